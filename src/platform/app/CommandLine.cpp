@@ -1,0 +1,173 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace platform::app {
+
+namespace {
+
+// Thrown inside the parser only; becomes Result::error.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int MAX_WINDOW_SIDE = 16384;
+constexpr int MAX_FRAMES = 100'000'000;
+
+template <typename T>
+bool parseNumber(std::string_view text, T& out) {
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int parseCount(const std::string& flag, const std::string& value, int minimum) {
+    int n = 0;
+    if (!parseNumber(value, n) || n < minimum || n > MAX_FRAMES)
+        throw UsageError(flag + ": expected a whole number from " + std::to_string(minimum) +
+                         ", got '" + value + "'");
+    return n;
+}
+
+void parseWindow(const std::string& value, LaunchOptions& o) {
+    auto x = value.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !parseNumber(std::string_view(value).substr(0, x), w) ||
+        !parseNumber(std::string_view(value).substr(x + 1), h) || w < 1 || h < 1 ||
+        w > MAX_WINDOW_SIDE || h > MAX_WINDOW_SIDE)
+        throw UsageError("--window: expected WIDTHxHEIGHT in pixels (1 to " +
+                         std::to_string(MAX_WINDOW_SIDE) + "), got '" + value + "'");
+    o.windowWidth = w;
+    o.windowHeight = h;
+    o.windowGiven = true;
+}
+
+std::string requireText(const std::string& flag, const std::string& value, const char* what) {
+    if (value.empty())
+        throw UsageError(flag + ": expected " + what);
+    return value;
+}
+
+struct Flag {
+    bool takesValue;
+    std::function<void(const std::string& flag, const std::string& value, LaunchOptions&)> apply;
+};
+
+const std::map<std::string, Flag, std::less<>>& flags() {
+    static const std::map<std::string, Flag, std::less<>> table = {
+        {"--window", {true, [](auto&, auto& v, auto& o) { parseWindow(v, o); }}},
+        {"--fullscreen", {false, [](auto&, auto&, auto& o) { o.fullscreen = true; }}},
+        {"--headless", {false, [](auto&, auto&, auto& o) { o.headless = true; }}},
+        {"--frames", {true, [](auto& f, auto& v, auto& o) { o.frames = parseCount(f, v, 1); }}},
+        {"--screenshot",
+         {true, [](auto& f, auto& v, auto& o) { o.screenshotFile = requireText(f, v, "a file"); }}},
+        {"--screenshot-at",
+         {true, [](auto& f, auto& v, auto& o) { o.screenshotAt = parseCount(f, v, 1); }}},
+        {"--script",
+         {true, [](auto& f, auto& v, auto& o) { o.scriptFile = requireText(f, v, "a file"); }}},
+        {"--data-dir",
+         {true, [](auto& f, auto& v, auto& o) { o.dataDir = requireText(f, v, "a folder"); }}},
+        {"--seed",
+         {true,
+          [](auto& f, auto& v, auto& o) {
+              std::uint64_t s = 0;
+              if (!parseNumber(std::string_view(v), s))
+                  throw UsageError(f + ": expected a whole number from 0 to " +
+                                   std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                                   ", got '" + v + "'");
+              o.seed = s;
+          }}},
+        {"--mute", {false, [](auto&, auto&, auto& o) { o.mute = true; }}},
+        {"--demo",
+         {true, [](auto& f, auto& v, auto& o) { o.demo = requireText(f, v, "a demo name"); }}},
+        {"--help", {false, [](auto&, auto&, auto& o) { o.help = true; }}},
+        {"--version", {false, [](auto&, auto&, auto& o) { o.version = true; }}},
+    };
+    return table;
+}
+
+void checkCombination(const LaunchOptions& o) {
+    if (o.screenshotAt && o.screenshotFile.empty())
+        throw UsageError("--screenshot-at: needs --screenshot FILE");
+    if (o.screenshotAt && o.frames && *o.screenshotAt > *o.frames)
+        throw UsageError("--screenshot-at: frame " + std::to_string(*o.screenshotAt) +
+                         " comes after the last frame (" + std::to_string(*o.frames) + ")");
+    if (o.fullscreen && o.headless)
+        throw UsageError("--fullscreen: cannot be used with --headless");
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
+    Result r;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string name = args[i];
+            std::optional<std::string> inlineValue;
+            if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+            auto it = flags().find(name);
+            if (it == flags().end()) {
+                if (name.rfind("-", 0) == 0)
+                    throw UsageError("unknown flag '" + name + "'");
+                throw UsageError("unexpected argument '" + name + "'");
+            }
+            const Flag& flag = it->second;
+            std::string value;
+            if (flag.takesValue) {
+                if (inlineValue) {
+                    value = *inlineValue;
+                } else {
+                    if (i + 1 >= args.size())
+                        throw UsageError(name + ": missing value");
+                    value = args[++i];
+                }
+            } else if (inlineValue) {
+                throw UsageError(name + ": takes no value");
+            }
+            flag.apply(name, value, r.options);
+        }
+        checkCombination(r.options);
+    } catch (const UsageError& e) {
+        r.exitCode = USAGE_ERROR;
+        r.error = e.what();
+    }
+    return r;
+}
+
+CommandLine::Result CommandLine::parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return parse(args);
+}
+
+std::string CommandLine::usage(std::string_view program) {
+    std::string p(program);
+    return "Usage: " + p +
+           " [flags]\n"
+           "  --window WxH          window size in pixels (default 1024x768)\n"
+           "  --fullscreen          full screen at the desktop's size\n"
+           "  --headless            no visible window (offscreen GL), fixed 1/60 s frames\n"
+           "  --frames N            run N frames, then quit (headless default: 60, or the\n"
+           "                        script's last frame)\n"
+           "  --screenshot FILE     write the picture of the last frame as PNG\n"
+           "  --screenshot-at N     take the screenshot at frame N instead\n"
+           "  --script FILE         timed input, one command a line, e.g.\n"
+           "                        'frame 30 tap 512 384', 'frame 40 drag 100 100 300 100 20'\n"
+           "  --data-dir DIR        keep saved data in DIR instead of the user data folder\n"
+           "  --seed N              seed the random generator\n"
+           "  --mute                start with sound and music off\n"
+           "  --demo NAME           run a platform demo scene (display)\n"
+           "  --help                this text\n"
+           "  --version             print the version\n";
+}
+
+}  // namespace platform::app

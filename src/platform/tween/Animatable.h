@@ -16,14 +16,16 @@ public:
 
     virtual ~Animatable() {
         auto owners = _owners;
-        for (auto* o : owners) o->onRemovalRequested(this);
+        for (auto* o : owners)
+            o->onRemovalRequested(this);
     }
     virtual void advanceTime(double passedSeconds) = 0;
 
     // Asks every clock holding this object to drop it.
     void requestRemovalFromClock() {
         auto owners = _owners;
-        for (auto* o : owners) o->onRemovalRequested(this);
+        for (auto* o : owners)
+            o->onRemovalRequested(this);
     }
 
     // For clocks only.

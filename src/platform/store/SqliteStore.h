@@ -1,0 +1,67 @@
+#pragma once
+// The device's save store: every record is one row of one SQLite database file in the data
+// folder, its values in the ValueCodec encoding. A flush is one transaction, written with
+// synchronous=FULL in WAL mode, so a process killed at any moment leaves the last completed
+// flush intact. A file that is damaged or not a database is moved aside at opening (renamed
+// with a time-stamp suffix, logged) and an empty store takes its place: the game always starts.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/store/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::store {
+
+class SqliteStore final : public Store {
+public:
+    struct Options {
+        std::filesystem::path folder;
+        std::string fileName = "save.sqlite";
+        // SQLite VFS to open the file with; empty for SQLite's default. Tests name a
+        // fault-injecting one.
+        std::string vfs = {};
+    };
+
+    static std::shared_ptr<SqliteStore> create(Options options);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    FlushResult save(const std::string& name, const nlohmann::json& values) override;
+
+    // False when the database could not be opened at all (the folder is not writable, ...):
+    // records then open empty and every flush fails with unavailableReason().
+    bool isAvailable() const { return _db != nullptr; }
+    const std::string& unavailableReason() const { return _unavailableReason; }
+    const std::filesystem::path& path() const { return _path; }
+    // Where a damaged database file was moved at opening, if one was.
+    const std::optional<std::filesystem::path>& movedAsideTo() const { return _movedAsideTo; }
+
+protected:
+    std::optional<nlohmann::json> load(const std::string& name) override;
+    void keepAside(const std::string& name) override;
+
+private:
+    explicit SqliteStore(Options options);
+    void openDatabase();
+    int connect(std::string& reason);
+    void disconnect();
+    void moveAside(const std::string& reason);
+    bool exec(const char* sql, std::string& error);
+    std::string lastError() const;
+
+    Options _options;
+    std::filesystem::path _path;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _keep = nullptr;
+    std::string _unavailableReason;
+    std::optional<std::filesystem::path> _movedAsideTo;
+};
+
+}  // namespace platform::store

@@ -1,0 +1,22 @@
+#pragma once
+// An SQLite VFS over the system's default one that fails writes or syncs on request, for
+// I/O-error tests of the save store: open a SqliteStore with Options::vfs = FaultyVfs::NAME.
+// The switches apply to every file opened through this VFS.
+namespace support::store {
+
+class FaultyVfs {
+public:
+    static constexpr const char* NAME = "gf-faulty";
+
+    FaultyVfs() = delete;
+    // Registers the VFS once (not as the default).
+    static void install();
+    static void failWrites(bool on);
+    static void failSyncs(bool on);
+    // Clears both switches.
+    static void reset();
+    // Writes that reached the real file system through this VFS since the last reset.
+    static long writes();
+};
+
+}  // namespace support::store

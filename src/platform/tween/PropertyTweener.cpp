@@ -10,7 +10,9 @@ namespace platform::tween {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-}
+// Clock readings are sums of frame times; a tween due "now" must not miss its frame by one ulp.
+constexpr double EPSILON = 1e-9;
+}  // namespace
 
 struct PropertyTweener::Entry {
     struct Property {
@@ -87,9 +89,9 @@ PropertyTweener::TweenId PropertyTweener::tween(std::shared_ptr<TweenTarget> tar
     return add(std::move(e));
 }
 
-PropertyTweener::TweenId PropertyTweener::tween(TweenKey key, double time,
-                                                std::vector<PropertyAccessor> accessors,
-                                                PropertyTweenOptions options) {
+PropertyTweener::TweenId PropertyTweener::tweenAccessors(TweenKey key, double time,
+                                                         std::vector<PropertyAccessor> accessors,
+                                                         PropertyTweenOptions options) {
     auto e = std::make_unique<Entry>();
     e->ease = resolveEase(options.ease);
     e->key = key;
@@ -115,8 +117,8 @@ PropertyTweener::TweenId PropertyTweener::tween(TweenKey key, double time,
 
 PropertyTweener::TweenId PropertyTweener::timer(TweenKey key, double time,
                                                 std::function<void()> onComplete, double delay) {
-    return tween(key, time, std::vector<PropertyAccessor>{},
-                 PropertyTweenOptions{.delay = delay, .onComplete = std::move(onComplete)});
+    return tweenAccessors(
+        key, time, {}, PropertyTweenOptions{.delay = delay, .onComplete = std::move(onComplete)});
 }
 
 PropertyTweener::TweenId PropertyTweener::add(std::unique_ptr<Entry> entry) {
@@ -238,7 +240,8 @@ void PropertyTweener::update() {
                     }
                 }
             }
-            double ratio = e->time <= 0 ? 1.0 : std::min(1.0, (t - e->begin) / e->time);
+            double elapsed = std::max(0.0, t - e->begin);
+            double ratio = elapsed + EPSILON >= e->time ? 1.0 : elapsed / e->time;
             double eased = (*e->ease)(ratio);
             for (auto& p : e->properties) {
                 if (std::isnan(p.start))

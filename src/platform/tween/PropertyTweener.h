@@ -64,8 +64,8 @@ public:
     TweenId tween(std::shared_ptr<TweenTarget> target, double time, PropertyValues properties,
                   PropertyTweenOptions options = {});
     // Values reached through accessors; `key` identifies the tween for removeTweens.
-    TweenId tween(TweenKey key, double time, std::vector<PropertyAccessor> accessors,
-                  PropertyTweenOptions options = {});
+    TweenId tweenAccessors(TweenKey key, double time, std::vector<PropertyAccessor> accessors,
+                           PropertyTweenOptions options = {});
     // A tween without properties: onComplete after delay + time seconds.
     TweenId timer(TweenKey key, double time, std::function<void()> onComplete, double delay = 0);
 

@@ -1,0 +1,28 @@
+#pragma once
+// Base of the managers that may exist only once per process. The rule is per most-derived class
+// and outlives the instance: a second construction fails even after the first was destroyed.
+//
+// C++ cannot learn the most-derived class from a base constructor, so each subclass hands its
+// qualified name in (the dotted package path and class name, as error reports show it):
+//     class ApiConnector : public orrinFramework::abstract::Singleton {
+//     public: ApiConnector() : Singleton("orrinFramework.managers.ApiConnector") {}
+//     };
+#include <string>
+#include <string_view>
+
+namespace orrinFramework::abstract {
+
+class Singleton {
+public:
+    virtual ~Singleton() = default;
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+    // Whether an instance of that class has ever been built in this process.
+    static bool isRegistered(std::string_view qualifiedName);
+
+protected:
+    explicit Singleton(std::string_view qualifiedName);
+};
+
+}  // namespace orrinFramework::abstract

@@ -1,0 +1,36 @@
+#pragma once
+// Deployment settings of the cloud back end: the application id sent with every request and the
+// back end's base address. They are read from one file, config/backend.json in the application
+// directory; each key missing from it (or the whole file) takes the compiled default, which
+// points at the local back end for local play.
+//
+//     { "applicationId": "...", "serverUrl": "http://127.0.0.1:1337", "attributionHost": "..." }
+#include <filesystem>
+#include <string>
+
+namespace project::config {
+
+class BackendSettings {
+public:
+    BackendSettings() = delete;
+
+    static constexpr const char* FILE_NAME = "config/backend.json";
+    static constexpr const char* DEFAULT_APPLICATION_ID = "gf2LocalPlayApplicationId000000000000000";
+    static constexpr const char* DEFAULT_SERVER_URL = "http://127.0.0.1:1337";
+    static constexpr const char* DEFAULT_ATTRIBUTION_HOST = "https://app.appsflyer.com";
+
+    // Reads <applicationDirectory>/config/backend.json. A missing file keeps the defaults
+    // silently; an unreadable or malformed one keeps them and logs why. Returns true when the
+    // file was read.
+    static bool load(const std::filesystem::path& applicationDirectory);
+
+    static const std::string& applicationId();
+    // Without a trailing "/".
+    static const std::string& serverUrl();
+    static const std::string& attributionHost();
+
+    // Back to the compiled defaults (tests).
+    static void reset();
+};
+
+}  // namespace project::config

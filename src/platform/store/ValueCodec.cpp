@@ -37,10 +37,17 @@ void putText(std::string& out, std::string_view s) {
     out.append(s.data(), s.size());
 }
 
-void encodeValue(std::string& out, const json& v, int depth, std::string& path) {
+// A value that cannot be stored; the key path is built on the way out, so the common case
+// pays nothing for it.
+struct Unstorable {
+    std::string path;
+    std::string reason;
+};
+
+void encodeValue(std::string& out, const json& v, int depth) {
     if (depth > ValueCodec::MAX_DEPTH) {
-        throw std::invalid_argument("value at '" + path + "' nests deeper than " +
-                                    std::to_string(ValueCodec::MAX_DEPTH) + " levels");
+        throw Unstorable{"",
+                         "nests deeper than " + std::to_string(ValueCodec::MAX_DEPTH) + " levels"};
     }
     switch (v.type()) {
         case json::value_t::null:
@@ -71,12 +78,15 @@ void encodeValue(std::string& out, const json& v, int depth, std::string& path) 
         case json::value_t::array: {
             out.push_back('l');
             putVarint(out, v.size());
-            const auto base = path.size();
             std::size_t i = 0;
-            for (const auto& item : v) {
-                path += "[" + std::to_string(i++) + "]";
-                encodeValue(out, item, depth + 1, path);
-                path.resize(base);
+            try {
+                for (const auto& item : v) {
+                    encodeValue(out, item, depth + 1);
+                    ++i;
+                }
+            } catch (Unstorable& e) {
+                e.path = "[" + std::to_string(i) + "]" + e.path;
+                throw;
             }
             return;
         }
@@ -88,22 +98,23 @@ void encodeValue(std::string& out, const json& v, int depth, std::string& path) 
             }
             out.push_back('m');
             putVarint(out, v.size());
-            const auto base = path.size();
             for (const auto& [key, item] : v.items()) {
                 putText(out, key);
-                path += (base == 0 ? "" : ".") + key;
-                encodeValue(out, item, depth + 1, path);
-                path.resize(base);
+                try {
+                    encodeValue(out, item, depth + 1);
+                } catch (Unstorable& e) {
+                    e.path = (depth == 0 ? "" : ".") + key + e.path;
+                    throw;
+                }
             }
             return;
         }
         case json::value_t::binary:
-            throw std::invalid_argument("value at '" + path +
-                                        "' is binary data, which the store does not keep");
+            throw Unstorable{"", "is binary data, which the store does not keep"};
         case json::value_t::discarded:
-            throw std::invalid_argument("value at '" + path + "' is a discarded value");
+            throw Unstorable{"", "is a discarded value"};
     }
-    throw std::invalid_argument("value at '" + path + "' has an unknown type");
+    throw Unstorable{"", "has an unknown type"};
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -213,8 +224,11 @@ std::string ValueCodec::encode(const json& values) {
         throw std::invalid_argument("a record's values must be a map of keys");
     }
     std::string out;
-    std::string path;
-    encodeValue(out, values, 0, path);
+    try {
+        encodeValue(out, values, 0);
+    } catch (const Unstorable& e) {
+        throw std::invalid_argument("value at '" + e.path + "' " + e.reason);
+    }
     return out;
 }
 

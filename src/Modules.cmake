@@ -12,7 +12,7 @@ gf_module(gf_platform_ui      DIR platform/ui      DEPS gf_platform_display gf_p
 gf_module(gf_platform_store   DIR platform/store   DEPS gf_platform_core PkgConfig::SQLITE3 PkgConfig::SDL2)
 gf_module(gf_platform_net     DIR platform/net     DEPS gf_platform_core PkgConfig::CURL)
 gf_module(gf_platform_audio   DIR platform/audio   DEPS gf_platform_tween PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
-gf_module(gf_platform_device  DIR platform/device  DEPS gf_platform_core gf_platform_net PkgConfig::SDL2)
+gf_module(gf_platform_device  DIR platform/device  DEPS gf_platform_core PkgConfig::SDL2)
 gf_module(gf_platform_app     DIR platform/app     DEPS gf_platform_render gf_platform_assets gf_platform_ui
                                                         gf_platform_device gf_platform_audio gf_platform_store)
 add_library(gf_platform INTERFACE)

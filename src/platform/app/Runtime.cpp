@@ -1,0 +1,642 @@
+#include "platform/app/Runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/app/FrameClock.h"
+#include "platform/app/GlSurface.h"
+#include "platform/app/KeyCodes.h"
+#include "platform/app/RenderHost.h"
+#include "platform/app/SdlEventTranslator.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchPhase.h"
+#include "platform/tween/Juggler.h"
+#include "platform/tween/PropertyTweener.h"
+
+namespace platform::app {
+
+namespace {
+
+constexpr const char* TAG = "runtime";
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+// A stall (a debugger, a slow disk) must not make animations jump by more than this.
+constexpr double MAX_PASSED_SECONDS = 0.25;
+
+Runtime* g_current = nullptr;
+
+std::string describe(std::exception_ptr e) {
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown error";
+    }
+    return "no error";
+}
+
+// Points along a polyline at fraction f of its length.
+ScriptPoint along(const std::vector<ScriptPoint>& path, double f) {
+    if (path.size() == 1 || f <= 0)
+        return path.front();
+    if (f >= 1)
+        return path.back();
+    double total = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        total += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    if (total <= 0)
+        return path.back();
+    double want = f * total;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        double seg = std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        if (want <= seg && seg > 0) {
+            double t = want / seg;
+            return {static_cast<float>(path[i - 1].x + (path[i].x - path[i - 1].x) * t),
+                    static_cast<float>(path[i - 1].y + (path[i].y - path[i - 1].y) * t)};
+        }
+        want -= seg;
+    }
+    return path.back();
+}
+
+}  // namespace
+
+// 1. Set-up -----------------------------------------------------------------------------------
+
+Runtime::Runtime(RuntimeConfig config) : _config(std::move(config)) {
+    _translator = std::make_unique<SdlEventTranslator>();
+    _juggler = std::make_shared<tween::Juggler>();
+    _errorHandler = [](std::exception_ptr e, FramePhase phase) {
+        core::Log::error(TAG, "uncaught error in the " + std::string(framePhaseName(phase)) +
+                                  " phase: " + describe(e));
+    };
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    _render.reset();  // GL objects go while the context lives
+    _surface.reset();
+    if (_frameClock)
+        core::Clock::setDevice(nullptr);
+    if (_sdlVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (_opened)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Runtime* Runtime::current() {
+    return g_current;
+}
+
+bool Runtime::open() {
+    if (_opened)
+        return true;
+    // Touches and mouse stay apart: each arrives once, as itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        _lastError = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    _opened = true;
+
+    if (_config.headless) {
+        // The same game without a visible window; a player's build never sets this.
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        _frameClock = std::make_shared<FrameClock>(core::SystemClock().nowMs());
+        core::Clock::setDevice(_frameClock);
+    }
+
+    std::string glError;
+    if (!(_config.headless && _config.recordingOnly)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            glError = std::string("no video (") + SDL_GetError() + ")";
+        } else {
+            _sdlVideo = true;
+            GlSurface::Options o;
+            o.title = _config.title;
+            o.width = _config.width;
+            o.height = _config.height;
+            o.fullscreen = _config.fullscreen;
+            o.hidden = _config.headless;
+            o.vsync = _config.vsync && !_config.headless;
+            _surface = GlSurface::create(o, glError);
+            if (_surface) {
+                _render = RenderHost::createGl(glError);
+                if (!_render)
+                    _surface.reset();
+            }
+        }
+    }
+    if (!_render) {
+        if (!_config.headless) {
+            _lastError = "cannot open the game window with OpenGL: " + glError;
+            return false;
+        }
+        if (!glError.empty())
+            core::Log::warning(TAG, "headless: no OpenGL context (" + glError +
+                                        "); drawing into the recording backend, screenshots "
+                                        "are not available");
+        _render = RenderHost::createRecording();
+    } else {
+        core::Log::info(TAG, "graphics: " + _surface->description());
+    }
+
+    _stage = display::Stage::create(_config.width, _config.height, _config.stageColor);
+    updateViewport();
+    return true;
+}
+
+// 2. The display framework --------------------------------------------------------------------
+
+void Runtime::start() {
+    if (_started)
+        return;
+    _started = true;
+    _suspendRendering = false;
+    // Touches queued or held while stopped belong to a moment that is gone.
+    if (_stage)
+        _stage->resetTouches();
+}
+
+void Runtime::stop(bool suspendRendering) {
+    _started = false;
+    _suspendRendering = suspendRendering;
+}
+
+// 3. The frame loop ---------------------------------------------------------------------------
+
+template <class F>
+void Runtime::guarded(FramePhase phase, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        reportError(std::current_exception(), phase);
+    }
+}
+
+void Runtime::reportError(std::exception_ptr error, FramePhase phase) {
+    try {
+        if (_errorHandler)
+            _errorHandler(error, phase);
+    } catch (...) {
+        // The handler itself failed: the loop must go on all the same.
+        core::Log::error(TAG, "the error handler failed: " + describe(std::current_exception()));
+    }
+}
+
+Runtime::ListenerId Runtime::addEnterFrameListener(std::function<void(double)> listener) {
+    auto id = _nextListener++;
+    _enterFrameListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Runtime::removeEnterFrameListener(ListenerId id) {
+    _enterFrameListeners.erase(id);
+}
+
+void Runtime::runFrame(double passedSeconds) {
+    if (!open())
+        return;
+    ++_frame;
+    if (_frameClock)
+        _frameClock->advanceFrames(1);
+
+    // Input.
+    inputPhase();
+
+    // Enter-frame.
+    if (_started) {
+        guarded(FramePhase::EnterFrame, [&] { _stage->advanceFrame(passedSeconds); });
+        // Listeners may remove themselves (or others) while they run.
+        std::vector<ListenerId> ids;
+        for (auto& [id, l] : _enterFrameListeners)
+            ids.push_back(id);
+        for (auto id : ids) {
+            auto it = _enterFrameListeners.find(id);
+            if (it == _enterFrameListeners.end())
+                continue;
+            auto listener = it->second;
+            guarded(FramePhase::EnterFrame, [&] { listener(passedSeconds); });
+        }
+    }
+
+    // Clock.
+    if (_started)
+        guarded(FramePhase::Clock, [&] { _juggler->advanceTime(passedSeconds); });
+    guarded(FramePhase::Clock, [] { tween::PropertyTweener::shared().update(); });
+    guarded(FramePhase::Clock, [] { audio::AudioEngine::shared()->update(); });
+
+    // Render.
+    bool last = _quitRequested || (_runLastFrame && _frame >= *_runLastFrame);
+    guarded(FramePhase::Render, [&] { renderPhase(last); });
+}
+
+void Runtime::inputPhase() {
+    std::vector<InputAction> actions;
+    guarded(FramePhase::Input, [&] {
+        if (_surface) {
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            _surface->windowSize(ww, wh);
+            _surface->drawableSize(dw, dh);
+            _translator->setSizes(ww, wh, dw, dh);
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            _translator->translate(e, actions);
+    });
+    for (auto it = _pending.begin(); it != _pending.end() && it->first <= _frame;) {
+        actions.push_back(std::move(it->second));
+        it = _pending.erase(it);
+    }
+    for (const auto& a : actions)
+        guarded(FramePhase::Input, [&] { handle(a); });
+
+    guarded(FramePhase::Input, [&] { _timers.advanceTo(core::Clock::device().realSeconds()); });
+    guarded(FramePhase::Input, [] { core::MainThread::drain(); });
+}
+
+void Runtime::handle(const InputAction& action) {
+    std::visit(
+        [&](const auto& a) {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, TouchAction>) {
+                handleTouch(a);
+            } else if constexpr (std::is_same_v<T, KeyAction>) {
+                handleKey(a);
+            } else if constexpr (std::is_same_v<T, LifecycleAction>) {
+                handleLifecycle(a.event);
+            } else if constexpr (std::is_same_v<T, QuitAction>) {
+                quit();
+            } else if constexpr (std::is_same_v<T, ResizeAction>) {
+                updateViewport();
+            }
+        },
+        action);
+}
+
+// 4. Input and test driving -------------------------------------------------------------------
+
+void Runtime::handleTouch(const TouchAction& t) {
+    // The stage follows one touch at a time: the first finger down until it lifts.
+    if (t.phase == TouchAction::Phase::Began) {
+        if (_heldTouch && *_heldTouch != t.id)
+            return;
+        _heldTouch = t.id;
+    } else if (_heldTouch != t.id) {
+        return;
+    }
+    if (t.phase == TouchAction::Phase::Ended)
+        _heldTouch.reset();
+    if (!_stage)
+        return;
+    const auto& vp = _stage->viewport();
+    double sx = vp.width > 0 ? (t.x - vp.x) * _stage->stageWidth() / vp.width : t.x;
+    double sy = vp.height > 0 ? (t.y - vp.y) * _stage->stageHeight() / vp.height : t.y;
+    display::TouchPhase phase = t.phase == TouchAction::Phase::Began   ? display::TouchPhase::Began
+                                : t.phase == TouchAction::Phase::Moved ? display::TouchPhase::Moved
+                                                                       : display::TouchPhase::Ended;
+    _stage->injectTouch(phase, sx, sy);
+}
+
+void Runtime::inject(InputAction action) {
+    _pending.emplace(_frame + 1, std::move(action));
+}
+
+void Runtime::tap(float x, float y) {
+    constexpr int TAP_ID = 1000;
+    inject(TouchAction{TAP_ID, TouchAction::Phase::Began, x, y});
+    inject(TouchAction{TAP_ID, TouchAction::Phase::Ended, x, y});
+}
+
+void Runtime::drag(std::vector<ScriptPoint> path, int frames) {
+    if (path.empty())
+        return;
+    constexpr int DRAG_ID = 1001;
+    frames = std::max(frames, 1);
+    auto first = _frame + 1;
+    _pending.emplace(
+        first, TouchAction{DRAG_ID, TouchAction::Phase::Began, path.front().x, path.front().y});
+    for (int k = 1; k <= frames; ++k) {
+        auto p = along(path, static_cast<double>(k) / frames);
+        _pending.emplace(first + k, TouchAction{DRAG_ID, TouchAction::Phase::Moved, p.x, p.y});
+    }
+    _pending.emplace(first + frames,
+                     TouchAction{DRAG_ID, TouchAction::Phase::Ended, path.back().x, path.back().y});
+}
+
+void Runtime::pressKey(int keyCode) {
+    inject(KeyAction{keyCode, 0, true});
+    inject(KeyAction{keyCode, 0, false});
+}
+
+void Runtime::sendLifecycle(LifecycleEvent event) {
+    inject(LifecycleAction{event});
+}
+
+void Runtime::setScript(Script script) {
+    _script = std::move(script);
+    for (const auto& c : _script.commands()) {
+        std::int64_t f = c.frame;
+        switch (c.kind) {
+            case ScriptCommand::Kind::Tap:
+                _pending.emplace(
+                    f, TouchAction{1000, TouchAction::Phase::Began, c.points[0].x, c.points[0].y});
+                _pending.emplace(
+                    f, TouchAction{1000, TouchAction::Phase::Ended, c.points[0].x, c.points[0].y});
+                break;
+            case ScriptCommand::Kind::Drag: {
+                _pending.emplace(
+                    f, TouchAction{1001, TouchAction::Phase::Began, c.points[0].x, c.points[0].y});
+                for (int k = 1; k <= c.frames; ++k) {
+                    auto p = along(c.points, static_cast<double>(k) / c.frames);
+                    _pending.emplace(f + k, TouchAction{1001, TouchAction::Phase::Moved, p.x, p.y});
+                }
+                _pending.emplace(f + c.frames, TouchAction{1001, TouchAction::Phase::Ended,
+                                                           c.points.back().x, c.points.back().y});
+                break;
+            }
+            case ScriptCommand::Kind::Key:
+                _pending.emplace(f, KeyAction{c.keyCode, 0, true});
+                _pending.emplace(f, KeyAction{c.keyCode, 0, false});
+                break;
+            case ScriptCommand::Kind::FocusLost:
+                _pending.emplace(f, LifecycleAction{LifecycleEvent::Deactivate});
+                break;
+            case ScriptCommand::Kind::FocusGained:
+                _pending.emplace(f, LifecycleAction{LifecycleEvent::Activate});
+                break;
+            case ScriptCommand::Kind::Background:
+                _pending.emplace(f, LifecycleAction{LifecycleEvent::Background});
+                break;
+            case ScriptCommand::Kind::Foreground:
+                _pending.emplace(f, LifecycleAction{LifecycleEvent::Foreground});
+                break;
+            case ScriptCommand::Kind::Screenshot:
+                _screenshots.emplace(f, c.file);
+                break;
+            case ScriptCommand::Kind::Quit:
+                _pending.emplace(f, QuitAction{});
+                break;
+        }
+    }
+}
+
+// 5. Keys and lifecycle -----------------------------------------------------------------------
+
+Runtime::ListenerId Runtime::addKeyListener(std::function<void(KeyboardEvent&)> listener) {
+    auto id = _nextListener++;
+    _keyListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Runtime::removeKeyListener(ListenerId id) {
+    _keyListeners.erase(id);
+}
+
+void Runtime::handleKey(const KeyAction& k) {
+    KeyboardEvent event(k.keyCode, k.charCode, k.down);
+    std::vector<ListenerId> ids;
+    for (auto& [id, l] : _keyListeners)
+        ids.push_back(id);
+    for (auto id : ids) {
+        auto it = _keyListeners.find(id);
+        if (it == _keyListeners.end())
+            continue;
+        auto listener = it->second;
+        guarded(FramePhase::Input, [&] { listener(event); });
+    }
+    if (k.down && k.keyCode == KeyCodes::BACK && !event.isDefaultPrevented()) {
+#ifdef __ANDROID__
+        SDL_AndroidBackButton();
+#else
+        core::Log::info(TAG, "back key: quitting");
+        quit();
+#endif
+    }
+}
+
+Runtime::ListenerId Runtime::addLifecycleListener(std::function<void(LifecycleEvent)> listener) {
+    auto id = _nextListener++;
+    _lifecycleListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Runtime::removeLifecycleListener(ListenerId id) {
+    _lifecycleListeners.erase(id);
+}
+
+void Runtime::handleLifecycle(LifecycleEvent e) {
+    switch (e) {
+        case LifecycleEvent::Activate:
+            if (_focused)
+                return;
+            _focused = true;
+            break;
+        case LifecycleEvent::Deactivate:
+            if (!_focused)
+                return;
+            _focused = false;
+            break;
+        case LifecycleEvent::Background:
+            if (_background)
+                return;
+            _background = true;
+            break;
+        case LifecycleEvent::Foreground:
+            if (!_background)
+                return;
+            _background = false;
+            break;
+    }
+    core::Log::debug(TAG, std::string("lifecycle: ") + std::string(lifecycleEventName(e)));
+    std::vector<ListenerId> ids;
+    for (auto& [id, l] : _lifecycleListeners)
+        ids.push_back(id);
+    for (auto id : ids) {
+        auto it = _lifecycleListeners.find(id);
+        if (it == _lifecycleListeners.end())
+            continue;
+        auto listener = it->second;
+        guarded(FramePhase::Input, [&] { listener(e); });
+    }
+    if (isActive() && !_whenActive.empty()) {
+        auto calls = std::move(_whenActive);
+        _whenActive.clear();
+        for (auto& c : calls)
+            guarded(FramePhase::Input, [&] { c(); });
+    }
+}
+
+void Runtime::callWhenActive(std::function<void()> call) {
+    if (!call)
+        return;
+    if (isActive()) {
+        call();
+        return;
+    }
+    _whenActive.push_back(std::move(call));
+}
+
+// 6. Viewport and stage size ------------------------------------------------------------------
+
+void Runtime::setStageSizer(StageSizer sizer) {
+    _stageSizer = std::move(sizer);
+    updateViewport();
+}
+
+Runtime::ListenerId Runtime::addResizeListener(std::function<void(int, int)> listener) {
+    auto id = _nextListener++;
+    _resizeListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Runtime::removeResizeListener(ListenerId id) {
+    _resizeListeners.erase(id);
+}
+
+void Runtime::updateViewport() {
+    if (!_stage)
+        return;
+    int w = _config.width, h = _config.height;
+    if (_surface)
+        _surface->drawableSize(w, h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    bool changed = w != _viewportWidth || h != _viewportHeight;
+    _viewportWidth = w;
+    _viewportHeight = h;
+    _stage->setViewport(display::Rectangle{0, 0, static_cast<double>(w), static_cast<double>(h)});
+    StageSize size{static_cast<double>(w), static_cast<double>(h)};
+    if (_stageSizer)
+        size = _stageSizer(w, h);
+    _stage->setStageSize(size.width, size.height);
+    if (!changed)
+        return;
+    std::vector<ListenerId> ids;
+    for (auto& [id, l] : _resizeListeners)
+        ids.push_back(id);
+    for (auto id : ids) {
+        auto it = _resizeListeners.find(id);
+        if (it == _resizeListeners.end())
+            continue;
+        auto listener = it->second;
+        guarded(FramePhase::Input, [&] { listener(w, h); });
+    }
+}
+
+// 7. Errors and pictures ----------------------------------------------------------------------
+
+bool Runtime::hasGl() const {
+    return _render && _render->hasGl();
+}
+
+std::string Runtime::graphicsDescription() const {
+    if (_surface)
+        return _surface->description();
+    return "recording backend (no OpenGL)";
+}
+
+void Runtime::requestScreenshot(std::string path, std::int64_t frame) {
+    _screenshots.emplace(frame, std::move(path));
+}
+
+bool Runtime::saveScreenshot(const std::string& path, std::string& error) {
+    if (!_render) {
+        error = "screenshot " + path + ": the runtime is not open";
+        return false;
+    }
+    return _render->saveScreenshot(path, error);
+}
+
+void Runtime::takeScreenshot(const std::string& path) {
+    std::string error;
+    if (saveScreenshot(path, error)) {
+        core::Log::info(TAG, "screenshot written to " + path);
+        return;
+    }
+    ++_failedScreenshots;
+    core::Log::error(TAG, error);
+}
+
+void Runtime::renderPhase(bool lastFrame) {
+    auto due = _screenshots.equal_range(_frame);
+    bool wantShot = due.first != due.second || (lastFrame && _screenshots.count(0));
+    if (!_started && _suspendRendering && !wantShot)
+        return;
+    _render->render(*_stage);
+    for (auto it = due.first; it != due.second; ++it)
+        takeScreenshot(it->second);
+    if (lastFrame) {
+        auto finals = _screenshots.equal_range(0);
+        for (auto it = finals.first; it != finals.second; ++it)
+            takeScreenshot(it->second);
+        _screenshots.erase(0);
+    }
+    _screenshots.erase(_frame);
+    if (_surface)
+        _surface->swap();
+}
+
+int Runtime::run(std::optional<int> frames) {
+    if (!open())
+        return 1;
+    _runLastFrame.reset();
+    if (frames)
+        _runLastFrame = _frame + *frames;
+    using Clock = std::chrono::steady_clock;
+    // With a display that refreshes at 60 Hz the swap paces the loop; otherwise a timer does.
+    bool pacedBySwap = false;
+    if (_surface && _surface->hasVsync()) {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(_surface->window());
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate >= 59 && mode.refresh_rate <= 61)
+            pacedBySwap = true;
+        else
+            SDL_GL_SetSwapInterval(0);
+    }
+    auto last = Clock::now();
+    while (!_quitRequested && !(_runLastFrame && _frame >= *_runLastFrame)) {
+        auto frameStart = Clock::now();
+        double passed = FRAME_SECONDS;
+        if (!_config.headless) {
+            passed = std::chrono::duration<double>(frameStart - last).count();
+            passed = std::clamp(passed, 0.0, MAX_PASSED_SECONDS);
+            if (_frame == 0)
+                passed = FRAME_SECONDS;
+        }
+        last = frameStart;
+        runFrame(passed);
+        if (!_config.headless && !pacedBySwap) {
+            auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(FRAME_SECONDS));
+            auto now = Clock::now();
+            if (now < target)
+                SDL_Delay(static_cast<Uint32>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(target - now).count()));
+        }
+    }
+    return 0;
+}
+
+void Runtime::stepFrames(int n) {
+    for (int i = 0; i < n && !_quitRequested; ++i)
+        runFrame(FRAME_SECONDS);
+}
+
+}  // namespace platform::app

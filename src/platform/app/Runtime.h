@@ -1,0 +1,241 @@
+#pragma once
+// The application runtime: what a phone's display framework gives the game. One window with its
+// GL context, the stage of the display tree, the main animation clock, and the frame loop.
+//
+// Sections: 1. set-up  2. the display framework  3. the frame loop  4. input and test driving
+//           5. keys and lifecycle  6. viewport and stage size  7. errors and pictures
+//
+// Every frame runs, in this fixed order:
+//   input:       SDL events (touches, keys, lifecycle), scripted and injected input, runtime
+//                timers, MainThread::drain(), the HTTP poll
+//   enter-frame: Stage::advanceFrame (touch dispatch, then "enterFrame"), enter-frame listeners
+//   clock:       the main Juggler, then the property tween engine and the audio notices
+//   render:      the painter draws the stage; the window is swapped
+// Exactly one enter-frame per displayed frame. Anything a phase throws goes to the error
+// handler and the frame goes on with the next phase.
+//
+// Headless runs (offscreen GL) step frames of exactly 1/60 s and install a device clock that
+// moves with them; with no GL at all they draw into a recording backend.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/InputAction.h"
+#include "platform/app/KeyboardEvent.h"
+#include "platform/app/LifecycleEvent.h"
+#include "platform/app/RuntimeTimers.h"
+#include "platform/app/Script.h"
+
+namespace platform::display {
+class Stage;
+}
+namespace platform::tween {
+class Juggler;
+}
+
+namespace platform::app {
+
+class FrameClock;
+class GlSurface;
+class RenderHost;
+class SdlEventTranslator;
+
+struct RuntimeConfig {
+    std::string title = "Glimmerfall 2";
+    int width = 1024;  // window pixels (the viewport in headless runs)
+    int height = 768;
+    bool fullscreen = false;
+    bool headless = false;
+    // Headless only: skip GL and draw into the recording backend (fast tests).
+    bool recordingOnly = false;
+    bool vsync = true;
+    std::uint32_t stageColor = 0x000000;
+};
+
+enum class FramePhase { Input, EnterFrame, Clock, Render };
+constexpr std::string_view framePhaseName(FramePhase p) {
+    switch (p) {
+        case FramePhase::Input:
+            return "input";
+        case FramePhase::EnterFrame:
+            return "enter-frame";
+        case FramePhase::Clock:
+            return "clock";
+        case FramePhase::Render:
+            return "render";
+    }
+    return "?";
+}
+
+class Runtime {
+public:
+    using ListenerId = std::uint64_t;
+    using ErrorHandler = std::function<void(std::exception_ptr error, FramePhase phase)>;
+    // Stage size in stage units for a viewport in pixels.
+    struct StageSize {
+        double width;
+        double height;
+    };
+    using StageSizer = std::function<StageSize(int viewportWidth, int viewportHeight)>;
+
+    // 1. Set-up -------------------------------------------------------------------------------
+    explicit Runtime(RuntimeConfig config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Opens the window and the GL context and builds the stage. A visible window that cannot
+    // be made is a failure (false, see lastError()); a headless run always succeeds, falling
+    // back to the recording backend.
+    bool open();
+    const std::string& lastError() const { return _lastError; }
+    const RuntimeConfig& config() const { return _config; }
+    bool isHeadless() const { return _config.headless; }
+    // The runtime of this process while one exists (non-owning).
+    static Runtime* current();
+
+    // 2. The display framework -----------------------------------------------------------------
+    const std::shared_ptr<display::Stage>& stage() const { return _stage; }
+    // The main animation clock.
+    tween::Juggler& juggler() { return *_juggler; }
+    const std::shared_ptr<tween::Juggler>& sharedJuggler() const { return _juggler; }
+    // Starts the display framework: enter-frame, the main clock and rendering run.
+    void start();
+    // Stops enter-frame and the main clock; with `suspendRendering` nothing is drawn either
+    // (the last picture stays). Input, runtime timers and the property tween engine go on.
+    void stop(bool suspendRendering = true);
+    bool isStarted() const { return _started; }
+
+    // 3. The frame loop ------------------------------------------------------------------------
+    // Runs frames until quit() or, when given, `frames` frames have run; paced at 60 per second
+    // in a window, as fast as possible headless. Returns the process exit code (0).
+    int run(std::optional<int> frames = std::nullopt);
+    // Headless stepping: exactly `n` frames of 1/60 s each.
+    void stepFrames(int n);
+    // One frame with `passedSeconds` given to the stage and the clock.
+    void runFrame(double passedSeconds);
+    // Frames run so far (the first frame is frame 1).
+    std::int64_t frameCount() const { return _frame; }
+    void quit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+    // Called with the frame's passed seconds after the stage's "enterFrame".
+    ListenerId addEnterFrameListener(std::function<void(double passedSeconds)> listener);
+    void removeEnterFrameListener(ListenerId id);
+    // Plain real-time timers, independent of start()/stop().
+    RuntimeTimers& timers() { return _timers; }
+
+    // 4. Input and test driving (window pixels, as a screenshot shows them) -------------------
+    // Press and release at one point in the next frame.
+    void tap(float x, float y);
+    // Press at the first point in the next frame, move along the path over `frames` frames,
+    // release at the last point.
+    void drag(std::vector<ScriptPoint> path, int frames);
+    void pressKey(int keyCode);
+    void sendLifecycle(LifecycleEvent event);
+    // Any action, delivered in the input phase of the next frame.
+    void inject(InputAction action);
+    // Scripted input: each command runs in the input phase of its frame (frame numbers as
+    // frameCount()); screenshot commands write after that frame is drawn; quit stops after it.
+    void setScript(Script script);
+
+    // 5. Keys and lifecycle --------------------------------------------------------------------
+    // Key presses and releases. An unprevented back key press quits (on a phone: leaves).
+    ListenerId addKeyListener(std::function<void(KeyboardEvent&)> listener);
+    void removeKeyListener(ListenerId id);
+    ListenerId addLifecycleListener(std::function<void(LifecycleEvent)> listener);
+    void removeLifecycleListener(ListenerId id);
+    bool hasFocus() const { return _focused; }
+    bool isInBackground() const { return _background; }
+    // Focused and on the screen.
+    bool isActive() const { return _focused && !_background; }
+    // Runs `call` now when active, else as soon as the application is active again.
+    void callWhenActive(std::function<void()> call);
+
+    // 6. Viewport and stage size ---------------------------------------------------------------
+    // Render-surface pixels (drawable size).
+    int viewportWidth() const { return _viewportWidth; }
+    int viewportHeight() const { return _viewportHeight; }
+    // Decides the stage size for a viewport (default: one stage unit per pixel). Applied now and
+    // on every resize.
+    void setStageSizer(StageSizer sizer);
+    ListenerId addResizeListener(
+        std::function<void(int viewportWidth, int viewportHeight)> listener);
+    void removeResizeListener(ListenerId id);
+
+    // 7. Errors and pictures -------------------------------------------------------------------
+    // What happens to an error thrown inside a frame (default: logged).
+    void setErrorHandler(ErrorHandler handler) { _errorHandler = std::move(handler); }
+    // True when the stage is drawn with GL; false with the recording backend.
+    bool hasGl() const;
+    std::string graphicsDescription() const;
+    // Writes the last drawn frame as PNG. False with `error` when it cannot (no GL, I/O).
+    bool saveScreenshot(const std::string& path, std::string& error);
+    // Take a screenshot after frame `frame` is drawn (0: after the last frame of run()).
+    void requestScreenshot(std::string path, std::int64_t frame = 0);
+    // Screenshots that failed, for the exit code of headless runs.
+    int failedScreenshots() const { return _failedScreenshots; }
+    RenderHost& renderHost() { return *_render; }
+
+private:
+    void inputPhase();
+    void applyScript();
+    void handle(const InputAction& action);
+    void handleTouch(const TouchAction& t);
+    void handleKey(const KeyAction& k);
+    void handleLifecycle(LifecycleEvent e);
+    void updateViewport();
+    void renderPhase(bool lastFrame);
+    void takeScreenshot(const std::string& path);
+    template <class F>
+    void guarded(FramePhase phase, F&& f);
+    void reportError(std::exception_ptr error, FramePhase phase);
+
+    RuntimeConfig _config;
+    std::string _lastError;
+    bool _opened = false;
+    bool _sdlVideo = false;
+    std::unique_ptr<GlSurface> _surface;
+    std::unique_ptr<RenderHost> _render;
+    std::unique_ptr<SdlEventTranslator> _translator;
+    std::shared_ptr<FrameClock> _frameClock;
+    std::shared_ptr<display::Stage> _stage;
+    std::shared_ptr<tween::Juggler> _juggler;
+    RuntimeTimers _timers;
+    ErrorHandler _errorHandler;
+
+    bool _started = true;
+    bool _suspendRendering = false;
+    bool _quitRequested = false;
+    std::int64_t _frame = 0;
+    std::optional<std::int64_t> _runLastFrame;
+
+    bool _focused = true;
+    bool _background = false;
+    std::vector<std::function<void()>> _whenActive;
+
+    int _viewportWidth = 0;
+    int _viewportHeight = 0;
+    StageSizer _stageSizer;
+
+    std::optional<int> _heldTouch;  // the one touch the stage follows
+    // Injected and scripted input, by the frame it is due in.
+    std::multimap<std::int64_t, InputAction> _pending;
+    Script _script;
+    std::size_t _scriptNext = 0;
+    std::multimap<std::int64_t, std::string> _screenshots;  // frame 0: the last frame
+    int _failedScreenshots = 0;
+
+    ListenerId _nextListener = 1;
+    std::map<ListenerId, std::function<void(double)>> _enterFrameListeners;
+    std::map<ListenerId, std::function<void(KeyboardEvent&)>> _keyListeners;
+    std::map<ListenerId, std::function<void(LifecycleEvent)>> _lifecycleListeners;
+    std::map<ListenerId, std::function<void(int, int)>> _resizeListeners;
+};
+
+}  // namespace platform::app

@@ -1,0 +1,476 @@
+#include "platform/assets/AssetManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/DecodeWorker.h"
+#include "platform/assets/PictureDecoder.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
+
+namespace platform::assets {
+
+namespace {
+
+constexpr const char* TAG = "assets";
+
+AssetManager::UrlFetcher& urlFetcher() {
+    static AssetManager::UrlFetcher fetcher;
+    return fetcher;
+}
+
+enum class FileKind { Picture, Object, Xml, Bytes };
+
+FileKind kindOf(const std::string& ext) {
+    if (ext == "png" || ext == "jpg" || ext == "jpeg")
+        return FileKind::Picture;
+    if (ext == "json")
+        return FileKind::Object;
+    if (ext == "xml" || ext == "fnt")
+        return FileKind::Xml;
+    return FileKind::Bytes;
+}
+
+bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
+              std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        error = "file not found";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// One file on its way: filled in on the worker, taken over on the main thread.
+struct AssetManager::Result {
+    std::string file;
+    std::filesystem::path path;
+    bool url = false;
+    std::string name;
+    FileKind kind = FileKind::Bytes;
+    bool fetched = false;  // bytes already there (a URL's body)
+    std::vector<std::uint8_t> bytes;
+    DecodedPicture picture;
+    std::shared_ptr<nlohmann::json> object;
+    std::shared_ptr<pugi::xml_document> xml;
+    std::string text;   // an XML file's text
+    std::string error;  // set when the file failed
+};
+
+// One run of loadQueue().
+struct AssetManager::Session {
+    CompleteHandler onComplete;
+    ErrorHandler onError;
+    ProgressHandler onProgress;
+    std::size_t total = 0;
+    std::size_t done = 0;
+    bool cancelled = false;
+    struct AtlasXml {
+        std::string file;
+        std::string name;
+        std::shared_ptr<pugi::xml_document> xml;
+        std::string text;  // the atlas reads its own document
+    };
+    std::vector<AtlasXml> atlasXmls;
+};
+
+std::shared_ptr<AssetManager> AssetManager::create() {
+    return std::shared_ptr<AssetManager>(new AssetManager());
+}
+
+AssetManager::~AssetManager() {
+    if (_loading)
+        _loading->cancelled = true;
+}
+
+void AssetManager::setUrlFetcher(UrlFetcher fetcher) {
+    urlFetcher() = std::move(fetcher);
+}
+
+// 1. Queueing -------------------------------------------------------------------------------
+
+void AssetManager::enqueue(const std::string& reference) {
+    if (_disposed)
+        return;
+    QueueItem item;
+    item.reference = reference;
+    item.url = AssetPaths::isUrl(reference);
+    if (!item.url)
+        item.path = AssetPaths::resolve(reference);
+    _queue.push_back(std::move(item));
+}
+
+void AssetManager::enqueueFromStorage(const std::string& relativePath) {
+    enqueue("app-storage:/" + relativePath);
+}
+
+// 2. Loading --------------------------------------------------------------------------------
+
+void AssetManager::decodeOnWorker(Result& r) {
+    if (!r.fetched && !readFile(r.path, r.bytes, r.error))
+        return;
+    switch (r.kind) {
+        case FileKind::Picture:
+            if (!PictureDecoder::decode(r.bytes, r.picture, r.error))
+                return;
+            r.bytes.clear();
+            r.bytes.shrink_to_fit();
+            return;
+        case FileKind::Object:
+            try {
+                r.object = std::make_shared<nlohmann::json>(
+                    nlohmann::json::parse(r.bytes.begin(), r.bytes.end()));
+            } catch (const nlohmann::json::exception& e) {
+                r.error = std::string("not valid JSON (") + e.what() + ")";
+            }
+            r.bytes.clear();
+            return;
+        case FileKind::Xml: {
+            auto doc = std::make_shared<pugi::xml_document>();
+            pugi::xml_parse_result pr = doc->load_buffer(r.bytes.data(), r.bytes.size());
+            if (!pr) {
+                r.error = std::string("not valid XML (") + pr.description() + " at offset " +
+                          std::to_string(pr.offset) + ")";
+            } else if (!doc->document_element()) {
+                r.error = "not valid XML (no root element)";
+            } else {
+                r.xml = std::move(doc);
+                r.text.assign(r.bytes.begin(), r.bytes.end());
+            }
+            r.bytes.clear();
+            return;
+        }
+        case FileKind::Bytes:
+            return;
+    }
+}
+
+void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
+                             ProgressHandler onProgress) {
+    if (_disposed) {
+        core::Log::warning(TAG, "loadQueue on a disposed asset manager is ignored");
+        return;
+    }
+    if (_loading)
+        throw std::logic_error("AssetManager: the queue is already being loaded");
+
+    auto session = std::make_shared<Session>();
+    session->onComplete = std::move(onComplete);
+    session->onError = std::move(onError);
+    session->onProgress = std::move(onProgress);
+
+    std::vector<Result> work;
+    for (auto& item : _queue) {
+        std::error_code ec;
+        if (!item.url && std::filesystem::is_directory(item.path, ec)) {
+            for (const auto& f : AssetPaths::listFiles(item.path)) {
+                Result r;
+                r.file = f.string();
+                r.path = f;
+                work.push_back(std::move(r));
+            }
+            continue;
+        }
+        Result r;
+        r.file = item.reference;
+        r.path = item.path;
+        r.url = item.url;
+        work.push_back(std::move(r));
+    }
+    _queue.clear();
+    for (auto& r : work) {
+        r.name = AssetPaths::nameOf(r.url ? r.file : r.path.string());
+        r.kind = kindOf(AssetPaths::extensionOf(r.url ? r.file : r.path.string()));
+    }
+
+    session->total = work.size();
+    _loading = session;
+    std::weak_ptr<AssetManager> weak = weak_from_this();
+    if (work.empty()) {
+        core::MainThread::post([weak, session] {
+            auto self = weak.lock();
+            if (self && !session->cancelled)
+                self->finish(session);
+        });
+        return;
+    }
+
+    auto toMainThread = [weak, session](Result&& r) {
+        auto shared = std::make_shared<Result>(std::move(r));
+        core::MainThread::post([weak, session, shared] {
+            auto self = weak.lock();
+            if (self && !session->cancelled)
+                self->onResult(session, std::move(*shared));
+        });
+    };
+    for (auto& r : work) {
+        if (!r.url) {
+            auto shared = std::make_shared<Result>(std::move(r));
+            DecodeWorker::shared().submit([shared, toMainThread] {
+                decodeOnWorker(*shared);
+                toMainThread(std::move(*shared));
+            });
+            continue;
+        }
+        auto& fetcher = urlFetcher();
+        if (!fetcher) {
+            r.error = "no HTTP client to fetch it";
+            toMainThread(std::move(r));
+            continue;
+        }
+        auto shared = std::make_shared<Result>(std::move(r));
+        fetcher(shared->file, [shared, session, toMainThread](
+                                  bool ok, std::vector<std::uint8_t> body, std::string error) {
+            if (session->cancelled)
+                return;
+            if (!ok) {
+                shared->error = error.empty() ? std::string("download failed") : error;
+                toMainThread(std::move(*shared));
+                return;
+            }
+            shared->bytes = std::move(body);
+            shared->fetched = true;
+            DecodeWorker::shared().submit([shared, toMainThread] {
+                decodeOnWorker(*shared);
+                toMainThread(std::move(*shared));
+            });
+        });
+    }
+}
+
+void AssetManager::onResult(const std::shared_ptr<Session>& session, Result r) {
+    ++session->done;
+    if (r.error.empty()) {
+        switch (r.kind) {
+            case FileKind::Picture:
+                try {
+                    addTexture(r.name,
+                               display::Texture::fromPixels(r.picture.width, r.picture.height,
+                                                            std::move(r.picture.rgba)));
+                } catch (const std::exception& e) {
+                    r.error = std::string("cannot make a texture (") + e.what() + ")";
+                }
+                break;
+            case FileKind::Object:
+                addObject(r.name, std::move(r.object));
+                break;
+            case FileKind::Xml:
+                if (std::string_view(r.xml->document_element().name()) == "TextureAtlas")
+                    session->atlasXmls.push_back(
+                        {r.file, r.name, std::move(r.xml), std::move(r.text)});
+                else
+                    addXml(r.name, std::move(r.xml));
+                break;
+            case FileKind::Bytes:
+                _bytes[r.name] = std::make_shared<std::vector<std::uint8_t>>(std::move(r.bytes));
+                break;
+        }
+        if (_verbose && r.error.empty())
+            core::Log::info(TAG, "loaded '" + r.name + "' from " + r.file);
+    }
+    if (!r.error.empty()) {
+        AssetLoadError e{r.file, r.file + ": " + r.error};
+        core::Log::warning(TAG, e.message);
+        if (session->onError)
+            session->onError(e);
+        if (session->cancelled)
+            return;  // the error handler purged or disposed
+    }
+    if (session->onProgress) {
+        session->onProgress(static_cast<double>(session->done) /
+                            static_cast<double>(session->total));
+        if (session->cancelled)
+            return;
+    }
+    if (session->done == session->total)
+        finish(session);
+}
+
+void AssetManager::buildAtlases(Session& session) {
+    for (auto& a : session.atlasXmls) {
+        pugi::xml_node root = a.xml->document_element();
+        std::string imagePath = root.attribute("imagePath").as_string();
+        std::string name = imagePath.empty() ? a.name : AssetPaths::nameOf(imagePath);
+        auto texture = _textures.find(name);
+        std::string problem;
+        if (texture == _textures.end()) {
+            problem = "texture atlas '" + name + "' has no picture of that name";
+        } else {
+            try {
+                addTextureAtlas(name,
+                                display::TextureAtlas::create(texture->second, a.text, a.file));
+                _textures.erase(name);  // the atlas holds it now
+            } catch (const std::exception& e) {
+                problem = std::string("not a valid texture atlas (") + e.what() + ")";
+            }
+        }
+        if (!problem.empty()) {
+            AssetLoadError e{a.file, a.file + ": " + problem};
+            core::Log::warning(TAG, e.message);
+            if (session.onError)
+                session.onError(e);
+            if (session.cancelled)
+                return;
+        }
+    }
+    session.atlasXmls.clear();
+}
+
+void AssetManager::finish(const std::shared_ptr<Session>& session) {
+    buildAtlases(*session);
+    if (session->cancelled)
+        return;
+    _loading = nullptr;
+    if (session->onComplete)
+        session->onComplete();
+}
+
+// 3. Reading --------------------------------------------------------------------------------
+
+std::shared_ptr<display::TextureAtlas> AssetManager::getTextureAtlas(
+    const std::string& name) const {
+    auto it = _atlases.find(name);
+    return it == _atlases.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<display::Texture> AssetManager::getTexture(const std::string& name) const {
+    if (auto it = _textures.find(name); it != _textures.end())
+        return it->second;
+    for (const auto& [atlasName, atlas] : _atlases)
+        if (atlas->hasRegion(name))
+            return atlas->getTexture(name);
+    return nullptr;
+}
+
+std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& [name, t] : _textures)
+        if (name.rfind(prefix, 0) == 0)
+            names.push_back(name);
+    for (const auto& [atlasName, atlas] : _atlases)
+        for (auto& n : atlas->getNames(prefix))
+            names.push_back(std::move(n));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::shared_ptr<nlohmann::json> AssetManager::getObject(const std::string& name) const {
+    auto it = _objects.find(name);
+    return it == _objects.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<pugi::xml_document> AssetManager::getXml(const std::string& name) const {
+    auto it = _xmls.find(name);
+    return it == _xmls.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<std::vector<std::uint8_t>> AssetManager::getBytes(const std::string& name) const {
+    auto it = _bytes.find(name);
+    return it == _bytes.end() ? nullptr : it->second;
+}
+
+namespace {
+template <class Map, class Value>
+void put(Map& map, const std::string& kind, const std::string& name, Value value) {
+    if (map.count(name))
+        core::Log::warning(TAG, "replacing " + kind + " '" + name + "'");
+    map[name] = std::move(value);
+}
+}  // namespace
+
+void AssetManager::addTexture(const std::string& name, std::shared_ptr<display::Texture> texture) {
+    if (auto it = _textures.find(name); it != _textures.end() && it->second != texture)
+        it->second->dispose();
+    put(_textures, "texture", name, std::move(texture));
+}
+
+void AssetManager::addTextureAtlas(const std::string& name,
+                                   std::shared_ptr<display::TextureAtlas> atlas) {
+    if (auto it = _atlases.find(name); it != _atlases.end() && it->second != atlas)
+        it->second->dispose();
+    put(_atlases, "texture atlas", name, std::move(atlas));
+}
+
+void AssetManager::addObject(const std::string& name, std::shared_ptr<nlohmann::json> object) {
+    put(_objects, "object", name, std::move(object));
+}
+
+void AssetManager::addXml(const std::string& name, std::shared_ptr<pugi::xml_document> xml) {
+    put(_xmls, "XML", name, std::move(xml));
+}
+
+// 4. Removing and disposal -----------------------------------------------------------------
+
+void AssetManager::removeTexture(const std::string& name, bool dispose) {
+    auto it = _textures.find(name);
+    if (it == _textures.end())
+        return;
+    if (dispose)
+        it->second->dispose();
+    _textures.erase(it);
+}
+
+void AssetManager::removeTextureAtlas(const std::string& name, bool dispose) {
+    auto it = _atlases.find(name);
+    if (it == _atlases.end())
+        return;
+    if (dispose)
+        it->second->dispose();
+    _atlases.erase(it);
+}
+
+void AssetManager::removeObject(const std::string& name) {
+    _objects.erase(name);
+}
+void AssetManager::removeXml(const std::string& name) {
+    _xmls.erase(name);
+}
+void AssetManager::removeBytes(const std::string& name) {
+    _bytes.erase(name);
+}
+
+void AssetManager::purge() {
+    if (_loading) {
+        _loading->cancelled = true;
+        _loading = nullptr;
+    }
+    _queue.clear();
+    for (auto& [n, t] : _textures)
+        t->dispose();
+    for (auto& [n, a] : _atlases)
+        a->dispose();
+    _textures.clear();
+    _atlases.clear();
+    _objects.clear();
+    _xmls.clear();
+    _bytes.clear();
+}
+
+void AssetManager::dispose() {
+    if (_disposed)
+        return;
+    purge();
+    _disposed = true;
+}
+
+}  // namespace platform::assets

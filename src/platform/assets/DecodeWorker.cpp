@@ -1,0 +1,63 @@
+#include "platform/assets/DecodeWorker.h"
+
+#include <exception>
+
+#include "platform/core/Log.h"
+
+namespace platform::assets {
+
+DecodeWorker& DecodeWorker::shared() {
+    static DecodeWorker worker;
+    return worker;
+}
+
+void DecodeWorker::submit(Job job) {
+    std::lock_guard lock(_mutex);
+    _jobs.push_back(std::move(job));
+    if (!_running) {
+        _running = true;
+        _thread = std::thread([this] { loop(); });
+    }
+    _wake.notify_one();
+}
+
+void DecodeWorker::waitIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
+}
+
+void DecodeWorker::loop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        if (_jobs.empty() && _stop)
+            return;
+        Job job = std::move(_jobs.front());
+        _jobs.pop_front();
+        _busy = true;
+        lock.unlock();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            core::Log::error("assets", std::string("worker job failed: ") + e.what());
+        } catch (...) {
+            core::Log::error("assets", "worker job failed");
+        }
+        lock.lock();
+        _busy = false;
+        if (_jobs.empty())
+            _idle.notify_all();
+    }
+}
+
+DecodeWorker::~DecodeWorker() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+        _wake.notify_all();
+    }
+    if (_thread.joinable())
+        _thread.join();
+}
+
+}  // namespace platform::assets

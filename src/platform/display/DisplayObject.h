@@ -136,6 +136,10 @@ public:
         return _visible && !_disposed && _alpha > 0.0 && _scaleX != 0.0 && _scaleY != 0.0;
     }
 
+    // Called by the painter before it reads the object, so that objects whose content is
+    // derived (text fields lay out their glyphs) can bring it up to date.
+    virtual void prepareForRender() {}
+
     // For containers only.
     void setParentInternal(DisplayObjectContainer* p) { _parent = p; }
 

@@ -10,10 +10,12 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/DecodeWorker.h"
 #include "platform/assets/PictureDecoder.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/net/HttpClient.h"
 
 namespace platform::assets {
 
@@ -21,16 +23,13 @@ namespace {
 
 constexpr const char* TAG = "assets";
 
-AssetManager::UrlFetcher& urlFetcher() {
-    static AssetManager::UrlFetcher fetcher;
-    return fetcher;
-}
-
-enum class FileKind { Picture, Object, Xml, Bytes };
+enum class FileKind { Picture, Object, Xml, Sound, Bytes };
 
 FileKind kindOf(const std::string& ext) {
     if (ext == "png" || ext == "jpg" || ext == "jpeg")
         return FileKind::Picture;
+    if (ext == "ogg" || ext == "mp3" || ext == "wav")
+        return FileKind::Sound;
     if (ext == "json")
         return FileKind::Object;
     if (ext == "xml" || ext == "fnt")
@@ -56,6 +55,13 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
         return false;
     }
     return true;
+}
+
+template <class Map, class Value>
+void put(Map& map, const std::string& kind, const std::string& name, Value value) {
+    if (map.count(name))
+        core::Log::warning(TAG, "replacing " + kind + " '" + name + "'");
+    map[name] = std::move(value);
 }
 
 }  // namespace
@@ -102,10 +108,6 @@ AssetManager::~AssetManager() {
         _loading->cancelled = true;
 }
 
-void AssetManager::setUrlFetcher(UrlFetcher fetcher) {
-    urlFetcher() = std::move(fetcher);
-}
-
 // 1. Queueing -------------------------------------------------------------------------------
 
 void AssetManager::enqueue(const std::string& reference) {
@@ -126,6 +128,13 @@ void AssetManager::enqueueFromStorage(const std::string& relativePath) {
 // 2. Loading --------------------------------------------------------------------------------
 
 void AssetManager::decodeOnWorker(Result& r) {
+    if (r.kind == FileKind::Sound) {
+        // The audio engine reads the file itself, on the main thread.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(r.path, ec))
+            r.error = "file not found";
+        return;
+    }
     if (!r.fetched && !readFile(r.path, r.bytes, r.error))
         return;
     switch (r.kind) {
@@ -159,6 +168,7 @@ void AssetManager::decodeOnWorker(Result& r) {
             r.bytes.clear();
             return;
         }
+        case FileKind::Sound:
         case FileKind::Bytes:
             return;
     }
@@ -231,29 +241,33 @@ void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
             });
             continue;
         }
-        auto& fetcher = urlFetcher();
-        if (!fetcher) {
-            r.error = "no HTTP client to fetch it";
+        if (r.kind == FileKind::Sound) {
+            r.error = "sounds load from files only";
             toMainThread(std::move(r));
             continue;
         }
         auto shared = std::make_shared<Result>(std::move(r));
-        fetcher(shared->file, [shared, session, toMainThread](
-                                  bool ok, std::vector<std::uint8_t> body, std::string error) {
-            if (session->cancelled)
-                return;
-            if (!ok) {
-                shared->error = error.empty() ? std::string("download failed") : error;
-                toMainThread(std::move(*shared));
-                return;
-            }
-            shared->bytes = std::move(body);
-            shared->fetched = true;
-            DecodeWorker::shared().submit([shared, toMainThread] {
-                decodeOnWorker(*shared);
-                toMainThread(std::move(*shared));
+        net::HttpRequest request;
+        request.url = shared->file;
+        net::HttpClient::device()->send(
+            std::move(request), [shared, session, toMainThread](const net::HttpResponse& reply) {
+                if (session->cancelled)
+                    return;
+                if (!reply.ok()) {
+                    shared->error =
+                        std::string("download failed (") + net::outcomeName(reply.outcome) +
+                        (reply.status ? ", status " + std::to_string(reply.status) : "") +
+                        (reply.error.empty() ? "" : ", " + reply.error) + ")";
+                    toMainThread(std::move(*shared));
+                    return;
+                }
+                shared->bytes.assign(reply.body.begin(), reply.body.end());
+                shared->fetched = true;
+                DecodeWorker::shared().submit([shared, toMainThread] {
+                    decodeOnWorker(*shared);
+                    toMainThread(std::move(*shared));
+                });
             });
-        });
     }
 }
 
@@ -279,6 +293,14 @@ void AssetManager::onResult(const std::shared_ptr<Session>& session, Result r) {
                         {r.file, r.name, std::move(r.xml), std::move(r.text)});
                 else
                     addXml(r.name, std::move(r.xml));
+                break;
+            case FileKind::Sound:
+                try {
+                    auto sound = audio::AudioEngine::shared()->decode(r.name, r.path);
+                    put(_sounds, "sound", r.name, std::move(sound));
+                } catch (const std::exception& e) {
+                    r.error = e.what();
+                }
                 break;
             case FileKind::Bytes:
                 _bytes[r.name] = std::make_shared<std::vector<std::uint8_t>>(std::move(r.bytes));
@@ -384,19 +406,15 @@ std::shared_ptr<pugi::xml_document> AssetManager::getXml(const std::string& name
     return it == _xmls.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<audio::Sound> AssetManager::getSound(const std::string& name) const {
+    auto it = _sounds.find(name);
+    return it == _sounds.end() ? nullptr : it->second;
+}
+
 std::shared_ptr<std::vector<std::uint8_t>> AssetManager::getBytes(const std::string& name) const {
     auto it = _bytes.find(name);
     return it == _bytes.end() ? nullptr : it->second;
 }
-
-namespace {
-template <class Map, class Value>
-void put(Map& map, const std::string& kind, const std::string& name, Value value) {
-    if (map.count(name))
-        core::Log::warning(TAG, "replacing " + kind + " '" + name + "'");
-    map[name] = std::move(value);
-}
-}  // namespace
 
 void AssetManager::addTexture(const std::string& name, std::shared_ptr<display::Texture> texture) {
     if (auto it = _textures.find(name); it != _textures.end() && it->second != texture)
@@ -463,6 +481,7 @@ void AssetManager::purge() {
     _atlases.clear();
     _objects.clear();
     _xmls.clear();
+    _sounds.clear();
     _bytes.clear();
 }
 

@@ -10,6 +10,7 @@
 // - A folder stands for every file below it. A picture and an XML "TextureAtlas" description
 //   naming it (imagePath, else the same base name) become one texture atlas under that name;
 //   getTexture() also finds the atlas's regions by name.
+// - URLs are fetched with the device's HTTP client (net::HttpClient::device()).
 // - Reading and decoding run on a worker thread; every callback runs on the main thread, from
 //   platform::core::MainThread::drain() between frames, never from inside loadQueue().
 // - A missing or broken file is reported to the error callback with its file named; the rest
@@ -32,6 +33,9 @@ namespace platform::display {
 class Texture;
 class TextureAtlas;
 }  // namespace platform::display
+namespace platform::audio {
+class Sound;
+}
 
 namespace platform::assets {
 
@@ -45,10 +49,6 @@ public:
     using CompleteHandler = std::function<void()>;
     using ErrorHandler = std::function<void(const AssetLoadError&)>;
     using ProgressHandler = std::function<void(double ratio)>;  // 0 to 1, after each file
-    // Fetches a URL for the queue; calls back on the main thread with the body or an error.
-    using UrlFetcher = std::function<void(
-        const std::string& url,
-        std::function<void(bool ok, std::vector<std::uint8_t> body, std::string error)>)>;
 
     static std::shared_ptr<AssetManager> create();
     ~AssetManager();
@@ -62,8 +62,6 @@ public:
     // A file or folder of application storage.
     void enqueueFromStorage(const std::string& relativePath);
     std::size_t numQueuedAssets() const { return _queue.size(); }
-    // How URLs are fetched (the runtime installs its HTTP client); without one a URL fails.
-    static void setUrlFetcher(UrlFetcher fetcher);
 
     // 2. Loading ----------------------------------------------------------------------------
     // Loads everything queued so far; the queue is empty again at once, so files queued from
@@ -83,6 +81,8 @@ public:
     std::vector<std::string> getTextureNames(const std::string& prefix = {}) const;
     std::shared_ptr<nlohmann::json> getObject(const std::string& name) const;
     std::shared_ptr<pugi::xml_document> getXml(const std::string& name) const;
+    // Sounds (ogg, mp3, wav files), decoded by the audio engine.
+    std::shared_ptr<audio::Sound> getSound(const std::string& name) const;
     // Files of any other kind, as read.
     std::shared_ptr<std::vector<std::uint8_t>> getBytes(const std::string& name) const;
 
@@ -97,6 +97,7 @@ public:
     void removeTextureAtlas(const std::string& name, bool dispose = true);
     void removeObject(const std::string& name);
     void removeXml(const std::string& name);
+    void removeSound(const std::string& name);
     void removeBytes(const std::string& name);
     // Drops and disposes every item and the queue; a running load is abandoned (its callbacks
     // do not come).
@@ -128,6 +129,7 @@ private:
     std::map<std::string, std::shared_ptr<display::TextureAtlas>> _atlases;
     std::map<std::string, std::shared_ptr<nlohmann::json>> _objects;
     std::map<std::string, std::shared_ptr<pugi::xml_document>> _xmls;
+    std::map<std::string, std::shared_ptr<audio::Sound>> _sounds;
     std::map<std::string, std::shared_ptr<std::vector<std::uint8_t>>> _bytes;
 };
 

@@ -35,6 +35,9 @@ public:
     }
     void detachOwner(Owner* owner) { std::erase(_owners, owner); }
     bool hasOwner() const { return !_owners.empty(); }
+    bool isOwnedBy(const Owner* owner) const {
+        return std::find(_owners.begin(), _owners.end(), owner) != _owners.end();
+    }
 
 private:
     std::vector<Owner*> _owners;

@@ -21,7 +21,7 @@ void Juggler::add(std::shared_ptr<Animatable> object) {
 }
 
 void Juggler::remove(const Animatable* object) {
-    if (!object)
+    if (!contains(object))
         return;
     auto it = std::find_if(_objects.begin(), _objects.end(),
                            [object](const auto& o) { return o.get() == object; });
@@ -41,10 +41,8 @@ void Juggler::remove(const Animatable* object) {
 }
 
 bool Juggler::contains(const Animatable* object) const {
-    if (!object)
-        return false;
-    return std::any_of(_objects.begin(), _objects.end(),
-                       [object](const auto& o) { return o.get() == object; });
+    // Every held object names this clock among its owners, and only those do.
+    return object != nullptr && object->isOwnedBy(this);
 }
 
 template <class Pred>

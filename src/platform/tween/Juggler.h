@@ -11,6 +11,8 @@
 //   stands still while it is taken off again (the level's pause).
 // - An exception from one object does not keep the others from being advanced; the first one is
 //   re-thrown when the advance ends.
+// - An advance of 0 s (after timeScale) changes nothing; advance with the frame's time.
+// - One thread: clocks are advanced and changed on the game's thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

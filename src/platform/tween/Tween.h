@@ -3,6 +3,8 @@
 //
 // - Properties are read and written through TweenTarget by name ("x", "alpha", "scale", any name
 //   the target's class knows). A name holding "color"/"Color" is tweened per RGB channel.
+//   Every other property, rotation included, runs in a straight line from start to end, so a
+//   tween from 0 to 2 pi turns a full circle.
 // - Time starts at -delay; the tween starts when its time passes 0: only then are the easing
 //   looked up and the start values read, so a tween made early animates from where the target is
 //   when it starts.

@@ -15,7 +15,9 @@ namespace {
 
 bool isNullOrAbsent(const nlohmann::json& v) { return v.is_null() || v.is_discarded(); }
 
-std::any mapList(const nlohmann::json& raw, const MapperType& listType) {
+}  // namespace
+
+std::any ObjectMapper::mapList(const nlohmann::json& raw, const MapperType& listType) {
     if (!raw.is_array()) throw std::invalid_argument("a typed list needs a list value");
     std::vector<std::any> elements;
     elements.reserve(raw.size());
@@ -23,7 +25,7 @@ std::any mapList(const nlohmann::json& raw, const MapperType& listType) {
     return listType.makeList(std::move(elements));
 }
 
-Date parseDate(const nlohmann::json& v) {
+Date ObjectMapper::parseDate(const nlohmann::json& v) {
     if (v.is_number()) return Date{orrinFramework::util::DynamicValue::toInt64(v)};
     if (v.is_string()) {
         if (auto ms = orrinFramework::util::TimeUtils::ParseDateStringToDate(
@@ -33,8 +35,6 @@ Date parseDate(const nlohmann::json& v) {
     if (auto ms = orrinFramework::util::TimeUtils::parseObjectToDate(v)) return Date{*ms};
     throw std::invalid_argument("not a date: " + v.dump());
 }
-
-}  // namespace
 
 void ModelInstance::set(const std::string& propertyName, const std::any& value) const {
     const auto* p = info ? info->find(propertyName) : nullptr;
@@ -78,47 +78,6 @@ std::any ObjectMapper::map(const nlohmann::json& rawData, const MapperType& mapC
         }
     }
     return instance;
-}
-
-void VectorMapperHandler::handleType(const MapperType& accessorType, const nlohmann::json& rawData,
-                                     const std::string& propertyName,
-                                     const ModelInstance& classInstance) {
-    if (accessorType.kind != TypeKind::TypedList) {
-        passOn(accessorType, rawData, propertyName, classInstance);
-        return;
-    }
-    const nlohmann::json& raw = requireField(rawData, propertyName);
-    if (raw.is_null()) return;  // the model's default list stays
-    classInstance.set(propertyName, mapList(raw, accessorType));
-}
-
-void DateMapperHandler::handleType(const MapperType& accessorType, const nlohmann::json& rawData,
-                                   const std::string& propertyName,
-                                   const ModelInstance& classInstance) {
-    if (accessorType.kind != TypeKind::Date) {
-        passOn(accessorType, rawData, propertyName, classInstance);
-        return;
-    }
-    classInstance.set(propertyName, parseDate(requireField(rawData, propertyName)));
-}
-
-void SimpleTypesMapperHandler::handleType(const MapperType& accessorType,
-                                          const nlohmann::json& rawData,
-                                          const std::string& propertyName,
-                                          const ModelInstance& classInstance) {
-    if (!ObjectMapperSimpleTypes::isSimpleTypeByClass(accessorType)) {
-        passOn(accessorType, rawData, propertyName, classInstance);
-        return;
-    }
-    classInstance.set(propertyName, accessorType.fromSimple(requireField(rawData, propertyName)));
-}
-
-void SimpleObjectMapperHandler::handleType(const MapperType& accessorType,
-                                           const nlohmann::json& rawData,
-                                           const std::string& propertyName,
-                                           const ModelInstance& classInstance) {
-    const nlohmann::json& raw = requireField(rawData, propertyName);
-    classInstance.set(propertyName, ObjectMapper::map(raw, accessorType));
 }
 
 }  // namespace project::util::objectMapper

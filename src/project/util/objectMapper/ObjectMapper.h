@@ -27,6 +27,11 @@ public:
     // a std::shared_ptr<void> of the model for a model; the C++ list for a typed list; a Date.
     static std::any map(const nlohmann::json& rawData, const MapperType& mapClass);
 
+    // A typed list from a raw list (each element mapped onto the element type).
+    static std::any mapList(const nlohmann::json& raw, const MapperType& listType);
+    // An ISO date text, a cloud date object or milliseconds; fails for anything else.
+    static Date parseDate(const nlohmann::json& v);
+
     // The chain the mapper builds afresh for each property.
     static std::shared_ptr<IObjectMapperTypeHandler> buildChain();
 };

@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/ScrollContainer.h"
+#include "support/ui/Gestures.h"
 
 using namespace platform::display;
 using namespace platform::ui;
@@ -175,8 +176,7 @@ TEST_F(ScrollContainerTest, DragCancelsTheTapOfAButtonUnderTheFinger) {
 TEST_F(ScrollContainerTest, SidewaysWiggleOnAVerticalListCancelsNothing) {
     int cancels = 0;
     rows[0]->addEventListener(ScrollEvents::TOUCH_CANCEL, [&](Event&) { ++cancels; });
-    drag(150, 150, 15, 0, 3);
-    touch(TouchPhase::Ended, 195, 150);
+    support::ui::drag(*stage, 150, 150, 195, 150, 3);
     EXPECT_EQ(cancels, 0);
     EXPECT_DOUBLE_EQ(list->horizontalScrollPosition(), 0);
 }
@@ -201,12 +201,14 @@ TEST_F(ScrollContainerTest, ThrowGetsNaNForTheLockedAxis) {
 }
 
 TEST_F(ScrollContainerTest, ElasticEdgePullsBackIntoRange) {
-    drag(150, 150, 0, 20, 5);  // pull down at the top
-    double pulled = list->verticalScrollPosition();
+    double pulled = 0;
+    list->addEventListener(ScrollEvents::SCROLL, [&](Event&) {
+        pulled = std::min(pulled, list->verticalScrollPosition());
+    });
+    // Pull down at the top, rest (no throw), let go.
+    support::ui::drag(*stage, 150, 150, 150, 250, 5, 10);
     EXPECT_LT(pulled, 0);
     EXPECT_GT(pulled, -50);  // only a third of the finger's way past the edge
-    frames(10);              // the finger rests: no throw
-    touch(TouchPhase::Ended, 150, 250);
     EXPECT_TRUE(list->isScrolling());
     frames(40);
     EXPECT_DOUBLE_EQ(list->verticalScrollPosition(), 0);

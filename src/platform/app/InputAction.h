@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "platform/app/LifecycleEvent.h"
+#include "platform/device/Lifecycle.h"
 
 namespace platform::app {
 
@@ -23,7 +23,7 @@ struct KeyAction {
 };
 
 struct LifecycleAction {
-    LifecycleEvent event = LifecycleEvent::Activate;
+    device::AppEvent event = device::AppEvent::Activate;
 };
 
 struct QuitAction {};

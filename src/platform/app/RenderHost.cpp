@@ -4,6 +4,8 @@
 
 #include "platform/assets/PictureDecoder.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RecordingBackend.h"
 
 namespace platform::app {
 
@@ -70,13 +72,21 @@ private:
 
 class RecordingHost final : public RenderHost {
 public:
+    RecordingHost() : _painter(_backend) {}
     bool hasGl() const override { return false; }
-    void render(display::Stage&) override { ++_frames; }
+    void render(display::Stage& stage) override {
+        _painter.renderFrame(stage);
+        ++_frames;
+    }
     bool readPixels(int&, int&, std::vector<std::uint8_t>&, std::string& error) override {
         error = "no pixels: the runtime draws into the recording backend (no OpenGL)";
         return false;
     }
-    int drawCallsOfLastFrame() const override { return 0; }
+    int drawCallsOfLastFrame() const override { return _backend.drawCalls(); }
+
+private:
+    render::RecordingBackend _backend;
+    render::Painter _painter;
 };
 
 }  // namespace

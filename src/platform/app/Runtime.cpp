@@ -16,8 +16,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/device/Lifecycle.h"
+#include "platform/device/UncaughtErrors.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchPhase.h"
+#include "platform/net/HttpClient.h"
 #include "platform/tween/Juggler.h"
 #include "platform/tween/PropertyTweener.h"
 
@@ -75,9 +78,15 @@ ScriptPoint along(const std::vector<ScriptPoint>& path, double f) {
 Runtime::Runtime(RuntimeConfig config) : _config(std::move(config)) {
     _translator = std::make_unique<SdlEventTranslator>();
     _juggler = std::make_shared<tween::Juggler>();
-    _errorHandler = [](std::exception_ptr e, FramePhase phase) {
-        core::Log::error(TAG, "uncaught error in the " + std::string(framePhaseName(phase)) +
-                                  " phase: " + describe(e));
+    _lifecycle = _config.lifecycle ? _config.lifecycle : &device::Lifecycle::shared();
+    _errorHandler = [](std::exception_ptr e, FramePhase) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            device::UncaughtErrors::report(ex);
+        } catch (...) {
+            device::UncaughtErrors::reportUnknown();
+        }
     };
     g_current = this;
 }
@@ -268,6 +277,7 @@ void Runtime::inputPhase() {
 
     guarded(FramePhase::Input, [&] { _timers.advanceTo(core::Clock::device().realSeconds()); });
     guarded(FramePhase::Input, [] { core::MainThread::drain(); });
+    guarded(FramePhase::Input, [] { net::HttpClient::device()->poll(); });
 }
 
 void Runtime::handle(const InputAction& action) {
@@ -344,7 +354,7 @@ void Runtime::pressKey(int keyCode) {
     inject(KeyAction{keyCode, 0, false});
 }
 
-void Runtime::sendLifecycle(LifecycleEvent event) {
+void Runtime::sendLifecycle(device::AppEvent event) {
     inject(LifecycleAction{event});
 }
 
@@ -375,16 +385,16 @@ void Runtime::setScript(Script script) {
                 _pending.emplace(f, KeyAction{c.keyCode, 0, false});
                 break;
             case ScriptCommand::Kind::FocusLost:
-                _pending.emplace(f, LifecycleAction{LifecycleEvent::Deactivate});
+                _pending.emplace(f, LifecycleAction{device::AppEvent::Deactivate});
                 break;
             case ScriptCommand::Kind::FocusGained:
-                _pending.emplace(f, LifecycleAction{LifecycleEvent::Activate});
+                _pending.emplace(f, LifecycleAction{device::AppEvent::Activate});
                 break;
             case ScriptCommand::Kind::Background:
-                _pending.emplace(f, LifecycleAction{LifecycleEvent::Background});
+                _pending.emplace(f, LifecycleAction{device::AppEvent::Background});
                 break;
             case ScriptCommand::Kind::Foreground:
-                _pending.emplace(f, LifecycleAction{LifecycleEvent::Foreground});
+                _pending.emplace(f, LifecycleAction{device::AppEvent::Foreground});
                 break;
             case ScriptCommand::Kind::Screenshot:
                 _screenshots.emplace(f, c.file);
@@ -430,66 +440,33 @@ void Runtime::handleKey(const KeyAction& k) {
     }
 }
 
-Runtime::ListenerId Runtime::addLifecycleListener(std::function<void(LifecycleEvent)> listener) {
-    auto id = _nextListener++;
-    _lifecycleListeners.emplace(id, std::move(listener));
-    return id;
-}
-
-void Runtime::removeLifecycleListener(ListenerId id) {
-    _lifecycleListeners.erase(id);
-}
-
-void Runtime::handleLifecycle(LifecycleEvent e) {
+void Runtime::handleLifecycle(device::AppEvent e) {
+    auto& l = *_lifecycle;
+    // Scripts and tests may repeat a state; the game hears each change once.
     switch (e) {
-        case LifecycleEvent::Activate:
-            if (_focused)
+        case device::AppEvent::Activate:
+            if (l.hasFocus())
                 return;
-            _focused = true;
             break;
-        case LifecycleEvent::Deactivate:
-            if (!_focused)
+        case device::AppEvent::Deactivate:
+            if (!l.hasFocus())
                 return;
-            _focused = false;
             break;
-        case LifecycleEvent::Background:
-            if (_background)
+        case device::AppEvent::Background:
+            if (l.isInBackground())
                 return;
-            _background = true;
             break;
-        case LifecycleEvent::Foreground:
-            if (!_background)
+        case device::AppEvent::Foreground:
+            if (!l.isInBackground())
                 return;
-            _background = false;
             break;
     }
-    core::Log::debug(TAG, std::string("lifecycle: ") + std::string(lifecycleEventName(e)));
-    std::vector<ListenerId> ids;
-    for (auto& [id, l] : _lifecycleListeners)
-        ids.push_back(id);
-    for (auto id : ids) {
-        auto it = _lifecycleListeners.find(id);
-        if (it == _lifecycleListeners.end())
-            continue;
-        auto listener = it->second;
-        guarded(FramePhase::Input, [&] { listener(e); });
-    }
-    if (isActive() && !_whenActive.empty()) {
-        auto calls = std::move(_whenActive);
-        _whenActive.clear();
-        for (auto& c : calls)
-            guarded(FramePhase::Input, [&] { c(); });
-    }
-}
-
-void Runtime::callWhenActive(std::function<void()> call) {
-    if (!call)
-        return;
-    if (isActive()) {
-        call();
-        return;
-    }
-    _whenActive.push_back(std::move(call));
+    core::Log::debug(TAG, std::string("lifecycle: ") + std::string(device::appEventName(e)));
+    if (e == device::AppEvent::Background || e == device::AppEvent::Foreground)
+        guarded(FramePhase::Input, [&] {
+            net::HttpClient::device()->setBackground(e == device::AppEvent::Background);
+        });
+    l.raise(e);
 }
 
 // 6. Viewport and stage size ------------------------------------------------------------------

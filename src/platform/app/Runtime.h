@@ -28,7 +28,6 @@
 
 #include "platform/app/InputAction.h"
 #include "platform/app/KeyboardEvent.h"
-#include "platform/app/LifecycleEvent.h"
 #include "platform/app/RuntimeTimers.h"
 #include "platform/app/Script.h"
 
@@ -38,6 +37,10 @@ class Stage;
 namespace platform::tween {
 class Juggler;
 }
+namespace platform::device {
+class Lifecycle;
+enum class AppEvent;
+}  // namespace platform::device
 
 namespace platform::app {
 
@@ -56,6 +59,8 @@ struct RuntimeConfig {
     bool recordingOnly = false;
     bool vsync = true;
     std::uint32_t stageColor = 0x000000;
+    // Where focus and background events go (non-owning); null: device::Lifecycle::shared().
+    device::Lifecycle* lifecycle = nullptr;
 };
 
 enum class FramePhase { Input, EnterFrame, Clock, Render };
@@ -137,7 +142,7 @@ public:
     // release at the last point.
     void drag(std::vector<ScriptPoint> path, int frames);
     void pressKey(int keyCode);
-    void sendLifecycle(LifecycleEvent event);
+    void sendLifecycle(device::AppEvent event);
     // Any action, delivered in the input phase of the next frame.
     void inject(InputAction action);
     // Scripted input: each command runs in the input phase of its frame (frame numbers as
@@ -148,14 +153,9 @@ public:
     // Key presses and releases. An unprevented back key press quits (on a phone: leaves).
     ListenerId addKeyListener(std::function<void(KeyboardEvent&)> listener);
     void removeKeyListener(ListenerId id);
-    ListenerId addLifecycleListener(std::function<void(LifecycleEvent)> listener);
-    void removeLifecycleListener(ListenerId id);
-    bool hasFocus() const { return _focused; }
-    bool isInBackground() const { return _background; }
-    // Focused and on the screen.
-    bool isActive() const { return _focused && !_background; }
-    // Runs `call` now when active, else as soon as the application is active again.
-    void callWhenActive(std::function<void()> call);
+    // The service that the window's focus and background changes are raised on (each change
+    // once); the game listens there and defers calls with callWhenActive.
+    device::Lifecycle& lifecycle() const { return *_lifecycle; }
 
     // 6. Viewport and stage size ---------------------------------------------------------------
     // Render-surface pixels (drawable size).
@@ -169,7 +169,7 @@ public:
     void removeResizeListener(ListenerId id);
 
     // 7. Errors and pictures -------------------------------------------------------------------
-    // What happens to an error thrown inside a frame (default: logged).
+    // What happens to an error thrown inside a frame (default: device::UncaughtErrors).
     void setErrorHandler(ErrorHandler handler) { _errorHandler = std::move(handler); }
     // True when the stage is drawn with GL; false with the recording backend.
     bool hasGl() const;
@@ -188,7 +188,7 @@ private:
     void handle(const InputAction& action);
     void handleTouch(const TouchAction& t);
     void handleKey(const KeyAction& k);
-    void handleLifecycle(LifecycleEvent e);
+    void handleLifecycle(device::AppEvent e);
     void updateViewport();
     void renderPhase(bool lastFrame);
     void takeScreenshot(const std::string& path);
@@ -215,9 +215,7 @@ private:
     std::int64_t _frame = 0;
     std::optional<std::int64_t> _runLastFrame;
 
-    bool _focused = true;
-    bool _background = false;
-    std::vector<std::function<void()>> _whenActive;
+    device::Lifecycle* _lifecycle;
 
     int _viewportWidth = 0;
     int _viewportHeight = 0;
@@ -234,7 +232,6 @@ private:
     ListenerId _nextListener = 1;
     std::map<ListenerId, std::function<void(double)>> _enterFrameListeners;
     std::map<ListenerId, std::function<void(KeyboardEvent&)>> _keyListeners;
-    std::map<ListenerId, std::function<void(LifecycleEvent)>> _lifecycleListeners;
     std::map<ListenerId, std::function<void(int, int)>> _resizeListeners;
 };
 

@@ -14,24 +14,24 @@ void SdlEventTranslator::setSizes(int windowWidth, int windowHeight, int drawabl
     _scaleY = windowHeight > 0 ? static_cast<float>(_drawableHeight) / windowHeight : 1.0f;
 }
 
-void SdlEventTranslator::lifecycle(LifecycleEvent e, std::vector<InputAction>& out) {
+void SdlEventTranslator::lifecycle(device::AppEvent e, std::vector<InputAction>& out) {
     switch (e) {
-        case LifecycleEvent::Activate:
+        case device::AppEvent::Activate:
             if (_focused)
                 return;
             _focused = true;
             break;
-        case LifecycleEvent::Deactivate:
+        case device::AppEvent::Deactivate:
             if (!_focused)
                 return;
             _focused = false;
             break;
-        case LifecycleEvent::Background:
+        case device::AppEvent::Background:
             if (_background)
                 return;
             _background = true;
             break;
-        case LifecycleEvent::Foreground:
+        case device::AppEvent::Foreground:
             if (!_background)
                 return;
             _background = false;
@@ -61,28 +61,28 @@ void SdlEventTranslator::translate(const SDL_Event& event, std::vector<InputActi
         // Phones announce the move before it happens and the return after it happened; these
         // are the two moments a game can still act on.
         case SDL_APP_WILLENTERBACKGROUND:
-            lifecycle(LifecycleEvent::Background, out);
+            lifecycle(device::AppEvent::Background, out);
             return;
         case SDL_APP_DIDENTERFOREGROUND:
-            lifecycle(LifecycleEvent::Foreground, out);
+            lifecycle(device::AppEvent::Foreground, out);
             return;
 
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    lifecycle(LifecycleEvent::Activate, out);
+                    lifecycle(device::AppEvent::Activate, out);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    lifecycle(LifecycleEvent::Deactivate, out);
+                    lifecycle(device::AppEvent::Deactivate, out);
                     return;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    lifecycle(LifecycleEvent::Background, out);
+                    lifecycle(device::AppEvent::Background, out);
                     return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    lifecycle(LifecycleEvent::Foreground, out);
+                    lifecycle(device::AppEvent::Foreground, out);
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out.push_back(ResizeAction{});

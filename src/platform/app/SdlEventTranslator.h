@@ -27,7 +27,7 @@ public:
     bool inBackground() const { return _background; }
 
 private:
-    void lifecycle(LifecycleEvent e, std::vector<InputAction>& out);
+    void lifecycle(device::AppEvent e, std::vector<InputAction>& out);
     int fingerId(std::int64_t finger, bool create);
 
     float _scaleX = 1, _scaleY = 1;

@@ -9,6 +9,7 @@
 #include "platform/app/Runtime.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/MainThread.h"
+#include "platform/device/Lifecycle.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
@@ -159,11 +160,15 @@ TEST(Runtime, BackKeyQuitsUnlessAListenerPreventsIt) {
     }
 }
 
-TEST(Runtime, SdlWindowEventsBecomeLifecycleEventsAndDeferredCallsWaitForActivity) {
-    Runtime rt(recording());
+TEST(Runtime, SdlWindowEventsReachTheLifecycleServiceOnceEachAndDeferredCallsWaitForActivity) {
+    device::Lifecycle lifecycle;
+    auto config = recording();
+    config.lifecycle = &lifecycle;
+    Runtime rt(config);
     ASSERT_TRUE(rt.open());
-    std::vector<LifecycleEvent> seen;
-    rt.addLifecycleListener([&](LifecycleEvent e) { seen.push_back(e); });
+    EXPECT_EQ(&rt.lifecycle(), &lifecycle);
+    std::vector<device::AppEvent> seen;
+    lifecycle.addListener([&](device::AppEvent e) { seen.push_back(e); });
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -171,13 +176,16 @@ TEST(Runtime, SdlWindowEventsBecomeLifecycleEventsAndDeferredCallsWaitForActivit
     e.window.event = SDL_WINDOWEVENT_MINIMIZED;
     SDL_PushEvent(&e);
     rt.stepFrames(1);
-    EXPECT_EQ(seen, (std::vector<LifecycleEvent>{LifecycleEvent::Deactivate,
-                                                 LifecycleEvent::Background}));
-    EXPECT_FALSE(rt.isActive());
+    EXPECT_EQ(seen, (std::vector<device::AppEvent>{device::AppEvent::Deactivate,
+                                                   device::AppEvent::Background}));
+    EXPECT_FALSE(lifecycle.isActive());
+
+    rt.sendLifecycle(device::AppEvent::Background);  // already there: no second event
+    rt.stepFrames(1);
+    EXPECT_EQ(seen.size(), 2u);
 
     int deferred = 0;
-    rt.callWhenActive([&] { ++deferred; });
-    EXPECT_EQ(deferred, 0);
+    lifecycle.callWhenActive([&] { ++deferred; });
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
     rt.stepFrames(1);
@@ -186,9 +194,9 @@ TEST(Runtime, SdlWindowEventsBecomeLifecycleEventsAndDeferredCallsWaitForActivit
     SDL_PushEvent(&e);
     rt.stepFrames(1);
     EXPECT_EQ(deferred, 1);
-    EXPECT_EQ(seen.size(), 4u);
-    rt.callWhenActive([&] { ++deferred; });
-    EXPECT_EQ(deferred, 2);  // active: at once
+    EXPECT_EQ(seen, (std::vector<device::AppEvent>{
+                        device::AppEvent::Deactivate, device::AppEvent::Background,
+                        device::AppEvent::Foreground, device::AppEvent::Activate}));
 }
 
 TEST(Runtime, AFrameThatThrowsReachesTheErrorHandlerAndTheLoopGoesOn) {
@@ -246,21 +254,24 @@ TEST(Runtime, StoppedFrameworkHoldsEnterFrameClockAndRenderingButNotTimers) {
 }
 
 TEST(Runtime, ScriptCommandsRunInTheirFrames) {
-    Runtime rt(recording(400, 300));
+    device::Lifecycle lifecycle;
+    auto config = recording(400, 300);
+    config.lifecycle = &lifecycle;
+    Runtime rt(config);
     ASSERT_TRUE(rt.open());
     TouchLog log;
     std::vector<std::int64_t> touchFrames;
     rt.stage()->addEventListener(display::Event::TOUCH,
                                  [&](display::Event&) { touchFrames.push_back(rt.frameCount()); });
-    std::vector<std::pair<std::int64_t, LifecycleEvent>> life;
-    rt.addLifecycleListener([&](LifecycleEvent e) { life.emplace_back(rt.frameCount(), e); });
+    std::vector<std::pair<std::int64_t, device::AppEvent>> life;
+    lifecycle.addListener([&](device::AppEvent e) { life.emplace_back(rt.frameCount(), e); });
     rt.setScript(
         Script::parse("frame 3 tap 10 10\nframe 4 background\nframe 6 foreground\nframe 8 quit\n"));
     rt.run(100);
     EXPECT_EQ(rt.frameCount(), 8);
     EXPECT_EQ(touchFrames, (std::vector<std::int64_t>{3, 3}));
-    EXPECT_EQ(life, (std::vector<std::pair<std::int64_t, LifecycleEvent>>{
-                        {4, LifecycleEvent::Background}, {6, LifecycleEvent::Foreground}}));
+    EXPECT_EQ(life, (std::vector<std::pair<std::int64_t, device::AppEvent>>{
+                        {4, device::AppEvent::Background}, {6, device::AppEvent::Foreground}}));
 }
 
 TEST(Runtime, ScreenshotWithoutGlFailsWithAClearMessage) {

@@ -21,8 +21,8 @@ SDL_Event plainEvent(Uint32 type) {
     return e;
 }
 
-std::vector<LifecycleEvent> lifecycleOf(const std::vector<InputAction>& actions) {
-    std::vector<LifecycleEvent> out;
+std::vector<platform::device::AppEvent> lifecycleOf(const std::vector<InputAction>& actions) {
+    std::vector<platform::device::AppEvent> out;
     for (const auto& a : actions)
         if (auto* l = std::get_if<LifecycleAction>(&a))
             out.push_back(l->event);
@@ -32,7 +32,7 @@ std::vector<LifecycleEvent> lifecycleOf(const std::vector<InputAction>& actions)
 }  // namespace
 
 TEST(SdlEventTranslator, LifecycleMappingTable) {
-    using L = LifecycleEvent;
+    using L = platform::device::AppEvent;
     struct Case {
         const char* what;
         std::vector<SDL_Event> events;

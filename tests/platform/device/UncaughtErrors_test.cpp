@@ -1,0 +1,72 @@
+#include "platform/device/UncaughtErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace platform::device;
+
+namespace {
+
+class UncaughtErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UncaughtErrors::setHandler([this](const ErrorInfo& e) { seen.push_back(e); });
+    }
+    void TearDown() override { UncaughtErrors::setHandler(nullptr); }
+    std::vector<ErrorInfo> seen;
+};
+
+[[noreturn]] void throwDeep() {
+    throw ReportableError("deep trouble", 3229);
+}
+
+TEST_F(UncaughtErrorsTest, EveryEscapedExceptionReachesTheHandler) {
+    try {
+        throw std::out_of_range("index 9 of 3");
+    } catch (const std::exception& e) {
+        UncaughtErrors::report(e);
+    }
+    try {
+        throwDeep();
+    } catch (const std::exception& e) {
+        UncaughtErrors::report(e);
+    }
+    try {
+        throw 42;
+    } catch (...) {
+        UncaughtErrors::reportUnknown();
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].message, "index 9 of 3");
+    EXPECT_EQ(seen[0].name, "std::out_of_range");
+    EXPECT_EQ(seen[0].id, 0);
+    EXPECT_FALSE(seen[0].stack.empty());
+    EXPECT_EQ(seen[1].message, "deep trouble");
+    EXPECT_EQ(seen[1].id, 3229);
+    EXPECT_EQ(seen[1].name, "platform::device::ReportableError");
+    EXPECT_FALSE(seen[1].stack.empty());
+    EXPECT_EQ(seen[2].name, "unknown");
+}
+
+TEST_F(UncaughtErrorsTest, AFailingHandlerDoesNotEscape) {
+    int calls = 0;
+    UncaughtErrors::setHandler([&](const ErrorInfo&) {
+        ++calls;
+        UncaughtErrors::report(std::runtime_error("inside the handler"));  // only logged
+        throw std::runtime_error("handler broke");
+    });
+    EXPECT_NO_THROW(UncaughtErrors::report(std::runtime_error("first")));
+    EXPECT_NO_THROW(UncaughtErrors::report(std::runtime_error("second")));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(UncaughtErrorsTest, WithoutAHandlerErrorsAreLogged) {
+    UncaughtErrors::setHandler(nullptr);
+    EXPECT_FALSE(UncaughtErrors::hasHandler());
+    EXPECT_NO_THROW(UncaughtErrors::report(std::runtime_error("nobody listens")));
+    EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace

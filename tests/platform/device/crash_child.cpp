@@ -1,0 +1,35 @@
+// Installs the crash catcher into the folder given as the first argument, then dies in the way
+// the second argument names: segv, abort, fpe, ill, bus, or exit (no crash).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/device/CrashCatcher.h"
+
+namespace {
+volatile int* volatile nowhere = nullptr;
+volatile int zero = 0;
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 2;
+    if (!platform::device::CrashCatcher::install(argv[1]))
+        return 3;
+    const char* how = argv[2];
+    if (std::strcmp(how, "segv") == 0)
+        *nowhere = 1;
+    if (std::strcmp(how, "abort") == 0)
+        std::abort();
+    if (std::strcmp(how, "fpe") == 0)
+        ::raise(SIGFPE);
+    if (std::strcmp(how, "ill") == 0)
+        ::raise(SIGILL);
+    if (std::strcmp(how, "bus") == 0)
+        ::raise(SIGBUS);
+    if (std::strcmp(how, "div") == 0)
+        return 10 / zero;
+    return 0;
+}

@@ -197,44 +197,51 @@ TEST(CurlHttpClient, OutcomesAreKeptApart) {
     }
 }
 
-TEST(CurlHttpClient, IdleTimeOutEndsASilentRequestButNotASlowSteadyOne) {
+TEST(CurlHttpClient, IdleTimeOutEndsASilentRequest) {
     TestHttpServer server([](httplib::Server& s, TestHttpServer& self) {
         s.Get("/silent", [&self](const httplib::Request&, httplib::Response& res) {
             self.linger(4s);
             res.set_content("late", "text/plain");
         });
-        s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
-            // Not a compressible type: the server would buffer a compressed reply.
-            res.set_chunked_content_provider("application/octet-stream",
-                                             [](size_t offset, httplib::DataSink& sink) {
-                                                 if (offset >= 5) {
-                                                     sink.done();
-                                                     return true;
-                                                 }
-                                                 std::this_thread::sleep_for(300ms);
-                                                 sink.write("x", 1);
-                                                 return true;
-                                             });
-        });
     });
-    CurlHttpClient client(CurlHttpClient::Options{.idleTimeoutSeconds = 1});
+    CurlHttpClient client(CurlHttpClient::Options{.idleTimeoutSeconds = 15});
     HttpRequest silent;
     silent.url = server.url("/silent");
+    silent.idleTimeoutSeconds = 1;  // per request, over the client's default
     const auto start = std::chrono::steady_clock::now();
     auto r = run(client, silent);
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(r);
     EXPECT_EQ(r->outcome, HttpOutcome::IoError);
     EXPECT_TRUE(r->timedOut) << r->error;
-    EXPECT_LT(took, 3500ms);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_LT(took, 3s);
+}
 
-    // 1.5 s in all, longer than the idle limit, but never a second without a byte: completes.
+TEST(CurlHttpClient, IdleTimeOutIsNoLimitOnASlowSteadyTransfer) {
+    TestHttpServer server([](httplib::Server& s, TestHttpServer&) {
+        s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+            // Not a compressible type: the server would buffer a compressed reply.
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 16) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(100ms);
+                                                 sink.write("x", 1);
+                                                 return true;
+                                             });
+        });
+    });
+    // 1.6 s in all, longer than the idle limit, but never a second without a byte.
+    CurlHttpClient client(CurlHttpClient::Options{.idleTimeoutSeconds = 1});
     HttpRequest drip;
     drip.url = server.url("/drip");
     auto d = run(client, drip);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->outcome, HttpOutcome::Completed) << d->error;
-    EXPECT_EQ(d->body, "xxxxx");
+    EXPECT_EQ(d->body, std::string(16, 'x'));
 }
 
 TEST(CurlHttpClient, CompletionsComeOnlyFromPollOnTheCallingThread) {

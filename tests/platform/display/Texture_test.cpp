@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/Display.h"
+#include "support/display/TestFonts.h"
+
+using namespace platform::display;
+using support::display::smallAtlas;
+using support::display::solidTexture;
+
+TEST(TextureAtlas, ParsesRegionsAndFrames) {
+    auto atlas = smallAtlas();
+    auto trim = atlas->getTexture("trim");
+    ASSERT_NE(trim, nullptr);
+    EXPECT_EQ(trim->width(), 10);
+    EXPECT_EQ(trim->height(), 12);
+    ASSERT_TRUE(trim->frame().has_value());
+    EXPECT_EQ(*trim->frame(), (Rectangle{-4, -3, 20, 20}));
+    EXPECT_EQ(trim->frameWidth(), 20);
+    EXPECT_EQ(trim->root(), atlas->texture()->root());
+    EXPECT_FALSE(atlas->getFrame("a").has_value());
+    EXPECT_EQ(atlas->getRegion("b"), (Rectangle{16, 0, 16, 16}));
+}
+
+TEST(TextureAtlas, MissingRegionIsNull) {
+    auto atlas = smallAtlas();
+    EXPECT_EQ(atlas->getTexture("nope"), nullptr);
+    EXPECT_FALSE(atlas->hasRegion("nope"));
+}
+
+TEST(TextureAtlas, NamesAndTexturesSortedByPrefix) {
+    auto atlas = TextureAtlas::create(solidTexture(8, 8));
+    for (auto* n : {"tile_3", "tile_1", "button", "tile_2"})
+        atlas->addRegion(n, {0, 0, 1, 1});
+    EXPECT_EQ(atlas->getNames("tile_"), (std::vector<std::string>{"tile_1", "tile_2", "tile_3"}));
+    EXPECT_EQ(atlas->getTextures("tile_").size(), 3u);
+    EXPECT_EQ(atlas->getNames().size(), 4u);
+    EXPECT_TRUE(atlas->getTextures("zzz").empty());
+}
+
+struct BrokenCase {
+    const char* xml;
+    const char* fragment;  // expected in the message beside the file name
+};
+
+class BrokenAtlas : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenAtlas, FailsNamingTheFile) {
+    auto c = GetParam();
+    try {
+        TextureAtlas atlas(solidTexture(4, 4), c.xml, "assets/2x/common/common.xml");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("assets/2x/common/common.xml"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenAtlas,
+    ::testing::Values(
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\"", "not valid XML"},
+        BrokenCase{"<Other/>", "no <TextureAtlas>"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"1\"/></TextureAtlas>", "lacks 'y'"},
+        BrokenCase{"<TextureAtlas><SubTexture x=\"1\"/></TextureAtlas>", "without a name"}));
+
+TEST(Texture, RegionDisposeLeavesAtlasUsableAndRepeatsHarmlessly) {
+    auto atlas = smallAtlas();
+    auto a = atlas->getTexture("a");
+    a->dispose();
+    a->dispose();
+    EXPECT_TRUE(a->isDisposed());
+    EXPECT_FALSE(atlas->texture()->isDisposed());
+    EXPECT_TRUE(atlas->texture()->root()->hasPixels());
+    auto again = atlas->getTexture("a");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isDisposed());
+
+    atlas->dispose();
+    atlas->dispose();
+    EXPECT_TRUE(again->isDisposed());
+    EXPECT_FALSE(atlas->texture()->root()->hasPixels());
+}
+
+TEST(Texture, FromPixelsKeepsPixelsUntilUpload) {
+    auto t = solidTexture(3, 2, 0x10203040);
+    auto& root = *t->root();
+    ASSERT_TRUE(root.hasPixels());
+    EXPECT_EQ(root.pixels().size(), 24u);
+    EXPECT_EQ(root.pixels()[1], 0x20);
+    root.onUploaded();
+    EXPECT_FALSE(root.hasPixels());
+    EXPECT_FALSE(t->isDisposed());
+}
+
+TEST(Texture, RegionOfRegionMapsToThePicture) {
+    auto t = solidTexture(100, 100);
+    auto r1 = Texture::fromTexture(t, Rectangle{10, 10, 50, 50});
+    auto r2 = Texture::fromTexture(r1, Rectangle{5, 5, 10, 10});
+    EXPECT_EQ(r2->region(), (Rectangle{15, 15, 10, 10}));
+    EXPECT_FLOAT_EQ(r2->u0(), 0.15f);
+    EXPECT_FLOAT_EQ(r2->v1(), 0.25f);
+}

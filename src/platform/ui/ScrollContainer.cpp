@@ -563,7 +563,8 @@ bool ScrollContainer::setTweenProperty(std::string_view name, double value) {
 void ScrollContainer::onEnterFrame(Event& event) {
     if (isDisposed())
         return;
-    validate();
+    if (_measureEachFrame || _rangeDirty)
+        validate();
     if (auto* frame = dynamic_cast<display::EnterFrameEvent*>(&event))
         advanceTime(frame->passedTime());
 }

@@ -85,6 +85,11 @@ public:
     void validate();
     // Makes the next validate() compute the range whatever changed.
     void invalidateScrollRange() { _rangeDirty = true; }
+    // Whether every frame checks the content's bounds for changes (true). A very large content
+    // may switch it off and call invalidateScrollRange() when it changes size; children added
+    // or removed are noticed either way.
+    bool measureContentEachFrame() const { return _measureEachFrame; }
+    void setMeasureContentEachFrame(bool v) { _measureEachFrame = v; }
 
     // 3. Scroll position and animation -------------------------------------------------------
     double horizontalScrollPosition() const { return _horizontalScrollPosition; }
@@ -202,6 +207,7 @@ private:
     double _decelerationRate = 0.998;
 
     bool _rangeDirty = true;
+    bool _measureEachFrame = true;
     std::optional<display::Rectangle> _lastContentBounds;
     double _lastVisibleWidth = -1, _lastVisibleHeight = -1;
 

@@ -120,6 +120,15 @@ TEST_F(ScrollContainerTest, RangeHookRunsOnSizeContentAndOffsetChangesOnly) {
     EXPECT_DOUBLE_EQ(list->minVerticalScrollPosition(), -100);
     frames(3);
     EXPECT_EQ(list->refreshes, n);
+    // Without the per-frame check a moved row waits for an explicit invalidation.
+    list->setMeasureContentEachFrame(false);
+    rows[0]->setY(-200);
+    frames(2);
+    EXPECT_EQ(list->refreshes, n);
+    list->invalidateScrollRange();
+    frames(1);
+    EXPECT_EQ(list->refreshes, ++n);
+    EXPECT_DOUBLE_EQ(list->minVerticalScrollPosition(), -200);
 }
 
 TEST_F(ScrollContainerTest, ShortContentHasAnEmptyRangeAndAutoPolicyDoesNotScroll) {

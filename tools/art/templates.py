@@ -1065,3 +1065,18 @@ def scene(d, w, h, p):
     if p.get("logo"):
         title(d, w, h, {"text": p["logo"], "size": h * 0.12, "y": h * 0.42,
                         "sub": p.get("sub", "")})
+
+
+@template
+def playButton(d, w, h, p):
+    """The main menu's big play button: a green capsule with a play sign."""
+    r = (h - 10) / 2
+    d.add(rect(0, 10, w, h - 10, r, fill="#0b3a16", opacity=0.5))
+    d.add(rect(0, 0, w, h - 10, r, fill=WHITE))
+    d.add(rect(8, 8, w - 16, h - 26, r - 8,
+               fill=d.linear([(0, "#8df07a"), (0.5, "#3bb54a"), (1, "#17782a")])))
+    d.add(rect(30, 16, w - 60, (h - 26) * 0.35, r * 0.5, fill=WHITE, opacity=0.28))
+    cx, cy = w / 2, (h - 10) / 2
+    s = h * 0.28
+    d.add(poly([(cx - s * 0.7, cy - s), (cx + s, cy), (cx - s * 0.7, cy + s)], fill=WHITE,
+               stroke="#17782a", sw=8))

@@ -24,11 +24,20 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -173,9 +182,8 @@ void AtlasBuilder::pack(int maxPageSize) {
             }
         }
     }
-    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        return a.first * a.second < b.first * b.second;
-    });
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](auto a, auto b) { return a.first * a.second < b.first * b.second; });
     size_t bestPlaced = 0;
     for (auto [w, h] : sizes) {
         MaxRectsPacker packer(w, h);
@@ -199,11 +207,10 @@ void AtlasBuilder::pack(int maxPageSize) {
             return;
         }
     }
-    throw std::runtime_error(_listPath + ": the regions do not fit on one " +
-                             std::to_string(maxPageSize) + " x " + std::to_string(maxPageSize) +
-                             " page at scale factor " + std::to_string(_factor) + " (" +
-                             std::to_string(bestPlaced) + " of " +
-                             std::to_string(_regions.size()) + " placed)");
+    throw std::runtime_error(
+        _listPath + ": the regions do not fit on one " + std::to_string(maxPageSize) + " x " +
+        std::to_string(maxPageSize) + " page at scale factor " + std::to_string(_factor) + " (" +
+        std::to_string(bestPlaced) + " of " + std::to_string(_regions.size()) + " placed)");
 }
 
 void AtlasBuilder::writePage(const std::string& pngPath) const {
@@ -302,8 +309,8 @@ void AtlasBuilder::writeContactSheets(const std::string& prefix, const std::stri
             cairo_surface_destroy(img);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_set_font_size(cr, 11);
-            std::string label = r.name + " " + std::to_string(r.frameWidth) + "x" +
-                                std::to_string(r.frameHeight);
+            std::string label =
+                r.name + " " + std::to_string(r.frameWidth) + "x" + std::to_string(r.frameHeight);
             cairo_text_extents_t ext;
             cairo_text_extents(cr, label.c_str(), &ext);
             if (ext.width > CELL - 4) {

@@ -15,7 +15,7 @@ namespace tools::atlas {
 
 struct AtlasEntry {
     std::string name;
-    std::string source;    // SVG, or the PNG of the requested factor
+    std::string source;  // SVG, or the PNG of the requested factor
     bool isBitmap = false;
     bool trim = true;
     int line = 0;
@@ -23,10 +23,10 @@ struct AtlasEntry {
 
 struct PlacedRegion {
     std::string name;
-    Bitmap picture;        // trimmed
+    Bitmap picture;  // trimmed
     int x = 0;
     int y = 0;
-    int frameX = 0;        // offset of the untrimmed frame, <= 0
+    int frameX = 0;  // offset of the untrimmed frame, <= 0
     int frameY = 0;
     int frameWidth = 0;
     int frameHeight = 0;

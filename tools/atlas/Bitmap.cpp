@@ -105,9 +105,9 @@ Bitmap loadPng(const std::string& path) {
         throw std::runtime_error(path + ": cannot read PNG");
     }
     if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
-        cairo_surface_t* conv = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                           cairo_image_surface_get_width(s),
-                                                           cairo_image_surface_get_height(s));
+        cairo_surface_t* conv =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s),
+                                       cairo_image_surface_get_height(s));
         cairo_t* cr = cairo_create(conv);
         cairo_set_source_surface(cr, s, 0, 0);
         cairo_paint(cr);

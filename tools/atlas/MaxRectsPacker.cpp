@@ -17,7 +17,9 @@ bool overlaps(const PackRect& a, const PackRect& b) {
 }
 }  // namespace
 
-MaxRectsPacker::MaxRectsPacker(int width, int height) { _free.push_back({0, 0, width, height}); }
+MaxRectsPacker::MaxRectsPacker(int width, int height) {
+    _free.push_back({0, 0, width, height});
+}
 
 std::optional<PackRect> MaxRectsPacker::insert(int width, int height) {
     int bestShort = INT_MAX;

@@ -16,13 +16,20 @@ int main(int argc, char** argv) {
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
-        if (k == "--list") list = v;
-        else if (k == "--factor") factor = std::atoi(v.c_str());
-        else if (k == "--out") out = v;
-        else if (k == "--name") name = v;
-        else if (k == "--contact") contact = v;
-        else if (k == "--max") maxSize = std::atoi(v.c_str());
-        else if (k == "--threads") threads = std::atoi(v.c_str());
+        if (k == "--list")
+            list = v;
+        else if (k == "--factor")
+            factor = std::atoi(v.c_str());
+        else if (k == "--out")
+            out = v;
+        else if (k == "--name")
+            name = v;
+        else if (k == "--contact")
+            contact = v;
+        else if (k == "--max")
+            maxSize = std::atoi(v.c_str());
+        else if (k == "--threads")
+            threads = std::atoi(v.c_str());
         else {
             std::fprintf(stderr, "gf_atlas: unknown option %s\n", k.c_str());
             return 2;

@@ -14,11 +14,16 @@ int main(int argc, char** argv) {
     int width = 0, height = 0, quality = 88;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
-        if (k == "--svg") svg = v;
-        else if (k == "--out") out = v;
-        else if (k == "--width") width = std::atoi(v.c_str());
-        else if (k == "--height") height = std::atoi(v.c_str());
-        else if (k == "--quality") quality = std::atoi(v.c_str());
+        if (k == "--svg")
+            svg = v;
+        else if (k == "--out")
+            out = v;
+        else if (k == "--width")
+            width = std::atoi(v.c_str());
+        else if (k == "--height")
+            height = std::atoi(v.c_str());
+        else if (k == "--quality")
+            quality = std::atoi(v.c_str());
         else {
             std::fprintf(stderr, "gf_picture: unknown option %s\n", k.c_str());
             return 2;

@@ -33,7 +33,9 @@ std::vector<char32_t> decodeUtf8(const std::string& s, const std::string& where)
     return out;
 }
 
-int even(int v) { return (v + 1) & ~1; }
+int even(int v) {
+    return (v + 1) & ~1;
+}
 
 }  // namespace
 
@@ -203,16 +205,17 @@ std::string fontXml(const FontConfig& config, const BakedFont& font, const std::
     o << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<font>\n";
     o << "  <info face=\"" << config.face << "\" size=\"" << config.size
       << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" "
-         "aa=\"1\" padding=\"0,0,0,0\" spacing=\"" << GAP << "," << GAP << "\"/>\n";
-    o << "  <common lineHeight=\"" << font.lineHeight << "\" base=\"" << font.base
-      << "\" scaleW=\"" << font.sheet.width << "\" scaleH=\"" << font.sheet.height
+         "aa=\"1\" padding=\"0,0,0,0\" spacing=\""
+      << GAP << "," << GAP << "\"/>\n";
+    o << "  <common lineHeight=\"" << font.lineHeight << "\" base=\"" << font.base << "\" scaleW=\""
+      << font.sheet.width << "\" scaleH=\"" << font.sheet.height
       << "\" pages=\"1\" packed=\"0\"/>\n";
     o << "  <pages>\n    <page id=\"0\" file=\"" << pageFile << "\"/>\n  </pages>\n";
     o << "  <chars count=\"" << font.glyphs.size() << "\">\n";
     for (const Glyph& g : font.glyphs) {
         o << "    <char id=\"" << unsigned(g.id) << "\" x=\"" << g.x << "\" y=\"" << g.y
-          << "\" width=\"" << g.width << "\" height=\"" << g.height << "\" xoffset=\""
-          << g.xoffset << "\" yoffset=\"" << g.yoffset << "\" xadvance=\"" << g.xadvance
+          << "\" width=\"" << g.width << "\" height=\"" << g.height << "\" xoffset=\"" << g.xoffset
+          << "\" yoffset=\"" << g.yoffset << "\" xadvance=\"" << g.xadvance
           << "\" page=\"0\" chnl=\"15\"/>\n";
     }
     o << "  </chars>\n";

@@ -15,9 +15,9 @@
 namespace tools::font {
 
 struct FontConfig {
-    std::string face;        // name written into the description
-    std::string fontFile;    // TrueType/OpenType file
-    int size = 72;           // pixel size at scale factor 4
+    std::string face;      // name written into the description
+    std::string fontFile;  // TrueType/OpenType file
+    int size = 72;         // pixel size at scale factor 4
     int sheetWidth = 1024;
     std::vector<char32_t> chars;
 };

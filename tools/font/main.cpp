@@ -13,10 +13,14 @@ int main(int argc, char** argv) {
     std::string config, xml, sheet4, sheet2;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
-        if (k == "--config") config = v;
-        else if (k == "--xml") xml = v;
-        else if (k == "--sheet4") sheet4 = v;
-        else if (k == "--sheet2") sheet2 = v;
+        if (k == "--config")
+            config = v;
+        else if (k == "--xml")
+            xml = v;
+        else if (k == "--sheet4")
+            sheet4 = v;
+        else if (k == "--sheet2")
+            sheet2 = v;
         else {
             std::fprintf(stderr, "gf_font: unknown option %s\n", k.c_str());
             return 2;

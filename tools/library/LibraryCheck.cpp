@@ -150,9 +150,9 @@ std::vector<std::string> checkLibrary(const nlohmann::json& doc, const RegionTab
                 }
                 if (kf.contains("tintColor")) {
                     std::string t = kf["tintColor"].get<std::string>();
-                    if (t != "0xFFFFFF" && (t.size() != 7 || t[0] != '#' ||
-                                            t.find_first_not_of("0123456789abcdefABCDEF", 1) !=
-                                                std::string::npos)) {
+                    if (t != "0xFFFFFF" &&
+                        (t.size() != 7 || t[0] != '#' ||
+                         t.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)) {
                         errors.push_back(where + ": tint '" + t + "' is not #RRGGBB");
                     }
                 }

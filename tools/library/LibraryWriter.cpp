@@ -74,6 +74,37 @@ uint64_t fnv1a(const std::string& s) {
     return h;
 }
 
+// The export tool writes a value only when it differs from the reader's default.
+void dropDefaults(nlohmann::json& kf) {
+    auto pairIs = [&](const char* k, double a, double b) {
+        if (kf.contains(k) && kf[k][0].get<double>() == a && kf[k][1].get<double>() == b) {
+            kf.erase(k);
+        }
+    };
+    pairIs("loc", 0, 0);
+    pairIs("scale", 1, 1);
+    pairIs("skew", 0, 0);
+    pairIs("pivot", 0, 0);
+    auto valueIs = [&](const char* k, double v) {
+        if (kf.contains(k) && kf[k].get<double>() == v) {
+            kf.erase(k);
+        }
+    };
+    valueIs("alpha", 1);
+    valueIs("ease", 0);
+    for (const char* k : {"redMultipler", "greenMultipler", "blueMultipler"}) {
+        valueIs(k, 1);
+    }
+    for (const char* k : {"redOffset", "greenOffset", "blueOffset"}) {
+        valueIs(k, 0);
+    }
+    for (const char* k : {"visible", "tweened"}) {
+        if (kf.contains(k) && kf[k].get<bool>()) {
+            kf.erase(k);
+        }
+    }
+}
+
 }  // namespace
 
 nlohmann::json writeLibrary(const std::string& path, const std::string& atlasXmlPath,
@@ -118,7 +149,8 @@ nlohmann::json writeLibrary(const std::string& path, const std::string& atlasXml
         ++n;
         // '#' starts a comment at the start of a line or after a blank; colours keep theirs.
         for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            if (line[i] == '#' &&
+                (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
                 line.erase(i);
                 break;
             }
@@ -181,7 +213,8 @@ nlohmann::json writeLibrary(const std::string& path, const std::string& atlasXml
                 throw std::runtime_error(where + ": frame needs a part prefix");
             }
             auto keys = parseKeys(ls, where);
-            auto loc = keys.count("loc") ? numbers(keys["loc"], where, 2) : std::vector<double>{0, 0};
+            auto loc =
+                keys.count("loc") ? numbers(keys["loc"], where, 2) : std::vector<double>{0, 0};
             if (!keys.count("size")) {
                 throw std::runtime_error(where + ": frame needs size=w,h");
             }
@@ -202,7 +235,8 @@ nlohmann::json writeLibrary(const std::string& path, const std::string& atlasXml
             };
             RegionSize c = part("_c"), t = part("_t"), sd = part("_s"), mid = part("_m");
             double x = loc[0], y = loc[1], w = size[0], h = size[1];
-            double innerW = std::max(0.0, w - 2 * c.width), innerH = std::max(0.0, h - 2 * c.height);
+            double innerW = std::max(0.0, w - 2 * c.width),
+                   innerH = std::max(0.0, h - 2 * c.height);
             auto fmt = [](double a, double b) {
                 std::ostringstream o;
                 o.precision(10);
@@ -363,9 +397,9 @@ nlohmann::json writeLibrary(const std::string& path, const std::string& atlasXml
                     j["loc"] = pair(numbers(v, where, 2));
                 }
                 if (auto v = take("scale"); !v.empty()) {
-                    auto s = v.find(',') == std::string::npos ? std::vector<double>(
-                                                                    2, numbers(v, where, 1)[0])
-                                                              : numbers(v, where, 2);
+                    auto s = v.find(',') == std::string::npos
+                                 ? std::vector<double>(2, numbers(v, where, 1)[0])
+                                 : numbers(v, where, 2);
                     j["scale"] = pair(s);
                 }
                 double degToRad = std::numbers::pi / 180.0;
@@ -431,9 +465,9 @@ nlohmann::json writeLibrary(const std::string& path, const std::string& atlasXml
                     j["label"] = v;
                 }
                 if (!keys.empty()) {
-                    throw std::runtime_error(where + ": unknown key '" + keys.begin()->first +
-                                             "'");
+                    throw std::runtime_error(where + ": unknown key '" + keys.begin()->first + "'");
                 }
+                dropDefaults(j);
                 jkfs.push_back(std::move(j));
             }
             jl["keyframes"] = std::move(jkfs);

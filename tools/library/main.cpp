@@ -14,9 +14,12 @@ int main(int argc, char** argv) {
     std::string desc, atlas, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
-        if (k == "--desc") desc = v;
-        else if (k == "--atlas") atlas = v;
-        else if (k == "--out") out = v;
+        if (k == "--desc")
+            desc = v;
+        else if (k == "--atlas")
+            atlas = v;
+        else if (k == "--out")
+            out = v;
         else {
             std::fprintf(stderr, "gf_library: unknown option %s\n", k.c_str());
             return 2;
@@ -29,8 +32,7 @@ int main(int argc, char** argv) {
     try {
         std::string atlasFile = std::filesystem::path(atlas).stem().string() + ".png";
         nlohmann::json doc = tools::library::writeLibrary(desc, atlas, atlasFile);
-        auto problems =
-            tools::library::checkLibrary(doc, tools::library::readAtlasRegions(atlas));
+        auto problems = tools::library::checkLibrary(doc, tools::library::readAtlasRegions(atlas));
         if (!problems.empty()) {
             std::string all;
             for (const auto& p : problems) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@ public:
     };
     int refreshes = 0;
     double extraTop = 0;
+    double speedMax = 0;  // longest distance of one throw; 0: no cap
     std::vector<Throw> throws;
 
 protected:
@@ -37,6 +39,9 @@ protected:
     }
     void throwTo(double h, double v, double duration) override {
         throws.push_back({h, v, duration});
+        if (speedMax > 0 && !std::isnan(v))
+            v = std::clamp(v, verticalScrollPosition() - speedMax,
+                           verticalScrollPosition() + speedMax);
         ScrollContainer::throwTo(h, v, duration);
     }
 };
@@ -218,6 +223,7 @@ TEST_F(ScrollContainerTest, ElasticEdgePullsBackIntoRange) {
     support::ui::drag(*stage, 150, 150, 150, 250, 5, 10);
     EXPECT_LT(pulled, 0);
     EXPECT_GT(pulled, -50);  // only a third of the finger's way past the edge
+    EXPECT_TRUE(list->throws.empty()) << "a resting finger throws nothing";
     EXPECT_TRUE(list->isScrolling());
     frames(40);
     EXPECT_DOUBLE_EQ(list->verticalScrollPosition(), 0);
@@ -315,4 +321,14 @@ TEST_F(ScrollContainerTest, LeavingTheStageMidDragEndsTheDrag) {
     list->removeFromParent();
     EXPECT_FALSE(list->isDragging());
     EXPECT_FALSE(list->isScrolling());
+}
+
+TEST_F(ScrollContainerTest, ReplacedThrowDecidesWhereTheContentGoes) {
+    list->speedMax = 250;
+    list->scrollToPosition(std::nan(""), 2000, 0.5);
+    frames(40);
+    EXPECT_DOUBLE_EQ(list->verticalScrollPosition(), 250);
+    list->scrollToPosition(std::nan(""), -900, 0.5);
+    frames(40);
+    EXPECT_DOUBLE_EQ(list->verticalScrollPosition(), 0);  // 250 back, the rest was cut
 }

@@ -1,0 +1,40 @@
+#include "orrinFramework/abstract/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using orrinFramework::abstract::Singleton;
+
+namespace {
+
+class FirstManager : public Singleton {
+public:
+    FirstManager() : Singleton("tests.orrinFramework.abstract.FirstManager") {}
+};
+
+class SecondManager : public Singleton {
+public:
+    SecondManager() : Singleton("tests.orrinFramework.abstract.SecondManager") {}
+};
+
+TEST(Singleton, ASecondInstanceFailsEvenAfterTheFirstIsGone) {
+    { auto first = std::make_unique<FirstManager>(); }
+    EXPECT_TRUE(Singleton::isRegistered("tests.orrinFramework.abstract.FirstManager"));
+    try {
+        FirstManager again;
+        FAIL() << "expected the singleton rule to fail";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "orrin: Singleton rule breached: tests.orrinFramework.abstract.FirstManager");
+    }
+}
+
+TEST(Singleton, TheRuleIsPerClass) {
+    EXPECT_NO_THROW(SecondManager{});
+    EXPECT_THROW(SecondManager{}, std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "platform/app/Launcher.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/device/DataFolder.h"
+
+namespace platform::app {
+
+Launcher::Launcher(std::string productName, int buildVersion)
+    : _product(std::move(productName)), _build(buildVersion), _out(&std::cout), _err(&std::cerr) {}
+
+void Launcher::addDemo(std::string name, Scene scene) {
+    _demos[std::move(name)] = std::move(scene);
+}
+
+std::string Launcher::versionText() const {
+    return _product + " (build " + std::to_string(_build) + ")";
+}
+
+RuntimeConfig Launcher::runtimeConfig(const LaunchOptions& o, const std::string& title) {
+    RuntimeConfig c;
+    c.title = title;
+    c.width = o.windowWidth;
+    c.height = o.windowHeight;
+    c.fullscreen = o.fullscreen;
+    c.headless = o.headless;
+    return c;
+}
+
+std::optional<int> Launcher::framesToRun(const LaunchOptions& o, int scriptLastFrame) {
+    if (o.frames)
+        return o.frames;
+    if (!o.headless)
+        return std::nullopt;
+    return scriptLastFrame > 0 ? scriptLastFrame : DEFAULT_HEADLESS_FRAMES;
+}
+
+int Launcher::main(int argc, char** argv, const Scene& game) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return main(args, game);
+}
+
+int Launcher::main(const std::vector<std::string>& args, const Scene& game) {
+    auto parsed = CommandLine::parse(args);
+    if (!parsed.ok()) {
+        *_err << "glimmerfall2: " << parsed.error << "\n(see glimmerfall2 --help)\n";
+        return parsed.exitCode;
+    }
+    return run(parsed.options, game);
+}
+
+int Launcher::run(const LaunchOptions& o, const Scene& game) {
+    if (o.help) {
+        *_out << versionText() << "\n" << CommandLine::usage("glimmerfall2");
+        return 0;
+    }
+    if (o.version) {
+        *_out << versionText() << "\n";
+        return 0;
+    }
+    const Scene* scene = &game;
+    if (!o.demo.empty()) {
+        auto it = _demos.find(o.demo);
+        if (it == _demos.end()) {
+            std::string known;
+            for (auto& [name, s] : _demos)
+                known += (known.empty() ? "" : ", ") + name;
+            *_err << "glimmerfall2: --demo: unknown demo '" << o.demo << "' (known: " << known
+                  << ")\n";
+            return CommandLine::USAGE_ERROR;
+        }
+        scene = &it->second;
+    }
+    if (!*scene) {
+        *_err << "glimmerfall2: nothing to run\n";
+        return 1;
+    }
+
+    std::optional<Script> script;
+    if (!o.scriptFile.empty()) {
+        try {
+            script = Script::load(o.scriptFile);
+        } catch (const ScriptError& e) {
+            *_err << "glimmerfall2: --script: " << e.what() << "\n";
+            return CommandLine::USAGE_ERROR;
+        }
+    }
+
+    if (o.seed) {
+        core::Random::global().seed(*o.seed);
+    } else {
+        core::Random::global().seed(static_cast<std::uint64_t>(core::Clock::device().nowMs()) ^
+                                    SDL_GetPerformanceCounter());
+    }
+    if (!o.dataDir.empty())
+        device::DataFolder::set(o.dataDir);
+    assets::AssetPaths::setStorageDirectory(device::DataFolder::get());
+    // Nothing reaches the loudspeakers; sounds and music still run their course.
+    if (o.mute)
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    Runtime runtime(runtimeConfig(o, _product));
+    if (!runtime.open()) {
+        *_err << "glimmerfall2: " << runtime.lastError() << "\n";
+        return 1;
+    }
+    if (script)
+        runtime.setScript(*script);
+    if (!o.screenshotFile.empty())
+        runtime.requestScreenshot(o.screenshotFile, o.screenshotAt.value_or(0));
+    try {
+        (*scene)(runtime, o);
+    } catch (const std::exception& e) {
+        *_err << "glimmerfall2: could not start: " << e.what() << "\n";
+        return 1;
+    }
+    int rc = runtime.run(framesToRun(o, script ? script->lastFrame() : 0));
+    if (runtime.failedScreenshots() > 0) {
+        *_err << "glimmerfall2: " << runtime.failedScreenshots()
+              << " screenshot(s) could not be written (see the log)\n";
+        return rc ? rc : 1;
+    }
+    return rc;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Launcher.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Random.h"
+#include "platform/device/DataFolder.h"
+#include "support/app/TempDir.h"
+
+using namespace platform;
+using namespace platform::app;
+
+namespace {
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override { launcher.setStreams(out, err); }
+    void TearDown() override {
+        device::DataFolder::reset();
+        assets::AssetPaths::setStorageDirectory({});
+    }
+    int run(std::vector<std::string> args) {
+        // Every run keeps its data in the test's folder.
+        args.push_back("--data-dir");
+        args.push_back(dir.file("data"));
+        return launcher.main(args, game);
+    }
+
+    support::app::TempDir dir{"gf_launcher"};
+    Launcher launcher{"Glimmerfall 2", 374};
+    std::ostringstream out, err;
+    int gameFrames = 0;
+    int gameStarts = 0;
+    Launcher::Scene game = [this](Runtime& rt, const LaunchOptions&) {
+        ++gameStarts;
+        rt.addEnterFrameListener([this](double) { ++gameFrames; });
+    };
+};
+
+}  // namespace
+
+TEST_F(LauncherTest, VersionAndHelpAnswerWithoutStarting) {
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.str(), "Glimmerfall 2 (build 374)\n");
+    out.str("");
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_NE(out.str().find("--screenshot FILE"), std::string::npos);
+    EXPECT_EQ(gameStarts, 0);
+}
+
+TEST_F(LauncherTest, UsageErrorsExitWithTwoAndAMessage) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frames", "-3"}, "glimmerfall2: --frames: expected a whole number from 1, got '-3'"},
+        {{"--nope"}, "glimmerfall2: unknown flag '--nope'"},
+        {{"--demo", "nothing"}, "glimmerfall2: --demo: unknown demo 'nothing'"},
+        {{"--headless", "--script", "/no/such/script.txt"}, "cannot open the script file"},
+    };
+    for (const auto& [args, message] : cases) {
+        err.str("");
+        EXPECT_EQ(run(args), CommandLine::USAGE_ERROR) << message;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+    std::ofstream(dir.file("bad.txt")) << "frame 1 tap 1 2\nframe 2 jump\n";
+    err.str("");
+    EXPECT_EQ(run({"--headless", "--script", dir.file("bad.txt")}), CommandLine::USAGE_ERROR);
+    EXPECT_NE(err.str().find("bad.txt:2: unknown command 'jump'"), std::string::npos) << err.str();
+    EXPECT_EQ(gameStarts, 0);
+}
+
+TEST_F(LauncherTest, HeadlessRunsTheGameForTheFramesAskedOrTheScriptsLength) {
+    EXPECT_EQ(run({"--headless", "--frames", "7", "--window", "64x48"}), 0);
+    EXPECT_EQ(gameStarts, 1);
+    EXPECT_EQ(gameFrames, 7);
+    std::ofstream(dir.file("s.txt")) << "frame 4 tap 10 10\nframe 9 key space\n";
+    gameFrames = 0;
+    EXPECT_EQ(run({"--headless", "--script", dir.file("s.txt"), "--window", "64x48"}), 0);
+    EXPECT_EQ(gameFrames, 9);
+    gameFrames = 0;
+    EXPECT_EQ(run({"--headless", "--window", "64x48"}), 0);
+    EXPECT_EQ(gameFrames, Launcher::DEFAULT_HEADLESS_FRAMES);
+}
+
+TEST_F(LauncherTest, DemoReplacesTheGameAndTheDataFolderAndSeedAreApplied) {
+    int demoStarts = 0;
+    launcher.addDemo("probe", [&](Runtime&, const LaunchOptions& o) {
+        ++demoStarts;
+        EXPECT_TRUE(o.mute);
+    });
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--demo", "probe", "--mute", "--seed", "99",
+                   "--window", "32x32"}),
+              0);
+    EXPECT_EQ(demoStarts, 1);
+    EXPECT_EQ(gameStarts, 0);
+    EXPECT_EQ(device::DataFolder::get(), std::filesystem::path(dir.file("data")));
+    EXPECT_EQ(assets::AssetPaths::storageDirectory(), std::filesystem::path(dir.file("data")));
+    double first = core::Random::global().next();
+    core::Random expected(99);
+    // The runtime draws nothing random by itself, so the generator stands where the seed put it.
+    EXPECT_DOUBLE_EQ(first, expected.next());
+}
+
+TEST_F(LauncherTest, ScreenshotOfTheLastFrameIsWrittenOrTheRunFails) {
+    int rc = run(
+        {"--headless", "--frames", "2", "--window", "40x30", "--screenshot", dir.file("s.png")});
+    EXPECT_EQ(rc, 0) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("s.png")));
+    err.str("");
+    rc = run({"--headless", "--frames", "2", "--window", "40x30", "--screenshot",
+              dir.file("no/such/folder/s.png")});
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.str().find("screenshot(s) could not be written"), std::string::npos) << err.str();
+}
+
+TEST_F(LauncherTest, ASceneThatFailsToStartEndsTheRunWithAMessage) {
+    launcher.addDemo("broken",
+                     [](Runtime&, const LaunchOptions&) { throw std::runtime_error("no assets"); });
+    EXPECT_EQ(run({"--headless", "--demo", "broken", "--window", "32x32"}), 1);
+    EXPECT_NE(err.str().find("could not start: no assets"), std::string::npos) << err.str();
+}
+
+TEST(LauncherFrames, HowManyFramesARunTakes) {
+    LaunchOptions o;
+    EXPECT_FALSE(Launcher::framesToRun(o, 0).has_value());  // a window runs until closed
+    o.frames = 5;
+    EXPECT_EQ(Launcher::framesToRun(o, 100), 5);
+    o.frames.reset();
+    o.headless = true;
+    EXPECT_EQ(Launcher::framesToRun(o, 0), Launcher::DEFAULT_HEADLESS_FRAMES);
+    EXPECT_EQ(Launcher::framesToRun(o, 12), 12);
+}

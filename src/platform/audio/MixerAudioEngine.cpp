@@ -22,35 +22,44 @@ namespace platform::audio {
 // holds and gives it back when it stops or ends, so halting one play never cuts another that
 // happens to reuse the mixer channel.
 namespace {
+// Trivially destructible and constant-initialised: the shared engine is destroyed at exit,
+// after function-local statics made later, and still gives its voices back then.
 class Voices {
 public:
+    static constexpr int MAX = 256;
+
     int acquire() {
-        for (std::size_t i = 0; i < _used.size(); ++i) {
-            if (!_used[i]) {
-                _used[i] = true;
-                return static_cast<int>(i);
+        for (int i = 0; i < MAX; ++i) {
+            if (_used[i])
+                continue;
+            if (i >= _allocated) {
+                const int wanted = std::min(MAX, std::max(8, i * 2));
+                if (Mix_AllocateChannels(wanted) < i + 1)
+                    return -1;
+                _allocated = wanted;
             }
+            _used[i] = true;
+            return i;
         }
-        const int index = static_cast<int>(_used.size());
-        const int wanted = std::max(8, index * 2);
-        if (Mix_AllocateChannels(wanted) < wanted)
-            return -1;
-        _used.resize(static_cast<std::size_t>(wanted), false);
-        _used[static_cast<std::size_t>(index)] = true;
-        return index;
+        return -1;
     }
     void release(int voice) {
-        if (voice >= 0 && static_cast<std::size_t>(voice) < _used.size())
-            _used[static_cast<std::size_t>(voice)] = false;
+        if (voice >= 0 && voice < MAX)
+            _used[voice] = false;
     }
-    void reset() { _used.clear(); }
+    void reset() {
+        for (bool& u : _used)
+            u = false;
+        _allocated = 0;
+    }
 
 private:
-    std::vector<bool> _used;
+    bool _used[MAX] = {};
+    int _allocated = 0;
 };
+constinit Voices gVoices;
 Voices& voices() {
-    static Voices v;
-    return v;
+    return gVoices;
 }
 int mixerOpenCount = 0;  // engines sharing the opened mixer
 

@@ -142,7 +142,7 @@ std::string SystemDeviceFacts::manufacturer() const {
 
 std::string SystemDeviceFacts::model() const {
     auto product = dmiText("product_name");
-    return product.empty() ? "Desktop" : product;
+    return product.empty() ? "PC" : product;
 }
 
 // ---- the shared facts ------------------------------------------------------------------------

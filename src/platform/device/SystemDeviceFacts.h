@@ -1,7 +1,8 @@
 #pragma once
 // The facts of this machine: SDL for the screen, DPI and languages; uname for the system and
 // processor; /proc/self/status for a debugger; the DMI folder of sysfs for maker and model
-// ("Desktop" when it says nothing); DeviceIdentity for the ids.
+// ("Desktop" and "PC" when it says nothing, so the model text reads "Desktop PC"); DeviceIdentity
+// for the ids.
 #include <filesystem>
 #include <optional>
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 #include "platform/device/DataFolder.h"
 #include "support/device/TempFolder.h"
@@ -46,6 +46,26 @@ private:
     std::optional<std::string> _old;
 };
 
+// "de", "pt-BR": two or three lower-case letters, then maybe "-" and a region.
+bool isLanguageTag(const std::string& tag) {
+    const auto dash = tag.find('-');
+    const std::string language = tag.substr(0, dash);
+    if (language.size() < 2 || language.size() > 3)
+        return false;
+    for (char c : language)
+        if (c < 'a' || c > 'z')
+            return false;
+    if (dash == std::string::npos)
+        return true;
+    const std::string region = tag.substr(dash + 1);
+    if (region.empty())
+        return false;
+    for (unsigned char c : region)
+        if (!std::isalnum(c))
+            return false;
+    return true;
+}
+
 TEST(SystemDeviceFacts, PreferredLanguagesHaveTheShapeOfLanguageTags) {
     ScopedEnv lcAll("LC_ALL", "de_DE.UTF-8");
     ScopedEnv language("LANGUAGE", "de_DE:fr:pt_BR");
@@ -53,9 +73,8 @@ TEST(SystemDeviceFacts, PreferredLanguagesHaveTheShapeOfLanguageTags) {
     SystemDeviceFacts facts(optionsIn(folder));
     const auto languages = facts.preferredLanguages();
     ASSERT_FALSE(languages.empty());
-    const std::regex tag("[a-z]{2,3}(-[A-Za-z0-9]+)?");
     for (const auto& l : languages)
-        EXPECT_TRUE(std::regex_match(l, tag)) << l;
+        EXPECT_TRUE(isLanguageTag(l)) << l;
     EXPECT_EQ(languages.front().substr(0, 2), "de");
 }
 
@@ -102,7 +121,7 @@ TEST(SystemDeviceFacts, MakerAndModelFromFirmwareOrDesktop) {
     support::device::TempFolder folder;
     SystemDeviceFacts none(optionsIn(folder));
     EXPECT_EQ(none.manufacturer(), "Desktop");
-    EXPECT_EQ(none.model(), "Desktop");
+    EXPECT_EQ(none.model(), "PC");
     writeFile(folder.path() / "dmi/sys_vendor", "  Frosty Machines Ltd.\n");
     writeFile(folder.path() / "dmi/product_name", std::string("Sled\x01 9000\nsecond line"));
     SystemDeviceFacts facts(optionsIn(folder));

@@ -10,7 +10,11 @@
 
 namespace {
 volatile int* volatile nowhere = nullptr;
-volatile int zero = 0;
+
+// A real fault, also in sanitizer builds (which would otherwise stop at the null store).
+__attribute__((no_sanitize("undefined", "address"))) void faultOnNull() {
+    *nowhere = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -20,7 +24,7 @@ int main(int argc, char** argv) {
         return 3;
     const char* how = argv[2];
     if (std::strcmp(how, "segv") == 0)
-        *nowhere = 1;
+        faultOnNull();
     if (std::strcmp(how, "abort") == 0)
         std::abort();
     if (std::strcmp(how, "fpe") == 0)
@@ -29,7 +33,5 @@ int main(int argc, char** argv) {
         ::raise(SIGILL);
     if (std::strcmp(how, "bus") == 0)
         ::raise(SIGBUS);
-    if (std::strcmp(how, "div") == 0)
-        return 10 / zero;
     return 0;
 }

@@ -1,0 +1,393 @@
+#include "platform/render/GlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/display/Color.h"
+#include "platform/render/GlApi.h"
+
+namespace platform::render {
+
+using namespace platform::display;
+
+// Sections: 1. function loading  2. shaders  3. texture cache  4. frame and draws  5. read-back
+
+// 1. Function loading --------------------------------------------------------------------------
+bool gl::Api::load(std::string& missing) {
+#define GF_GL_LOAD(ret, name, args)                                          \
+    name = reinterpret_cast<ret(*) args>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name)                                                               \
+        missing += std::string(missing.empty() ? "" : ", ") + "gl" #name;
+    GF_GL_FUNCTIONS(GF_GL_LOAD)
+#undef GF_GL_LOAD
+    return missing.empty();
+}
+
+namespace {
+
+// 2. Shaders -----------------------------------------------------------------------------------
+const char* VERTEX_BODY = R"(
+in vec2 aPosition;
+in vec2 aTexCoords;
+in vec4 aColor;
+in vec4 aOffset;
+uniform vec4 uStageToClip;
+out vec2 vTexCoords;
+out vec4 vColor;
+out vec4 vOffset;
+void main() {
+    gl_Position = vec4(aPosition * uStageToClip.xy + uStageToClip.zw, 0.0, 1.0);
+    vTexCoords = aTexCoords;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    vOffset = aOffset;
+}
+)";
+
+// Colours are premultiplied; offsets and the colour matrix work on straight colours.
+const char* FRAGMENT_BODY = R"(
+in vec2 vTexCoords;
+in vec4 vColor;
+in vec4 vOffset;
+uniform sampler2D uTexture;
+uniform float uHasTexture;
+uniform float uUseOffset;
+uniform float uUseMatrix;
+uniform mat4 uColorMatrix;
+uniform vec4 uColorMatrixOffset;
+out vec4 fragColor;
+void main() {
+    vec4 c = uHasTexture > 0.5 ? texture(uTexture, vTexCoords) * vColor : vColor;
+    if (uUseOffset > 0.5 || uUseMatrix > 0.5) {
+        vec4 s = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
+        if (uUseOffset > 0.5) s = clamp(s + vOffset, 0.0, 1.0);
+        if (uUseMatrix > 0.5) s = clamp(uColorMatrix * s + uColorMatrixOffset, 0.0, 1.0);
+        c = vec4(s.rgb * s.a, s.a);
+    }
+    fragColor = c;
+}
+)";
+
+gl::GLuint compile(gl::Api& api, gl::GLenum type, const std::string& source) {
+    gl::GLuint s = api.CreateShader(type);
+    const char* src = source.c_str();
+    api.ShaderSource(s, 1, &src, nullptr);
+    api.CompileShader(s);
+    gl::GLint ok = 0;
+    api.GetShaderiv(s, gl::COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        api.GetShaderInfoLog(s, sizeof log, nullptr, log);
+        api.DeleteShader(s);
+        throw std::runtime_error(std::string("GL shader does not compile: ") + log);
+    }
+    return s;
+}
+
+// The GPU copy of a picture; freeing it queues the name for deletion by the backend that made it.
+struct GlTexture {
+    gl::GLuint id = 0;
+    std::weak_ptr<std::vector<gl::GLuint>> graveyard;
+    const void* owner = nullptr;
+    gl::GLint filter = -1;
+    gl::GLint wrap = -1;
+    ~GlTexture() {
+        if (auto g = graveyard.lock())
+            g->push_back(id);
+    }
+};
+
+}  // namespace
+
+struct GlBackend::Impl {
+    gl::Api api;
+    gl::GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    gl::GLint uStageToClip = -1, uTexture = -1, uHasTexture = -1, uUseOffset = -1, uUseMatrix = -1,
+              uColorMatrix = -1, uColorMatrixOffset = -1;
+    std::shared_ptr<std::vector<gl::GLuint>> graveyard =
+        std::make_shared<std::vector<gl::GLuint>>();
+    int fbWidth = 0, fbHeight = 0;
+    bool fixedSize = false;
+    // Current GL state, to skip redundant calls.
+    std::optional<BlendMode> blend;
+    std::optional<std::optional<PixelRect>> scissor;
+    gl::GLuint boundTexture = ~0u;
+
+    void collectGarbage() {
+        if (!graveyard->empty()) {
+            api.DeleteTextures(static_cast<gl::GLsizei>(graveyard->size()), graveyard->data());
+            graveyard->clear();
+        }
+    }
+};
+
+GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
+    auto& api = _impl->api;
+    std::string missing;
+    if (!api.load(missing))
+        throw std::runtime_error("GL functions missing: " + missing);
+    const char* version = reinterpret_cast<const char*>(api.GetString(gl::VERSION));
+    _version = version ? version : "";
+    _gles = _version.rfind("OpenGL ES", 0) == 0;
+    std::string header =
+        _gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+
+    gl::GLuint vs = compile(api, gl::VERTEX_SHADER, header + VERTEX_BODY);
+    gl::GLuint fs = compile(api, gl::FRAGMENT_SHADER, header + FRAGMENT_BODY);
+    auto& p = _impl->program;
+    p = api.CreateProgram();
+    api.AttachShader(p, vs);
+    api.AttachShader(p, fs);
+    api.BindAttribLocation(p, 0, "aPosition");
+    api.BindAttribLocation(p, 1, "aTexCoords");
+    api.BindAttribLocation(p, 2, "aColor");
+    api.BindAttribLocation(p, 3, "aOffset");
+    api.LinkProgram(p);
+    api.DeleteShader(vs);
+    api.DeleteShader(fs);
+    gl::GLint ok = 0;
+    api.GetProgramiv(p, gl::LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        api.GetProgramInfoLog(p, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("GL program does not link: ") + log);
+    }
+    _impl->uStageToClip = api.GetUniformLocation(p, "uStageToClip");
+    _impl->uTexture = api.GetUniformLocation(p, "uTexture");
+    _impl->uHasTexture = api.GetUniformLocation(p, "uHasTexture");
+    _impl->uUseOffset = api.GetUniformLocation(p, "uUseOffset");
+    _impl->uUseMatrix = api.GetUniformLocation(p, "uUseMatrix");
+    _impl->uColorMatrix = api.GetUniformLocation(p, "uColorMatrix");
+    _impl->uColorMatrixOffset = api.GetUniformLocation(p, "uColorMatrixOffset");
+
+    api.GenVertexArrays(1, &_impl->vao);
+    api.GenBuffers(1, &_impl->vbo);
+    api.GenBuffers(1, &_impl->ibo);
+    api.BindVertexArray(_impl->vao);
+    api.BindBuffer(gl::ARRAY_BUFFER, _impl->vbo);
+    api.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, _impl->ibo);
+    constexpr auto stride = static_cast<gl::GLsizei>(sizeof(Vertex));
+    api.EnableVertexAttribArray(0);
+    api.VertexAttribPointer(0, 2, gl::FLOAT, 0, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    api.EnableVertexAttribArray(1);
+    api.VertexAttribPointer(1, 2, gl::FLOAT, 0, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    api.EnableVertexAttribArray(2);
+    api.VertexAttribPointer(2, 4, gl::UNSIGNED_BYTE, 1, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    api.EnableVertexAttribArray(3);
+    api.VertexAttribPointer(3, 4, gl::FLOAT, 0, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, offsetR)));
+    api.BindVertexArray(0);
+}
+
+GlBackend::~GlBackend() {
+    auto& api = _impl->api;
+    // Handles still cached on live pictures cannot reach this backend any more.
+    _impl->collectGarbage();
+    if (_impl->vao)
+        api.DeleteVertexArrays(1, &_impl->vao);
+    if (_impl->vbo)
+        api.DeleteBuffers(1, &_impl->vbo);
+    if (_impl->ibo)
+        api.DeleteBuffers(1, &_impl->ibo);
+    if (_impl->program)
+        api.DeleteProgram(_impl->program);
+}
+
+void GlBackend::setFramebufferSize(int width, int height) {
+    _impl->fbWidth = width;
+    _impl->fbHeight = height;
+    _impl->fixedSize = width > 0 && height > 0;
+}
+
+// 4. Frame and draws ---------------------------------------------------------------------------
+void GlBackend::beginFrame(const FrameInfo& frame) {
+    auto& im = *_impl;
+    auto& api = im.api;
+    im.collectGarbage();
+    if (!im.fixedSize) {
+        if (SDL_Window* w = SDL_GL_GetCurrentWindow())
+            SDL_GL_GetDrawableSize(w, &im.fbWidth, &im.fbHeight);
+    }
+    if (im.fbWidth <= 0 || im.fbHeight <= 0) {
+        im.fbWidth = static_cast<int>(frame.viewport.width);
+        im.fbHeight = static_cast<int>(frame.viewport.height);
+    }
+    im.blend.reset();
+    im.scissor.reset();
+    im.boundTexture = ~0u;
+
+    api.Disable(gl::SCISSOR_TEST);
+    api.Disable(gl::DEPTH_TEST);
+    api.Disable(gl::CULL_FACE);
+    api.Viewport(0, 0, im.fbWidth, im.fbHeight);
+    auto c = frame.clearColor;
+    api.ClearColor(color::red(c) / 255.f, color::green(c) / 255.f, color::blue(c) / 255.f,
+                   static_cast<float>(frame.clearAlpha));
+    api.Clear(gl::COLOR_BUFFER_BIT);
+
+    const auto& vp = frame.viewport;
+    api.Viewport(static_cast<gl::GLint>(vp.x),
+                 static_cast<gl::GLint>(im.fbHeight - vp.y - vp.height),
+                 static_cast<gl::GLsizei>(vp.width), static_cast<gl::GLsizei>(vp.height));
+    api.UseProgram(im.program);
+    double sw = frame.stageWidth > 0 ? frame.stageWidth : 1,
+           sh = frame.stageHeight > 0 ? frame.stageHeight : 1;
+    api.Uniform4f(im.uStageToClip, static_cast<float>(2.0 / sw), static_cast<float>(-2.0 / sh),
+                  -1.f, 1.f);
+    api.Uniform1i(im.uTexture, 0);
+    api.ActiveTexture(gl::TEXTURE0);
+    api.Enable(gl::BLEND);
+    api.BindVertexArray(im.vao);
+}
+
+void GlBackend::draw(const DrawCommand& cmd) {
+    auto& im = *_impl;
+    auto& api = im.api;
+    const RenderState& s = cmd.state;
+
+    if (!im.blend || *im.blend != s.blendMode) {
+        im.blend = s.blendMode;
+        switch (s.blendMode) {
+            case BlendMode::None:
+                api.BlendFunc(gl::ONE, gl::ZERO);
+                break;
+            case BlendMode::Add:
+                api.BlendFunc(gl::ONE, gl::ONE);
+                break;
+            case BlendMode::Multiply:
+                api.BlendFunc(gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Screen:
+                api.BlendFunc(gl::ONE, gl::ONE_MINUS_SRC_COLOR);
+                break;
+            case BlendMode::Erase:
+                api.BlendFunc(gl::ZERO, gl::ONE_MINUS_SRC_ALPHA);
+                break;
+            default:
+                api.BlendFunc(gl::ONE, gl::ONE_MINUS_SRC_ALPHA);
+                break;
+        }
+    }
+    if (!im.scissor || *im.scissor != s.scissor) {
+        im.scissor = s.scissor;
+        if (s.scissor) {
+            api.Enable(gl::SCISSOR_TEST);
+            api.Scissor(s.scissor->x, im.fbHeight - s.scissor->y - s.scissor->height,
+                        s.scissor->width, s.scissor->height);
+        } else {
+            api.Disable(gl::SCISSOR_TEST);
+        }
+    }
+
+    // 3. Texture cache: the GPU copy hangs on the picture, made or refreshed on first use.
+    if (TextureData* t = s.texture) {
+        auto handle = std::static_pointer_cast<GlTexture>(t->backendHandle());
+        bool fresh = !handle || handle->owner != this;
+        if (fresh || t->uploadedVersion() != t->version()) {
+            if (!t->hasPixels() && fresh)
+                return;  // nothing to upload: skip rather than show garbage
+            if (fresh) {
+                handle = std::make_shared<GlTexture>();
+                handle->graveyard = im.graveyard;
+                handle->owner = this;
+                api.GenTextures(1, &handle->id);
+            }
+            if (t->hasPixels()) {
+                std::vector<std::uint8_t> px = t->pixels();
+                if (!t->premultipliedAlpha())
+                    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+                        unsigned a = px[i + 3];
+                        px[i] = static_cast<std::uint8_t>((px[i] * a + 127) / 255);
+                        px[i + 1] = static_cast<std::uint8_t>((px[i + 1] * a + 127) / 255);
+                        px[i + 2] = static_cast<std::uint8_t>((px[i + 2] * a + 127) / 255);
+                    }
+                api.BindTexture(gl::TEXTURE_2D, handle->id);
+                api.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+                api.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), t->width(),
+                               t->height(), 0, gl::RGBA, gl::UNSIGNED_BYTE, px.data());
+                im.boundTexture = handle->id;
+                handle->filter = handle->wrap = -1;
+                ++_uploads;
+            }
+            t->setBackendHandle(handle, t->version());
+            t->onUploaded();
+        }
+        if (im.boundTexture != handle->id) {
+            api.BindTexture(gl::TEXTURE_2D, handle->id);
+            im.boundTexture = handle->id;
+        }
+        gl::GLint filter = s.smoothing == TextureSmoothing::None ? gl::NEAREST : gl::LINEAR;
+        if (handle->filter != filter) {
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, filter);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, filter);
+            handle->filter = filter;
+        }
+        gl::GLint wrap = s.repeat ? gl::REPEAT : gl::CLAMP_TO_EDGE;
+        if (handle->wrap != wrap) {
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, wrap);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, wrap);
+            handle->wrap = wrap;
+        }
+        api.Uniform1f(im.uHasTexture, 1.f);
+    } else {
+        api.Uniform1f(im.uHasTexture, 0.f);
+    }
+
+    api.Uniform1f(im.uUseOffset, s.styleType == "colorOffset" ? 1.f : 0.f);
+    if (s.colorMatrix) {
+        const auto& m = *s.colorMatrix;
+        // Row-major 4 x 5 to a column-major mat4 plus the offset column.
+        float cols[16];
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                cols[col * 4 + row] = m[row * 5 + col];
+        api.UniformMatrix4fv(im.uColorMatrix, 1, 0, cols);
+        api.Uniform4f(im.uColorMatrixOffset, m[4], m[9], m[14], m[19]);
+        api.Uniform1f(im.uUseMatrix, 1.f);
+    } else {
+        api.Uniform1f(im.uUseMatrix, 0.f);
+    }
+
+    api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.vertices.size_bytes()),
+                   cmd.vertices.data(), gl::STREAM_DRAW);
+    api.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.indices.size_bytes()),
+                   cmd.indices.data(), gl::STREAM_DRAW);
+    api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(cmd.indices.size()),
+                     gl::UNSIGNED_SHORT, nullptr);
+}
+
+void GlBackend::endFrame() {
+    auto& api = _impl->api;
+    api.BindVertexArray(0);
+    api.Disable(gl::SCISSOR_TEST);
+}
+
+// 5. Read-back ---------------------------------------------------------------------------------
+Screenshot GlBackend::readPixels() {
+    auto& im = *_impl;
+    Screenshot shot;
+    shot.width = im.fbWidth;
+    shot.height = im.fbHeight;
+    if (shot.width <= 0 || shot.height <= 0)
+        return shot;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(shot.width) * shot.height * 4);
+    im.api.PixelStorei(gl::PACK_ALIGNMENT, 1);
+    im.api.ReadPixels(0, 0, shot.width, shot.height, gl::RGBA, gl::UNSIGNED_BYTE, raw.data());
+    shot.rgba.resize(raw.size());
+    std::size_t row = static_cast<std::size_t>(shot.width) * 4;
+    for (int y = 0; y < shot.height; ++y) {
+        std::copy_n(&raw[static_cast<std::size_t>(shot.height - 1 - y) * row], row,
+                    &shot.rgba[y * row]);
+        for (std::size_t x = 3; x < row; x += 4)
+            shot.rgba[y * row + x] = 255;
+    }
+    return shot;
+}
+
+}  // namespace platform::render

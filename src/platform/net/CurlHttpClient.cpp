@@ -238,6 +238,15 @@ bool CurlHttpClient::cancel(RequestId id) {
             return true;
         }
     }
+    // Finished in the batch being delivered, its callback not yet run.
+    if (_delivering) {
+        for (auto& f : *_delivering) {
+            if (f.id == id && f.callback) {
+                f.callback = nullptr;
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -317,10 +326,14 @@ void CurlHttpClient::finish(Transfer& t, int curlCode) {
 
 void CurlHttpClient::deliver(std::deque<Finished>& batch) {
     // Bookkeeping is done before any callback runs, so callbacks may send and cancel freely.
+    _delivering = &batch;
     for (auto& f : batch) {
-        if (f.callback)
-            f.callback(f.response);
+        auto callback = std::move(f.callback);
+        f.callback = nullptr;
+        if (callback)
+            callback(f.response);
     }
+    _delivering = nullptr;
 }
 
 void CurlHttpClient::wait(int milliseconds) {

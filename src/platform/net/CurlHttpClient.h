@@ -52,8 +52,9 @@ private:
     void* _multi = nullptr;  // CURLM*
     RequestId _nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
-    std::deque<Finished> _finished;  // done, waiting for the next delivery
-    std::deque<Finished> _held;      // done while in the background, held on request
+    std::deque<Finished> _finished;               // done, waiting for the next delivery
+    std::deque<Finished> _held;                   // done while in the background, held on request
+    std::deque<Finished>* _delivering = nullptr;  // the batch whose callbacks are running
     bool _background = false;
 };
 

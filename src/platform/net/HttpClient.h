@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP client the game sees. CurlHttpClient is the device's; tests install a scripted fake
 // with setDevice(). Requests never block: the app runtime calls poll() once a frame, and every
-// completion is delivered from there, on the main thread, between frames.
+// completion is delivered from there, on the main thread, between frames. Callbacks may send
+// and cancel requests but must not destroy the client; destroying it drops what is pending,
+// without callbacks.
 #include <memory>
 
 #include "platform/net/Http.h"

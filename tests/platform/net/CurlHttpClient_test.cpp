@@ -369,6 +369,38 @@ TEST(CurlHttpClient, DownloadReplacesTheFileOnlyWhenItSucceeds) {
     EXPECT_EQ(unwritable->outcome, HttpOutcome::IoError);
 }
 
+TEST(CurlHttpClient, ACallbackMayCancelAnotherRequestFinishedInTheSameFrame) {
+    TestHttpServer server([](httplib::Server& s, TestHttpServer&) { s.Get("/echo", echo); });
+    CurlHttpClient client;
+    HttpRequest req;
+    req.url = server.url("/echo");
+    req.holdInBackground = true;
+    std::vector<int> calls;
+    RequestId first = 0, second = 0;
+    bool cancelled = false;
+    first = client.send(req, [&](const HttpResponse&) {
+        calls.push_back(1);
+        cancelled = client.cancel(second);
+    });
+    second = client.send(req, [&](const HttpResponse&) {
+        calls.push_back(2);
+        cancelled = client.cancel(first);
+    });
+    // Both finish while held, so that one poll delivers them together.
+    client.setBackground(true);
+    pump(client, [&] { return server.requests().size() == 2; });
+    for (int i = 0; i < 20; ++i) {
+        client.poll();
+        client.wait(5);
+    }
+    ASSERT_TRUE(calls.empty());
+    client.setBackground(false);
+    client.poll();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(client.pending(), 0u);
+}
+
 TEST(CurlHttpClient, CallbacksMaySendFurtherRequests) {
     TestHttpServer server([](httplib::Server& s, TestHttpServer&) { s.Get("/echo", echo); });
     CurlHttpClient client;

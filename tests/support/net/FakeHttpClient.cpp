@@ -110,6 +110,14 @@ bool FakeHttpClient::cancel(RequestId id) {
             return true;
         }
     }
+    if (_delivering) {
+        for (auto& f : *_delivering) {
+            if (f.id == id && f.callback) {
+                f.callback = nullptr;
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -126,10 +134,14 @@ void FakeHttpClient::poll() {
             batch.push_back(std::move(f));
         }
     }
+    _delivering = &batch;
     for (auto& f : batch) {
-        if (f.callback)
-            f.callback(f.response);
+        auto callback = std::move(f.callback);
+        f.callback = nullptr;
+        if (callback)
+            callback(f.response);
     }
+    _delivering = nullptr;
 }
 
 }  // namespace support::net

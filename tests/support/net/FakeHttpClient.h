@@ -79,6 +79,7 @@ private:
     std::map<platform::net::RequestId, Waiting> _waiting;
     std::deque<Finished> _finished;
     std::deque<Finished> _held;
+    std::deque<Finished>* _delivering = nullptr;
     platform::net::RequestId _nextId = 1;
     bool _background = false;
 };

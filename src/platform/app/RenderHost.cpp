@@ -1,9 +1,8 @@
 #include "platform/app/RenderHost.h"
 
-#include <SDL.h>
-
 #include "platform/assets/PictureDecoder.h"
 #include "platform/display/Stage.h"
+#include "platform/render/GlBackend.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RecordingBackend.h"
 
@@ -11,63 +10,30 @@ namespace platform::app {
 
 namespace {
 
-using ClearColorFn = void (*)(float, float, float, float);
-using ClearFn = void (*)(unsigned int);
-using ViewportFn = void (*)(int, int, int, int);
-using ReadPixelsFn = void (*)(int, int, int, int, unsigned int, unsigned int, void*);
-constexpr unsigned int COLOR_BUFFER_BIT = 0x4000;
-constexpr unsigned int RGBA = 0x1908;
-constexpr unsigned int UNSIGNED_BYTE = 0x1401;
-
 class GlHost final : public RenderHost {
 public:
-    bool init(std::string& error) {
-        _clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-        _clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-        _viewport = reinterpret_cast<ViewportFn>(SDL_GL_GetProcAddress("glViewport"));
-        _readPixels = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
-        if (!_clearColor || !_clear || !_viewport || !_readPixels) {
-            error = "GL functions missing";
-            return false;
-        }
-        return true;
-    }
+    GlHost() : _painter(_backend) {}
     bool hasGl() const override { return true; }
     void render(display::Stage& stage) override {
         const auto& vp = stage.viewport();
-        _w = static_cast<int>(vp.width);
-        _h = static_cast<int>(vp.height);
-        _viewport(0, 0, _w, _h);
-        auto c = stage.color();
-        _clearColor(((c >> 16) & 0xff) / 255.f, ((c >> 8) & 0xff) / 255.f, (c & 0xff) / 255.f, 1.f);
-        _clear(COLOR_BUFFER_BIT);
+        _backend.setFramebufferSize(static_cast<int>(vp.x + vp.width),
+                                    static_cast<int>(vp.y + vp.height));
+        _painter.renderFrame(stage);
         ++_frames;
     }
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba,
                     std::string&) override {
-        width = _w;
-        height = _h;
-        rgba.resize(static_cast<std::size_t>(_w) * _h * 4);
-        _readPixels(0, 0, _w, _h, RGBA, UNSIGNED_BYTE, rgba.data());
-        // GL rows run bottom to top.
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(_w) * 4);
-        for (int y = 0; y < _h / 2; ++y) {
-            auto* a = rgba.data() + static_cast<std::size_t>(y) * _w * 4;
-            auto* b = rgba.data() + static_cast<std::size_t>(_h - 1 - y) * _w * 4;
-            std::copy(a, a + row.size(), row.data());
-            std::copy(b, b + row.size(), a);
-            std::copy(row.begin(), row.end(), b);
-        }
+        auto shot = _backend.readPixels();
+        width = shot.width;
+        height = shot.height;
+        rgba = std::move(shot.rgba);
         return true;
     }
-    int drawCallsOfLastFrame() const override { return 0; }
+    int drawCallsOfLastFrame() const override { return _painter.stats().drawCalls; }
 
 private:
-    ClearColorFn _clearColor = nullptr;
-    ClearFn _clear = nullptr;
-    ViewportFn _viewport = nullptr;
-    ReadPixelsFn _readPixels = nullptr;
-    int _w = 0, _h = 0;
+    render::GlBackend _backend;
+    render::Painter _painter;
 };
 
 class RecordingHost final : public RenderHost {
@@ -92,10 +58,12 @@ private:
 }  // namespace
 
 std::unique_ptr<RenderHost> RenderHost::createGl(std::string& error) {
-    auto host = std::make_unique<GlHost>();
-    if (!host->init(error))
+    try {
+        return std::make_unique<GlHost>();
+    } catch (const std::exception& e) {
+        error = std::string("the GL backend cannot start (") + e.what() + ")";
         return nullptr;
-    return host;
+    }
 }
 
 std::unique_ptr<RenderHost> RenderHost::createRecording() {

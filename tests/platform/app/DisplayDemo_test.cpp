@@ -30,7 +30,7 @@ TEST(DisplayDemo, TheTapButtonCountsTapsOverItOnly) {
     c.headless = true;
     c.recordingOnly = true;
     c.width = 1600;
-    c.height = 1500;  // factor 4: the root is scaled to 1500 / 1536
+    c.height = 1500;  // factor 4: 1536 logical units, the 768-unit scene doubled
     Runtime rt(c);
     ASSERT_TRUE(rt.open());
     LaunchOptions o;
@@ -38,7 +38,7 @@ TEST(DisplayDemo, TheTapButtonCountsTapsOverItOnly) {
     rt.stepFrames(1);
     EXPECT_GT(rt.renderHost().drawCallsOfLastFrame(), 0);
     auto root = demo::DisplayDemo::root();
-    EXPECT_NEAR(root->scaleX(), 1500.0 / 1536.0, 1e-9);
+    EXPECT_NEAR(root->scaleX(), 1500.0 / 1536.0 * 2, 1e-9);
     auto button = root->getChildByName("button0");
     ASSERT_NE(button, nullptr);
     auto b = button->getBounds(nullptr);  // stage units = window pixels here

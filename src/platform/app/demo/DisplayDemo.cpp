@@ -26,6 +26,7 @@ using display::Point;
 
 constexpr int CELL = 64;
 constexpr double LOGICAL_HEIGHT_UNIT = 384;
+constexpr double DESIGN_HEIGHT = 768;
 
 struct DemoState {
     std::shared_ptr<display::Sprite> root;
@@ -58,14 +59,21 @@ bool inside(int shape, double x, double y) {
             double half = (cy - top) / (bottom - top) * 26.0;
             return std::abs(cx) <= half;
         }
-        default: {  // five-pointed star
-            double r = std::hypot(cx, cy);
-            double a = std::atan2(cy, cx) + std::numbers::pi / 2;
-            double sector = std::fmod(a + 2 * std::numbers::pi, 2 * std::numbers::pi / 5) /
-                            (2 * std::numbers::pi / 5);
-            double t = std::abs(sector - 0.5) * 2;  // 1 at a point, 0 between points
-            double edge = 12.0 + (29.0 - 12.0) * t;
-            return r <= edge;
+        default: {  // five-pointed star: a polygon of ten corners, even-odd rule
+            std::array<Point, 10> corner;
+            for (int i = 0; i < 10; ++i) {
+                double r = i % 2 ? 12.5 : 30.0;
+                double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+                corner[static_cast<std::size_t>(i)] = {r * std::cos(a), r * std::sin(a) + 2};
+            }
+            bool in = false;
+            for (std::size_t i = 0, j = 9; i < 10; j = i++) {
+                const auto& p = corner[i];
+                const auto& q = corner[j];
+                if ((p.y > cy) != (q.y > cy) && cx < (q.x - p.x) * (cy - p.y) / (q.y - p.y) + p.x)
+                    in = !in;
+            }
+            return in;
         }
     }
 }
@@ -117,30 +125,31 @@ std::shared_ptr<display::Sprite> makeButton(const std::string& label, double w, 
 void layout(Runtime& runtime) {
     auto& s = state();
     int factor = DisplayDemo::scaleFactorFor(runtime.viewportHeight());
+    // The logical stage is 384 x factor high; the scene is drawn for factor 2 (768 high) and
+    // grows with the factor, as the game's art does.
     double logicalHeight = LOGICAL_HEIGHT_UNIT * factor;
-    double scale = runtime.stage()->stageHeight() / logicalHeight;
+    double scale = runtime.stage()->stageHeight() / logicalHeight * (factor / 2.0);
     s.root->setScale(scale);
-    double logicalWidth = runtime.stage()->stageWidth() / scale;
-    s.sky->setWidth(logicalWidth);
-    s.sky->setHeight(logicalHeight);
-    // Everything else is placed in units of the logical height, centred horizontally.
-    double u = logicalHeight / 768.0;
-    double cx = logicalWidth / 2;
+    double width = runtime.stage()->stageWidth() / scale;
+    s.sky->setWidth(width);
+    s.sky->setHeight(DESIGN_HEIGHT);
+    double cx = width / 2;
     for (int i = 0; i < s.root->numChildren(); ++i) {
         auto& child = s.root->getChildAt(i);
         const std::string& n = child->name();
-        if (n == "title")
-            child->setPosition(cx - child->width() / 2, 40 * u);
-        else if (n.rfind("shape", 0) == 0) {
+        if (n == "title") {
+            child->setPosition(cx - child->width() / 2, 40);
+        } else if (n.rfind("shape", 0) == 0) {
             int k = n.back() - '0';
-            child->setPosition(cx + (k - 1.5) * 150 * u, 230 * u);
-        } else if (n == "counter")
-            child->setPosition(cx - child->width() / 2, 360 * u);
-        else if (n.rfind("button", 0) == 0) {
+            child->setPosition(cx + (k - 1.5) * 150, 230);
+        } else if (n == "counter") {
+            child->setPosition(cx - child->width() / 2, 360);
+        } else if (n.rfind("button", 0) == 0) {
             int k = n.back() - '0';
-            child->setPosition(cx + (k - 1) * 270 * u, 520 * u);
-        } else if (n == "spinner")
-            child->setPosition(cx, 660 * u);
+            child->setPosition(cx + (k - 1) * 270, 520);
+        } else if (n == "spinner") {
+            child->setPosition(cx, 660);
+        }
     }
 }
 

@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<display::TextureAtlas> makeShapesAtlas();
     // 4 when the viewport is taller than 1400 pixels, else 2.
     static int scaleFactorFor(int viewportHeight);
-    // The demo root under the stage (null before start); its logical height is 384 x factor.
+    // The demo root under the stage (null before start): a 768 units high scene scaled to the
+    // logical stage (384 x factor high) and from there to the viewport.
     static std::shared_ptr<display::Sprite> root();
     // Taps counted by the demo's counter button.
     static int tapCount();

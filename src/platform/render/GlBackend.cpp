@@ -368,6 +368,10 @@ void GlBackend::endFrame() {
     api.Disable(gl::SCISSOR_TEST);
 }
 
+void GlBackend::finish() {
+    _impl->api.Finish();
+}
+
 // 5. Read-back ---------------------------------------------------------------------------------
 Screenshot GlBackend::readPixels() {
     auto& im = *_impl;

@@ -32,6 +32,9 @@ public:
     // the frame's draws (before the buffers are swapped).
     Screenshot readPixels();
 
+    // Waits until the GPU has finished every draw so far (benchmarks, read-back timing).
+    void finish();
+
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }
     bool isGles() const { return _gles; }

@@ -29,6 +29,9 @@ TestHttpServer::TestHttpServer(
         _seen.push_back(std::move(s));
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Replies go out in several writes; without this, Nagle's rule and delayed acknowledgements
+    // add 40 ms to every exchange.
+    _server.set_tcp_nodelay(true);
     setup(_server, *this);
     _port = _server.bind_to_any_port("127.0.0.1");
     if (_port <= 0)

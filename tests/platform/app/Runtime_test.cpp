@@ -8,8 +8,10 @@
 #include "platform/app/RenderHost.h"
 #include "platform/app/Runtime.h"
 #include "platform/assets/PictureDecoder.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/Lifecycle.h"
+#include "platform/device/UncaughtErrors.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
@@ -312,4 +314,66 @@ TEST(Runtime, HeadlessGlScreenshotShowsTheStage) {
     EXPECT_NEAR(px(5, 5)[0], 0x33, 2);
     EXPECT_NEAR(px(60, 40)[1], 0x66, 2);
     EXPECT_NEAR(px(30, 20)[2], 0xcc, 2);
+}
+
+TEST(Runtime, HeadlessWithoutAnyGlFallsBackToTheRecordingBackendWithALogLine) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    std::vector<std::string> lines;
+    core::Log::setSink([&](core::LogLevel, std::string_view tag, std::string_view m) {
+        lines.push_back(std::string(tag) + ": " + std::string(m));
+    });
+    {
+        RuntimeConfig c;
+        c.headless = true;
+        c.width = 32;
+        c.height = 32;
+        Runtime rt(c);
+        EXPECT_TRUE(rt.open());
+        EXPECT_FALSE(rt.hasGl());
+        rt.stepFrames(2);
+        EXPECT_EQ(rt.renderHost().framesRendered(), 2);
+        std::string error;
+        EXPECT_FALSE(rt.saveScreenshot("/tmp/x.png", error));
+    }
+    core::Log::setSink(nullptr);
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    bool logged = false;
+    for (auto& l : lines)
+        logged |= l.find("no OpenGL context") != std::string::npos &&
+                  l.find("recording backend") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    // A visible window that cannot be made is a failure, not a silent fallback.
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    {
+        RuntimeConfig c;
+        Runtime rt(c);
+        EXPECT_FALSE(rt.open());
+        EXPECT_NE(rt.lastError().find("cannot open the game window"), std::string::npos)
+            << rt.lastError();
+    }
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(Runtime, WithoutAHandlerFrameErrorsGoToTheUncaughtErrorsHook) {
+    std::vector<device::ErrorInfo> seen;
+    device::UncaughtErrors::setHandler([&](const device::ErrorInfo& e) { seen.push_back(e); });
+    {
+        Runtime rt(recording());
+        ASSERT_TRUE(rt.open());
+        rt.addEnterFrameListener([](double) { throw std::out_of_range("index 7"); });
+        rt.stepFrames(2);
+        EXPECT_EQ(rt.frameCount(), 2);
+    }
+    device::UncaughtErrors::setHandler(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, "index 7");
 }

@@ -654,8 +654,10 @@ def shard(d, w, h, p):
 @template
 def glow(d, w, h, p):
     col = p.get("color", "#fff2b0")
-    d.add(ellipse(w / 2, h / 2, w / 2, h / 2, fill=d.radial([(0, WHITE, 1), (0.3, col, 0.85),
-                                                             (1, col, 0)])))
+    core = p.get("core", WHITE)
+    d.add(ellipse(w / 2, h / 2, w / 2, h / 2, fill=d.radial([(0, core, 1), (0.3, col, 0.85),
+                                                             (1, col, 0)]),
+                  opacity=num(p, "alpha", 1)))
     rays = int(num(p, "rays", 0))
     for i in range(rays):
         a = i * 360.0 / rays
@@ -1080,3 +1082,112 @@ def playButton(d, w, h, p):
     s = h * 0.28
     d.add(poly([(cx - s * 0.7, cy - s), (cx + s, cy), (cx - s * 0.7, cy + s)], fill=WHITE,
                stroke="#17782a", sw=8))
+
+
+# --- level map -------------------------------------------------------------------------------
+@template
+def levelButton(d, w, h, p):
+    """A level on the map: a round ornament; locked grey with a lock, next glowing gold."""
+    state = p.get("state", "done")
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 6
+    cols = {"done": ("#6ec8ff", "#1450b4", WHITE), "next": ("#fff2a0", "#e09a00", WHITE),
+            "locked": ("#c9d0da", "#6b7482", "#e3e7ec")}[state]
+    if state == "next":
+        d.add(circle(cx, cy, r + 4, fill=d.radial([(0.6, GOLD, 0.8), (1, GOLD, 0)])))
+    d.add(circle(cx, cy + 4, r * 0.9, fill="#000000", opacity=0.3))
+    d.add(circle(cx, cy, r * 0.9, fill=cols[2]))
+    d.add(circle(cx, cy, r * 0.8, fill=d.radial([(0, cols[0]), (1, cols[1])], cy=0.35, r=0.7)))
+    d.add(ellipse(cx, cy - r * 0.4, r * 0.5, r * 0.22, fill=WHITE, opacity=0.35))
+    if state == "locked":
+        for s in _draw_icon(d, r, r, "lock", "#8a93a0"):
+            d.add(group(s, transform="translate(%g,%g)" % (cx - r / 2, cy - r / 2)))
+
+
+@template
+def digit(d, w, h, p):
+    ch = p["ch"]
+    size = h * 0.95
+    d.add(text(w / 2, h * 0.86, ch, size, fill=WHITE, stroke=INK, sw=size * 0.16))
+    d.add(text(w / 2, h * 0.86, ch, size, fill=WHITE))
+
+
+@template
+def mapIcon(d, w, h, p):
+    """Base of a square map icon with its own sign."""
+    kind = p.get("kind", "shop")
+    col = {"fb": ("#5f86d8", "#2d4f99"), "shop": ("#ffb83a", "#e0620a"),
+           "deal": ("#6fe07a", "#1c8a30"), "gift": ("#ff6070", "#a5101f"),
+           "event": ("#c27bff", "#5b1aa8")}[kind]
+    plate(d, w, h, {"r": str(w * 0.22), "top": col[0], "bottom": col[1], "rim": WHITE,
+                    "rim_w": "8"})
+    s = w * 0.6
+    ox, oy = (w - s) / 2, (h - s) / 2 - 4
+    if kind == "fb":
+        d.add(text(w / 2, h * 0.78, "f", h * 0.75, fill=WHITE))
+    elif kind == "shop":
+        inner = svgdoc_group(chest, s, s * 0.8, {"metal": "gold"}, d)
+        d.add(group(inner, transform="translate(%g,%g)" % (ox, oy + s * 0.1)))
+    elif kind == "gift":
+        inner = svgdoc_group(tile, s, s, {"kind": "6"}, d)
+        d.add(group(inner, transform="translate(%g,%g)" % (ox, oy)))
+    elif kind == "event":
+        inner = svgdoc_group(face, s, s, {"mood": "santa"}, d)
+        d.add(group(inner, transform="translate(%g,%g)" % (ox, oy)))
+
+
+def svgdoc_group(fn, w, h, params, into):
+    """Draws another template into a group of `into` (sharing its paint servers)."""
+    saved = into.body
+    into.body = []
+    fn(into, w, h, params)
+    out = into.body
+    into.body = saved
+    return out
+
+
+@template
+def wall(d, w, h, p):
+    col = p.get("color", "#7a4a8c")
+    # Shaded towards both sides, so the stretched wall reads as a round tower.
+    d.add(rect(0, 0, w, h, 0, fill=d.linear([(0, shade(col, -0.35)), (0.35, shade(col, 0.1)),
+                                             (0.7, col), (1, shade(col, -0.4))], x2=1, y2=0)))
+
+
+@template
+def window(d, w, h, p):
+    d.add(rect(0, 0, w, h, w * 0.45, fill="#3a2010"))
+    d.add(rect(8, 8, w - 16, h - 16, w * 0.4, fill=d.linear([(0, "#fff3b0"), (1, "#ffb43a")])))
+    d.add(line(w / 2, 8, w / 2, h - 8, "#3a2010", 7))
+    d.add(line(8, h * 0.55, w - 8, h * 0.55, "#3a2010", 7))
+    d.add(rect(-4, h - 22, w + 8, 22, 10, fill=WHITE))
+
+
+@template
+def wreath(d, w, h, p):
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.36
+    d.add(circle(cx, cy, r, stroke=GREEN2, sw=r * 0.5))
+    d.add(circle(cx, cy, r, stroke=GREEN, sw=r * 0.3))
+    for k in range(8):
+        a = math.radians(k * 45)
+        d.add(circle(cx + r * math.cos(a), cy + r * math.sin(a), r * 0.12, fill=RED))
+    d.add(poly([(cx, cy + r), (cx - r * 0.4, cy + r * 1.3), (cx + r * 0.4, cy + r * 1.3)],
+               fill=RED))
+
+
+@template
+def lantern(d, w, h, p):
+    cx = w / 2
+    d.add(rect(cx - 6, 0, 12, h * 0.6, 4, fill="#2b2f3a"))
+    d.add(rect(cx - w * 0.35, h * 0.55, w * 0.7, h * 0.06, 6, fill="#2b2f3a"))
+    d.add(rect(cx - w * 0.28, h * 0.6, w * 0.56, h * 0.3, 10,
+               fill=d.radial([(0, WHITE), (0.5, "#ffd86a"), (1, "#e09a00")])))
+    d.add(poly([(cx - w * 0.4, h * 0.6), (cx, h * 0.5), (cx + w * 0.4, h * 0.6)], fill="#2b2f3a"))
+    d.add(rect(cx - w * 0.32, h * 0.9, w * 0.64, h * 0.05, 6, fill="#2b2f3a"))
+    d.add(rect(cx - w * 0.45, h * 0.48, w * 0.9, h * 0.05, 10, fill=WHITE))
+
+
+@template
+def snowGround(d, w, h, p):
+    d.add(path("M0,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g L%g,%g L0,%g Z" % (
+        h * 0.3, w * 0.2, h * 0.05, w * 0.35, h * 0.4, w * 0.55, h * 0.25, w * 0.75, h * 0.1,
+        w * 0.9, h * 0.35, w, h * 0.25, w, h, h), fill=d.linear([(0, WHITE), (1, "#cfe6f7")])))

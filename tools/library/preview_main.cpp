@@ -71,9 +71,12 @@ int main(int argc, char** argv) {
     std::string lib, atlas, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
-        if (k == "--lib") lib = v;
-        else if (k == "--atlas") atlas = v;
-        else if (k == "--out") out = v;
+        if (k == "--lib")
+            lib = v;
+        else if (k == "--atlas")
+            atlas = v;
+        else if (k == "--out")
+            out = v;
     }
     try {
         std::ifstream in(lib);
@@ -84,9 +87,12 @@ int main(int argc, char** argv) {
         }
         std::map<std::string, Region> regions;
         for (auto st : adoc.child("TextureAtlas").children("SubTexture")) {
-            Region r{st.attribute("x").as_double(),      st.attribute("y").as_double(),
-                     st.attribute("width").as_double(),  st.attribute("height").as_double(),
-                     st.attribute("frameX").as_double(), st.attribute("frameY").as_double(),
+            Region r{st.attribute("x").as_double(),
+                     st.attribute("y").as_double(),
+                     st.attribute("width").as_double(),
+                     st.attribute("height").as_double(),
+                     st.attribute("frameX").as_double(),
+                     st.attribute("frameY").as_double(),
                      st.attribute("frameWidth").as_double(st.attribute("width").as_double()),
                      st.attribute("frameHeight").as_double(st.attribute("height").as_double())};
             regions[st.attribute("name").as_string()] = r;
@@ -116,8 +122,7 @@ int main(int argc, char** argv) {
                             if (movies.count(ref) && depth < 8) {
                                 collect(*movies[ref], total, al, depth + 1, pieces);
                             } else if (regions.count(ref) &&
-                                       std::abs(total.xx * total.yy - total.xy * total.yx) >
-                                           1e-9) {
+                                       std::abs(total.xx * total.yy - total.xy * total.yx) > 1e-9) {
                                 pieces.push_back({ref, total, al, parseTint(kf)});
                             }
                         }
@@ -148,7 +153,8 @@ int main(int argc, char** argv) {
                 double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
                 for (const auto& p : pieces) {
                     const Region& r = regions[p.image];
-                    for (auto [cx, cy] : {std::pair{0.0, 0.0}, {r.fw, 0.0}, {0.0, r.fh}, {r.fw, r.fh}}) {
+                    for (auto [cx, cy] :
+                         {std::pair{0.0, 0.0}, {r.fw, 0.0}, {0.0, r.fh}, {r.fw, r.fh}}) {
                         double x = cx, y = cy;
                         cairo_matrix_transform_point(&p.m, &x, &y);
                         minX = std::min(minX, x), maxX = std::max(maxX, x);

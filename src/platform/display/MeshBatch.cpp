@@ -68,11 +68,14 @@ void MeshBatch::addMesh(const Mesh& mesh, const Matrix* matrix, double alpha,
     }
     const auto& srcIdx = mesh.indices();
     idx.reserve(idx.size() + iCount);
-    for (int i = iBegin; i < iBegin + iCount; ++i) {
-        int local = srcIdx[i] - vBegin;
-        if (local < 0 || local >= vCount)
-            continue;  // an index outside the subset has nothing to point at
-        idx.push_back(static_cast<std::uint16_t>(base + local));
+    // Whole triangles only: one whose corners are not all inside the subset is left out.
+    for (int i = iBegin; i + 2 < iBegin + iCount; i += 3) {
+        int a = srcIdx[i] - vBegin, b = srcIdx[i + 1] - vBegin, c = srcIdx[i + 2] - vBegin;
+        if (a < 0 || b < 0 || c < 0 || a >= vCount || b >= vCount || c >= vCount)
+            continue;
+        idx.push_back(static_cast<std::uint16_t>(base + a));
+        idx.push_back(static_cast<std::uint16_t>(base + b));
+        idx.push_back(static_cast<std::uint16_t>(base + c));
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/Display.h"
 #include "support/display/TestFonts.h"
 
@@ -75,6 +77,25 @@ TEST(MeshBatch, AddMeshAppliesMatrixAndAlpha) {
     EXPECT_EQ(batch->vertices()[4].a, 64);
     EXPECT_EQ(batch->indices()[6], 4);
     EXPECT_EQ(batch->getBounds(batch.get()), (Rectangle{5, 0, 105, 210}));
+}
+
+TEST(MeshBatch, SubsetCopiesWholeTrianglesOfItsRange) {
+    auto source = MeshBatch::create();
+    Quad q(10, 10);
+    source->addMesh(q);
+    q.setX(20);
+    source->addMesh(q);  // 8 vertices, 4 triangles
+    MeshBatch target;
+    MeshSubset second{4, 4, 6, 6};
+    target.addMesh(*source, nullptr, 1.0, &second);
+    ASSERT_EQ(target.numVertices(), 4);
+    ASSERT_EQ(target.numIndices(), 6);
+    EXPECT_EQ(target.vertexPosition(0), (Point{20, 0}));
+    EXPECT_EQ(*std::max_element(target.indices().begin(), target.indices().end()), 3);
+    MeshSubset mismatched{4, 4, 0, 6};  // triangles of the first quad point outside the range
+    MeshBatch other;
+    other.addMesh(*source, nullptr, 1.0, &mismatched);
+    EXPECT_EQ(other.numIndices(), 0);
 }
 
 TEST(MeshBatch, SubclassCanRefuseMeshes) {

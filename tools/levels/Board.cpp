@@ -138,6 +138,32 @@ std::vector<bool> Board::feedable() const {
     return fed;
 }
 
+int Board::movePatternCount() const {
+    // (two cells of the tile's colour, then the partner cell), relative to the tile.
+    static constexpr int PATTERNS[16][6] = {
+        {-1, 1, -1, 2, -1, 0},   {1, 1, 1, 2, 1, 0},      {-1, 1, -2, 1, 0, 1},
+        {-1, -1, -2, -1, 0, -1}, {-1, -1, -1, -2, -1, 0}, {1, -1, 1, -2, 1, 0},
+        {1, -1, 2, -1, 0, -1},   {1, 1, 2, 1, 0, 1},      {-1, 1, 1, 1, 0, 1},
+        {-1, -1, -1, 1, -1, 0},  {-1, -1, 1, -1, 0, -1},  {1, -1, 1, 1, 1, 0},
+        {0, 2, 0, 3, 0, 1},      {0, -2, 0, -3, 0, -1},   {2, 0, 3, 0, 1, 0},
+        {-2, 0, -3, 0, -1, 0},
+    };
+    auto free = [&](int i, int j) {
+        return playable(i, j) && at(i, j).lock == 0 && at(i, j).bonus == 0;
+    };
+    int count = 0;
+    for (int i = 0; i < _rows; ++i)
+        for (int j = 0; j < _cols; ++j) {
+            if (!free(i, j))
+                continue;
+            for (const auto& p : PATTERNS)
+                if (free(i + p[0], j + p[1]) && free(i + p[2], j + p[3]) &&
+                    free(i + p[4], j + p[5]))
+                    ++count;
+        }
+    return count;
+}
+
 int Board::runAcross(int i, int j) const {
     if (!playable(i, j))
         return 0;

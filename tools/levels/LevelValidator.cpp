@@ -75,6 +75,11 @@ std::vector<Violation> LevelValidator::checkBoard(int num, const Board& board) {
             }
         }
     }
+    if (board.movePatternCount() == 0) {
+        fail("moves",
+             "no row or column arrangement allows a move; the board would be "
+             "reshuffled without end");
+    }
     const int locked = board.lockedCount();
     if (locked * 3 > playable) {
         fail("locks", std::to_string(locked) + " of " + std::to_string(playable) +

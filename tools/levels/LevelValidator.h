@@ -10,7 +10,8 @@
 //   spawn       the top row has a cell (new tiles enter there)
 //   under-layer at least one cell with an under-layer
 //   reachable   every cell with an under-layer can be reached by falling tiles
-//   moves       every cell with an under-layer lies in a row or column run of three cells
+//   moves       every cell with an under-layer lies in a row or column run of three cells, and
+//               the cells allow at least one move pattern of the move search
 //   locks       locks on a minority of the cells (a third at most), only over two layers
 //   bonus       preset bonus tiles on few cells
 //   time        three-star time of 2 to 900 seconds

@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                    60,
                    {{1, 1, 0, 1, 1}, {1, 1, 0, 1, 1}, {1, 1, 0, 1, 1}, {0, 0, 2, 0, 0}},
                    "moves"},
+        BrokenCase{"OnlyAStripOfThree", 60, {{2, 2, 2}, {0, 0, 0}, {0, 0, 0}}, "moves"},
         BrokenCase{"MostCellsLocked", 60, {{1, 1, 1}, {4, 5, 4}, {5, 4, 5}}, "locks"},
         BrokenCase{"ManyPresetBonusTiles", 60, {{8, 9, 10}, {2, 2, 2}, {10, 9, 8}}, "bonus"},
         BrokenCase{"StarTimeTooShort", 1, SOUND, "time"},

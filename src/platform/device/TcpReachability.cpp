@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/core/MainThread.h"
 
@@ -34,6 +36,11 @@ void TcpReachability::start() {
         return;
     _stopping = false;
     _checkRequested = true;
+    if (_cancelFd >= 0) {
+        std::uint64_t drained = 0;
+        while (::read(_cancelFd, &drained, sizeof drained) > 0) {
+        }
+    }
     _worker = std::thread([this] { run(); });
 }
 
@@ -41,6 +48,10 @@ void TcpReachability::stop() {
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
+    }
+    if (_cancelFd >= 0) {
+        const std::uint64_t one = 1;
+        (void)!::write(_cancelFd, &one, sizeof one);
     }
     _wake.notify_all();
     if (_worker.joinable() && _worker.get_id() != std::this_thread::get_id())
@@ -66,7 +77,7 @@ void TcpReachability::run() {
             break;
         _checkRequested = false;
         lock.unlock();
-        const bool reachable = probe(_host, _port, _options.timeout);
+        const bool reachable = probe(_host, _port, _options.timeout, _cancelFd);
         core::MainThread::post([weak, reachable] {
             if (auto self = weak.lock())
                 self->setReachable(reachable);
@@ -75,7 +86,8 @@ void TcpReachability::run() {
     }
 }
 
-bool TcpReachability::probe(const std::string& host, int port, std::chrono::milliseconds timeout) {
+bool TcpReachability::probe(const std::string& host, int port, std::chrono::milliseconds timeout,
+                            int cancelFd) {
     if (host.empty() || port <= 0 || port > 65535)
         return false;
     addrinfo hints{};
@@ -94,12 +106,16 @@ bool TcpReachability::probe(const std::string& host, int port, std::chrono::mill
         if (rc == 0) {
             reachable = true;
         } else if (errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
+            pollfd p[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
             int ready;
             do
-                ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
+                ready = ::poll(p, cancelFd >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
             while (ready < 0 && errno == EINTR);
-            if (ready == 1) {
+            if (ready > 0 && (p[1].revents & POLLIN)) {
+                ::close(fd);
+                break;  // stopping
+            }
+            if (ready > 0 && (p[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
                 int error = 0;
                 socklen_t len = sizeof error;
                 reachable = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;

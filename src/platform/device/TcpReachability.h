@@ -3,6 +3,8 @@
 // back end's host and port (non-blocking connect, bounded by poll()), now and then and on
 // request, and posts each answer to the main thread. Reachable means the connection was
 // accepted; a refusal, a time-out or a name that does not resolve means unreachable.
+// stop() (and destruction) cut a pending connection attempt short; a name lookup in progress
+// still runs to its end.
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -37,8 +39,10 @@ public:
     const std::string& host() const { return _host; }
     int port() const { return _port; }
 
-    // One blocking check (used by the worker; public for tests and tools).
-    static bool probe(const std::string& host, int port, std::chrono::milliseconds timeout);
+    // One blocking check (used by the worker; public for tests and tools). A readable
+    // cancelFd (>= 0) ends the wait for the connection early, answering false.
+    static bool probe(const std::string& host, int port, std::chrono::milliseconds timeout,
+                      int cancelFd = -1);
 
 private:
     TcpReachability(std::string host, int port, Options options);
@@ -51,6 +55,7 @@ private:
     std::condition_variable _wake;
     bool _stopping = false;
     bool _checkRequested = false;
+    int _cancelFd = -1;  // an eventfd: stop() makes it readable so a pending connect gives up
     std::thread _worker;
 };
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,13 +22,13 @@ namespace {
 // A listening socket on a free loopback port.
 class Listener {
 public:
-    Listener() {
+    explicit Listener(int backlog = 8) {
         _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(_fd, 8);
+        ::listen(_fd, backlog);
         socklen_t len = sizeof a;
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &len);
         _port = ntohs(a.sin_port);
@@ -100,6 +101,35 @@ TEST(TcpReachability, DroppingItWhileAnswersArePendingIsSafe) {
         std::this_thread::sleep_for(30ms);
     }
     EXPECT_GE(MainThread::drain(), 1u);  // answers for an object that has gone do nothing
+}
+
+// A server that never accepts and whose queue is full: connection attempts hang until cut off.
+TEST(TcpReachability, StoppingCutsAHangingAttemptShort) {
+    Listener full(0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(full.port()));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(20ms);
+    const int cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::thread canceller([cancel] {
+        std::this_thread::sleep_for(100ms);
+        const std::uint64_t one = 1;
+        (void)!::write(cancel, &one, sizeof one);
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TcpReachability::probe("127.0.0.1", full.port(), 10s, cancel));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    canceller.join();
+    ::close(cancel);
+    for (int fd : fillers)
+        ::close(fd);
 }
 
 TEST(FakeReachability, ListenersHearOnlyChanges) {

@@ -461,6 +461,46 @@ const std::vector<SymbolCase> MAIN_MENU_SYMBOLS = {
     {"stars", Kind::Movie, 2},         {"santa", Kind::Movie, 2}, {"dear", Kind::Movie, 2},
     {"shine1", Kind::Movie, 3}};
 
+const std::vector<SymbolCase> LEVEL_MAP_SYMBOLS = {{"snow_ground", Kind::Static, 1},
+                                                   {"house_basement_l", Kind::Static, 1},
+                                                   {"house_basement_r", Kind::Static, 1},
+                                                   {"block_1_l", Kind::Static, 1},
+                                                   {"block_2_l", Kind::Static, 1},
+                                                   {"block_3_l", Kind::Static, 1},
+                                                   {"block_4_l", Kind::Static, 1},
+                                                   {"block_5_l", Kind::Static, 1},
+                                                   {"block_6_l", Kind::Static, 1},
+                                                   {"block_7_l", Kind::Static, 1},
+                                                   {"block_8_l", Kind::Static, 1},
+                                                   {"block_1_r", Kind::Static, 1},
+                                                   {"block_2_r", Kind::Static, 1},
+                                                   {"block_3_r", Kind::Static, 1},
+                                                   {"block_4_r", Kind::Static, 1},
+                                                   {"block_5_r", Kind::Static, 1},
+                                                   {"block_6_r", Kind::Static, 1},
+                                                   {"block_7_r", Kind::Static, 1},
+                                                   {"block_8_r", Kind::Static, 1},
+                                                   {"santa1", Kind::Movie, 2},
+                                                   {"dear4", Kind::Movie, 2},
+                                                   {"dear1", Kind::Movie, 2},
+                                                   {"santa3", Kind::Movie, 2},
+                                                   {"snowman", Kind::Movie, 2},
+                                                   {"dear5", Kind::Movie, 2},
+                                                   {"snowman3", Kind::Movie, 2},
+                                                   {"level_ropes", Kind::Static, 1},
+                                                   {"lamps_and_flags", Kind::Movie, 2},
+                                                   {"lamp_big", Kind::Static, 1},
+                                                   {"icon_counter3", Kind::Static, 1},
+                                                   {"icon_counter4", Kind::Static, 1},
+                                                   {"icon_animation", Kind::Movie, 2},
+                                                   {"icon_wifi_mc1", Kind::Movie, 3},
+                                                   {"chest_idle_for_level_map", Kind::Movie, 2},
+                                                   {"key_time_line_orange_txt2", Kind::Static, 1},
+                                                   {"key_animation2", Kind::Movie, 2},
+                                                   {"key_disappear", Kind::Movie, 2},
+                                                   {"btn_emerald_bg_chest_all1", Kind::Static, 1},
+                                                   {"key_dialog_chest_short_mc1", Kind::Static, 1}};
+
 struct LibraryCase {
     const char* name;
     const char* json;
@@ -500,7 +540,9 @@ INSTANTIATE_TEST_SUITE_P(Art, Libraries,
                          testing::Values(LibraryCase{"game", "game/library.json",
                                                      "common/common.xml", &GAME_SYMBOLS},
                                          LibraryCase{"mainMenu", "mainMenu/library.json",
-                                                     "menu/menu.xml", &MAIN_MENU_SYMBOLS}),
+                                                     "menu/menu.xml", &MAIN_MENU_SYMBOLS},
+                                         LibraryCase{"level_map", "level_map/library.json",
+                                                     "levelMap/levelMap.xml", &LEVEL_MAP_SYMBOLS}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArtLibraries, GameLibraryMoviesHideNoCommonPicture) {

@@ -247,6 +247,7 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFileIsMovedAsideAndAnEmptyStoreStarts) {
              f.seekp(100);  // keep the header, spoil every page behind it
              f << std::string(size - 100, '\xA5');
          }},
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
     };
     for (const auto& d : damages) {
         {

@@ -3,6 +3,7 @@
 // never blocks; answers come from poll(), on the main thread, like HTTP completions.
 // CurlReachability is the device's; tests use a scripted double.
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform::net {
@@ -17,6 +18,11 @@ public:
     // Advances the attempts and delivers answers. Main thread, once a frame.
     virtual void poll() = 0;
     virtual std::size_t pending() const = 0;
+
+    // The checker everybody uses: a CurlReachability made at first use, unless one was
+    // installed. Whoever uses it polls it once a frame.
+    static std::shared_ptr<Reachability> device();
+    static void setDevice(std::shared_ptr<Reachability> reachability);  // nullptr: the default
 };
 
 }  // namespace platform::net

@@ -43,8 +43,11 @@ TEST(CurlReachability, AnswersFromPollForListeningClosedAndMalformedTargets) {
     }
 }
 
-TEST(FakeReachability, AnswersAsScriptedFromPoll) {
-    support::net::FakeReachability fake;
+TEST(FakeReachability, AnswersAsScriptedFromPollAndServesAsTheDeviceChecker) {
+    auto installed = std::make_shared<support::net::FakeReachability>();
+    platform::net::Reachability::setDevice(installed);
+    auto& fake = *installed;
+    EXPECT_EQ(platform::net::Reachability::device().get(), installed.get());
     fake.setReachable("cloud", 443, false);
     std::vector<bool> got;
     fake.check("cloud", 443, [&](bool r) { got.push_back(r); });
@@ -53,4 +56,5 @@ TEST(FakeReachability, AnswersAsScriptedFromPoll) {
     fake.poll();
     EXPECT_EQ(got, (std::vector<bool>{false, true}));
     EXPECT_EQ(fake.checked(), (std::vector<std::string>{"cloud:443", "other:443"}));
+    platform::net::Reachability::setDevice(nullptr);
 }

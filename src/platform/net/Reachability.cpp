@@ -1,0 +1,34 @@
+#include "platform/net/Reachability.h"
+
+#include <mutex>
+
+#include "platform/net/CurlReachability.h"
+
+namespace platform::net {
+
+namespace {
+struct DeviceState {
+    std::mutex mutex;
+    std::shared_ptr<Reachability> reachability;
+};
+DeviceState& deviceState() {
+    static DeviceState s;
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<Reachability> Reachability::device() {
+    auto& s = deviceState();
+    std::lock_guard lock(s.mutex);
+    if (!s.reachability)
+        s.reachability = std::make_shared<CurlReachability>();
+    return s.reachability;
+}
+
+void Reachability::setDevice(std::shared_ptr<Reachability> reachability) {
+    auto& s = deviceState();
+    std::lock_guard lock(s.mutex);
+    s.reachability = std::move(reachability);
+}
+
+}  // namespace platform::net

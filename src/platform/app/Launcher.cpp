@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
+#include "platform/store/Store.h"
 
 namespace platform::app {
 
@@ -100,8 +101,11 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
         core::Random::global().seed(static_cast<std::uint64_t>(core::Clock::device().nowMs()) ^
                                     SDL_GetPerformanceCounter());
     }
-    if (!o.dataDir.empty())
+    // One data folder for the installation's files, the save store and application storage.
+    if (!o.dataDir.empty()) {
         device::DataFolder::set(o.dataDir);
+        store::Store::setDataFolder(device::DataFolder::get());
+    }
     assets::AssetPaths::setStorageDirectory(device::DataFolder::get());
     // Nothing reaches the loudspeakers; sounds and music still run their course.
     if (o.mute)

@@ -8,6 +8,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
+#include "platform/store/Store.h"
 #include "support/app/TempDir.h"
 
 using namespace platform;
@@ -96,6 +97,7 @@ TEST_F(LauncherTest, DemoReplacesTheGameAndTheDataFolderAndSeedAreApplied) {
     EXPECT_EQ(gameStarts, 0);
     EXPECT_EQ(device::DataFolder::get(), std::filesystem::path(dir.file("data")));
     EXPECT_EQ(assets::AssetPaths::storageDirectory(), std::filesystem::path(dir.file("data")));
+    EXPECT_EQ(store::Store::dataFolder(), std::filesystem::path(dir.file("data")));
     double first = core::Random::global().next();
     core::Random expected(99);
     // The runtime draws nothing random by itself, so the generator stands where the seed put it.

@@ -18,9 +18,13 @@ double Main::iOSBottomOffset() {
     return g_iOSBottomOffset;
 }
 
-void Main::recalculateIPhoneXBottomOffset() { g_iOSBottomOffset = 0; }
+void Main::recalculateIPhoneXBottomOffset() {
+    g_iOSBottomOffset = 0;
+}
 
-const NativeScreen& Main::nativeScreen() { return g_screen; }
+const NativeScreen& Main::nativeScreen() {
+    return g_screen;
+}
 
 DisplayScale::Result Main::startDisplay(const NativeScreen& screen) {
     g_screen = screen;
@@ -38,7 +42,8 @@ DisplayScale::Result Main::startDisplay(const NativeScreen& screen) {
     DeviceInfo::prepareFullscreen(screen);
     DeviceInfo::setFullscreenCroppingCutout();
 
-    const auto result = DisplayScale::apply(screen.fullScreenWidth, screen.fullScreenHeight, insets);
+    const auto result =
+        DisplayScale::apply(screen.fullScreenWidth, screen.fullScreenHeight, insets);
     scaleX = scaleY = result.scale;
     stageWidth = result.stageWidth;
     stageHeight = result.stageHeight;

@@ -12,7 +12,9 @@ using platform::display::Rectangle;
 
 namespace {
 
-bool is(int longSide, int shortSide, int l, int s) { return longSide == l && shortSide == s; }
+bool is(int longSide, int shortSide, int l, int s) {
+    return longSide == l && shortSide == s;
+}
 
 void sizeTable(int w, int h) {
     const int l = std::max(w, h);
@@ -78,13 +80,15 @@ void bannerRects(int w, int h) {
             DeviceInfo::BANNERAD_BOTTOM_RECT.y = r->height - bh;
         }
     }
-    if (DeviceInfo::TABLET && (l == 2732 || l == 2388)) DeviceInfo::BANNERAD_BOTTOM_RECT.y -= 40;
+    if (DeviceInfo::TABLET && (l == 2732 || l == 2388))
+        DeviceInfo::BANNERAD_BOTTOM_RECT.y -= 40;
 }
 
 template <class F>
 void native(const char* what, F&& call) {
     NativeDisplayService* service = NativeDisplayService::installed();
-    if (!service) return;
+    if (!service)
+        return;
     try {
         call(*service);
     } catch (const std::exception& e) {
@@ -115,10 +119,12 @@ void DeviceInfo::initSafeZone(const NativeScreen& stage) {
         safeZoneBottom = 0;
         return;
     }
-    if (stage.fullScreenHeight <= 0) return;
+    if (stage.fullScreenHeight <= 0)
+        return;
     const double k = DisplayScale::stageHeight() / stage.fullScreenHeight;
     for (const Rect* rect : {&IPHONEX_SAFERECT_PORTRAIT, &IPADPRO_SAFERECT_PORTRAIT}) {
-        if (!*rect) continue;
+        if (!*rect)
+            continue;
         safeZoneTop = (*rect)->y * k;
         safeZoneBottom = (stage.fullScreenHeight - (*rect)->height - (*rect)->y) * k;
     }
@@ -129,7 +135,8 @@ void DeviceInfo::prepareFullscreen(const NativeScreen& stage) {
 }
 
 void DeviceInfo::setFullscreen(const std::string& layoutMode) {
-    native("setFullscreen", [&](NativeDisplayService& s) { s.setDisplayMode("immersive", layoutMode); });
+    native("setFullscreen",
+           [&](NativeDisplayService& s) { s.setDisplayMode("immersive", layoutMode); });
 }
 
 std::optional<std::string> DeviceInfo::getCutoutInfo() {

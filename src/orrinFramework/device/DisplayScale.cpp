@@ -41,11 +41,23 @@ DisplayScale::Result DisplayScale::apply(double fullScreenWidth, double fullScre
     return g_current;
 }
 
-double DisplayScale::stageWidth() { return g_current.stageWidth; }
-double DisplayScale::stageHeight() { return g_current.stageHeight; }
-double DisplayScale::scaleX() { return g_current.scale; }
-double DisplayScale::scaleY() { return g_current.scale; }
-const DisplayScale::Result& DisplayScale::current() { return g_current; }
-void DisplayScale::reset() { g_current = Result{{}, 0, 0, 0, 0}; }
+double DisplayScale::stageWidth() {
+    return g_current.stageWidth;
+}
+double DisplayScale::stageHeight() {
+    return g_current.stageHeight;
+}
+double DisplayScale::scaleX() {
+    return g_current.scale;
+}
+double DisplayScale::scaleY() {
+    return g_current.scale;
+}
+const DisplayScale::Result& DisplayScale::current() {
+    return g_current;
+}
+void DisplayScale::reset() {
+    g_current = Result{{}, 0, 0, 0, 0};
+}
 
 }  // namespace orrinFramework::device

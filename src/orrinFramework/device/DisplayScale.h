@@ -32,12 +32,14 @@ public:
     // 4 when the viewport is more than 1400 pixels high, otherwise 2.
     static int scaleFactorFor(double viewportHeight);
     // Negative insets count as their absolute values; top and bottom stay as given.
-    static platform::display::Rectangle viewportFor(double fullScreenWidth,
-                                                    double fullScreenHeight, Insets insets);
+    static platform::display::Rectangle viewportFor(double fullScreenWidth, double fullScreenHeight,
+                                                    Insets insets);
     // The whole computation, without side effects.
-    static Result compute(double fullScreenWidth, double fullScreenHeight, Insets insets = ScreenInsets());
+    static Result compute(double fullScreenWidth, double fullScreenHeight,
+                          Insets insets = ScreenInsets());
     // compute(), then DeviceAdapt.scaleFactor and the logical stage are set from it.
-    static Result apply(double fullScreenWidth, double fullScreenHeight, Insets insets = ScreenInsets());
+    static Result apply(double fullScreenWidth, double fullScreenHeight,
+                        Insets insets = ScreenInsets());
 
     // The last applied values (0 before apply).
     static double stageWidth();

@@ -9,7 +9,9 @@ std::shared_ptr<NativeDisplayService>& slot() {
 }
 }  // namespace
 
-NativeDisplayService* NativeDisplayService::installed() { return slot().get(); }
+NativeDisplayService* NativeDisplayService::installed() {
+    return slot().get();
+}
 
 void NativeDisplayService::install(std::shared_ptr<NativeDisplayService> service) {
     slot() = std::move(service);

@@ -16,7 +16,8 @@ DeviceNetworkManager& DeviceNetworkManager::instance() {
 
 void DeviceNetworkManager::setNetworkInfo(std::shared_ptr<NetworkInfo> info) {
     DeviceNetworkManager& m = instance();
-    if (m._listening) m.stopListening();
+    if (m._listening)
+        m.stopListening();
     installedInfo() = info;
     m._info = std::move(info);
     m._isSupported = m._info && m._info->isSupported();
@@ -32,20 +33,24 @@ bool DeviceNetworkManager::isReachable() const {
 }
 
 void DeviceNetworkManager::startListening() {
-    if (!_isSupported || _listening) return;
+    if (!_isSupported || _listening)
+        return;
     _listening = true;
     _info->subscribe([this] { onNetworkChange(); });
 }
 
 void DeviceNetworkManager::stopListening() {
-    if (!_isSupported) return;
-    if (_listening) _info->unsubscribe();
+    if (!_isSupported)
+        return;
+    if (_listening)
+        _info->unsubscribe();
     _listening = false;
     _networkChangeEvent->freeListeners();
 }
 
 void DeviceNetworkManager::onNetworkChange() {
-    if (_listening) _networkChangeEvent->dispatch();
+    if (_listening)
+        _networkChangeEvent->dispatch();
 }
 
 }  // namespace orrinFramework::managers

@@ -6,8 +6,7 @@ namespace orrinFramework::managers {
 
 void TweenerManager::tween(const std::shared_ptr<platform::tween::TweenTarget>& content,
                            TweenParameters* parameters, double time, double delay,
-                           const std::string& transition,
-                           std::function<void()> completeFunction) {
+                           const std::string& transition, std::function<void()> completeFunction) {
     TweenParameters empty;
     TweenParameters& p = parameters ? *parameters : empty;
     p.time = time;
@@ -21,7 +20,7 @@ void TweenerManager::tween(const std::shared_ptr<platform::tween::TweenTarget>& 
         return;
     }
     platform::tween::PropertyTweener::PropertyValues values(p.properties.begin(),
-                                                           p.properties.end());
+                                                            p.properties.end());
     platform::tween::PropertyTweenOptions options;
     options.delay = delay;
     options.ease = transition;

@@ -10,9 +10,13 @@ std::shared_ptr<platform::tween::Juggler>& installed() {
 }
 }  // namespace
 
-platform::tween::Juggler& MainJuggler::get() { return *installed(); }
+platform::tween::Juggler& MainJuggler::get() {
+    return *installed();
+}
 
-std::shared_ptr<platform::tween::Juggler> MainJuggler::shared() { return installed(); }
+std::shared_ptr<platform::tween::Juggler> MainJuggler::shared() {
+    return installed();
+}
 
 void MainJuggler::install(std::shared_ptr<platform::tween::Juggler> juggler) {
     installed() = juggler ? std::move(juggler) : std::make_shared<platform::tween::Juggler>();

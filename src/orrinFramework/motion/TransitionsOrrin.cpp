@@ -8,7 +8,8 @@ namespace {
 bool g_wereTransitionsRegistered = false;
 
 void registerLite() {
-    if (g_wereTransitionsRegistered) return;
+    if (g_wereTransitionsRegistered)
+        return;
     platform::tween::Transitions::registerTransition("orrinLiteIn", &TransitionsOrrin::liteIn);
     platform::tween::Transitions::registerTransition("orrinLiteOut", &TransitionsOrrin::liteOut);
     platform::tween::Transitions::registerTransition("orrinLiteInOut",
@@ -18,7 +19,8 @@ void registerLite() {
 }  // namespace
 
 double TransitionsOrrin::liteInOut(double r) {
-    if (r < 0.5) return 0.5 * liteIn(2 * r);
+    if (r < 0.5)
+        return 0.5 * liteIn(2 * r);
     return 0.5 * liteOut(2 * r - 1) + 0.5;
 }
 

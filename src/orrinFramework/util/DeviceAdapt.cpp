@@ -15,9 +15,13 @@ int DeviceAdapt::scaleFactor() {
     return g_scaleFactor;
 }
 
-void DeviceAdapt::setScaleFactor(int factor) { g_scaleFactor = factor; }
+void DeviceAdapt::setScaleFactor(int factor) {
+    g_scaleFactor = factor;
+}
 
-bool DeviceAdapt::isScaleFactorSet() { return g_scaleFactor != 0; }
+bool DeviceAdapt::isScaleFactorSet() {
+    return g_scaleFactor != 0;
+}
 
 double DeviceAdapt::adaptSize(double size) {
     switch (scaleFactor()) {

@@ -19,22 +19,27 @@ const nlohmann::json& discarded() {
 // A text read as a number: blanks around it are allowed, an empty text is 0, anything else NaN.
 double textToNumber(const std::string& s) {
     std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return 0.0;
+    if (b == std::string::npos)
+        return 0.0;
     std::size_t e = s.find_last_not_of(" \t\r\n");
     std::string t = s.substr(b, e - b + 1);
     const char* begin = t.c_str();
     char* end = nullptr;
     double d = std::strtod(begin, &end);
-    if (end != begin + t.size()) return std::numeric_limits<double>::quiet_NaN();
+    if (end != begin + t.size())
+        return std::numeric_limits<double>::quiet_NaN();
     return d;
 }
 
 template <class I>
 I saturate(double d) {
-    if (std::isnan(d)) return 0;
+    if (std::isnan(d))
+        return 0;
     d = std::trunc(d);
-    if (d <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-    if (d >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    if (d <= static_cast<double>(std::numeric_limits<I>::min()))
+        return std::numeric_limits<I>::min();
+    if (d >= static_cast<double>(std::numeric_limits<I>::max()))
+        return std::numeric_limits<I>::max();
     return static_cast<I>(d);
 }
 
@@ -60,12 +65,14 @@ double numberOf(const nlohmann::json& v) {
 }  // namespace
 
 bool DynamicValue::isAbsent(const nlohmann::json& object, std::string_view key) {
-    if (!object.is_object()) return true;
+    if (!object.is_object())
+        return true;
     return object.find(key) == object.end();
 }
 
 const nlohmann::json& DynamicValue::get(const nlohmann::json& object, std::string_view key) {
-    if (!object.is_object()) return discarded();
+    if (!object.is_object())
+        return discarded();
     auto it = object.find(key);
     return it == object.end() ? discarded() : *it;
 }
@@ -80,8 +87,10 @@ std::int32_t DynamicValue::toInt(const nlohmann::json& v) {
                        : static_cast<std::int32_t>(u);
         }
         auto i = v.get<std::int64_t>();
-        if (i > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-        if (i < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+        if (i > std::numeric_limits<std::int32_t>::max())
+            return std::numeric_limits<std::int32_t>::max();
+        if (i < std::numeric_limits<std::int32_t>::min())
+            return std::numeric_limits<std::int32_t>::min();
         return static_cast<std::int32_t>(i);
     }
     return saturate<std::int32_t>(numberOf(v));
@@ -92,11 +101,14 @@ std::uint32_t DynamicValue::toUInt(const nlohmann::json& v) {
 }
 
 std::int64_t DynamicValue::toInt64(const nlohmann::json& v) {
-    if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+    if (v.is_number_integer() && !v.is_number_unsigned())
+        return v.get<std::int64_t>();
     return saturate<std::int64_t>(numberOf(v));
 }
 
-double DynamicValue::toNumber(const nlohmann::json& v) { return numberOf(v); }
+double DynamicValue::toNumber(const nlohmann::json& v) {
+    return numberOf(v);
+}
 
 bool DynamicValue::toBool(const nlohmann::json& v) {
     switch (v.type()) {
@@ -146,7 +158,8 @@ int DynamicValue::compareVersions(std::string_view a, std::string_view b) {
         std::size_t i = 0;
         while (i <= s.size()) {
             std::size_t j = s.find('.', i);
-            if (j == std::string_view::npos) j = s.size();
+            if (j == std::string_view::npos)
+                j = s.size();
             long long n = 0;
             std::from_chars(s.data() + i, s.data() + j, n);
             out.push_back(n);
@@ -160,7 +173,8 @@ int DynamicValue::compareVersions(std::string_view a, std::string_view b) {
     for (std::size_t k = 0; k < n; ++k) {
         long long x = k < pa.size() ? pa[k] : 0;
         long long y = k < pb.size() ? pb[k] : 0;
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
     return 0;
 }

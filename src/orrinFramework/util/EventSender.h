@@ -42,7 +42,8 @@ public:
 
         template <class T>
         T* as() const {
-            if (!_object || !_type || *_type != typeid(T)) return nullptr;
+            if (!_object || !_type || *_type != typeid(T))
+                return nullptr;
             return static_cast<T*>(_object);
         }
         void* get() const { return _object; }
@@ -80,10 +81,11 @@ public:
             static_assert(std::is_member_function_pointer_v<M Obj::*>,
                           "bind takes a member function");
             using P = M Obj::*;
-            constexpr int shape = std::is_invocable_v<P, Obj*>                           ? 0
-                                  : std::is_invocable_v<P, Obj*, const Sender&>          ? 1
-                                  : std::is_invocable_v<P, Obj*, const Sender&, const Argument&> ? 2
-                                                                                          : -1;
+            constexpr int shape = std::is_invocable_v<P, Obj*>                  ? 0
+                                  : std::is_invocable_v<P, Obj*, const Sender&> ? 1
+                                  : std::is_invocable_v<P, Obj*, const Sender&, const Argument&>
+                                      ? 2
+                                      : -1;
             static_assert(shape >= 0,
                           "an EventSender listener takes no parameters, the sender, or the sender "
                           "and the argument");
@@ -91,9 +93,7 @@ public:
             if constexpr (shape == 0)
                 call = [object, member](const Sender&, const Argument&) { (object->*member)(); };
             else if constexpr (shape == 1)
-                call = [object, member](const Sender& s, const Argument&) {
-                    (object->*member)(s);
-                };
+                call = [object, member](const Sender& s, const Argument&) { (object->*member)(s); };
             else
                 call = [object, member](const Sender& s, const Argument& a) {
                     (object->*member)(s, a);
@@ -112,7 +112,8 @@ public:
         }
 
         bool sameAs(const Listener& other) const {
-            if (!_entry || !other._entry) return _entry == other._entry;
+            if (!_entry || !other._entry)
+                return _entry == other._entry;
             return _entry->key == other._entry->key;
         }
         bool operator==(const Listener& other) const { return sameAs(other); }
@@ -120,7 +121,8 @@ public:
         int parameterCount() const { return _entry ? _entry->shape : 0; }
 
         void invoke(const Sender& sender, const Argument& argument) const {
-            if (_entry) _entry->call(sender, argument);
+            if (_entry)
+                _entry->call(sender, argument);
         }
 
         // How a callable will be called: 0, 1, 2 parameters, or -1 when it has no allowed shape.
@@ -145,7 +147,8 @@ public:
             const std::type_info* memberType = nullptr;
             std::array<unsigned char, 32> memberBytes{};
             bool operator==(const Key& o) const {
-                if (token != 0 || o.token != 0) return token == o.token;
+                if (token != 0 || o.token != 0)
+                    return token == o.token;
                 return object == o.object && memberType && o.memberType &&
                        *memberType == *o.memberType && memberBytes == o.memberBytes;
             }
@@ -164,9 +167,8 @@ public:
             else if constexpr (shape == 1)
                 return [fn = std::move(fn)](const Sender& s, const Argument&) mutable { fn(s); };
             else
-                return [fn = std::move(fn)](const Sender& s, const Argument& a) mutable {
-                    fn(s, a);
-                };
+                return
+                    [fn = std::move(fn)](const Sender& s, const Argument& a) mutable { fn(s, a); };
         }
         static std::uint64_t nextToken();
 

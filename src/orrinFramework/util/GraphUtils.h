@@ -22,7 +22,8 @@ public:
     template <class S>
     static std::shared_ptr<S> removeChildrenFromParent(std::shared_ptr<S> sprite) {
         if (sprite)
-            while (sprite->numChildren() > 0) sprite->removeChildAt(0);
+            while (sprite->numChildren() > 0)
+                sprite->removeChildAt(0);
         return sprite;
     }
     static void centerPivotAndCompensatePos(platform::display::DisplayObject& object);

@@ -35,7 +35,8 @@ void Internet::checkConnection(const std::function<void()>& success,
         const double age = (now - g_lastCheckTimeStamp) / 1000.0;  // NaN while nothing recorded
         if (age > 0 && age <= thresholdSec) {
             if (g_isConnectedAtLastCheck) {
-                if (success) success();
+                if (success)
+                    success();
             } else if (fail) {
                 fail();
             }
@@ -43,7 +44,8 @@ void Internet::checkConnection(const std::function<void()>& success,
         }
     }
     if (managers::DeviceNetworkManager::instance().isReachable()) {
-        if (success) success();
+        if (success)
+            success();
     } else if (fail) {
         fail();
     }
@@ -51,13 +53,20 @@ void Internet::checkConnection(const std::function<void()>& success,
 
 double Internet::successRatio() {
     const double total = static_cast<double>(g_successes) + static_cast<double>(g_failures);
-    if (total == 0) return std::numeric_limits<double>::quiet_NaN();
+    if (total == 0)
+        return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(g_successes) / total;
 }
 
-std::uint32_t Internet::failStreak() { return g_failuresStreak; }
-std::uint32_t Internet::successes() { return g_successes; }
-std::uint32_t Internet::failures() { return g_failures; }
+std::uint32_t Internet::failStreak() {
+    return g_failuresStreak;
+}
+std::uint32_t Internet::successes() {
+    return g_successes;
+}
+std::uint32_t Internet::failures() {
+    return g_failures;
+}
 
 void Internet::resetForTests() {
     g_lastCheckTimeStamp = std::numeric_limits<double>::quiet_NaN();

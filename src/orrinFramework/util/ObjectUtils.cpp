@@ -3,9 +3,11 @@
 namespace orrinFramework::util {
 
 bool ObjectUtils::objectHasProperties(const nlohmann::json& object) {
-    if (!object.is_object()) return false;
+    if (!object.is_object())
+        return false;
     for (const auto& v : object)
-        if (DynamicValue::isTruthy(v)) return true;
+        if (DynamicValue::isTruthy(v))
+            return true;
     return false;
 }
 

@@ -51,11 +51,13 @@ public:
     // ignored and properties missing from the source keep their values.
     template <class Record>
     static void parse(const nlohmann::json& objectSource, Record& out_classInstance) {
-        if (!objectSource.is_object()) return;
+        if (!objectSource.is_object())
+            return;
         Properties props;
         out_classInstance.describe(props);
         for (auto it = objectSource.begin(); it != objectSource.end(); ++it)
-            if (const auto* setter = props.find(it.key())) (*setter)(it.value());
+            if (const auto* setter = props.find(it.key()))
+                (*setter)(it.value());
     }
 
     // False for null; true when any value of the map is truthy.
@@ -64,10 +66,12 @@ public:
     // Copies source[prop] into the property prop of data when the key is there.
     template <class Record>
     static bool addProperty(Record& data, const nlohmann::json& source, std::string_view prop) {
-        if (DynamicValue::isAbsent(source, prop)) return false;
+        if (DynamicValue::isAbsent(source, prop))
+            return false;
         Properties props;
         data.describe(props);
-        if (const auto* setter = props.find(prop)) (*setter)(source.at(std::string(prop)));
+        if (const auto* setter = props.find(prop))
+            (*setter)(source.at(std::string(prop)));
         return true;
     }
 

@@ -4,8 +4,8 @@ namespace orrinFramework::util {
 
 namespace {
 bool readsAsNumber(char c) {
-    return (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-           c == '\f' || c == '\v';
+    return (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
+           c == '\v';
 }
 }  // namespace
 
@@ -19,18 +19,21 @@ std::string StringsUtil::removeLineBreaks(std::string_view string, std::string_v
             out += c;
     }
     auto pos = out.find("  ");
-    if (pos != std::string::npos) out.erase(pos, 1);
+    if (pos != std::string::npos)
+        out.erase(pos, 1);
     return out;
 }
 
 std::string StringsUtil::removePartFromString(std::string_view str, std::string_view part) {
     std::string out(str);
-    if (part.empty()) return out;
+    if (part.empty())
+        return out;
     std::string result;
     std::size_t i = 0;
     while (true) {
         std::size_t j = out.find(part, i);
-        if (j == std::string::npos) break;
+        if (j == std::string::npos)
+            break;
         result.append(out, i, j - i);
         i = j + part.size();
     }
@@ -40,14 +43,17 @@ std::string StringsUtil::removePartFromString(std::string_view str, std::string_
 
 std::string StringsUtil::removeSuffixNumberFromString(std::string_view string) {
     std::size_t n = string.size();
-    while (n > 0 && readsAsNumber(string[n - 1])) --n;
+    while (n > 0 && readsAsNumber(string[n - 1]))
+        --n;
     return std::string(string.substr(0, n));
 }
 
 int StringsUtil::getSuffixNumberStartIndex(std::string_view string) {
-    if (string.empty() || !readsAsNumber(string.back())) return -1;
+    if (string.empty() || !readsAsNumber(string.back()))
+        return -1;
     std::size_t n = string.size();
-    while (n > 0 && readsAsNumber(string[n - 1])) --n;
+    while (n > 0 && readsAsNumber(string[n - 1]))
+        --n;
     return static_cast<int>(n);
 }
 

@@ -31,7 +31,9 @@ std::string twoDigits(std::int64_t v) {
     return (v < 10 ? "0" : "") + std::to_string(v);
 }
 
-std::int64_t roundHalfUp(double v) { return static_cast<std::int64_t>(std::floor(v + 0.5)); }
+std::int64_t roundHalfUp(double v) {
+    return static_cast<std::int64_t>(std::floor(v + 0.5));
+}
 
 }  // namespace
 
@@ -58,8 +60,10 @@ bool TimeUtils::isTheSameDays(std::int64_t d1, std::int64_t d2) {
 bool TimeUtils::isNextDay(std::int64_t d1, std::int64_t d2) {
     std::tm a = localTm(d1);
     std::tm b = localTm(d2);
-    if (b.tm_year > a.tm_year) return true;
-    if (b.tm_mon > a.tm_mon) return true;
+    if (b.tm_year > a.tm_year)
+        return true;
+    if (b.tm_mon > a.tm_mon)
+        return true;
     return b.tm_mday > a.tm_mday;
 }
 
@@ -101,13 +105,17 @@ std::string TimeUtils::formatTimeMs(double ms, std::string_view dayLng, std::str
     std::string out;
     if (d > 0) {
         out += std::to_string(d) + std::string(dayLng);
-        if (h > 0) out += " " + std::to_string(h) + std::string(hourLng);
+        if (h > 0)
+            out += " " + std::to_string(h) + std::string(hourLng);
     } else if (h > 0) {
         out += std::to_string(h) + std::string(hourLng);
-        if (m > 0) out += " " + std::to_string(m) + std::string(minLng);
+        if (m > 0)
+            out += " " + std::to_string(m) + std::string(minLng);
     } else {
-        if (m > 0) out += std::to_string(m) + std::string(minLng) + " ";
-        if (s > 0) out += std::to_string(s) + std::string(secLng);
+        if (m > 0)
+            out += std::to_string(m) + std::string(minLng) + " ";
+        if (s > 0)
+            out += std::to_string(s) + std::string(secLng);
     }
     return out;
 }
@@ -124,21 +132,27 @@ std::int64_t TimeUtils::utcInstant(std::int64_t year, std::int64_t month1to12, s
 }
 
 std::optional<std::int64_t> TimeUtils::ParseDateStringToDate(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     static const std::regex iso(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}).(\d{3})Z)");
     std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_search(text.begin(), text.end(), m, iso)) return std::nullopt;
+    if (!std::regex_search(text.begin(), text.end(), m, iso))
+        return std::nullopt;
     auto f = [&](int i) { return std::stoll(m[i].str()); };
     return utcInstant(f(1), f(2), f(3), f(4), f(5), f(6), f(7));
 }
 
 std::optional<std::int64_t> TimeUtils::parseObjectToDate(const nlohmann::json& o) {
-    if (!o.is_object()) return std::nullopt;
+    if (!o.is_object())
+        return std::nullopt;
     auto type = o.find("__type");
     auto iso = o.find("iso");
-    if (type == o.end() || iso == o.end()) return std::nullopt;
-    if (!type->is_string() || type->get_ref<const std::string&>() != "Date") return std::nullopt;
-    if (!iso->is_string()) return std::nullopt;
+    if (type == o.end() || iso == o.end())
+        return std::nullopt;
+    if (!type->is_string() || type->get_ref<const std::string&>() != "Date")
+        return std::nullopt;
+    if (!iso->is_string())
+        return std::nullopt;
     return ParseDateStringToDate(iso->get_ref<const std::string&>());
 }
 

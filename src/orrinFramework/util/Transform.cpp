@@ -33,7 +33,8 @@ Point toSpace(const DisplayObject* fromSpace, const Point& p, const DisplayObjec
 
 std::shared_ptr<DisplayObject> keepOf(DisplayObject& o) {
     auto s = o.self();
-    if (!s) throw std::invalid_argument("Object must be held by a shared_ptr to change parent");
+    if (!s)
+        throw std::invalid_argument("Object must be held by a shared_ptr to change parent");
     return s;
 }
 
@@ -90,29 +91,44 @@ Transform& Transform::flipY() {
 }
 
 void Transform::set(DisplayObject& object, const Transform& look) {
-    if (isSet(look.x)) object.setX(look.adaptPosition ? DeviceAdapt::adaptSize(look.x) : look.x);
-    if (isSet(look.y)) object.setY(look.adaptPosition ? DeviceAdapt::adaptSize(look.y) : look.y);
-    if (isSet(look.rotation)) object.setRotation(look.rotation);
-    if (isSet(look.scale)) object.setScale(look.scale);
-    if (isSet(look.scaleX)) object.setScaleX(look.scaleX);
-    if (isSet(look.scaleY)) object.setScaleY(look.scaleY);
-    if (isSet(look.width)) object.setWidth(look.width);
-    if (isSet(look.height)) object.setHeight(look.height);
-    if (isSet(look.alpha)) object.setAlpha(look.alpha);
+    if (isSet(look.x))
+        object.setX(look.adaptPosition ? DeviceAdapt::adaptSize(look.x) : look.x);
+    if (isSet(look.y))
+        object.setY(look.adaptPosition ? DeviceAdapt::adaptSize(look.y) : look.y);
+    if (isSet(look.rotation))
+        object.setRotation(look.rotation);
+    if (isSet(look.scale))
+        object.setScale(look.scale);
+    if (isSet(look.scaleX))
+        object.setScaleX(look.scaleX);
+    if (isSet(look.scaleY))
+        object.setScaleY(look.scaleY);
+    if (isSet(look.width))
+        object.setWidth(look.width);
+    if (isSet(look.height))
+        object.setHeight(look.height);
+    if (isSet(look.alpha))
+        object.setAlpha(look.alpha);
     if (look.color != DEFAULT_COLOR)
         for (const auto& a : appliers().color)
-            if (a(object, look.color)) break;
+            if (a(object, look.color))
+                break;
     if (look.textMaxWidth != NO_TEXT_WIDTH)
         for (const auto& a : appliers().textWidth)
-            if (a(object, look.textMaxWidth)) break;
+            if (a(object, look.textMaxWidth))
+                break;
 }
 
 void Transform::registerTextAppliers(ColorApplier color, TextWidthApplier textWidth) {
-    if (color) appliers().color.push_back(std::move(color));
-    if (textWidth) appliers().textWidth.push_back(std::move(textWidth));
+    if (color)
+        appliers().color.push_back(std::move(color));
+    if (textWidth)
+        appliers().textWidth.push_back(std::move(textWidth));
 }
 
-void Transform::clearTextAppliers() { appliers() = Appliers{}; }
+void Transform::clearTextAppliers() {
+    appliers() = Appliers{};
+}
 
 Point Transform::getTechnicalCenter(const DisplayObject& o) {
     const auto b = o.bounds();
@@ -136,7 +152,8 @@ void Transform::resetPivotAndCompensatePos(DisplayObject& object) {
 
 void Transform::swapParent(DisplayObject& objectToMove, DisplayObjectContainer& targetParent,
                            int childIndex) {
-    if (!objectToMove.isOnStage()) throw std::runtime_error("Object is not yet on Display Tree");
+    if (!objectToMove.isOnStage())
+        throw std::runtime_error("Object is not yet on Display Tree");
     auto keep = keepOf(objectToMove);
     const DisplayObject* parent = objectToMove.parent();
     const Point pos = toSpace(parent, {objectToMove.x(), objectToMove.y()}, targetParent);
@@ -189,9 +206,8 @@ void Transform::stretchToScreen(DisplayObject& objectWithParent) {
     while (root->parent() && !dynamic_cast<const platform::display::Stage*>(root->parent()))
         root = root->parent();
     const Point p0 = toSpace(root, {0, 0}, *parent);
-    const Point p1 =
-        toSpace(root, {device::DisplayScale::stageWidth(), device::DisplayScale::stageHeight()},
-                *parent);
+    const Point p1 = toSpace(
+        root, {device::DisplayScale::stageWidth(), device::DisplayScale::stageHeight()}, *parent);
     objectWithParent.setX(p0.x);
     objectWithParent.setY(p0.y);
     objectWithParent.setWidth(p1.x - p0.x);

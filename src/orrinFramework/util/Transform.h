@@ -35,7 +35,7 @@ public:
     double scaleY = UNSET;
     double width = UNSET;  // stage units
     double height = UNSET;
-    double rotation = UNSET;  // radians
+    double rotation = UNSET;              // radians
     std::uint32_t color = DEFAULT_COLOR;  // 1 means unset, so the colour 1 itself cannot be set
     double alpha = UNSET;
     bool adaptPosition = true;
@@ -62,7 +62,8 @@ public:
     static void set(platform::display::DisplayObject& object, const Transform& look);
     static void set(const std::shared_ptr<platform::display::DisplayObject>& object,
                     const Transform& look) {
-        if (object) set(*object, look);
+        if (object)
+            set(*object, look);
     }
 
     // 3. Text appliers ---------------------------------------------------------------------------

@@ -27,9 +27,13 @@ std::shared_ptr<orrinFramework::util::EventSender> Controller::freeEventSender(
     return nullptr;
 }
 
-app::Application& Controller::app() { return app::Application::instance(); }
+app::Application& Controller::app() {
+    return app::Application::instance();
+}
 
-std::shared_ptr<data::AppData> Controller::appData() { return app::Application::instance().data; }
+std::shared_ptr<data::AppData> Controller::appData() {
+    return app::Application::instance().data;
+}
 
 std::shared_ptr<platform::display::TextureAtlas> Controller::menuAtlas() const {
     auto a = assets();
@@ -41,7 +45,9 @@ std::shared_ptr<platform::display::TextureAtlas> Controller::levelMapAtlas() con
     return a ? a->getTextureAtlas("levelMap") : nullptr;
 }
 
-std::shared_ptr<app::AppLayers> Controller::appLayers() const { return app().layers; }
+std::shared_ptr<app::AppLayers> Controller::appLayers() const {
+    return app().layers;
+}
 
 std::shared_ptr<platform::display::TextureAtlas> Controller::commonAtlas() const {
     return app().commonAtlas;
@@ -51,36 +57,47 @@ std::shared_ptr<platform::assets::AssetManager> Controller::assets() const {
     return app().assets;
 }
 
-location::GameLocation* Controller::loc() const { return location::GameLocation::instance(); }
+location::GameLocation* Controller::loc() const {
+    return location::GameLocation::instance();
+}
 
-editor::EditorLocation* Controller::editor() const { return editor::EditorLocation::instance(); }
+editor::EditorLocation* Controller::editor() const {
+    return editor::EditorLocation::instance();
+}
 
 std::shared_ptr<location::Engine> Controller::engine() const {
-    if (auto* l = loc()) return l->engine;
-    if (auto* e = editor()) return e->engine;
+    if (auto* l = loc())
+        return l->engine;
+    if (auto* e = editor())
+        return e->engine;
     return nullptr;
 }
 
 std::shared_ptr<location::LevelLayers> Controller::layers() const {
-    if (auto* l = loc()) return l->layers;
-    if (auto* e = editor()) return e->layers;
+    if (auto* l = loc())
+        return l->layers;
+    if (auto* e = editor())
+        return e->layers;
     return nullptr;
 }
 
 double Controller::blockSize() const {
-    if (auto* l = loc()) return l->blockSize;
+    if (auto* l = loc())
+        return l->blockSize;
     return adaptSize(160);
 }
 
 double Controller::blockScale() const {
-    if (auto* l = loc()) return l->blockScale;
+    if (auto* l = loc())
+        return l->blockScale;
     return 1;
 }
 
 std::shared_ptr<DCObject> Controller::addDelayedCall(
     const std::shared_ptr<platform::tween::Juggler>& currJuggler, double delay,
     DelayedFunction func, std::vector<std::any> pram, int repeats) {
-    if (!_delCalls) _delCalls = std::make_unique<std::vector<std::shared_ptr<DCObject>>>();
+    if (!_delCalls)
+        _delCalls = std::make_unique<std::vector<std::shared_ptr<DCObject>>>();
     auto handle = std::make_shared<DCObject>();
     handle->currJuggler = currJuggler;
     handle->delayedCall = std::make_shared<platform::tween::DelayedCall>(
@@ -105,14 +122,17 @@ void Controller::removeAllDelayedCalls() {
         return;
     }
     for (auto i = _delCalls->size(); i-- > 0;) {
-        if ((*_delCalls)[i]) destroyOneDCObject((*_delCalls)[i]);
+        if ((*_delCalls)[i])
+            destroyOneDCObject((*_delCalls)[i]);
         _delCalls->erase(_delCalls->begin() + static_cast<std::ptrdiff_t>(i));
     }
     _delCalls.reset();
 }
 
-std::shared_ptr<DCObject> Controller::destroyOneDCObject(const std::shared_ptr<DCObject>& oneDCObj) {
-    if (oneDCObj) oneDCObj->destroy();
+std::shared_ptr<DCObject> Controller::destroyOneDCObject(
+    const std::shared_ptr<DCObject>& oneDCObj) {
+    if (oneDCObj)
+        oneDCObj->destroy();
     return nullptr;
 }
 

@@ -97,13 +97,13 @@ protected:
     // Calls func(pram) after delay seconds on currJuggler; repeats 1 once, n times, 0 until taken
     // off. The handle stays in the object's list until destroy() or removeAllDelayedCalls().
     using DelayedFunction = std::function<void(const std::vector<std::any>&)>;
-    std::shared_ptr<DCObject> addDelayedCall(const std::shared_ptr<platform::tween::Juggler>& currJuggler,
-                                             double delay, DelayedFunction func,
-                                             std::vector<std::any> pram = {}, int repeats = 1);
+    std::shared_ptr<DCObject> addDelayedCall(
+        const std::shared_ptr<platform::tween::Juggler>& currJuggler, double delay,
+        DelayedFunction func, std::vector<std::any> pram = {}, int repeats = 1);
     // The same for a call without arguments.
-    std::shared_ptr<DCObject> addDelayedCall(const std::shared_ptr<platform::tween::Juggler>& currJuggler,
-                                             double delay, std::function<void()> func,
-                                             int repeats = 1);
+    std::shared_ptr<DCObject> addDelayedCall(
+        const std::shared_ptr<platform::tween::Juggler>& currJuggler, double delay,
+        std::function<void()> func, int repeats = 1);
     void removeAllDelayedCalls();
     static std::shared_ptr<DCObject> destroyOneDCObject(const std::shared_ptr<DCObject>& oneDCObj);
 

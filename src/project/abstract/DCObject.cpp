@@ -9,7 +9,8 @@ void DCObject::destroy() {
         currJuggler.reset();
         return;
     }
-    if (juggler->contains(delayedCall.get())) juggler->remove(delayedCall.get());
+    if (juggler->contains(delayedCall.get()))
+        juggler->remove(delayedCall.get());
     delayedCall.reset();
     currJuggler.reset();
 }

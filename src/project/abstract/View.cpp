@@ -18,10 +18,12 @@ using platform::display::DisplayObjectContainer;
 
 std::shared_ptr<DisplayObject> ViewChild::resolve() const {
     if (_view) {
-        if (!_view->content) throw std::invalid_argument("Empty object in parameters");
+        if (!_view->content)
+            throw std::invalid_argument("Empty object in parameters");
         return _view->content;
     }
-    if (_display) return _display;
+    if (_display)
+        return _display;
     throw std::invalid_argument("Empty object in parameters");
 }
 
@@ -33,7 +35,8 @@ void View::setPosition(const platform::display::Point& position) {
 }
 
 void View::updatePosition() {
-    if (!content || !_position) return;
+    if (!content || !_position)
+        return;
     content->setX(adaptSize(_position->x));
     content->setY(adaptSize(_position->y));
 }
@@ -41,7 +44,8 @@ void View::updatePosition() {
 void View::createContent(const std::shared_ptr<DisplayObjectContainer>& layer,
                          std::optional<platform::display::Point> pos) {
     content = platform::display::Sprite::create();
-    if (layer) layer->addChild(content);
+    if (layer)
+        layer->addChild(content);
     if (pos) {
         content->setX(pos->x);
         content->setY(pos->y);
@@ -50,7 +54,9 @@ void View::createContent(const std::shared_ptr<DisplayObjectContainer>& layer,
     }
 }
 
-std::shared_ptr<DisplayObjectContainer> View::getContainer() { return content; }
+std::shared_ptr<DisplayObjectContainer> View::getContainer() {
+    return content;
+}
 
 void View::tweenLive(const ViewChild& object) {
     _liveDisplayObjects.push_back(app::LiveContent::create(object.resolve()));
@@ -59,7 +65,8 @@ void View::tweenLive(const ViewChild& object) {
 void View::untweenLive(const DisplayObject* object) {
     for (auto i = _liveDisplayObjects.size(); i-- > 0;) {
         auto pulse = _liveDisplayObjects[i];
-        if (pulse->displayObjectRaw() != object) continue;
+        if (pulse->displayObjectRaw() != object)
+            continue;
         _liveDisplayObjects.erase(_liveDisplayObjects.begin() + static_cast<std::ptrdiff_t>(i));
         pulse->destroy();
         pulse->reset();
@@ -68,13 +75,16 @@ void View::untweenLive(const DisplayObject* object) {
 
 void View::addChild(const ViewChild& object, bool animate) {
     auto container = getContainer();
-    if (!container) throw std::runtime_error("Can't add child, no container");
+    if (!container)
+        throw std::runtime_error("Can't add child, no container");
     auto display = object.resolve();
     container->addChild(display);
-    if (!animate) return;
+    if (!animate)
+        return;
     if (!object.view() && dynamic_cast<orrinFramework::interfaces::IMovie*>(display.get())) {
         auto clockObject = std::dynamic_pointer_cast<platform::tween::Animatable>(display);
-        if (!clockObject) return;
+        if (!clockObject)
+            return;
         auto* level = loc();
         if (level && level->gameJuggler)
             level->gameJuggler->add(clockObject);
@@ -87,7 +97,8 @@ void View::addChild(const ViewChild& object, bool animate) {
 
 void View::removeChild(const ViewChild& object) {
     auto container = getContainer();
-    if (!container) throw std::runtime_error("Can't remove child, no container");
+    if (!container)
+        throw std::runtime_error("Can't remove child, no container");
     container->removeChild(object.resolve().get());
 }
 
@@ -98,7 +109,8 @@ void View::destroy() {
         keep->removeFromParent();
         keep->dispose();
     }
-    for (const auto& pulse : _liveDisplayObjects) pulse->destroy();
+    for (const auto& pulse : _liveDisplayObjects)
+        pulse->destroy();
     _liveDisplayObjects.clear();
     Controller::destroy();
 }
@@ -108,31 +120,38 @@ void View::deepDispose(DisplayObjectContainer* target) {
 }
 
 void View::freeDisOC(const std::shared_ptr<DisplayObject>& displayObject) {
-    if (!displayObject) return;
+    if (!displayObject)
+        return;
     auto keep = displayObject;
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(keep.get())) c->removeChildren(0, -1, true);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(keep.get()))
+        c->removeChildren(0, -1, true);
     keep->removeFromParent();
     keep->dispose();
 }
 
 void View::freeImgOC(const std::shared_ptr<DisplayObject>& displayObject) {
-    if (!displayObject) return;
+    if (!displayObject)
+        return;
     auto keep = displayObject;
     keep->removeFromParent();
     keep->dispose();
 }
 
 void View::freeTouchButton(const std::shared_ptr<DisplayObject>& touchButton) {
-    if (!touchButton) return;
+    if (!touchButton)
+        return;
     auto keep = touchButton;
-    if (auto* d = dynamic_cast<orrinFramework::interfaces::IDestroyable*>(keep.get())) d->destroy();
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(keep.get())) deepDispose(c);
+    if (auto* d = dynamic_cast<orrinFramework::interfaces::IDestroyable*>(keep.get()))
+        d->destroy();
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(keep.get()))
+        deepDispose(c);
     keep->removeFromParent();
     keep->dispose();
 }
 
 void View::freeViewOC(const std::shared_ptr<View>& viewObject) {
-    if (!viewObject) return;
+    if (!viewObject)
+        return;
     auto keep = viewObject;
     keep->destroy();
     freeDisOC(keep->content);
@@ -140,22 +159,27 @@ void View::freeViewOC(const std::shared_ptr<View>& viewObject) {
 
 std::shared_ptr<platform::display::MeshBatch> View::freeMeshBatchOC(
     const std::shared_ptr<platform::display::MeshBatch>& meshBatch) {
-    if (!meshBatch) return nullptr;
+    if (!meshBatch)
+        return nullptr;
     auto keep = meshBatch;
     keep->clear();
-    if (keep->texture()) keep->texture()->dispose();
+    if (keep->texture())
+        keep->texture()->dispose();
     keep->removeFromParent();
     keep->dispose();
     return nullptr;
 }
 
 void View::freeMovieOC(const std::shared_ptr<DisplayObject>& movieCont) {
-    if (!movieCont) return;
+    if (!movieCont)
+        return;
     auto keep = movieCont;
     if (auto* movie = dynamic_cast<orrinFramework::interfaces::IMovie*>(keep.get())) {
         movie->stop();
-        if (auto e = movie->labelPassed()) e->freeListeners();
-        if (auto e = movie->completeEvent()) e->freeListeners();
+        if (auto e = movie->labelPassed())
+            e->freeListeners();
+        if (auto e = movie->completeEvent())
+            e->freeListeners();
     }
     if (auto* clockObject = dynamic_cast<platform::tween::Animatable*>(keep.get())) {
         auto* level = loc();

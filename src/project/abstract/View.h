@@ -32,8 +32,9 @@ class View;
 class ViewChild {
 public:
     ViewChild(std::nullptr_t) {}
-    template <class T, class = std::enable_if_t<std::is_base_of_v<View, T> ||
-                                                std::is_base_of_v<platform::display::DisplayObject, T>>>
+    template <class T,
+              class = std::enable_if_t<std::is_base_of_v<View, T> ||
+                                       std::is_base_of_v<platform::display::DisplayObject, T>>>
     ViewChild(const std::shared_ptr<T>& object) {
         if constexpr (std::is_base_of_v<View, T>)
             _view = object;
@@ -80,8 +81,9 @@ public:
 protected:
     // A new empty content, added on top of layer when given, placed at pos (stage units) when
     // given, else at the stored design position.
-    void createContent(const std::shared_ptr<platform::display::DisplayObjectContainer>& layer = nullptr,
-                       std::optional<platform::display::Point> pos = std::nullopt);
+    void createContent(
+        const std::shared_ptr<platform::display::DisplayObjectContainer>& layer = nullptr,
+        std::optional<platform::display::Point> pos = std::nullopt);
     void updatePosition();
     virtual std::shared_ptr<platform::display::DisplayObjectContainer> getContainer();
 
@@ -90,7 +92,8 @@ protected:
     // 3. Disposal helpers (each does nothing for null) ---------------------------------------
     static void freeDisOC(const std::shared_ptr<platform::display::DisplayObject>& displayObject);
     static void freeImgOC(const std::shared_ptr<platform::display::DisplayObject>& displayObject);
-    static void freeTouchButton(const std::shared_ptr<platform::display::DisplayObject>& touchButton);
+    static void freeTouchButton(
+        const std::shared_ptr<platform::display::DisplayObject>& touchButton);
     static void freeViewOC(const std::shared_ptr<View>& viewObject);
     static std::shared_ptr<platform::display::MeshBatch> freeMeshBatchOC(
         const std::shared_ptr<platform::display::MeshBatch>& meshBatch);

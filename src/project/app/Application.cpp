@@ -16,10 +16,13 @@ Application::~Application() = default;
 
 Application& Application::instance() {
     auto& h = holder();
-    if (!h) h.reset(new Application());  // private constructor: the factory is here
+    if (!h)
+        h.reset(new Application());  // private constructor: the factory is here
     return *h;
 }
 
-void Application::resetInstance() { holder().reset(); }
+void Application::resetInstance() {
+    holder().reset();
+}
 
 }  // namespace project::app

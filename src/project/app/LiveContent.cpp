@@ -32,7 +32,8 @@ std::shared_ptr<LiveContent> LiveContent::create(
 
 void LiveContent::halfCycle(bool towardSmall) {
     auto o = _displayObject.lock();
-    if (!o || _destroyed) return;
+    if (!o || _destroyed)
+        return;
     _tween = std::make_shared<platform::tween::Tween>(o, SCALE_TIME);
     if (towardSmall) {
         _tween->animate("scaleX", _minScaleX - _extraScaleX);
@@ -43,17 +44,20 @@ void LiveContent::halfCycle(bool towardSmall) {
     }
     std::weak_ptr<LiveContent> self = weak_from_this();
     _tween->setOnComplete([self, towardSmall] {
-        if (auto p = self.lock()) p->halfCycle(!towardSmall);
+        if (auto p = self.lock())
+            p->halfCycle(!towardSmall);
     });
     MainJuggler::get().add(_tween);
 }
 
 void LiveContent::stop() {
-    if (_tween) MainJuggler::get().remove(_tween.get());
+    if (_tween)
+        MainJuggler::get().remove(_tween.get());
 }
 
 void LiveContent::resume() {
-    if (_tween && !_destroyed) MainJuggler::get().add(_tween);
+    if (_tween && !_destroyed)
+        MainJuggler::get().add(_tween);
 }
 
 void LiveContent::reset() {
@@ -65,9 +69,11 @@ void LiveContent::reset() {
 
 void LiveContent::destroy() {
     _destroyed = true;
-    if (_tween) MainJuggler::get().remove(_tween.get());
+    if (_tween)
+        MainJuggler::get().remove(_tween.get());
     _tween.reset();
-    if (!_key.isNull()) MainJuggler::get().removeTweens(_key);
+    if (!_key.isNull())
+        MainJuggler::get().removeTweens(_key);
 }
 
 }  // namespace project::app

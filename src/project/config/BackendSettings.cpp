@@ -22,13 +22,15 @@ Values& values() {
 }
 
 std::string withoutTrailingSlash(std::string s) {
-    while (!s.empty() && s.back() == '/') s.pop_back();
+    while (!s.empty() && s.back() == '/')
+        s.pop_back();
     return s;
 }
 
 void take(const nlohmann::json& doc, const char* key, std::string& out) {
     auto it = doc.find(key);
-    if (it == doc.end()) return;
+    if (it == doc.end())
+        return;
     if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
         platform::core::Log::warning("BackendSettings",
                                      std::string("ignoring non-text or empty key ") + key);
@@ -43,7 +45,8 @@ bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
     reset();
     const std::filesystem::path file = applicationDirectory / FILE_NAME;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return false;
+    if (!std::filesystem::exists(file, ec))
+        return false;
     std::ifstream in(file);
     if (!in) {
         platform::core::Log::warning("BackendSettings", "cannot read " + file.string());
@@ -65,10 +68,18 @@ bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
     return true;
 }
 
-const std::string& BackendSettings::applicationId() { return values().applicationId; }
-const std::string& BackendSettings::serverUrl() { return values().serverUrl; }
-const std::string& BackendSettings::attributionHost() { return values().attributionHost; }
+const std::string& BackendSettings::applicationId() {
+    return values().applicationId;
+}
+const std::string& BackendSettings::serverUrl() {
+    return values().serverUrl;
+}
+const std::string& BackendSettings::attributionHost() {
+    return values().attributionHost;
+}
 
-void BackendSettings::reset() { values() = Values{}; }
+void BackendSettings::reset() {
+    values() = Values{};
+}
 
 }  // namespace project::config

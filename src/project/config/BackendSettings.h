@@ -15,7 +15,8 @@ public:
     BackendSettings() = delete;
 
     static constexpr const char* FILE_NAME = "config/backend.json";
-    static constexpr const char* DEFAULT_APPLICATION_ID = "gf2LocalPlayApplicationId000000000000000";
+    static constexpr const char* DEFAULT_APPLICATION_ID =
+        "gf2LocalPlayApplicationId000000000000000";
     static constexpr const char* DEFAULT_SERVER_URL = "http://127.0.0.1:1337";
     static constexpr const char* DEFAULT_ATTRIBUTION_HOST = "https://app.appsflyer.com";
 

@@ -31,17 +31,19 @@ nlohmann::ordered_json& Config::CONFIG() {
     return record;
 }
 
-void Config::resetForTests() { CONFIG() = build(); }
+void Config::resetForTests() {
+    CONFIG() = build();
+}
 
 const std::vector<std::string>& Config::iapIds() {
     static const std::vector<std::string> ids = {
-        "gfl_bomb1",          "gfl_bomb2",          "gfl_bomb3",          "gfl_bomb3_sale",
-        "gfl_crossbomb1",     "gfl_crossbomb2",     "gfl_crossbomb3",     "gfl_crossbomb3_sale",
-        "gfl_colorbomb1",     "gfl_colorbomb2",     "gfl_colorbomb3",     "gfl_colorbomb3_sale",
-        "gfl_hammer1",        "gfl_hammer2",        "gfl_hammer3",        "gfl_hammer3_sale",
-        "gfl_time1",          "gfl_time2",          "gfl_time3",          "gfl_time3_sale",
-        "gfl_superproposal",  "gfl_starter",        "gfl_awesome",        "gfl_ultimate",
-        "gfl_golden_pot",     "gfl_remove_ads"};
+        "gfl_bomb1",         "gfl_bomb2",      "gfl_bomb3",      "gfl_bomb3_sale",
+        "gfl_crossbomb1",    "gfl_crossbomb2", "gfl_crossbomb3", "gfl_crossbomb3_sale",
+        "gfl_colorbomb1",    "gfl_colorbomb2", "gfl_colorbomb3", "gfl_colorbomb3_sale",
+        "gfl_hammer1",       "gfl_hammer2",    "gfl_hammer3",    "gfl_hammer3_sale",
+        "gfl_time1",         "gfl_time2",      "gfl_time3",      "gfl_time3_sale",
+        "gfl_superproposal", "gfl_starter",    "gfl_awesome",    "gfl_ultimate",
+        "gfl_golden_pot",    "gfl_remove_ads"};
     return ids;
 }
 
@@ -53,7 +55,8 @@ const std::vector<std::string>& Config::notificationTexts() {
             "Exciting levels are waiting for you in Glimmerfall 2!",
             "It's been a while, feel like matching some Christmas presents?",
             "Santa is missing you! Come play Glimmerfall!"};
-        for (int i = 1; i <= 4; ++i) t.push_back(t[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 4; ++i)
+            t.push_back(t[static_cast<std::size_t>(i)]);
         return t;
     }();
     return texts;

@@ -6,19 +6,24 @@
 
 namespace project::config {
 
-const std::string& GamePlayConfig::APP_KEY_PRO() { return BackendSettings::applicationId(); }
+const std::string& GamePlayConfig::APP_KEY_PRO() {
+    return BackendSettings::applicationId();
+}
 
-const std::string& GamePlayConfig::API_STATIC_URL() { return BackendSettings::serverUrl(); }
+const std::string& GamePlayConfig::API_STATIC_URL() {
+    return BackendSettings::serverUrl();
+}
 
-std::string GamePlayConfig::API_URL() { return API_STATIC_URL() + PARSE_PATH; }
+std::string GamePlayConfig::API_URL() {
+    return API_STATIC_URL() + PARSE_PATH;
+}
 
 std::string GamePlayConfig::PARSE_APP_IDENTIFIER() {
     return Config::CONFIG().value("googleid", std::string(Config::GOOGLE_ID));
 }
 
 std::string GamePlayConfig::FACEBOOK_POST_URL() {
-    return BackendSettings::attributionHost() + "/" + PARSE_APP_IDENTIFIER() +
-           "?pid=FacebookShare";
+    return BackendSettings::attributionHost() + "/" + PARSE_APP_IDENTIFIER() + "?pid=FacebookShare";
 }
 
 GamePlayConfig::GamePlayConfig() = default;

@@ -20,10 +20,13 @@ GameLocation::GameLocation()
 
 GameLocation::~GameLocation() = default;
 
-void GameLocation::createInstance() { _instance = std::make_shared<GameLocation>(); }
+void GameLocation::createInstance() {
+    _instance = std::make_shared<GameLocation>();
+}
 
 void GameLocation::destroyInstance() {
-    if (_instance) _instance->destroy();
+    if (_instance)
+        _instance->destroy();
     _instance.reset();
 }
 
@@ -35,7 +38,8 @@ void GameLocation::create() {
 }
 
 void GameLocation::destroy() {
-    if (isDisposed) return;
+    if (isDisposed)
+        return;
     preCompletedEvent = freeEventSender(preCompletedEvent);
     completedEvent = freeEventSender(completedEvent);
     defeatEvent = freeEventSender(defeatEvent);
@@ -43,7 +47,8 @@ void GameLocation::destroy() {
     pauseEvent = freeEventSender(pauseEvent);
     helperTipEvent = freeEventSender(helperTipEvent);
     shopEvent = freeEventSender(shopEvent);
-    if (engine) engine->destroy();
+    if (engine)
+        engine->destroy();
     engine.reset();
     if (gameJuggler) {
         orrinFramework::motion::MainJuggler::get().remove(gameJuggler.get());

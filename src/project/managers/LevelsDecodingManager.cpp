@@ -3,7 +3,8 @@
 namespace project::managers {
 
 void LevelsDecodingManager::createLevelDataFromXML() {
-    if (_loaded) return;
+    if (_loaded)
+        return;
     // The level file arrives with the board subsystem; no levels are read here yet.
     _loaded = true;
 }

@@ -11,7 +11,9 @@ std::int32_t MathUtils::getRandomInt(std::int32_t fromNum, std::int32_t toNum) {
     return Fw::getRandomInt(fromNum, toNum);
 }
 
-double MathUtils::randomNumber(double a, double b) { return Fw::random() * (b - a) + a; }
+double MathUtils::randomNumber(double a, double b) {
+    return Fw::random() * (b - a) + a;
+}
 
 double MathUtils::getDistance(double x1, double y1, double x2, double y2) {
     return Fw::getDistance(x1, y1, x2, y2);

@@ -116,11 +116,13 @@ public:
     bool failing = false;
     void prepare(const NativeScreen& s) override {
         calls.push_back("prepare " + std::to_string(s.fullScreenWidth));
-        if (failing) throw std::runtime_error("no native stage");
+        if (failing)
+            throw std::runtime_error("no native stage");
     }
     void setDisplayMode(std::string_view mode, std::string_view layout) override {
         calls.push_back(std::string(mode) + " " + std::string(layout));
-        if (failing) throw std::runtime_error("no display mode");
+        if (failing)
+            throw std::runtime_error("no display mode");
     }
     std::optional<std::string> cutoutInfo() const override { return "top notch"; }
     std::string operatingSystem() const override { return "Linux 6.1"; }
@@ -133,9 +135,9 @@ TEST_F(DeviceInfoTest, DisplayModesGoToTheNativeService) {
     DeviceInfo::setFullscreenCroppingCutout();
     DeviceInfo::setFullscreenLeavingCutout();
     DeviceInfo::setFullscreen();
-    EXPECT_EQ(service->calls,
-              (std::vector<std::string>{"prepare 1920", "immersive cutout_never",
-                                        "immersive cutout_short_edges", "immersive cutout_default"}));
+    EXPECT_EQ(service->calls, (std::vector<std::string>{"prepare 1920", "immersive cutout_never",
+                                                        "immersive cutout_short_edges",
+                                                        "immersive cutout_default"}));
     EXPECT_EQ(DeviceInfo::getCutoutInfo(), std::optional<std::string>("top notch"));
     EXPECT_FALSE(DeviceInfo::isDesktopOS());
     EXPECT_FALSE(DeviceInfo::isPelkPC);

@@ -19,12 +19,14 @@ class Volume : public platform::tween::TweenTarget {
 public:
     double volume = 0;
     bool getTweenProperty(std::string_view name, double& out) const override {
-        if (name != "volume") return false;
+        if (name != "volume")
+            return false;
         out = volume;
         return true;
     }
     bool setTweenProperty(std::string_view name, double value) override {
-        if (name != "volume") return false;
+        if (name != "volume")
+            return false;
         volume = value;
         return true;
     }

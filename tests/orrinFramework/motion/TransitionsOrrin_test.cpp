@@ -9,18 +9,22 @@ using platform::tween::Transitions;
 
 namespace {
 
-double eased(const std::string& name, double r) { return (*Transitions::get(name))(r); }
+double eased(const std::string& name, double r) {
+    return (*Transitions::get(name))(r);
+}
 
 TEST(TransitionsOrrin, LiteEasingsAreRegisteredByTheirNames) {
     EXPECT_EQ(TransitionsOrrin::EASE_LITE_IN(), "orrinLiteIn");
     EXPECT_EQ(TransitionsOrrin::EASE_LITE_OUT(), "orrinLiteOut");
     EXPECT_EQ(TransitionsOrrin::EASE_LITE_IN_OUT(), "orrinLiteInOut");
     const std::vector<std::tuple<std::string, double, double>> table = {
-        {"orrinLiteIn", 0, 0},       {"orrinLiteIn", 0.5, 0.25},    {"orrinLiteIn", 1, 1},
-        {"orrinLiteOut", 0, 0},      {"orrinLiteOut", 0.5, 0.75},   {"orrinLiteOut", 1, 1},
+        {"orrinLiteIn", 0, 0},           {"orrinLiteIn", 0.5, 0.25},
+        {"orrinLiteIn", 1, 1},           {"orrinLiteOut", 0, 0},
+        {"orrinLiteOut", 0.5, 0.75},     {"orrinLiteOut", 1, 1},
         {"orrinLiteInOut", 0.25, 0.125}, {"orrinLiteInOut", 0.5, 0.5},
         {"orrinLiteInOut", 0.75, 0.875}, {"orrinLiteInOut", 1, 1}};
-    for (const auto& [name, r, v] : table) EXPECT_DOUBLE_EQ(eased(name, r), v) << name << " " << r;
+    for (const auto& [name, r, v] : table)
+        EXPECT_DOUBLE_EQ(eased(name, r), v) << name << " " << r;
 }
 
 TEST(TransitionsOrrin, EaseInBackOfAChosenStrength) {

@@ -16,11 +16,10 @@ protected:
 
 TEST_F(DeviceAdaptTest, ReadingTheFactorBeforeItIsSetFails) {
     DeviceAdapt::setScaleFactor(0);
-    for (auto read : {+[] { (void)DeviceAdapt::scaleFactor(); },
-                      +[] { (void)DeviceAdapt::adaptSize(1); },
-                      +[] { (void)DeviceAdapt::deAdaptsize(1); },
-                      +[] { (void)DeviceAdapt::multiply(); },
-                      +[] { (void)DeviceAdapt::adaptX(1, 1); }}) {
+    for (auto read :
+         {+[] { (void)DeviceAdapt::scaleFactor(); }, +[] { (void)DeviceAdapt::adaptSize(1); },
+          +[] { (void)DeviceAdapt::deAdaptsize(1); }, +[] { (void)DeviceAdapt::multiply(); },
+          +[] { (void)DeviceAdapt::adaptX(1, 1); }}) {
         try {
             read();
             FAIL() << "expected a failure";

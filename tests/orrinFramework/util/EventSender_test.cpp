@@ -13,7 +13,9 @@ struct Owner {
     std::vector<std::string>* log = nullptr;
     void onNone() { log->push_back("none"); }
     void onSender(const EventSender::Sender& s) {
-        log->push_back(s.as<Owner>() == this ? "sender=me" : s.isNull() ? "sender=null" : "sender=?");
+        log->push_back(s.as<Owner>() == this ? "sender=me"
+                       : s.isNull()          ? "sender=null"
+                                             : "sender=?");
     }
     void onBoth(const EventSender::Sender&, const EventSender::Argument& a) {
         log->push_back(a.has_value() ? "arg=" + std::to_string(std::any_cast<int>(a)) : "arg=null");
@@ -60,7 +62,7 @@ TEST_F(EventSenderTest, TwoLambdasAreTwoListenersButAKeptOneIsItself) {
     int calls = 0;
     auto f = [&calls] { ++calls; };
     EventSender::Listener kept = ev.addListener(f);
-    ev.addListener(f);  // wrapped again: a second identity
+    ev.addListener(f);     // wrapped again: a second identity
     ev.addListener(kept);  // the same identity: ignored
     ev.dispatch();
     EXPECT_EQ(calls, 2);
@@ -138,7 +140,8 @@ TEST_F(EventSenderTest, ChangesDuringDispatchCountFromTheNextOne) {
 
 TEST_F(EventSenderTest, OnceListenerAddedDuringDispatchRunsInTheSameWalk) {
     ev.addListener([&] {
-        if (log.empty()) ev.listenOnce([this] { log.push_back("from persistent"); });
+        if (log.empty())
+            ev.listenOnce([this] { log.push_back("from persistent"); });
         log.push_back("p");
     });
     ev.listenOnce([&] {
@@ -236,9 +239,9 @@ TEST(EventSenderStatic, AListenerMayLetTheEventObjectGo) {
 // Shapes that take more than the sender and the argument are refused at compile time.
 static_assert(EventSender::Listener::shapeOf<void (*)()>() == 0);
 static_assert(EventSender::Listener::shapeOf<void (*)(const EventSender::Sender&)>() == 1);
-static_assert(EventSender::Listener::shapeOf<
-                  void (*)(const EventSender::Sender&, const EventSender::Argument&)>() == 2);
-static_assert(EventSender::Listener::shapeOf<
-                  void (*)(const EventSender::Sender&, const EventSender::Argument&, int)>() == -1);
+static_assert(EventSender::Listener::shapeOf<void (*)(const EventSender::Sender&,
+                                                      const EventSender::Argument&)>() == 2);
+static_assert(EventSender::Listener::shapeOf<void (*)(const EventSender::Sender&,
+                                                      const EventSender::Argument&, int)>() == -1);
 
 }  // namespace

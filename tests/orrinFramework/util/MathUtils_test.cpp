@@ -48,7 +48,8 @@ TEST_P(RandomIntRanges, StaysInsideAndIsUniform) {
     }
     ASSERT_EQ(counts.size(), static_cast<std::size_t>(hi - lo + 1));
     const double expected = static_cast<double>(draws) / (hi - lo + 1);
-    for (const auto& [value, n] : counts) EXPECT_NEAR(n, expected, expected * 0.1) << value;
+    for (const auto& [value, n] : counts)
+        EXPECT_NEAR(n, expected, expected * 0.1) << value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RandomIntRanges,
@@ -106,7 +107,8 @@ class Divisions : public ::testing::TestWithParam<Division> {};
 
 TEST_P(Divisions, WholeAndFraction) {
     const Division d = GetParam();
-    EXPECT_EQ(MathUtils::divideByIntegerAndFractal(d.a, d.b), (std::vector<double>{d.whole, d.fraction}));
+    EXPECT_EQ(MathUtils::divideByIntegerAndFractal(d.a, d.b),
+              (std::vector<double>{d.whole, d.fraction}));
     EXPECT_EQ(project::util::MathUtils::DivideByInegerAndFractal(d.a, d.b),
               (std::vector<double>{d.whole, d.fraction}));
 }

@@ -51,8 +51,8 @@ TEST(ObjectUtils, AddPropertyOnlyWhenTheKeyIsThere) {
 
 TEST(ObjectUtils, ObjectHasProperties) {
     EXPECT_FALSE(ObjectUtils::objectHasProperties(nullptr));
-    EXPECT_FALSE(ObjectUtils::objectHasProperties(
-        {{"a", nullptr}, {"b", false}, {"c", 0}, {"d", ""}}));
+    EXPECT_FALSE(
+        ObjectUtils::objectHasProperties({{"a", nullptr}, {"b", false}, {"c", 0}, {"d", ""}}));
     EXPECT_TRUE(ObjectUtils::objectHasProperties({{"a", 0}, {"b", "x"}}));
 }
 
@@ -72,13 +72,15 @@ TEST_P(Coercions, OneRuleEverywhere) {
     EXPECT_EQ(DynamicValue::toText(c.value), c.asText) << c.value.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Coercions,
-    ::testing::Values(Coercion{nullptr, 0, false, ""}, Coercion{true, 1, true, "true"},
-                      Coercion{-3.7, -3, true, "-3.7"}, Coercion{"42", 42, true, "42"},
-                      Coercion{"abc", 0, true, "abc"}, Coercion{"", 0, false, ""},
-                      Coercion{0, 0, false, "0"}, Coercion{5000000000LL, 2147483647, true, "5000000000"},
-                      Coercion{nlohmann::json::array(), 0, true, "[]"}));
+INSTANTIATE_TEST_SUITE_P(Table, Coercions,
+                         ::testing::Values(Coercion{nullptr, 0, false, ""},
+                                           Coercion{true, 1, true, "true"},
+                                           Coercion{-3.7, -3, true, "-3.7"},
+                                           Coercion{"42", 42, true, "42"},
+                                           Coercion{"abc", 0, true, "abc"},
+                                           Coercion{"", 0, false, ""}, Coercion{0, 0, false, "0"},
+                                           Coercion{5000000000LL, 2147483647, true, "5000000000"},
+                                           Coercion{nlohmann::json::array(), 0, true, "[]"}));
 
 TEST(DynamicValue, AbsentIsNotNull) {
     nlohmann::json o = {{"a", nullptr}};

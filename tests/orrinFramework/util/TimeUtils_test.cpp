@@ -19,7 +19,8 @@ public:
     explicit ZoneGuard(const char* tz) {
         const char* old = std::getenv("TZ");
         _had = old != nullptr;
-        if (_had) _old = old;
+        if (_had)
+            _old = old;
         setenv("TZ", tz, 1);
         tzset();
     }

@@ -67,7 +67,8 @@ TEST_F(ControllerTest, OneShotCallRunsOnceAndStaysListedUntilDestroy) {
 TEST_F(ControllerTest, DestroyBeforeTheCallFiresCancelsIt) {
     int runs = 0;
     c->addDelayedCall(clock, 1, [&] { ++runs; });
-    c->addDelayedCall(clock, 1, [&] { ++runs; }, 0);
+    c->addDelayedCall(
+        clock, 1, [&] { ++runs; }, 0);
     EXPECT_EQ(clock->size(), 2u);
     c->destroy();
     EXPECT_EQ(clock->size(), 0u);
@@ -79,7 +80,8 @@ TEST_F(ControllerTest, DestroyBeforeTheCallFiresCancelsIt) {
 
 TEST_F(ControllerTest, TimerDestroyedEarlyThroughItsHandleStops) {
     int ticks = 0;
-    auto timer = c->addDelayedCall(clock, 1, [&] { ++ticks; }, 0);
+    auto timer = c->addDelayedCall(
+        clock, 1, [&] { ++ticks; }, 0);
     clock->advanceTime(1);
     clock->advanceTime(1);
     EXPECT_EQ(ticks, 2);
@@ -96,7 +98,8 @@ TEST_F(ControllerTest, RepeatsAndArguments) {
         clock, 0.25,
         [&](const std::vector<std::any>& args) { seen.push_back(std::any_cast<int>(args.at(0))); },
         {std::any(7)}, 3);
-    for (int i = 0; i < 8; ++i) clock->advanceTime(0.25);
+    for (int i = 0; i < 8; ++i)
+        clock->advanceTime(0.25);
     EXPECT_EQ(seen, (std::vector<int>{7, 7, 7}));
 }
 
@@ -114,10 +117,13 @@ TEST_F(ControllerTest, AfterRemoveAllANewCallWorksAndDestroyRemovesIt) {
 
 TEST_F(ControllerTest, ACallThatDestroysItsOwnerIsSafe) {
     int runs = 0;
-    c->addDelayedCall(clock, 1, [&] {
-        ++runs;
-        c->destroy();
-    }, 0);
+    c->addDelayedCall(
+        clock, 1,
+        [&] {
+            ++runs;
+            c->destroy();
+        },
+        0);
     clock->advanceTime(1);
     clock->advanceTime(1);
     EXPECT_EQ(runs, 1);

@@ -38,7 +38,9 @@ public:
     using View::freeViewOC;
 };
 
-class FakeMovie : public Sprite, public platform::tween::Animatable, public orrinFramework::interfaces::IMovie {
+class FakeMovie : public Sprite,
+                  public platform::tween::Animatable,
+                  public orrinFramework::interfaces::IMovie {
 public:
     std::shared_ptr<EventSender> labels = EventSender::create(this);
     std::shared_ptr<EventSender> complete;  // dropped by its factory

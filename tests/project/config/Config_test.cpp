@@ -27,10 +27,11 @@ TEST(Config, BuildFlagsOfTheAndroidReleaseBuild) {
 TEST(Config, RecordKeysInOrder) {
     Config::resetForTests();
     std::vector<std::string> keys;
-    for (const auto& [k, v] : Config::CONFIG().items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"gameid", "googleid", "version", "admobid",
-                                              "pushsenderid", "adsProviderAppKey", "iapids",
-                                              "notifications"}));
+    for (const auto& [k, v] : Config::CONFIG().items())
+        keys.push_back(k);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"gameid", "googleid", "version", "admobid", "pushsenderid",
+                                        "adsProviderAppKey", "iapids", "notifications"}));
     EXPECT_EQ(Config::CONFIG()["gameid"], "glimmerfall2");
     EXPECT_EQ(Config::CONFIG()["version"], 374);
     EXPECT_FALSE(Config::CONFIG().contains("paid"));
@@ -43,7 +44,8 @@ TEST(Config, StoreProducts) {
     EXPECT_EQ(ids[3], "gfl_bomb3_sale");
     EXPECT_EQ(ids[24], "gfl_golden_pot");
     EXPECT_EQ(ids.back(), "gfl_remove_ads");
-    for (const auto& id : ids) EXPECT_EQ(id.get<std::string>().rfind("gfl_", 0), 0u);
+    for (const auto& id : ids)
+        EXPECT_EQ(id.get<std::string>().rfind("gfl_", 0), 0u);
 }
 
 TEST(Config, ComeBackNotifications) {
@@ -56,7 +58,8 @@ TEST(Config, ComeBackNotifications) {
     EXPECT_EQ(n["days"][8], 28);
     EXPECT_EQ(n["texts"][8], "Santa is missing you! Come play Glimmerfall!");
     EXPECT_EQ(Config::NOTIFICATION_FIRST_ID + 8, 908);
-    for (int i = 5; i < 9; ++i) EXPECT_EQ(n["texts"][i], n["texts"][i - 4]);
+    for (int i = 5; i < 9; ++i)
+        EXPECT_EQ(n["texts"][i], n["texts"][i - 4]);
 }
 
 TEST(GamePlayConfig, TuningConstants) {

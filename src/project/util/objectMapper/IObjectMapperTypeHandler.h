@@ -22,7 +22,8 @@ public:
     virtual ~IObjectMapperTypeHandler() = default;
     // rawData is the whole raw object; the property's value is rawData[propertyName].
     virtual void handleType(const MapperType& accessorType, const nlohmann::json& rawData,
-                            const std::string& propertyName, const ModelInstance& classInstance) = 0;
+                            const std::string& propertyName,
+                            const ModelInstance& classInstance) = 0;
 };
 
 // The shared part of the links that hand on what is not theirs.
@@ -35,7 +36,8 @@ protected:
     // Without a next link, other types are left alone.
     void passOn(const MapperType& accessorType, const nlohmann::json& rawData,
                 const std::string& propertyName, const ModelInstance& classInstance) {
-        if (_next) _next->handleType(accessorType, rawData, propertyName, classInstance);
+        if (_next)
+            _next->handleType(accessorType, rawData, propertyName, classInstance);
     }
 
 private:

@@ -80,7 +80,8 @@ struct ModelInfo {
 
     const Property* find(const std::string& propertyName) const {
         for (const auto& p : properties)
-            if (p.name == propertyName) return &p;
+            if (p.name == propertyName)
+                return &p;
         return nullptr;
     }
 };
@@ -121,8 +122,10 @@ struct GetterResult<R (C::*)() const> {
 
 template <class T>
 T fromMapped(const std::any& v) {
-    if (!v.has_value()) return T{};
-    if (const T* direct = std::any_cast<T>(&v)) return *direct;
+    if (!v.has_value())
+        return T{};
+    if (const T* direct = std::any_cast<T>(&v))
+        return *direct;
     if constexpr (IsSharedPtr<T>::value) {
         if (const auto* p = std::any_cast<std::shared_ptr<void>>(&v))
             return std::static_pointer_cast<typename IsSharedPtr<T>::model>(*p);
@@ -251,7 +254,8 @@ const MapperType& MapperType::of() {
             l.makeList = [](std::vector<std::any>&& elements) -> std::any {
                 T out;
                 out.reserve(elements.size());
-                for (const auto& e : elements) out.push_back(fromMapped<E>(e));
+                for (const auto& e : elements)
+                    out.push_back(fromMapped<E>(e));
                 return out;
             };
             return l;

@@ -20,7 +20,8 @@ public:
     // An instance of mapClass; null when rawData is null or absent (discarded).
     template <class M>
     static std::shared_ptr<M> map(const nlohmann::json& rawData) {
-        return detail::fromMapped<std::shared_ptr<M>>(map(rawData, MapperType::of<std::shared_ptr<M>>()));
+        return detail::fromMapped<std::shared_ptr<M>>(
+            map(rawData, MapperType::of<std::shared_ptr<M>>()));
     }
 
     // The untyped form: an empty any for null; the raw value itself (as json) for a simple type;

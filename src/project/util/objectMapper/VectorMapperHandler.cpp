@@ -12,7 +12,8 @@ void VectorMapperHandler::handleType(const MapperType& accessorType, const nlohm
         return;
     }
     const nlohmann::json& raw = requireField(rawData, propertyName);
-    if (raw.is_null()) return;  // the model's default list stays
+    if (raw.is_null())
+        return;  // the model's default list stays
     classInstance.set(propertyName, ObjectMapper::mapList(raw, accessorType));
 }
 }  // namespace project::util::objectMapper

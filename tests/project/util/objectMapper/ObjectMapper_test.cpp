@@ -169,8 +169,8 @@ TEST(ObjectMapperSimpleTypes, Names) {
     EXPECT_TRUE(ObjectMapperSimpleTypes::isSimpleTypeByClassName("Number"));
     EXPECT_FALSE(ObjectMapperSimpleTypes::isSimpleTypeByClassName("Date"));
     EXPECT_TRUE(ObjectMapperSimpleTypes::isSimpleTypeByClass(MapperType::of<bool>()));
-    EXPECT_FALSE(ObjectMapperSimpleTypes::isSimpleTypeByClass(
-        MapperType::of<std::vector<std::int32_t>>()));
+    EXPECT_FALSE(
+        ObjectMapperSimpleTypes::isSimpleTypeByClass(MapperType::of<std::vector<std::int32_t>>()));
     EXPECT_EQ(MapperType::of<std::vector<std::int32_t>>().name, "Vector.<int>");
 }
 

@@ -111,6 +111,26 @@ Rectangle Mesh::getBounds(const DisplayObject* targetSpace) const {
     return vertexBounds(getTransformationMatrix(targetSpace));
 }
 
+DisplayObject* Mesh::hitTest(const Point& p) {
+    if (!visible() || !touchable() || isDisposed())
+        return nullptr;
+    auto cross = [](const Vertex& a, const Vertex& b, const Point& q) {
+        return (double(b.x) - a.x) * (q.y - a.y) - (double(b.y) - a.y) * (q.x - a.x);
+    };
+    for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
+        std::size_t ia = _indices[i], ib = _indices[i + 1], ic = _indices[i + 2];
+        if (ia >= _vertices.size() || ib >= _vertices.size() || ic >= _vertices.size())
+            continue;
+        double d1 = cross(_vertices[ia], _vertices[ib], p),
+               d2 = cross(_vertices[ib], _vertices[ic], p),
+               d3 = cross(_vertices[ic], _vertices[ia], p);
+        bool hasNeg = d1 < 0 || d2 < 0 || d3<0, hasPos = d1> 0 || d2 > 0 || d3 > 0;
+        if (!(hasNeg && hasPos))
+            return this;  // inside or on an edge
+    }
+    return nullptr;
+}
+
 bool Mesh::getTweenProperty(std::string_view n, double& out) const {
     std::uint32_t c = color();
     if (n == "color")

@@ -49,6 +49,8 @@ public:
 
     // The bounds of the vertices.
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    // Hit only inside one of the triangles (gaps between the pieces of a batch do not count).
+    DisplayObject* hitTest(const Point& localPoint) override;
 
     // Adds "color", "red", "green", "blue" (0..255 per channel).
     bool getTweenProperty(std::string_view name, double& out) const override;

@@ -60,6 +60,12 @@ Rectangle Quad::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformRect(_rect);
 }
 
+DisplayObject* Quad::hitTest(const Point& p) {
+    if (!visible() || !touchable() || isDisposed())
+        return nullptr;
+    return _rect.contains(p) ? this : nullptr;
+}
+
 Image::Image(std::shared_ptr<Texture> texture)
     : Quad(texture ? texture->frameWidth() : 100.0, texture ? texture->frameHeight() : 100.0) {
     Mesh::setTexture(std::move(texture));

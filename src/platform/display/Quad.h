@@ -22,6 +22,8 @@ public:
     void readjustSize(double width = -1, double height = -1);
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    // Hit anywhere in the rectangle, also in the transparent margin of a trimmed texture.
+    DisplayObject* hitTest(const Point& localPoint) override;
 
 protected:
     void setupVertices();

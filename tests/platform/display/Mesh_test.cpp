@@ -150,3 +150,16 @@ TEST(ColorMatrixFilter, AdjustmentsProduceKnownMatrices) {
     f.adjustBrightness(0.1);  // effects add up
     EXPECT_NEAR(f.matrix()[9], 0.2, 1e-6);
 }
+
+TEST(MeshBatch, HitTestFollowsTrianglesNotBounds) {
+    auto batch = MeshBatch::create();
+    Quad q(10, 10);
+    batch->addMesh(q);
+    q.setPosition(30, 30);
+    batch->addMesh(q);
+    EXPECT_EQ(batch->hitTest({5, 5}), batch.get());
+    EXPECT_EQ(batch->hitTest({35, 40}), batch.get());
+    EXPECT_EQ(batch->hitTest({20, 20}), nullptr);  // inside the bounds, between the pieces
+    auto trimmed = Image::create(support::display::smallAtlas()->getTexture("trim"));
+    EXPECT_EQ(trimmed->hitTest({1, 1}), trimmed.get());  // the transparent margin of the frame
+}

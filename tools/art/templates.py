@@ -1191,3 +1191,110 @@ def snowGround(d, w, h, p):
     d.add(path("M0,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g L%g,%g L0,%g Z" % (
         h * 0.3, w * 0.2, h * 0.05, w * 0.35, h * 0.4, w * 0.55, h * 0.25, w * 0.75, h * 0.1,
         w * 0.9, h * 0.35, w, h * 0.25, w, h, h), fill=d.linear([(0, WHITE), (1, "#cfe6f7")])))
+
+
+# --- events: competition avatars and league badges, level-up chest ----------------------------
+AVATAR_COLOURS = ["#ff7a85", "#ffd45a", "#7be07f", "#6ec8ff", "#c79bff", "#ffa95a", "#5fd6c8",
+                  "#f08ad8", "#a0b4ff", "#b8e05a"]
+
+
+@template
+def avatarBack(d, w, h, p):
+    i = int(p["i"])
+    col = AVATAR_COLOURS[i % len(AVATAR_COLOURS)]
+    col2 = AVATAR_COLOURS[(i * 3 + 1) % len(AVATAR_COLOURS)]
+    d.add(rect(0, 0, w, h, w * 0.2, fill=d.linear([(0, shade(col, 0.3)), (1, col)])))
+    rnd = random.Random(i)
+    kind = i % 3
+    for k in range(6):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        if kind == 0:
+            d.add(circle(x, y, rnd.uniform(6, 16), fill=col2, opacity=0.5))
+        elif kind == 1:
+            d.add(group(poly(star_points(0, 0, 12, 5), fill=WHITE, opacity=0.45),
+                        transform="translate(%g,%g)" % (x, y)))
+        else:
+            d.add(line(x - 12, y - 12, x + 12, y + 12, col2, 6, opacity=0.5))
+
+
+@template
+def avatarFace(d, w, h, p):
+    """One of twenty cheerful faces: skin, eyes, mouth and a hat vary with i."""
+    i = int(p["i"])
+    rnd = random.Random(i * 13 + 5)
+    cx, cy, r = w / 2, h / 2 + h * 0.06, min(w, h) * 0.36
+    skins = ["#ffd2b0", "#f2b48a", "#c68a5c", "#8d5a3a", "#ffe0c8", "#e8b090"]
+    skin = skins[i % len(skins)]
+    d.add(circle(cx, cy, r, fill=skin, stroke=shade(skin, -0.45), sw=3))
+    ey = cy - r * 0.1
+    style = i % 4
+    for dx in (-0.38, 0.38):
+        if style == 3:
+            d.add(path("M%g,%g Q%g,%g %g,%g" % (cx + r * dx - r * 0.14, ey, cx + r * dx, ey - r * 0.16,
+                                                cx + r * dx + r * 0.14, ey), stroke=INK, sw=4))
+        else:
+            d.add(circle(cx + r * dx, ey, r * 0.1, fill=INK))
+            d.add(circle(cx + r * dx + r * 0.03, ey - r * 0.03, r * 0.035, fill=WHITE))
+    d.add(path("M%g,%g Q%g,%g %g,%g" % (cx - r * 0.35, cy + r * 0.3, cx, cy + r * (0.55 + 0.1 * style),
+                                        cx + r * 0.35, cy + r * 0.3), stroke=INK, sw=4))
+    d.add(circle(cx - r * 0.55, cy + r * 0.2, r * 0.12, fill="#ff8a8a", opacity=0.5))
+    d.add(circle(cx + r * 0.55, cy + r * 0.2, r * 0.12, fill="#ff8a8a", opacity=0.5))
+    hat = (i // 4) % 5
+    hc = AVATAR_COLOURS[(i * 7) % len(AVATAR_COLOURS)]
+    if hat == 0:  # bobble hat
+        d.add(path("M%g,%g Q%g,%g %g,%g Z" % (cx - r, cy - r * 0.35, cx, cy - r * 1.7, cx + r,
+                                              cy - r * 0.35), fill=hc))
+        d.add(rect(cx - r * 1.02, cy - r * 0.5, r * 2.04, r * 0.26, r * 0.12, fill=WHITE))
+        d.add(circle(cx, cy - r * 1.3, r * 0.2, fill=WHITE))
+    elif hat == 1:  # ear muffs
+        d.add(path("M%g,%g A%g,%g 0 0 1 %g,%g" % (cx - r, cy, r, r * 1.1, cx + r, cy), stroke=hc,
+                   sw=6))
+        for dx in (-1, 1):
+            d.add(circle(cx + r * dx, cy, r * 0.3, fill=hc))
+    elif hat == 2:  # hair
+        d.add(path("M%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (cx - r, cy - r * 0.1, cx - r * 0.8,
+                                                           cy - r * 1.3, cx, cy - r * 1.05, cx + r,
+                                                           cy - r * 1.3, cx + r, cy - r * 0.1),
+                   fill=["#3a2010", "#d9a040", "#8a3a1a", "#1a1a1a"][i % 4]))
+    elif hat == 3:  # crown
+        d.add(poly([(cx - r * 0.7, cy - r * 0.7), (cx - r * 0.7, cy - r * 1.3), (cx - r * 0.35,
+                    cy - r * 1.0), (cx, cy - r * 1.4), (cx + r * 0.35, cy - r * 1.0), (cx + r * 0.7,
+                    cy - r * 1.3), (cx + r * 0.7, cy - r * 0.7)], fill=GOLD, stroke=GOLD2, sw=3))
+    else:  # antlers
+        for sgn in (-1, 1):
+            d.add(polyline([(cx + sgn * r * 0.4, cy - r * 0.8), (cx + sgn * r * 0.6, cy - r * 1.4),
+                            (cx + sgn * r * 0.9, cy - r * 1.5)], stroke="#7a4a1e", sw=6))
+    _ = rnd
+
+
+@template
+def leagueBadge(d, w, h, p):
+    """A league shield: metal bronze / silver / gold, one or two stars."""
+    metal = {"bronze": ("#ffc08a", "#a0582a"), "silver": ("#f3f6fa", "#8a96a8"),
+             "gold": ("#fff2a0", "#d08a00")}[p.get("metal", "gold")]
+    stars = int(num(p, "stars", 1))
+    cx = w / 2
+    shield = "M%g,%g L%g,%g L%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (
+        w * 0.1, h * 0.12, cx, h * 0.02, w * 0.9, h * 0.12, w * 0.9, h * 0.7, cx, h * 0.98, w * 0.1,
+        h * 0.7, w * 0.1, h * 0.12)
+    d.add(path(shield, fill=d.linear([(0, metal[0]), (1, metal[1])]), stroke=shade(metal[1], -0.4),
+               sw=w * 0.04))
+    d.add(path(shield, fill=NIGHT2, extra='transform="translate(%g,%g) scale(0.72)"'
+               % (w * 0.14, h * 0.12)))
+    if stars == 1:
+        d.add(poly(star_points(cx, h * 0.46, w * 0.2, w * 0.09), fill=metal[0]))
+    else:
+        for dx in (-0.14, 0.14):
+            d.add(poly(star_points(cx + w * dx, h * 0.46, w * 0.14, w * 0.06), fill=metal[0]))
+
+
+@template
+def wing(d, w, h, p):
+    pts = "M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z" % (
+        w, h * 0.7, w * 0.7, h * 0.1, w * 0.2, 0, 0, h * 0.15, w * 0.15, h * 0.35, w * 0.1, h * 0.55,
+        w * 0.3, h * 0.7, w * 0.5, h * 0.95, w * 0.8, h, w, h * 0.7)
+    d.add(path(pts, fill=d.linear([(0, WHITE), (1, "#cfe6f7")]), stroke="#8fb8d8", sw=3))
+    for k in range(3):
+        d.add(path("M%g,%g Q%g,%g %g,%g" % (w * 0.9, h * 0.7, w * (0.5 - k * 0.12), h * (0.3 + k * 0.15),
+                                            w * (0.15 + k * 0.1), h * (0.25 + k * 0.2)),
+                   stroke="#a8cfea", sw=3))

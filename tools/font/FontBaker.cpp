@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -198,6 +199,53 @@ BakedFont bakeFont(const FontConfig& config) {
     std::sort(font.glyphs.begin(), font.glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.id < b.id; });
     return font;
+}
+
+tools::atlas::Bitmap sampleSheet(const BakedFont& font) {
+    const std::vector<std::string> lines = {"Play! Level 12  00:05:59  $ 1.99  x3  +5  25/35",
+                                            "Weiter, Straße, Größe; très, été, garçon, cœur",
+                                            "¡Señor! ¿Qué? Ação, informação; città, perché",
+                                            "Ґанок, їжак, єнот, Іван — «Щасливого Нового року»",
+                                            "ĲSSEL ijs “quotes” ‘single’ … – dash"};
+    std::map<char32_t, const Glyph*> byId;
+    for (const Glyph& g : font.glyphs) {
+        byId[g.id] = &g;
+    }
+    int lineH = font.lineHeight + 8;
+    tools::atlas::Bitmap out(2600, int(lines.size()) * lineH + 16);
+    for (auto& p : out.pixels) {
+        p = 0xFF12306Bu;
+    }
+    int y0 = 8;
+    for (const std::string& l : lines) {
+        int x = 12;
+        for (char32_t c : decodeUtf8(l, "sample")) {
+            auto it = byId.find(c);
+            if (it == byId.end()) {
+                x += font.lineHeight / 3;
+                continue;
+            }
+            const Glyph& g = *it->second;
+            for (int py = 0; py < g.height; ++py) {
+                for (int px = 0; px < g.width; ++px) {
+                    int dx = x + g.xoffset + px, dy = y0 + g.yoffset + py;
+                    if (dx < 0 || dy < 0 || dx >= out.width || dy >= out.height) {
+                        continue;
+                    }
+                    uint32_t a = font.sheet.at(g.x + px, g.y + py) >> 24;
+                    uint32_t bg = out.at(dx, dy);
+                    auto mix = [&](int shift) {
+                        uint32_t b = (bg >> shift) & 0xFF;
+                        return (b + (255 - b) * a / 255) << shift;
+                    };
+                    out.at(dx, dy) = 0xFF000000u | mix(16) | mix(8) | mix(0);
+                }
+            }
+            x += g.xadvance;
+        }
+        y0 += lineH;
+    }
+    return out;
 }
 
 std::string fontXml(const FontConfig& config, const BakedFont& font, const std::string& pageFile) {

@@ -48,6 +48,9 @@ struct BakedFont {
 // Throws when the font file cannot be read or it lacks a character of the set.
 BakedFont bakeFont(const FontConfig& config);
 
+// Sample lines of every language set with the font's own metrics, white on night blue.
+tools::atlas::Bitmap sampleSheet(const BakedFont& font);
+
 std::string fontXml(const FontConfig& config, const BakedFont& font, const std::string& pageFile);
 
 }  // namespace tools::font

@@ -1,5 +1,6 @@
 // gf_font: bakes the bitmap font described by a font description file.
 //   gf_font --config za_dod_main.font --xml out.xml --sheet4 sheet4x.png --sheet2 sheet2x.png
+//           [--sample sample.png]   lines of text set with the baked glyphs, for looking at
 // The half-size sheet is the full one averaged 2 x 2, glyph for glyph.
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +11,7 @@
 #include "FontBaker.h"
 
 int main(int argc, char** argv) {
-    std::string config, xml, sheet4, sheet2;
+    std::string config, xml, sheet4, sheet2, sample;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--config")
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
             sheet4 = v;
         else if (k == "--sheet2")
             sheet2 = v;
+        else if (k == "--sample")
+            sample = v;
         else {
             std::fprintf(stderr, "gf_font: unknown option %s\n", k.c_str());
             return 2;
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
         out << tools::font::fontXml(cfg, font, cfg.face + ".png");
         if (!out) {
             throw std::runtime_error(xml + ": cannot write");
+        }
+        if (!sample.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(sample).parent_path());
+            tools::atlas::savePng(tools::font::sampleSheet(font), sample);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gf_font: error: %s\n", e.what());

@@ -119,7 +119,11 @@ struct AtlasCase {
     const char* name;
     const char* folder;
 };
-const AtlasCase ATLASES[] = {{"common", "common"}, {"menu", "menu"}, {"levelMap", "levelMap"}};
+const AtlasCase ATLASES[] = {{"common", "common"},
+                             {"menu", "menu"},
+                             {"levelMap", "levelMap"},
+                             {"competition", "events/competition"},
+                             {"levelUp", "events/levelUp"}};
 
 class AtlasFiles : public testing::TestWithParam<AtlasCase> {};
 
@@ -299,6 +303,8 @@ const std::vector<std::string> LEVEL_MAP_REGIONS = {
     "icon_gift_base",    "icon_event_base", "icon_element1",   "blue_coun_el3",
     "blue_coun_el4",     "red_counter_el3", "red_counter_el4", "icon_piggy_event_color"};
 
+const std::vector<std::string> COMPETITION_REGIONS = {"icon_bg{1..20}", "icon_face{1..20}"};
+
 struct NamedRegions {
     const char* atlas;
     const char* folder;
@@ -325,7 +331,9 @@ TEST_P(RequiredRegions, EveryNamedRegionExistsAtBothFactors) {
 INSTANTIATE_TEST_SUITE_P(Art, RequiredRegions,
                          testing::Values(NamedRegions{"common", "common", &COMMON_REGIONS},
                                          NamedRegions{"menu", "menu", &MENU_REGIONS},
-                                         NamedRegions{"levelMap", "levelMap", &LEVEL_MAP_REGIONS}),
+                                         NamedRegions{"levelMap", "levelMap", &LEVEL_MAP_REGIONS},
+                                         NamedRegions{"competition", "events/competition",
+                                                      &COMPETITION_REGIONS}),
                          [](const auto& info) { return std::string(info.param.atlas); });
 
 TEST(ArtAtlas, RaySequencesAreNumberedToEqualLength) {
@@ -501,6 +509,29 @@ const std::vector<SymbolCase> LEVEL_MAP_SYMBOLS = {{"snow_ground", Kind::Static,
                                                    {"btn_emerald_bg_chest_all1", Kind::Static, 1},
                                                    {"key_dialog_chest_short_mc1", Kind::Static, 1}};
 
+const std::vector<SymbolCase> COMPETITION_SYMBOLS = {
+    {"icon_base", Kind::Static, 1},          {"bronze_league1_bg1", Kind::Static, 1},
+    {"silver_league1_bg1", Kind::Static, 1}, {"gold_league1_bg1", Kind::Static, 1},
+    {"bronze_league1_bg2", Kind::Static, 1}, {"silver_league1_bg2", Kind::Static, 1},
+    {"gold_league1_bg2", Kind::Static, 1},   {"league_b_bg2", Kind::Static, 1},
+    {"league_s_bg2", Kind::Static, 1},       {"league_g_bg2", Kind::Static, 1},
+    {"league_b_bg1", Kind::Static, 1},       {"league_s_bg1", Kind::Static, 1},
+    {"league_g_bg1", Kind::Static, 1},       {"bronze_prize_step1", Kind::Static, 1},
+    {"silver_prize_step1", Kind::Static, 1}, {"gold_prize_step1", Kind::Static, 1},
+    {"bronze_prize_step2", Kind::Static, 1}, {"silver_prize_step2", Kind::Static, 1},
+    {"gold_prize_step2", Kind::Static, 1}};
+
+const std::vector<SymbolCase> LEVEL_UP_SYMBOLS = {{"effect", Kind::Movie, 2},
+                                                  {"effect_blue", Kind::Movie, 2},
+                                                  {"chest_idle_animation1", Kind::Movie, 2},
+                                                  {"key_time_line_orange", Kind::Static, 1},
+                                                  {"key_animation2", Kind::Movie, 2},
+                                                  {"key_animation", Kind::Movie, 2},
+                                                  {"bg_dialog_key_found_c1", Kind::Static, 1},
+                                                  {"chest_idle1", Kind::Movie, 2},
+                                                  {"key_animation_idle2", Kind::Movie, 2},
+                                                  {"chest_open_animation", Kind::Movie, 2}};
+
 struct LibraryCase {
     const char* name;
     const char* json;
@@ -536,14 +567,18 @@ TEST_P(Libraries, ReadsBackAndHoldsEveryNamedSymbol) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, Libraries,
-                         testing::Values(LibraryCase{"game", "game/library.json",
-                                                     "common/common.xml", &GAME_SYMBOLS},
-                                         LibraryCase{"mainMenu", "mainMenu/library.json",
-                                                     "menu/menu.xml", &MAIN_MENU_SYMBOLS},
-                                         LibraryCase{"level_map", "level_map/library.json",
-                                                     "levelMap/levelMap.xml", &LEVEL_MAP_SYMBOLS}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Art, Libraries,
+    testing::Values(LibraryCase{"game", "game/library.json", "common/common.xml", &GAME_SYMBOLS},
+                    LibraryCase{"mainMenu", "mainMenu/library.json", "menu/menu.xml",
+                                &MAIN_MENU_SYMBOLS},
+                    LibraryCase{"level_map", "level_map/library.json", "levelMap/levelMap.xml",
+                                &LEVEL_MAP_SYMBOLS},
+                    LibraryCase{"competition", "events/competition/competition.json",
+                                "events/competition/competition.xml", &COMPETITION_SYMBOLS},
+                    LibraryCase{"levelUp", "events/levelUp/levelUp.json",
+                                "events/levelUp/levelUp.xml", &LEVEL_UP_SYMBOLS}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArtLibraries, GameLibraryMoviesHideNoCommonPicture) {
     // A game-library movie of the same name as a common picture wins every graphic lookup,
@@ -571,6 +606,28 @@ TEST(ArtLibraries, KeyFramesWriteTheirDefaultsTheWayTheExportToolDoes) {
                 }
             }
         }
+    }
+}
+
+TEST(ArtLibraries, LevelUpChestsCarryTheLabelsTheDialogsWaitFor) {
+    std::ifstream in(ASSETS / "events/levelUp/levelUp.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    LibraryFacts facts;
+    checkLibrary(doc, readAtlasRegions(ASSETS / "4x/events/levelUp/levelUp.xml"), &facts);
+    EXPECT_TRUE(facts.movies["chest_idle1"].labels.count("LUWingsS"));
+    EXPECT_TRUE(facts.movies["chest_open_animation"].labels.count("open"));
+    // The welcome dialog listens to child 0: the movie that starts the first layer.
+    const auto& first = facts.movies["chest_idle_animation1"].firstRefs;
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(facts.movies.count(first[0])) << first[0];
+    EXPECT_TRUE(facts.movies[first[0]].labels.count("LUWingsS"));
+}
+
+TEST(ArtLibraries, EventLibrariesNameTheirAtlasPictureByItsBaseName) {
+    for (std::string name : {"competition", "levelUp"}) {
+        std::ifstream in(ASSETS / "events" / name / (name + ".json"));
+        nlohmann::json doc = nlohmann::json::parse(in);
+        EXPECT_EQ(doc["textureGroups"][0]["atlases"][0]["file"], name + ".png");
     }
 }
 

@@ -608,6 +608,16 @@ int Runtime::run(std::optional<int> frames) {
                     std::chrono::duration_cast<std::chrono::milliseconds>(target - now).count()));
         }
     }
+    // A screenshot asked for a frame the run never reached is a failure, not a silence.
+    for (const auto& [frame, path] : _screenshots) {
+        if (frame == 0 || frame <= _frame)
+            continue;
+        ++_failedScreenshots;
+        core::Log::error(TAG, "screenshot " + path + ": frame " + std::to_string(frame) +
+                                  " never came (the run ended at frame " + std::to_string(_frame) +
+                                  ")");
+    }
+    std::erase_if(_screenshots, [this](const auto& e) { return e.first > _frame; });
     return 0;
 }
 

@@ -114,6 +114,13 @@ TEST_F(LauncherTest, ScreenshotOfTheLastFrameIsWrittenOrTheRunFails) {
               dir.file("no/such/folder/s.png")});
     EXPECT_EQ(rc, 1);
     EXPECT_NE(err.str().find("screenshot(s) could not be written"), std::string::npos) << err.str();
+    // A frame the run never reaches.
+    std::ofstream(dir.file("short.txt")) << "frame 3 tap 1 1\n";
+    err.str("");
+    rc = run({"--headless", "--script", dir.file("short.txt"), "--window", "40x30", "--screenshot",
+              dir.file("late.png"), "--screenshot-at", "10"});
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("late.png")));
 }
 
 TEST_F(LauncherTest, ASceneThatFailsToStartEndsTheRunWithAMessage) {

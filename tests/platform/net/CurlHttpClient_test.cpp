@@ -224,7 +224,7 @@ TEST(CurlHttpClient, IdleTimeOutIsNoLimitOnASlowSteadyTransfer) {
             // Not a compressible type: the server would buffer a compressed reply.
             res.set_chunked_content_provider("application/octet-stream",
                                              [](size_t offset, httplib::DataSink& sink) {
-                                                 if (offset >= 16) {
+                                                 if (offset >= 26) {
                                                      sink.done();
                                                      return true;
                                                  }
@@ -234,14 +234,15 @@ TEST(CurlHttpClient, IdleTimeOutIsNoLimitOnASlowSteadyTransfer) {
                                              });
         });
     });
-    // 1.6 s in all, longer than the idle limit, but never a second without a byte.
-    CurlHttpClient client(CurlHttpClient::Options{.idleTimeoutSeconds = 1});
+    // 2.6 s in all, longer than the idle limit, but never a tenth of a second without a byte.
+    // (curl samples the speed once a second, so a limit of 1 s would sit at its resolution.)
+    CurlHttpClient client(CurlHttpClient::Options{.idleTimeoutSeconds = 2});
     HttpRequest drip;
     drip.url = server.url("/drip");
     auto d = run(client, drip);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->outcome, HttpOutcome::Completed) << d->error;
-    EXPECT_EQ(d->body, std::string(16, 'x'));
+    EXPECT_EQ(d->body, std::string(26, 'x'));
 }
 
 TEST(CurlHttpClient, CompletionsComeOnlyFromPollOnTheCallingThread) {

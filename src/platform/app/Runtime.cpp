@@ -35,6 +35,10 @@ constexpr double MAX_PASSED_SECONDS = 0.25;
 
 Runtime* g_current = nullptr;
 
+// Injected touches have ids of their own, apart from the mouse's and the fingers'.
+constexpr int TAP_TOUCH_ID = 1000;
+constexpr int DRAG_TOUCH_ID = 1001;
+
 std::string describe(std::exception_ptr e) {
     try {
         if (e)
@@ -327,26 +331,32 @@ void Runtime::inject(InputAction action) {
     _pending.emplace(_frame + 1, std::move(action));
 }
 
+void Runtime::scheduleTap(std::int64_t frame, float x, float y) {
+    _pending.emplace(frame, TouchAction{TAP_TOUCH_ID, TouchAction::Phase::Began, x, y});
+    _pending.emplace(frame, TouchAction{TAP_TOUCH_ID, TouchAction::Phase::Ended, x, y});
+}
+
+void Runtime::scheduleDrag(std::int64_t frame, const std::vector<ScriptPoint>& path, int frames) {
+    if (path.empty())
+        return;
+    frames = std::max(frames, 1);
+    _pending.emplace(frame, TouchAction{DRAG_TOUCH_ID, TouchAction::Phase::Began, path.front().x,
+                                        path.front().y});
+    for (int k = 1; k <= frames; ++k) {
+        auto p = along(path, static_cast<double>(k) / frames);
+        _pending.emplace(frame + k,
+                         TouchAction{DRAG_TOUCH_ID, TouchAction::Phase::Moved, p.x, p.y});
+    }
+    _pending.emplace(frame + frames, TouchAction{DRAG_TOUCH_ID, TouchAction::Phase::Ended,
+                                                 path.back().x, path.back().y});
+}
+
 void Runtime::tap(float x, float y) {
-    constexpr int TAP_ID = 1000;
-    inject(TouchAction{TAP_ID, TouchAction::Phase::Began, x, y});
-    inject(TouchAction{TAP_ID, TouchAction::Phase::Ended, x, y});
+    scheduleTap(_frame + 1, x, y);
 }
 
 void Runtime::drag(std::vector<ScriptPoint> path, int frames) {
-    if (path.empty())
-        return;
-    constexpr int DRAG_ID = 1001;
-    frames = std::max(frames, 1);
-    auto first = _frame + 1;
-    _pending.emplace(
-        first, TouchAction{DRAG_ID, TouchAction::Phase::Began, path.front().x, path.front().y});
-    for (int k = 1; k <= frames; ++k) {
-        auto p = along(path, static_cast<double>(k) / frames);
-        _pending.emplace(first + k, TouchAction{DRAG_ID, TouchAction::Phase::Moved, p.x, p.y});
-    }
-    _pending.emplace(first + frames,
-                     TouchAction{DRAG_ID, TouchAction::Phase::Ended, path.back().x, path.back().y});
+    scheduleDrag(_frame + 1, path, frames);
 }
 
 void Runtime::pressKey(int keyCode) {
@@ -359,27 +369,15 @@ void Runtime::sendLifecycle(device::AppEvent event) {
 }
 
 void Runtime::setScript(Script script) {
-    _script = std::move(script);
-    for (const auto& c : _script.commands()) {
+    for (const auto& c : script.commands()) {
         std::int64_t f = c.frame;
         switch (c.kind) {
             case ScriptCommand::Kind::Tap:
-                _pending.emplace(
-                    f, TouchAction{1000, TouchAction::Phase::Began, c.points[0].x, c.points[0].y});
-                _pending.emplace(
-                    f, TouchAction{1000, TouchAction::Phase::Ended, c.points[0].x, c.points[0].y});
+                scheduleTap(f, c.points[0].x, c.points[0].y);
                 break;
-            case ScriptCommand::Kind::Drag: {
-                _pending.emplace(
-                    f, TouchAction{1001, TouchAction::Phase::Began, c.points[0].x, c.points[0].y});
-                for (int k = 1; k <= c.frames; ++k) {
-                    auto p = along(c.points, static_cast<double>(k) / c.frames);
-                    _pending.emplace(f + k, TouchAction{1001, TouchAction::Phase::Moved, p.x, p.y});
-                }
-                _pending.emplace(f + c.frames, TouchAction{1001, TouchAction::Phase::Ended,
-                                                           c.points.back().x, c.points.back().y});
+            case ScriptCommand::Kind::Drag:
+                scheduleDrag(f, c.points, c.frames);
                 break;
-            }
             case ScriptCommand::Kind::Key:
                 _pending.emplace(f, KeyAction{c.keyCode, 0, true});
                 _pending.emplace(f, KeyAction{c.keyCode, 0, false});

@@ -184,9 +184,10 @@ public:
 
 private:
     void inputPhase();
-    void applyScript();
     void handle(const InputAction& action);
     void handleTouch(const TouchAction& t);
+    void scheduleTap(std::int64_t frame, float x, float y);
+    void scheduleDrag(std::int64_t frame, const std::vector<ScriptPoint>& path, int frames);
     void handleKey(const KeyAction& k);
     void handleLifecycle(device::AppEvent e);
     void updateViewport();
@@ -224,8 +225,6 @@ private:
     std::optional<int> _heldTouch;  // the one touch the stage follows
     // Injected and scripted input, by the frame it is due in.
     std::multimap<std::int64_t, InputAction> _pending;
-    Script _script;
-    std::size_t _scriptNext = 0;
     std::multimap<std::int64_t, std::string> _screenshots;  // frame 0: the last frame
     int _failedScreenshots = 0;
 

@@ -219,3 +219,24 @@ TEST(EventDispatcher, ListenerRemovedDuringDispatchDoesNotRun) {
     s.dispatchEventWith("x");
     EXPECT_EQ(second, 0);
 }
+
+TEST(Touch, CancelEndsTheTouchAtItsLastPosition) {
+    Scene s;
+    std::vector<TouchPhase> phases;
+    Point last;
+    s.button->addEventListener(Event::TOUCH, [&](Event& e) {
+        const Touch& t = static_cast<TouchEvent&>(e).touches().front();
+        phases.push_back(t.phase());
+        last = t.getLocation();
+    });
+    s.stage->injectTouch(TouchPhase::Began, 140, 140);
+    s.stage->injectTouch(TouchPhase::Moved, 145, 141);
+    s.stage->processTouches();
+    s.stage->cancelTouches();
+    EXPECT_EQ(phases,
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(last, (Point{145, 141}));
+    EXPECT_FALSE(s.stage->isTouching());
+    s.stage->cancelTouches();  // nothing in flight: nothing happens
+    EXPECT_EQ(phases.size(), 3u);
+}

@@ -135,6 +135,15 @@ std::size_t CurlHttpClient::pending() const {
 
 RequestId CurlHttpClient::send(HttpRequest request, HttpCallback onDone) {
     const RequestId id = _nextId++;
+    // A line break in a header would let its text start headers of its own.
+    for (const auto& [name, value] : request.headers) {
+        const bool broken = name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+                            value.find_first_of("\r\n") != std::string::npos;
+        if (broken) {
+            fail(id, request, onDone, "header '" + name + "' is malformed; request not sent");
+            return id;
+        }
+    }
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->easy = curl_easy_init();

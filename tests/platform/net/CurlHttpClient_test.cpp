@@ -402,6 +402,27 @@ TEST(CurlHttpClient, ACallbackMayCancelAnotherRequestFinishedInTheSameFrame) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+TEST(CurlHttpClient, MalformedHeadersAreRefusedNotSent) {
+    TestHttpServer server([](httplib::Server& s, TestHttpServer&) { s.Get("/echo", echo); });
+    CurlHttpClient client;
+    const std::pair<std::string, std::string> bad[] = {
+        {"X-Name", "value\r\nX-Injected: 1"},
+        {"X-Name\nX-Injected", "1"},
+        {"X-Na:me", "1"},
+        {"", "1"},
+    };
+    for (const auto& [name, value] : bad) {
+        HttpRequest req;
+        req.url = server.url("/echo");
+        req.header(name, value);
+        auto r = run(client, req);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->outcome, HttpOutcome::IoError) << name;
+        EXPECT_NE(r->error.find("malformed"), std::string::npos) << r->error;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(CurlHttpClient, CallbacksMaySendFurtherRequests) {
     TestHttpServer server([](httplib::Server& s, TestHttpServer&) { s.Get("/echo", echo); });
     CurlHttpClient client;

@@ -2,6 +2,7 @@
 
 #include "DIZeroroRezor.h"
 #include "orrinFramework/device/DeviceInfo.h"
+#include "orrinFramework/device/PlatformDisplayService.h"
 
 using orrinFramework::device::DeviceInfo;
 using orrinFramework::device::DisplayScale;
@@ -38,6 +39,9 @@ DisplayScale::Result Main::startDisplay(const NativeScreen& screen) {
         bottomBackgroundBorderIOS =
             screen.fullScreenHeight - DIZeroroRezor::IPADPRO_SAFERECT_LANDSCAPE->height;
     }
+    if (!orrinFramework::device::NativeDisplayService::installed())
+        orrinFramework::device::NativeDisplayService::install(
+            std::make_shared<orrinFramework::device::PlatformDisplayService>());
     // This request comes after the publisher utility's and is the one that holds.
     DeviceInfo::prepareFullscreen(screen);
     DeviceInfo::setFullscreenCroppingCutout();

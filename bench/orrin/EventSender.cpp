@@ -18,8 +18,10 @@ void BM_DispatchPersistent(benchmark::State& state) {
     Listener owner;
     EventSender ev(&owner);
     std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
-    for (auto& l : listeners) ev.addListener(&l, &Listener::onEvent);
-    for (auto _ : state) ev.dispatch(42);
+    for (auto& l : listeners)
+        ev.addListener(&l, &Listener::onEvent);
+    for (auto _ : state)
+        ev.dispatch(42);
     benchmark::DoNotOptimize(listeners.front().calls);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -29,7 +31,8 @@ void BM_ListenOnceThenDispatch(benchmark::State& state) {
     Listener owner;
     EventSender ev(&owner);
     for (auto _ : state) {
-        for (int i = 0; i < state.range(0); ++i) ev.listenOnce(&owner, &Listener::onEvent);
+        for (int i = 0; i < state.range(0); ++i)
+            ev.listenOnce(&owner, &Listener::onEvent);
         ev.dispatch();
     }
     benchmark::DoNotOptimize(owner.calls);
@@ -42,7 +45,8 @@ void BM_HasListenerThenAdd(benchmark::State& state) {
     for (auto _ : state) {
         EventSender ev;
         for (auto& l : listeners)
-            if (!ev.hasListener(&l, &Listener::onEvent)) ev.addListener(&l, &Listener::onEvent);
+            if (!ev.hasListener(&l, &Listener::onEvent))
+                ev.addListener(&l, &Listener::onEvent);
         benchmark::DoNotOptimize(ev.isListened());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

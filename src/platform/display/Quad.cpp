@@ -1,7 +1,5 @@
 #include "platform/display/Quad.h"
 
-#include "platform/display/Image.h"
-
 namespace platform::display {
 
 Quad::Quad(double width, double height, std::uint32_t rgb)
@@ -64,12 +62,6 @@ DisplayObject* Quad::hitTest(const Point& p) {
     if (!visible() || !touchable() || isDisposed())
         return nullptr;
     return _rect.contains(p) ? this : nullptr;
-}
-
-Image::Image(std::shared_ptr<Texture> texture)
-    : Quad(texture ? texture->frameWidth() : 100.0, texture ? texture->frameHeight() : 100.0) {
-    Mesh::setTexture(std::move(texture));
-    setupVertices();
 }
 
 }  // namespace platform::display

@@ -136,7 +136,7 @@ def ribbonSlice(d, w, h, p):
     """Title band: part l / r are forked ribbon ends, m is the band."""
     part = p.get("part", "m")
     col, col2 = p.get("color", RED), p.get("dark", RED2)
-    band_y, band_h = h * 0.12, h * 0.66
+    band_y, band_h = h * 0.08, h * 0.8
     if part == "m":
         d.add(rect(0, band_y, w, band_h, 0, fill=d.linear([(0, shade(col, 0.2)), (1, col2)])))
         d.add(rect(0, band_y + 6, w, 5, 0, fill=GOLD))
@@ -1298,3 +1298,16 @@ def wing(d, w, h, p):
         d.add(path("M%g,%g Q%g,%g %g,%g" % (w * 0.9, h * 0.7, w * (0.5 - k * 0.12), h * (0.3 + k * 0.15),
                                             w * (0.15 + k * 0.1), h * (0.25 + k * 0.2)),
                    stroke="#a8cfea", sw=3))
+
+
+@template
+def gateHex(d, w, h, p):
+    """A flat-topped hexagon filling its box: the screen gate's tiles (columns 3/4 of the width
+    apart, rows one height apart) meet edge to edge without gaps."""
+    pts = [(0, h / 2), (w / 4, 0), (w * 3 / 4, 0), (w, h / 2), (w * 3 / 4, h), (w / 4, h)]
+    d.add(poly(pts, fill=d.radial([(0, "#2f6fd0"), (1, "#0e2356")], r=0.6), stroke="#ffd24a",
+               sw=4))
+    inner = [(w / 2 + (x - w / 2) * 0.8, h / 2 + (y - h / 2) * 0.8) for x, y in pts]
+    d.add(poly(inner, stroke="#7cc4f0", sw=3, opacity=0.6))
+    flake = svgdoc_group(snowflake, w * 0.42, w * 0.42, {"color": "#bfe6ff"}, d)
+    d.add(group(flake, transform="translate(%g,%g)" % (w * 0.29, h / 2 - w * 0.21), opacity=0.8))

@@ -1,20 +1,26 @@
 #pragma once
-// The two music loops, original winter tunes rendered from their scores: "MenuS", a gentle
-// waltz in C major (16 bars at 96 beats a minute, 30 s), and "GamePlayS", a brisk sleigh-ride
-// tune in G major (16 bars at 124 beats a minute, about 31 s). Every note and echo that rings
-// past the loop's end is folded onto its start, so the loop repeats without a seam.
+// The music loops, rendered from their scores (assets-src/sounds/music.txt) in one of two
+// arrangements: "waltz" (bass on one, plucked chords on the other beats, a celesta-like tune,
+// sleigh bells on the beats) and "sleighride" (walking bass, soft kick and brush, broken chords
+// and sleigh bells in eighths, a bell tune). Every note and echo that rings past the loop's end
+// is folded onto its start, so the loop repeats without a seam.
 #include <string>
 
+#include "sounds/RecipeBook.h"
 #include "sounds/Synth.h"
 
 namespace tools::sounds {
 
 class MusicComposer {
 public:
-    static Buffer menu();      // stereo, 44.1 kHz
-    static Buffer gamePlay();  // stereo, 44.1 kHz
-    // By name ("MenuS" or "GamePlayS"); throws std::out_of_range for another name.
-    static Buffer render(const std::string& name);
+    // Stereo, 44.1 kHz, exactly as long as the score's bars.
+    static Buffer render(const MusicScore& score);
+    // Throws std::out_of_range when the book has no score of that name.
+    static Buffer render(const RecipeBook& book, const std::string& name);
+
+private:
+    static void waltz(Buffer& b, const MusicScore& score);
+    static void sleighRide(Buffer& b, const MusicScore& score);
 };
 
 }  // namespace tools::sounds

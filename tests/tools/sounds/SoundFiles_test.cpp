@@ -15,6 +15,7 @@
 
 #include "sounds/EffectLibrary.h"
 #include "sounds/MusicComposer.h"
+#include "sounds/RecipeBook.h"
 #include "sounds/SoundNames.h"
 
 namespace tools::sounds {
@@ -115,8 +116,65 @@ TEST(SoundNames, ListsEveryEffectAndTrackOnce) {
     for (const std::string& m : SoundNames::music())
         EXPECT_TRUE(all.insert(m).second) << m;
     EXPECT_EQ(SoundNames::music(), (std::vector<std::string>{"MenuS", "GamePlayS"}));
-    EXPECT_THROW(EffectLibrary::render("NoSuchS"), std::out_of_range);
-    EXPECT_THROW(MusicComposer::render("NoSuchS"), std::out_of_range);
+}
+
+TEST(SoundRecipes, HoldExactlyTheNamesTheGamePlays) {
+    const RecipeBook book = RecipeBook::load(std::string(GF_SOURCE_DIR) + "/assets-src/sounds");
+    std::set<std::string> effects, music;
+    for (const auto& [name, recipe] : book.effects)
+        effects.insert(name);
+    for (const auto& [name, score] : book.music)
+        music.insert(name);
+    EXPECT_EQ(effects,
+              std::set<std::string>(SoundNames::effects().begin(), SoundNames::effects().end()));
+    EXPECT_EQ(music, std::set<std::string>(SoundNames::music().begin(), SoundNames::music().end()));
+    EXPECT_THROW(EffectLibrary::render(book, "NoSuchS"), std::out_of_range);
+    EXPECT_THROW(MusicComposer::render(book, "NoSuchS"), std::out_of_range);
+}
+
+struct BadRecipe {
+    const char* name;
+    const char* effects;
+    const char* music;
+    const char* message;
+};
+
+class RecipeErrors : public ::testing::TestWithParam<BadRecipe> {};
+
+TEST_P(RecipeErrors, NameTheLine) {
+    try {
+        const RecipeBook book = RecipeBook::parse(GetParam().effects, GetParam().music);
+        for (const auto& [name, recipe] : book.effects)
+            EffectLibrary::render(recipe);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecipeErrors,
+    ::testing::Values(
+        BadRecipe{"UnknownVoice", "effect A 0.1 0.5\n  kazoo 0 0.1 1\nend\n", "", "line 2"},
+        BadRecipe{"NoEnd", "effect A 0.1 0.5\n  bell 0 0.1 1\n", "", "A has no 'end'"},
+        BadRecipe{"BadPitch", "effect A 0.1 0.5\n  bell 0 0.1 1 freq=H9\nend\n", "", "line 2"},
+        BadRecipe{"BadNumber", "effect A 0.1 0.5\n  bell 0 x 1\nend\n", "", "line 2"},
+        BadRecipe{"TooLong", "effect A 9 0.5\nend\n", "", "line 1"},
+        BadRecipe{"BarTooFull", "",
+                  "music M tempo 90 beats 3 style waltz\nchords C3\nbar C5:4\nend\n", "line 3"},
+        BadRecipe{"ChordsMissing", "", "music M tempo 90 beats 3 style waltz\nbar C5:3\nend\n",
+                  "one chord per bar"},
+        BadRecipe{"UnknownStyle", "", "music M tempo 90 beats 3 style polka\n", "line 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundRecipes, NoteNames) {
+    EXPECT_EQ(RecipeBook::noteNumber("A4"), 69);
+    EXPECT_EQ(RecipeBook::noteNumber("C#5"), 73);
+    EXPECT_EQ(RecipeBook::noteNumber("Bb3"), 58);
+    EXPECT_EQ(RecipeBook::noteNumber("C-1"), -1);
+    EXPECT_EQ(RecipeBook::noteNumber("440"), -1);
+    EXPECT_DOUBLE_EQ(RecipeBook::pitch("A4"), 440.0);
+    EXPECT_DOUBLE_EQ(RecipeBook::pitch("1250"), 1250.0);
 }
 
 TEST(SoundFiles, EveryEffectSoundsDifferent) {

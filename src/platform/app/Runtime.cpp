@@ -18,6 +18,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/UncaughtErrors.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/net/HttpClient.h"
@@ -170,6 +171,7 @@ bool Runtime::open() {
     }
 
     _stage = display::Stage::create(_config.width, _config.height, _config.stageColor);
+    _overlay = display::Sprite::create();
     updateViewport();
     return true;
 }
@@ -548,7 +550,19 @@ void Runtime::takeScreenshot(const std::string& path) {
     core::Log::error(TAG, error);
 }
 
+void Runtime::placeOverlay() {
+    bool onStage = _overlay->parent() == _stage.get();
+    if (_overlay->numChildren() == 0) {
+        if (onStage)
+            _stage->removeChild(_overlay);
+        return;
+    }
+    if (!onStage || _stage->getChildIndex(_overlay.get()) != _stage->numChildren() - 1)
+        _stage->addChild(_overlay);  // adding again moves it to the top
+}
+
 void Runtime::renderPhase(bool lastFrame) {
+    placeOverlay();
     auto due = _screenshots.equal_range(_frame);
     bool wantShot = due.first != due.second || (lastFrame && _screenshots.count(0));
     if (!_started && _suspendRendering && !wantShot)

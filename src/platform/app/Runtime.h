@@ -33,7 +33,8 @@
 
 namespace platform::display {
 class Stage;
-}
+class Sprite;
+}  // namespace platform::display
 namespace platform::tween {
 class Juggler;
 }
@@ -107,6 +108,10 @@ public:
 
     // 2. The display framework -----------------------------------------------------------------
     const std::shared_ptr<display::Stage>& stage() const { return _stage; }
+    // The native display list: drawn over everything on the stage (the launch splash lives
+    // here). While it holds anything it is kept the stage's topmost child; empty, it leaves the
+    // stage.
+    const std::shared_ptr<display::Sprite>& nativeOverlay() const { return _overlay; }
     // The main animation clock.
     tween::Juggler& juggler() { return *_juggler; }
     const std::shared_ptr<tween::Juggler>& sharedJuggler() const { return _juggler; }
@@ -192,6 +197,7 @@ private:
     void handleLifecycle(device::AppEvent e);
     void updateViewport();
     void renderPhase(bool lastFrame);
+    void placeOverlay();
     void takeScreenshot(const std::string& path);
     template <class F>
     void guarded(FramePhase phase, F&& f);
@@ -206,6 +212,7 @@ private:
     std::unique_ptr<SdlEventTranslator> _translator;
     std::shared_ptr<FrameClock> _frameClock;
     std::shared_ptr<display::Stage> _stage;
+    std::shared_ptr<display::Sprite> _overlay;
     std::shared_ptr<tween::Juggler> _juggler;
     RuntimeTimers _timers;
     ErrorHandler _errorHandler;

@@ -13,6 +13,7 @@
 #include "platform/device/Lifecycle.h"
 #include "platform/device/UncaughtErrors.h"
 #include "platform/display/EnterFrameEvent.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/tween/Juggler.h"
@@ -376,4 +377,29 @@ TEST(Runtime, WithoutAHandlerFrameErrorsGoToTheUncaughtErrorsHook) {
     device::UncaughtErrors::setHandler(nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].message, "index 7");
+}
+
+TEST(Runtime, NativeOverlayStaysOnTopWhileItHoldsSomethingAndLeavesWhenEmpty) {
+    Runtime rt(recording());
+    ASSERT_TRUE(rt.open());
+    auto overlay = rt.nativeOverlay();
+    ASSERT_NE(overlay, nullptr);
+    rt.stepFrames(1);
+    EXPECT_EQ(rt.stage()->numChildren(), 0);  // empty: not on the stage
+    auto splash = display::Sprite::create();
+    overlay->addChild(splash);
+    auto game = display::Sprite::create();
+    rt.stage()->addChild(game);
+    rt.stepFrames(1);
+    ASSERT_EQ(rt.stage()->numChildren(), 2);
+    EXPECT_EQ(rt.stage()->getChildAt(0), game);
+    EXPECT_EQ(rt.stage()->getChildAt(1), overlay);
+    auto later = display::Sprite::create();
+    rt.stage()->addChild(later);  // the game adds above it; the overlay goes back on top
+    rt.stepFrames(1);
+    EXPECT_EQ(rt.stage()->getChildAt(-1), overlay);
+    splash->removeFromParent();
+    rt.stepFrames(1);
+    EXPECT_EQ(rt.stage()->getChildIndex(overlay.get()), -1);
+    EXPECT_EQ(rt.stage()->numChildren(), 2);
 }

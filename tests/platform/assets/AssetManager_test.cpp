@@ -74,6 +74,7 @@ TEST_F(AssetManagerTest, FolderStandsForEveryFileBelowItAndItemsAreNamedWithoutE
     fx::writeText(path("assets/4x/common/notes.txt"), "plain");
     fx::writeText(path("assets/4x/common/.hidden.json"), "{broken");
     fx::writePng(path("assets/4x/common/back1.jpg.png"), 2, 2, 0x00ff00);
+    fx::writeJpg(path("assets/4x/common/back2.jpg"), 8, 6, 0x2040c0);
 
     auto m = AssetManager::create();
     m->enqueue("assets/4x/common/");
@@ -102,6 +103,9 @@ TEST_F(AssetManagerTest, FolderStandsForEveryFileBelowItAndItemsAreNamedWithoutE
     EXPECT_EQ(m->getBytes("notes")->size(), 5u);
     EXPECT_EQ(m->getObject(".hidden"), nullptr);
     EXPECT_NE(m->getTexture("back1.jpg"), nullptr);  // only the last extension goes
+    ASSERT_NE(m->getTexture("back2"), nullptr);      // a JPEG background
+    EXPECT_DOUBLE_EQ(m->getTexture("back2")->width(), 8);
+    EXPECT_DOUBLE_EQ(m->getTexture("back2")->height(), 6);
     EXPECT_EQ(m->getTextureNames("btn"), (std::vector<std::string>{"btn0", "btn1", "btn2"}));
 }
 

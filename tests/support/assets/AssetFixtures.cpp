@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/MainThread.h"
 #include "platform/net/HttpClient.h"
@@ -24,6 +27,18 @@ void writePng(const std::filesystem::path& file, int w, int h, std::uint32_t rgb
     std::string error;
     if (!platform::assets::PictureDecoder::writePng(file.string(), w, h, px, error))
         throw std::runtime_error(error);
+}
+
+void writeJpg(const std::filesystem::path& file, int w, int h, std::uint32_t rgb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s)
+        throw std::runtime_error(SDL_GetError());
+    SDL_FillRect(s, nullptr,
+                 SDL_MapRGBA(s->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 0xff));
+    int rc = IMG_SaveJPG(s, file.string().c_str(), 90);
+    SDL_FreeSurface(s);
+    if (rc != 0)
+        throw std::runtime_error(std::string("cannot write a JPEG: ") + IMG_GetError());
 }
 
 void writeAtlasXml(const std::filesystem::path& file, const std::string& imagePath,

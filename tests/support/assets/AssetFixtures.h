@@ -9,6 +9,8 @@ namespace support::assets {
 
 // A PNG of w x h pixels of one colour (0xRRGGBB), written with SDL2_image.
 void writePng(const std::filesystem::path& file, int w, int h, std::uint32_t rgb);
+// The same as a JPEG (quality 90).
+void writeJpg(const std::filesystem::path& file, int w, int h, std::uint32_t rgb);
 // A TextureAtlas description with regions "<prefix>0".."<prefix>(n-1)" of 4 x 4 pixels.
 void writeAtlasXml(const std::filesystem::path& file, const std::string& imagePath,
                    const std::string& prefix, int n);

@@ -44,9 +44,11 @@ def solid(d, w, h, p):
 @template
 def vgrad(d, w, h, p):
     """Plain vertical gradient, for stretched backdrops."""
-    d.add(rect(0, 0, w, h, num(p, "r", 0),
-               fill=d.linear([(0, p.get("top", NIGHT)), (1, p.get("bottom", NIGHT2))]),
-               opacity=num(p, "alpha", 1)))
+    stops = [(0, p.get("top", NIGHT)), (1, p.get("bottom", NIGHT2))]
+    if p.get("cyclic") == "1":
+        # Ends in its top colour, so copies stacked one above the other meet without a seam.
+        stops = [(0, stops[0][1]), (0.5, stops[1][1]), (1, stops[0][1])]
+    d.add(rect(0, 0, w, h, num(p, "r", 0), fill=d.linear(stops), opacity=num(p, "alpha", 1)))
 
 
 @template

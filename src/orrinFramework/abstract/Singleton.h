@@ -3,7 +3,8 @@
 // and outlives the instance: a second construction fails even after the first was destroyed.
 //
 // C++ cannot learn the most-derived class from a base constructor, so each subclass hands its
-// qualified name in (the dotted package path and class name, as error reports show it):
+// qualified name in: the dotted package path and class name, as error reports show it (a C++
+// name with "::" is accepted and written with dots):
 //     class ApiConnector : public orrinFramework::abstract::Singleton {
 //     public: ApiConnector() : Singleton("orrinFramework.managers.ApiConnector") {}
 //     };
@@ -18,6 +19,8 @@ public:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
+    // "a::b::C" and "a.b.C" both give "a.b.C".
+    static std::string qualifiedName(std::string_view name);
     // Whether an instance of that class has ever been built in this process.
     static bool isRegistered(std::string_view qualifiedName);
 

@@ -32,6 +32,22 @@ TEST(Singleton, ASecondInstanceFailsEvenAfterTheFirstIsGone) {
     }
 }
 
+class CppNamed : public Singleton {
+public:
+    CppNamed() : Singleton("tests::orrinFramework::abstract::CppNamed") {}
+};
+
+TEST(Singleton, CppNamesAreWrittenWithDots) {
+    CppNamed first;
+    try {
+        CppNamed second;
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "orrin: Singleton rule breached: tests.orrinFramework.abstract.CppNamed");
+    }
+}
+
 TEST(Singleton, TheRuleIsPerClass) {
     EXPECT_NO_THROW(SecondManager{});
     EXPECT_THROW(SecondManager{}, std::logic_error);

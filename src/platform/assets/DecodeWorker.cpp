@@ -52,7 +52,9 @@ void DecodeWorker::loop() {
 
 DecodeWorker::~DecodeWorker() {
     {
+        // At process exit nobody waits for results any more: drop what has not started.
         std::lock_guard lock(_mutex);
+        _jobs.clear();
         _stop = true;
         _wake.notify_all();
     }

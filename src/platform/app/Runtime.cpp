@@ -430,6 +430,9 @@ void Runtime::handleKey(const KeyAction& k) {
         auto listener = it->second;
         guarded(FramePhase::Input, [&] { listener(event); });
     }
+    // Then the display tree, as the framework passes the native event on.
+    if (_stage)
+        guarded(FramePhase::Input, [&] { _stage->broadcastEvent(event); });
     if (k.down && k.keyCode == KeyCodes::BACK && !event.isDefaultPrevented()) {
 #ifdef __ANDROID__
         SDL_AndroidBackButton();

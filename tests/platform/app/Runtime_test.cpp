@@ -163,6 +163,26 @@ TEST(Runtime, BackKeyQuitsUnlessAListenerPreventsIt) {
     }
 }
 
+TEST(Runtime, KeysReachTheDisplayTreeWhichMayAlsoPreventTheDefault) {
+    Runtime rt(recording());
+    ASSERT_TRUE(rt.open());
+    auto root = display::Sprite::create();
+    auto child = display::Sprite::create();
+    root->addChild(child);
+    rt.stage()->addChild(root);
+    std::vector<std::string> seen;
+    rt.addKeyListener([&](KeyboardEvent& e) { seen.push_back("native " + e.type()); });
+    child->addEventListener(KeyboardEvent::KEY_DOWN, [&](display::Event& e) {
+        auto& k = static_cast<KeyboardEvent&>(e);
+        seen.push_back("child " + std::to_string(k.keyCode()));
+        k.preventDefault();
+    });
+    rt.pressKey(KeyCodes::BACK);
+    rt.stepFrames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"native keyDown", "child 16777238", "native keyUp"}));
+    EXPECT_FALSE(rt.quitRequested());
+}
+
 TEST(Runtime, SdlWindowEventsReachTheLifecycleServiceOnceEachAndDeferredCallsWaitForActivity) {
     device::Lifecycle lifecycle;
     auto config = recording();

@@ -15,9 +15,9 @@ namespace tools::levels {
 namespace {
 
 constexpr int MAX_ATTEMPTS = 40;
-constexpr int SIM_RUNS = 2;
+constexpr int SIM_RUNS = 3;
 constexpr int MIN_GENERATED_STAR_TIME = 15;
-constexpr int MAX_GENERATED_STAR_TIME = 300;
+constexpr int MAX_GENERATED_STAR_TIME = 270;
 constexpr double EXTRA_SECONDS = 3.0;
 
 // A shuffled order of 0..n-1 that is fixed for one block of levels.
@@ -69,6 +69,11 @@ DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
     p.cols = std::clamp(p.cols, 7, early ? 9 : 11);
     p.shape = (cycled(_settings.seed, 0x5A4EULL, num, BoardDesigner::SHAPE_COUNT) + attempt) %
               BoardDesigner::SHAPE_COUNT;
+    if (num < EARLY_SHAPES_UNTIL) {
+        // The first levels keep to open outlines, which leave the most moves.
+        static constexpr int OPEN[] = {0, 1, 2, 3, 8, 10};
+        p.shape = OPEN[(num + attempt) % 6];
+    }
     p.symmetric = rng.chance(0.85);
     p.layerShare =
         std::clamp(0.25 + 0.5 * dv + (rng.uniform() - 0.5) * 0.2 + (d.hard ? 0.1 : 0.0), 0.2, 1.0);
@@ -76,7 +81,7 @@ DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
     if (num >= FIRST_DOUBLE_LAYER_LEVEL) {
         p.doubleShare = num < FIRST_LOCK_LEVEL
                             ? 0.2
-                            : std::clamp(0.05 + 0.75 * dv + (rng.uniform() - 0.5) * 0.2, 0.0, 0.85);
+                            : std::clamp(0.05 + 0.6 * dv + (rng.uniform() - 0.5) * 0.2, 0.0, 0.75);
     }
     if (num >= FIRST_LOCK_LEVEL && (num == FIRST_LOCK_LEVEL || rng.chance(0.35 + 0.45 * dv))) {
         p.lockShare = num < FIRST_LOCK_LEVEL + 6 ? 0.05 : 0.04 + 0.17 * dv + 0.04 * rng.uniform();

@@ -11,13 +11,14 @@
 // without a tile (from level 19), and how tight the time is. Outlines and layer patterns cycle
 // through all kinds in a shuffled order so that neighbouring levels look different.
 //
-// Time: each level is played by the stand-in player of MatchSimulator twice, with different
-// colours. The three-star time is the slower run's animation time plus a thinking time per turn
-// (3 s on the first levels, falling to 1.7 s on the hardest; more on an episode's easy
-// levels, less on its hard one), plus a few seconds. The countdown
-// gives 2.1 times that, so a player needing twice the turns of the stand-in still wins. Every
-// level must also pass the validator, whose own stand-in (with other colours) must win at a slow
-// player's pace within the full time; a level that fails is drawn again.
+// Time: each level is played by the stand-in player of MatchSimulator three times, with
+// different colours. The three-star time is the middle run's animation time plus a thinking
+// time per turn (3 s on the first levels, falling to 1.7 s on the hardest; more on an episode's
+// easy levels, less on its hard one), plus a few seconds; a level that needs more than 4.5
+// minutes is drawn again. The countdown gives 2.1 times the three-star time, so a player needing
+// about twice the stand-in's turns still wins. Every level must also pass the validator, whose
+// own stand-in (with other colours) must win at a slow player's pace within the full time; a
+// level that fails is drawn again, a little easier after a few failures.
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
     static constexpr int FIRST_LOCK_LEVEL = 14;
     static constexpr int FIRST_EMPTY_START_LEVEL = 19;
     static constexpr int FIRST_LOCK_TWO_LEVEL = 25;
+    static constexpr int EARLY_SHAPES_UNTIL = 40;
 
     explicit LevelGenerator(GeneratorSettings settings) : _settings(std::move(settings)) {}
 

@@ -191,6 +191,40 @@ bool MatchSimulator::lineThrough(const State& s, int c) const {
     return b - a >= 2;
 }
 
+std::vector<SimGroup> MatchSimulator::groupsThrough(const State& s, int a, int b) const {
+    // Right after a swap on a settled board, lines can only run through the two swapped cells.
+    std::vector<SimGroup> groups;
+    for (int c : {b, a}) {
+        const int t = s.tile[c];
+        if (!isColour(t))
+            continue;
+        const int i = c / _cols;
+        const int j = c % _cols;
+        int l = j, r = j, u = i, d = i;
+        while (l > 0 && s.tile[idx(i, l - 1)] == t)
+            --l;
+        while (r + 1 < _cols && s.tile[idx(i, r + 1)] == t)
+            ++r;
+        while (u > 0 && s.tile[idx(u - 1, j)] == t)
+            --u;
+        while (d + 1 < _rows && s.tile[idx(d + 1, j)] == t)
+            ++d;
+        SimGroup g{t, {}, 0};
+        if (r - l >= 2)
+            for (int x = l; x <= r; ++x)
+                g.cells.push_back(idx(i, x));
+        if (d - u >= 2)
+            for (int x = u; x <= d; ++x)
+                if (x != i || r - l < 2)
+                    g.cells.push_back(idx(x, j));
+        if (g.cells.empty())
+            continue;
+        g.bonus = bonusForSize(g.cells.size());
+        groups.push_back(std::move(g));
+    }
+    return groups;
+}
+
 std::vector<MatchSimulator::Move> MatchSimulator::validMoves(const State& s) const {
     std::vector<Move> moves;
     State tmp = s;
@@ -546,7 +580,7 @@ MatchSimulator::Effect MatchSimulator::applyTurn(State& s, const Move& m, bool c
         std::swap(s.tile[m.a], s.tile[m.b]);
         const int first = s.tile[m.b];
         const int second = s.tile[m.a];
-        const std::vector<SimGroup> groups = groupsOf(s);
+        const std::vector<SimGroup> groups = cascade ? groupsOf(s) : groupsThrough(s, m.a, m.b);
         removeGroups(s, groups, m.b, m.a, e, pending);
         // Only the swapped tiles combine; a bonus the match just made stays where it is.
         if (isBonus(first) || isBonus(second))

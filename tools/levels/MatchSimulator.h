@@ -84,6 +84,7 @@ private:
     void fillStart();
     int randomColour() { return _rng.between(1, 6); }
     std::vector<SimGroup> groupsOf(const State& s) const;
+    std::vector<SimGroup> groupsThrough(const State& s, int a, int b) const;
     bool lineThrough(const State& s, int c) const;
     std::vector<Move> validMoves(const State& s) const;
     Effect applyTurn(State& s, const Move& m, bool cascade, double* seconds);

@@ -2,6 +2,7 @@
 // frame 0) from its factor-4 atlas into contact sheets, so that the composed art can be looked
 // at without running the game.
 //   gf_library_preview --lib library.json --atlas common.xml --out contact-sheets/game_symbols
+//                      [--scene main_menu.scene --scene-out main_menu.png]
 #include <cairo.h>
 
 #include <pugixml.hpp>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,10 +67,39 @@ cairo_matrix_t keyframeMatrix(const nlohmann::json& kf) {
     return m;
 }
 
+void drawPieces(cairo_t* cr, const std::vector<Piece>& pieces, cairo_surface_t* page,
+                std::map<std::string, Region>& regions) {
+    for (const auto& p : pieces) {
+        const Region& r = regions[p.image];
+        cairo_save(cr);
+        cairo_transform(cr, &p.m);
+        // The region's pixels sit at -frameX, -frameY inside its frame.
+        cairo_rectangle(cr, -r.fx, -r.fy, r.w, r.h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, page, -r.fx - r.x, -r.fy - r.y);
+        if (p.tint != 0xFFFFFF) {
+            // Multiply by the tint: draw the picture, then its tinted mask.
+            cairo_push_group(cr);
+            cairo_set_source_surface(cr, page, -r.fx - r.x, -r.fy - r.y);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_rgb(cr, ((p.tint >> 16) & 255) / 255.0, ((p.tint >> 8) & 255) / 255.0,
+                                 (p.tint & 255) / 255.0);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(cr, page, -r.fx - r.x, -r.fy - r.y);
+            cairo_paint(cr);
+            cairo_pop_group_to_source(cr);
+        }
+        cairo_paint_with_alpha(cr, p.alpha);
+        cairo_restore(cr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string lib, atlas, out;
+    std::string lib, atlas, out, scene, sceneOut;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--lib")
@@ -77,6 +108,10 @@ int main(int argc, char** argv) {
             atlas = v;
         else if (k == "--out")
             out = v;
+        else if (k == "--scene")
+            scene = v;
+        else if (k == "--scene-out")
+            sceneOut = v;
     }
     try {
         std::ifstream in(lib);
@@ -132,6 +167,64 @@ int main(int argc, char** argv) {
                     }
                 }
             };
+        if (!scene.empty()) {
+            // A screen laid out as the game lays it out: pictures and movies at their places.
+            std::ifstream sf(scene);
+            if (!sf) {
+                throw std::runtime_error(scene + ": cannot read");
+            }
+            int W = 2048, H = 1536;
+            std::vector<Piece> pieces;
+            std::string line;
+            while (std::getline(sf, line)) {
+                std::istringstream ls(line);
+                std::string kind, name, xs;
+                double y = 0, scale = 1;
+                if (!(ls >> kind) || kind[0] == '#') {
+                    continue;
+                }
+                if (kind == "size") {
+                    ls >> W >> H;
+                    continue;
+                }
+                ls >> name >> xs >> y;
+                std::string opt;
+                double sw = 0, sh = 0, mirror = 1;
+                while (ls >> opt) {
+                    if (opt.rfind("stretch=", 0) == 0) {
+                        std::sscanf(opt.c_str() + 8, "%lf,%lf", &sw, &sh);
+                    } else if (opt == "mirror") {
+                        mirror = -1;
+                    } else {
+                        scale = std::stod(opt);
+                    }
+                }
+                cairo_matrix_t m;
+                if (kind == "image") {
+                    if (!regions.count(name)) {
+                        throw std::runtime_error(scene + ": no region " + name);
+                    }
+                    const Region& r = regions[name];
+                    double x = xs == "center" ? (W - r.fw * scale) / 2 : std::stod(xs);
+                    double sx = sw > 0 ? sw / r.fw : scale, sy = sh > 0 ? sh / r.fh : scale;
+                    cairo_matrix_init(&m, sx, 0, 0, sy, x, y);
+                    pieces.push_back({name, m, 1.0, 0xFFFFFF});
+                } else if (kind == "movie") {
+                    if (!movies.count(name)) {
+                        throw std::runtime_error(scene + ": no movie " + name);
+                    }
+                    cairo_matrix_init(&m, scale * mirror, 0, 0, scale, std::stod(xs), y);
+                    collect(*movies[name], m, 1.0, 0, pieces);
+                }
+            }
+            cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W / 2, H / 2);
+            cairo_t* cr = cairo_create(surf);
+            cairo_scale(cr, 0.5, 0.5);
+            drawPieces(cr, pieces, page, regions);
+            cairo_destroy(cr);
+            cairo_surface_write_to_png(surf, sceneOut.c_str());
+            cairo_surface_destroy(surf);
+        }
         constexpr int CELL = 240, LABEL = 22, COLS = 6, ROWS = 5;
         std::vector<const nlohmann::json*> list;
         for (const auto& m : doc["movies"]) {
@@ -164,36 +257,13 @@ int main(int argc, char** argv) {
                 int cx = int(k % COLS) * CELL, cy = int(k / COLS) * (CELL + LABEL);
                 if (!pieces.empty()) {
                     double sc = std::min(1.0, (CELL - 16) / std::max(maxX - minX, maxY - minY));
-                    for (const auto& p : pieces) {
-                        const Region& r = regions[p.image];
-                        cairo_save(cr);
-                        cairo_translate(cr, cx + 8 + (CELL - 16 - (maxX - minX) * sc) / 2,
-                                        cy + 8 + (CELL - 16 - (maxY - minY) * sc) / 2);
-                        cairo_scale(cr, sc, sc);
-                        cairo_translate(cr, -minX, -minY);
-                        cairo_transform(cr, &p.m);
-                        // The region's pixels sit at -frameX, -frameY inside its frame.
-                        cairo_rectangle(cr, -r.fx, -r.fy, r.w, r.h);
-                        cairo_clip(cr);
-                        cairo_set_source_surface(cr, page, -r.fx - r.x, -r.fy - r.y);
-                        if (p.tint != 0xFFFFFF) {
-                            // Multiply by the tint: draw the picture, then its tinted mask.
-                            cairo_push_group(cr);
-                            cairo_set_source_surface(cr, page, -r.fx - r.x, -r.fy - r.y);
-                            cairo_paint(cr);
-                            cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-                            cairo_set_source_rgb(cr, ((p.tint >> 16) & 255) / 255.0,
-                                                 ((p.tint >> 8) & 255) / 255.0,
-                                                 (p.tint & 255) / 255.0);
-                            cairo_paint(cr);
-                            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-                            cairo_set_source_surface(cr, page, -r.fx - r.x, -r.fy - r.y);
-                            cairo_paint(cr);
-                            cairo_pop_group_to_source(cr);
-                        }
-                        cairo_paint_with_alpha(cr, p.alpha);
-                        cairo_restore(cr);
-                    }
+                    cairo_save(cr);
+                    cairo_translate(cr, cx + 8 + (CELL - 16 - (maxX - minX) * sc) / 2,
+                                    cy + 8 + (CELL - 16 - (maxY - minY) * sc) / 2);
+                    cairo_scale(cr, sc, sc);
+                    cairo_translate(cr, -minX, -minY);
+                    drawPieces(cr, pieces, page, regions);
+                    cairo_restore(cr);
                 }
                 cairo_set_source_rgb(cr, 1, 1, 1);
                 cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,

@@ -18,6 +18,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/tween/Juggler.h"
 #include "support/app/TempDir.h"
+#include "support/app/TestRuntime.h"
 
 #include <fstream>
 #include <iterator>
@@ -422,4 +423,21 @@ TEST(Runtime, NativeOverlayStaysOnTopWhileItHoldsSomethingAndLeavesWhenEmpty) {
     rt.stepFrames(1);
     EXPECT_EQ(rt.stage()->getChildIndex(overlay.get()), -1);
     EXPECT_EQ(rt.stage()->numChildren(), 2);
+}
+
+TEST(TestRuntime, CollectsFrameErrorsAndTapsInStageUnits) {
+    support::app::TestRuntime t({.width = 200, .height = 100});
+    t->setStageSizer([](int w, int h) { return Runtime::StageSize{w * 2.0, h * 2.0}; });
+    TouchLog log;
+    listenTouches(*t->stage(), log);
+    t->addEnterFrameListener([](double) { throw std::runtime_error("late"); });
+    t.tapStage(300, 100);
+    t->stepFrames(1);
+    ASSERT_EQ(log.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(log.points[0].x, 300);
+    EXPECT_DOUBLE_EQ(log.points[0].y, 100);
+    EXPECT_EQ(t.errors(), (std::vector<std::string>{"enter-frame: late"}));
+    t->sendLifecycle(device::AppEvent::Deactivate);
+    t->stepFrames(1);
+    EXPECT_FALSE(t.lifecycle().isActive());
 }

@@ -563,7 +563,10 @@ def iceLayer(d, w, h, p):
         d.add(line(x1, y1, max(10, min(w - 10, x2)), max(10, min(h - 10, y2)), WHITE, 3,
                    opacity=0.6))
     if level == 2:
-        d.add(poly(star_points(w / 2, h / 2, w * 0.22, w * 0.08, 6), fill=WHITE, opacity=0.5))
+        # The second layer: a thicker inner slab, so two layers read apart from one.
+        d.add(rect(18, 18, w - 36, h - 36, 10, fill="#4f9ad8", opacity=0.55, stroke=WHITE,
+                   sw=5))
+        d.add(poly(star_points(w / 2, h / 2, w * 0.22, w * 0.08, 6), fill=WHITE, opacity=0.6))
 
 
 @template

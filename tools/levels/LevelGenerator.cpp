@@ -1,6 +1,7 @@
 #include "levels/LevelGenerator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -161,10 +162,12 @@ std::vector<LevelRecord> LevelGenerator::levels(int count) const {
     std::vector<LevelRecord> out(static_cast<std::size_t>(count));
     std::vector<std::string> errors(static_cast<std::size_t>(count));
     const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    // Levels differ a lot in cost; each thread takes the next level nobody has taken.
+    std::atomic<int> next{0};
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            for (int n = static_cast<int>(t); n < count; n += static_cast<int>(threads)) {
+        pool.emplace_back([&] {
+            for (int n = next++; n < count; n = next++) {
                 try {
                     out[static_cast<std::size_t>(n)] = level(n + 1);
                 } catch (const std::exception& e) {

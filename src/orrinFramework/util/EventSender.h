@@ -75,35 +75,40 @@ public:
             _entry = std::move(entry);
         }
 
-        // The same member function of the same object is the same listener.
-        template <class Obj, class M>
-        static Listener bind(Obj* object, M Obj::*member) {
-            static_assert(std::is_member_function_pointer_v<M Obj::*>,
+        // The same member function of the same object is the same listener, whichever base of
+        // the object it is bound through.
+        template <class Obj, class C, class M>
+        static Listener bind(Obj* object, M C::*member) {
+            static_assert(std::is_member_function_pointer_v<M C::*>,
                           "bind takes a member function");
-            using P = M Obj::*;
-            constexpr int shape = std::is_invocable_v<P, Obj*>                  ? 0
-                                  : std::is_invocable_v<P, Obj*, const Sender&> ? 1
-                                  : std::is_invocable_v<P, Obj*, const Sender&, const Argument&>
-                                      ? 2
-                                      : -1;
+            static_assert(std::is_base_of_v<C, Obj>, "the member must belong to the object");
+            using P = M C::*;
+            C* target = object;
+            constexpr int shape = std::is_invocable_v<P, C*>                                   ? 0
+                                  : std::is_invocable_v<P, C*, const Sender&>                  ? 1
+                                  : std::is_invocable_v<P, C*, const Sender&, const Argument&> ? 2
+                                                                                               : -1;
             static_assert(shape >= 0,
                           "an EventSender listener takes no parameters, the sender, or the sender "
                           "and the argument");
             std::function<void(const Sender&, const Argument&)> call;
             if constexpr (shape == 0)
-                call = [object, member](const Sender&, const Argument&) { (object->*member)(); };
+                call = [target, member](const Sender&, const Argument&) { (target->*member)(); };
             else if constexpr (shape == 1)
-                call = [object, member](const Sender& s, const Argument&) { (object->*member)(s); };
+                call = [target, member](const Sender& s, const Argument&) { (target->*member)(s); };
             else
-                call = [object, member](const Sender& s, const Argument& a) {
-                    (object->*member)(s, a);
+                call = [target, member](const Sender& s, const Argument& a) {
+                    (target->*member)(s, a);
                 };
             Listener l;
             auto entry = std::make_shared<Entry>();
             entry->shape = shape;
             entry->call = std::move(call);
-            entry->key.object = static_cast<const void*>(object);
-            entry->key.memberType = &typeid(M Obj::*);
+            if constexpr (std::is_polymorphic_v<Obj>)
+                entry->key.object = dynamic_cast<const void*>(object);  // the whole object
+            else
+                entry->key.object = static_cast<const void*>(object);
+            entry->key.memberType = &typeid(P);
             static_assert(sizeof(member) <= sizeof(entry->key.memberBytes),
                           "member pointer too large for the identity key");
             std::memcpy(entry->key.memberBytes.data(), &member, sizeof(member));
@@ -193,25 +198,25 @@ public:
     // Appends a persistent listener unless it is already there. Returns the listener, so that a
     // wrapped lambda can be kept for removeListener.
     Listener addListener(Listener listener);
-    template <class Obj, class M>
-    Listener addListener(Obj* object, M Obj::*member) {
+    template <class Obj, class C, class M>
+    Listener addListener(Obj* object, M C::*member) {
         return addListener(Listener::bind(object, member));
     }
     // Appends a listener for the next dispatch only; duplicates are kept.
     void listenOnce(Listener listener);
-    template <class Obj, class M>
-    void listenOnce(Obj* object, M Obj::*member) {
+    template <class Obj, class C, class M>
+    void listenOnce(Obj* object, M C::*member) {
         listenOnce(Listener::bind(object, member));
     }
     // Persistent list only; once-listeners cannot be removed on their own.
     void removeListener(const Listener& listener);
-    template <class Obj, class M>
-    void removeListener(Obj* object, M Obj::*member) {
+    template <class Obj, class C, class M>
+    void removeListener(Obj* object, M C::*member) {
         removeListener(Listener::bind(object, member));
     }
     bool hasListener(const Listener& listener) const;
-    template <class Obj, class M>
-    bool hasListener(Obj* object, M Obj::*member) const {
+    template <class Obj, class C, class M>
+    bool hasListener(Obj* object, M C::*member) const {
         return hasListener(Listener::bind(object, member));
     }
     bool isListened() const;

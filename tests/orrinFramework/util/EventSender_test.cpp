@@ -58,6 +58,33 @@ TEST_F(EventSenderTest, BoundMemberIsTheSameListenerWhereverItIsTaken) {
     EXPECT_FALSE(ev.isListened());
 }
 
+struct Base {
+    virtual ~Base() = default;
+    int calls = 0;
+    void onBase() { ++calls; }
+};
+struct Other {
+    virtual ~Other() = default;
+    int pad = 0;
+};
+struct Derived : Other, Base {
+    void onDerived() { ++calls; }
+};
+
+TEST_F(EventSenderTest, ABaseMethodBoundThroughAnyBaseIsOneListener) {
+    Derived d;
+    Base* asBase = &d;
+    ev.addListener(&d, &Base::onBase);
+    ev.addListener(asBase, &Base::onBase);
+    EXPECT_TRUE(ev.hasListener(asBase, &Base::onBase));
+    ev.addListener(&d, &Derived::onDerived);
+    ev.dispatch();
+    EXPECT_EQ(d.calls, 2);
+    ev.removeListener(asBase, &Base::onBase);
+    EXPECT_FALSE(ev.hasListener(&d, &Base::onBase));
+    EXPECT_TRUE(ev.hasListener(&d, &Derived::onDerived));
+}
+
 TEST_F(EventSenderTest, TwoLambdasAreTwoListenersButAKeptOneIsItself) {
     int calls = 0;
     auto f = [&calls] { ++calls; };

@@ -614,7 +614,8 @@ int Runtime::run(std::optional<int> frames) {
         }
         last = frameStart;
         runFrame(passed);
-        if (!_config.headless && !pacedBySwap) {
+        // A minimised window's swap may not wait for anything: the timer paces it then.
+        if (!_config.headless && (!pacedBySwap || _lifecycle->isInBackground())) {
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(FRAME_SECONDS));
             auto now = Clock::now();

@@ -396,6 +396,14 @@ std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix
     return names;
 }
 
+std::vector<std::shared_ptr<display::Texture>> AssetManager::getTextures(
+    const std::string& prefix) const {
+    std::vector<std::shared_ptr<display::Texture>> out;
+    for (const auto& name : getTextureNames(prefix))
+        out.push_back(getTexture(name));
+    return out;
+}
+
 std::shared_ptr<nlohmann::json> AssetManager::getObject(const std::string& name) const {
     auto it = _objects.find(name);
     return it == _objects.end() ? nullptr : it->second;

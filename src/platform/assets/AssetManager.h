@@ -79,6 +79,9 @@ public:
     std::shared_ptr<display::Texture> getTexture(const std::string& name) const;
     // Textures and atlas regions whose names start with `prefix`, sorted by name.
     std::vector<std::string> getTextureNames(const std::string& prefix = {}) const;
+    // The textures of those names, in the same order.
+    std::vector<std::shared_ptr<display::Texture>> getTextures(
+        const std::string& prefix = {}) const;
     std::shared_ptr<nlohmann::json> getObject(const std::string& name) const;
     std::shared_ptr<pugi::xml_document> getXml(const std::string& name) const;
     // Sounds (ogg, mp3, wav files), decoded by the audio engine.

@@ -107,6 +107,9 @@ TEST_F(AssetManagerTest, FolderStandsForEveryFileBelowItAndItemsAreNamedWithoutE
     EXPECT_DOUBLE_EQ(m->getTexture("back2")->width(), 8);
     EXPECT_DOUBLE_EQ(m->getTexture("back2")->height(), 6);
     EXPECT_EQ(m->getTextureNames("btn"), (std::vector<std::string>{"btn0", "btn1", "btn2"}));
+    auto frames = m->getTextures("btn");
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_DOUBLE_EQ(frames[2]->region().x, 8);  // btn2 sits 8 pixels in
 }
 
 TEST_F(AssetManagerTest, AtlasPairsByImagePathElseBySameBaseName) {

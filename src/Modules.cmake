@@ -7,7 +7,7 @@ gf_module(gf_platform_core    DIR platform/core    DEPS Threads::Threads nlohman
 gf_module(gf_platform_tween   DIR platform/tween   DEPS gf_platform_core)
 gf_module(gf_platform_display DIR platform/display DEPS gf_platform_tween PkgConfig::FREETYPE pugixml::pugixml)
 gf_module(gf_platform_render  DIR platform/render  DEPS gf_platform_display PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
-gf_module(gf_platform_assets  DIR platform/assets  DEPS gf_platform_display gf_platform_net gf_platform_audio PkgConfig::SDL2 PkgConfig::SDL2_IMAGE pugixml::pugixml)
+gf_module(gf_platform_assets  DIR platform/assets  DEPS gf_platform_display gf_platform_net gf_platform_audio gf_platform_device PkgConfig::SDL2 PkgConfig::SDL2_IMAGE pugixml::pugixml)
 gf_module(gf_platform_ui      DIR platform/ui      DEPS gf_platform_display gf_platform_tween)
 gf_module(gf_platform_store   DIR platform/store   DEPS gf_platform_core PkgConfig::SQLITE3 PkgConfig::SDL2)
 gf_module(gf_platform_net     DIR platform/net     DEPS gf_platform_core PkgConfig::CURL)

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/device/UncaughtErrors.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
@@ -55,6 +56,19 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
         return false;
     }
     return true;
+}
+
+// A callback that throws is a fault of its caller: it goes to the uncaught-error hook, and the
+// load goes on, so one bad handler does not leave a queue half loaded for good.
+template <class F>
+void guardedCall(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        device::UncaughtErrors::report(e);
+    } catch (...) {
+        device::UncaughtErrors::reportUnknown();
+    }
 }
 
 template <class Map, class Value>
@@ -313,13 +327,15 @@ void AssetManager::onResult(const std::shared_ptr<Session>& session, Result r) {
         AssetLoadError e{r.file, r.file + ": " + r.error};
         core::Log::warning(TAG, e.message);
         if (session->onError)
-            session->onError(e);
+            guardedCall([&] { session->onError(e); });
         if (session->cancelled)
             return;  // the error handler purged or disposed
     }
     if (session->onProgress) {
-        session->onProgress(static_cast<double>(session->done) /
-                            static_cast<double>(session->total));
+        guardedCall([&] {
+            session->onProgress(static_cast<double>(session->done) /
+                                static_cast<double>(session->total));
+        });
         if (session->cancelled)
             return;
     }
@@ -349,7 +365,7 @@ void AssetManager::buildAtlases(Session& session) {
             AssetLoadError e{a.file, a.file + ": " + problem};
             core::Log::warning(TAG, e.message);
             if (session.onError)
-                session.onError(e);
+                guardedCall([&] { session.onError(e); });
             if (session.cancelled)
                 return;
         }
@@ -363,7 +379,7 @@ void AssetManager::finish(const std::shared_ptr<Session>& session) {
         return;
     _loading = nullptr;
     if (session->onComplete)
-        session->onComplete();
+        guardedCall([&] { session->onComplete(); });
 }
 
 // 3. Reading --------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/assets/DecodeWorker.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/MainThread.h"
+#include "platform/device/UncaughtErrors.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
@@ -256,6 +257,27 @@ TEST_F(AssetManagerTest, RemovePurgeAndDispose) {
     EXPECT_TRUE(m->isDisposed());
     m->enqueue("p");
     EXPECT_EQ(m->numQueuedAssets(), 0u);
+}
+
+TEST_F(AssetManagerTest, ACallbackThatThrowsIsReportedAndTheLoadGoesOn) {
+    fx::writePng(path("t/a.png"), 4, 4, 0);
+    fx::writePng(path("t/b.png"), 4, 4, 0);
+    std::vector<std::string> reported;
+    platform::device::UncaughtErrors::setHandler(
+        [&](const platform::device::ErrorInfo& e) { reported.push_back(e.message); });
+    auto m = AssetManager::create();
+    m->enqueue("t");
+    m->enqueue("t/missing.json");
+    int completes = 0;
+    m->loadQueue([&] { ++completes; },
+                 [](const AssetLoadError&) { throw std::runtime_error("bad handler"); },
+                 [](double) { throw std::runtime_error("bad progress"); });
+    EXPECT_TRUE(fx::pumpUntil([&] { return completes == 1; }));
+    platform::device::UncaughtErrors::setHandler(nullptr);
+    EXPECT_NE(m->getTexture("a"), nullptr);
+    EXPECT_NE(m->getTexture("b"), nullptr);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "bad handler"), 1);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "bad progress"), 3);
 }
 
 TEST_F(AssetManagerTest, ManagerDestroyedDuringALoadGetsNoCallbacks) {

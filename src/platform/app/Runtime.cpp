@@ -114,8 +114,10 @@ Runtime* Runtime::current() {
 }
 
 bool Runtime::open() {
-    if (_opened)
+    if (_ready)
         return true;
+    if (_opened)
+        return false;  // an earlier attempt failed; lastError() says why
     // Touches and mouse stay apart: each arrives once, as itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -173,6 +175,7 @@ bool Runtime::open() {
     _stage = display::Stage::create(_config.width, _config.height, _config.stageColor);
     _overlay = display::Sprite::create();
     updateViewport();
+    _ready = true;
     return true;
 }
 

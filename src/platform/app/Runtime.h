@@ -205,7 +205,8 @@ private:
 
     RuntimeConfig _config;
     std::string _lastError;
-    bool _opened = false;
+    bool _opened = false;  // SDL is initialised
+    bool _ready = false;   // open() succeeded
     bool _sdlVideo = false;
     std::unique_ptr<GlSurface> _surface;
     std::unique_ptr<RenderHost> _render;

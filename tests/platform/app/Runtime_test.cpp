@@ -378,6 +378,10 @@ TEST(Runtime, HeadlessWithoutAnyGlFallsBackToTheRecordingBackendWithALogLine) {
         EXPECT_FALSE(rt.open());
         EXPECT_NE(rt.lastError().find("cannot open the game window"), std::string::npos)
             << rt.lastError();
+        // Frames of a runtime that did not open do nothing, and do not crash.
+        rt.stepFrames(2);
+        EXPECT_EQ(rt.frameCount(), 0);
+        EXPECT_EQ(rt.run(3), 1);
     }
     if (before)
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);

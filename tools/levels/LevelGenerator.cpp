@@ -77,7 +77,7 @@ DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
     }
     p.symmetric = rng.chance(0.85);
     p.layerShare =
-        std::clamp(0.25 + 0.5 * dv + (rng.uniform() - 0.5) * 0.2 + (d.hard ? 0.1 : 0.0), 0.2, 1.0);
+        std::clamp(0.25 + 0.42 * dv + (rng.uniform() - 0.5) * 0.2 + (d.hard ? 0.1 : 0.0), 0.2, 1.0);
     p.layerPattern = cycled(_settings.seed, 0x9A77ULL, num, BoardDesigner::PATTERN_COUNT);
     if (num >= FIRST_DOUBLE_LAYER_LEVEL) {
         p.doubleShare = num < FIRST_LOCK_LEVEL
@@ -100,17 +100,29 @@ DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
 
 int LevelGenerator::starTime(const Board& board, int num, const Difficulty& d,
                              std::uint64_t seed) const {
-    double slowest = 0;
-    const int maxMoves = 200 + 4 * board.playableCount();
+    // A run that needs more turns than the longest allowed time holds cannot make the level.
+    const double think = thinkSeconds(d);
+    const int maxMoves = static_cast<int>(MAX_GENERATED_STAR_TIME / think) + 1;
+    std::vector<double> times;
+    int tooLong = 0;
     for (int run = 0; run < SIM_RUNS; ++run) {
         MatchSimulator sim(board, Rng::mix(seed, static_cast<std::uint64_t>(num) * 16 + run));
         const SimResult r = sim.play(maxMoves);
-        if (!r.won)
-            return -1;
-        slowest = std::max(slowest, r.animSeconds + r.moves * thinkSeconds(d));
+        if (!r.won) {
+            if (++tooLong > SIM_RUNS / 2)
+                return -1;
+            continue;
+        }
+        times.push_back(r.animSeconds + r.moves * think);
     }
+    // The middle run sets the pace: the countdown's 2.1 times covers the unlucky ones, and the
+    // validator's slow player with its own colours must still win in it.
+    while (static_cast<int>(times.size()) < SIM_RUNS)
+        times.push_back(1e9);
+    std::sort(times.begin(), times.end());
+    const double typical = times[static_cast<std::size_t>(SIM_RUNS / 2)];
     const int t =
-        std::max(MIN_GENERATED_STAR_TIME, static_cast<int>(std::ceil(slowest + EXTRA_SECONDS)));
+        std::max(MIN_GENERATED_STAR_TIME, static_cast<int>(std::ceil(typical + EXTRA_SECONDS)));
     return t > MAX_GENERATED_STAR_TIME ? -1 : t;
 }
 

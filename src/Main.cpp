@@ -1,8 +1,13 @@
 #include "Main.h"
 
 #include "DIZeroroRezor.h"
+#include "Game.h"
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/device/PlatformDisplayService.h"
+#include "orrinFramework/motion/MainJuggler.h"
+#include "platform/app/Runtime.h"
+#include "platform/display/Stage.h"
+#include "project/util/MobileUtilsHelper.h"
 
 using orrinFramework::device::DeviceInfo;
 using orrinFramework::device::DisplayScale;
@@ -12,6 +17,42 @@ namespace {
 NativeScreen g_screen;
 double g_iOSBottomOffset = 0;
 }  // namespace
+
+Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
+    const NativeScreen screen{runtime.viewportWidth(), runtime.viewportHeight()};
+    if (!orrinFramework::device::NativeDisplayService::installed())
+        orrinFramework::device::NativeDisplayService::install(
+            std::make_shared<orrinFramework::device::PlatformDisplayService>());
+
+    project::util::MobileUtilsHelper mobileUtils(screen);
+    DeviceInfo::init(screen);
+
+    startDisplay(screen);
+    // The framework stage is as large as the viewport in pixels; the root carries the scale.
+    runtime.setStageSizer([](int w, int h) {
+        return platform::app::Runtime::StageSize{double(w), double(h)};
+    });
+    orrinFramework::motion::MainJuggler::install(runtime.sharedJuggler());
+    _root = Game::create();
+    runtime.stage()->addChild(_root);
+
+    acceptedPPEvent = orrinFramework::util::EventSender::create(this);
+    main = this;
+    onRootCreated();
+}
+
+Main::~Main() {
+    if (main == this)
+        main = nullptr;
+    if (_root)
+        _root->removeFromParent();
+    orrinFramework::motion::MainJuggler::install(nullptr);
+}
+
+void Main::onRootCreated() {
+    _runtime.start();
+    _root->launchApp();
+}
 
 double Main::iOSBottomOffset() {
     if (g_iOSBottomOffset == 0 && g_screen.fullScreenHeight > 0)
@@ -39,9 +80,6 @@ DisplayScale::Result Main::startDisplay(const NativeScreen& screen) {
         bottomBackgroundBorderIOS =
             screen.fullScreenHeight - DIZeroroRezor::IPADPRO_SAFERECT_LANDSCAPE->height;
     }
-    if (!orrinFramework::device::NativeDisplayService::installed())
-        orrinFramework::device::NativeDisplayService::install(
-            std::make_shared<orrinFramework::device::PlatformDisplayService>());
     // This request comes after the publisher utility's and is the one that holds.
     DeviceInfo::prepareFullscreen(screen);
     DeviceInfo::setFullscreenCroppingCutout();
@@ -63,6 +101,7 @@ void Main::resetForTests() {
     REMOTE_CONFIG = nullptr;
     SantaEventConfig = nullptr;
     acceptedPPEvent.reset();
+    main = nullptr;
     g_screen = {};
     g_iOSBottomOffset = 0;
     DisplayScale::reset();

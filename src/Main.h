@@ -1,12 +1,18 @@
 #pragma once
 // The entry of the program and the holder of the stage's logical size.
 //
-// What stands here is the display part of the start-up: the viewport from the full screen (and
-// the publisher utility's safe rectangles), the immersive mode that keeps the picture out of
-// cut-outs, the scale factor, the logical stage and the pixels per logical unit, which every
-// layout reads as Main::stageWidth, Main::stageHeight and Main::scaleY. The rest of the start-up
-// (error capture, the publisher utility, the splash, the display framework with its root Game,
-// the remote-configuration request) arrives with the application shell.
+// The start-up sequence, in this order:
+//   1. error capture                       - arrives with the shell's error handler (until then
+//                                            the runtime's own handler reports frame errors)
+//   2. the publisher utility's start-up    - MobileUtilsHelper
+//   3. the device facts                    - DeviceInfo::init
+//   4. the launch splash                   - arrives with the shell
+//   5. the display framework               - startDisplay: viewport, immersive mode clear of
+//                                            cut-outs, scale factor, logical stage; then the
+//                                            root Game on the stage and the main clock
+//   6. acceptedPPEvent, Main::main
+//   7. the remote-configuration request    - arrives with the cloud client
+// Every layout reads Main::stageWidth, Main::stageHeight and Main::scaleY.
 #include <memory>
 #include <optional>
 
@@ -16,8 +22,25 @@
 #include "orrinFramework/device/NativeDisplayService.h"
 #include "orrinFramework/util/EventSender.h"
 
+class Game;
+namespace platform::app {
+class Runtime;
+}
+
 class Main {
 public:
+    // Runs the start-up sequence on the runtime's stage (the runtime is open). The viewport the
+    // runtime renders into stands for the device's full screen.
+    explicit Main(platform::app::Runtime& runtime);
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    // The Main object while it exists.
+    static inline Main* main = nullptr;
+    const std::shared_ptr<Game>& root() const { return _root; }
+    platform::app::Runtime& runtime() { return _runtime; }
+
     // Logical width: the viewport width divided by scaleY.
     static inline double stageWidth = 0;
     // Logical height: 384 x scale factor.
@@ -49,4 +72,11 @@ public:
 
     // Every static back to its value before the start-up (tests).
     static void resetForTests();
+
+private:
+    // The root created: the display framework runs and the root is scaled.
+    void onRootCreated();
+
+    platform::app::Runtime& _runtime;
+    std::shared_ptr<Game> _root;
 };

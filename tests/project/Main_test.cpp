@@ -78,3 +78,59 @@ TEST_F(MainScaleTest, AnOfferedNotchRectangleNarrowsTheViewport) {
 }
 
 }  // namespace
+
+#include "Game.h"
+#include "orrinFramework/motion/MainJuggler.h"
+#include "platform/device/DisplayServices.h"
+#include "platform/display/Stage.h"
+#include "support/app/TestRuntime.h"
+
+namespace {
+
+class MainStartTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Main::resetForTests();
+        DeviceInfo::resetForTests();
+        DeviceAdapt::setScaleFactor(0);
+        NativeDisplayService::install(nullptr);
+    }
+};
+
+TEST_F(MainStartTest, StartsTheRootScaledOnTheStage) {
+    support::app::TestRuntime rt({.width = 1920, .height = 1080});
+    auto display = std::make_shared<RecordingDisplay>();
+    NativeDisplayService::install(display);
+    {
+        Main main(rt.runtime());
+        EXPECT_EQ(Main::main, &main);
+        ASSERT_NE(main.root(), nullptr);
+        EXPECT_EQ(main.root()->parent(), rt->stage().get());
+        EXPECT_DOUBLE_EQ(main.root()->scaleY(), 1.40625);
+        EXPECT_EQ(DeviceAdapt::scaleFactor(), 2);
+        EXPECT_EQ(DeviceInfo::WIDTH, 1920);
+        EXPECT_EQ(rt->stage()->stageWidth(), 1920);
+        EXPECT_EQ(&orrinFramework::motion::MainJuggler::get(), &rt->juggler());
+        ASSERT_NE(Main::acceptedPPEvent, nullptr);
+        // The publisher utility's request first, then the one that holds.
+        EXPECT_EQ(display->modes,
+                  (std::vector<std::string>{"prepare", "immersive cutout_short_edges", "prepare",
+                                            "immersive cutout_never"}));
+        EXPECT_TRUE(rt->isStarted());
+        rt->stepFrames(2);
+        EXPECT_TRUE(rt.errors().empty());
+    }
+    EXPECT_EQ(Main::main, nullptr);
+}
+
+TEST_F(MainStartTest, WithoutADisplayServiceThePlatformOneIsUsed) {
+    support::app::TestRuntime rt({.width = 2048, .height = 1536});
+    Main main(rt.runtime());
+    EXPECT_EQ(DeviceAdapt::scaleFactor(), 4);
+    EXPECT_DOUBLE_EQ(main.root()->scaleX(), 1);
+    EXPECT_EQ(platform::device::DisplayServices::shared().displayMode(), "immersive");
+    EXPECT_EQ(platform::device::DisplayServices::shared().cutoutMode(),
+              platform::device::CutoutMode::Never);
+}
+
+}  // namespace

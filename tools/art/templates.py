@@ -585,9 +585,14 @@ def frameStrip(d, w, h, p):
             d.add(path("M%g,%g L%g,%g A%g,%g 0 0 1 %g,%g Z" % (w, h, w - r, h, r, r, w, h - r),
                        fill=c))
     else:
+        # Inner corner, seen unturned: the hole's side of the frame is x = 0 along the bottom
+        # half and the hole's corner is (0, h/2); the bands keep their distance from the hole,
+        # round about that corner and straight beside it.
+        cy = h / 2
         for i, c in enumerate(reversed(cols)):
             r = w - i * bw
-            d.add(path("M0,0 L%g,0 A%g,%g 0 0 1 0,%g Z" % (r, r, r, r), fill=c))
+            d.add(group([circle(0, cy, r, fill=c), rect(0, cy, r, h - cy, 0, fill=c)],
+                        clip=d.clip(rect(0, 0, w, h))))
 
 
 @template

@@ -189,10 +189,12 @@ int main(int argc, char** argv) {
                 }
                 ls >> name >> xs >> y;
                 std::string opt;
-                double sw = 0, sh = 0, mirror = 1;
+                double sw = 0, sh = 0, mirror = 1, rot = 0;
                 while (ls >> opt) {
                     if (opt.rfind("stretch=", 0) == 0) {
                         std::sscanf(opt.c_str() + 8, "%lf,%lf", &sw, &sh);
+                    } else if (opt.rfind("rot=", 0) == 0) {
+                        rot = std::stod(opt.substr(4)) * 3.14159265358979 / 180.0;
                     } else if (opt == "mirror") {
                         mirror = -1;
                     } else {
@@ -207,7 +209,9 @@ int main(int argc, char** argv) {
                     const Region& r = regions[name];
                     double x = xs == "center" ? (W - r.fw * scale) / 2 : std::stod(xs);
                     double sx = sw > 0 ? sw / r.fw : scale, sy = sh > 0 ? sh / r.fh : scale;
-                    cairo_matrix_init(&m, sx, 0, 0, sy, x, y);
+                    // Turned about the picture's top-left corner, then scaled.
+                    cairo_matrix_init(&m, std::cos(rot) * sx, std::sin(rot) * sx,
+                                      -std::sin(rot) * sy, std::cos(rot) * sy, x, y);
                     pieces.push_back({name, m, 1.0, 0xFFFFFF});
                 } else if (kind == "movie") {
                     if (!movies.count(name)) {

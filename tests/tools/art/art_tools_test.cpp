@@ -2,6 +2,7 @@
 // packer and builder, including the clear failures on bad input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -251,5 +252,39 @@ TEST_F(ArtToolsTest, AtlasListRejectsDuplicateNames) {
     fs::path list = write("t.atlas", "region a x.svg\nregion a y.svg\n");
     EXPECT_THROW(tools::atlas::AtlasBuilder(list.string(), 4), std::runtime_error);
 }
+
+struct TableCase {
+    const char* what;
+    const char* table;
+    const char* expected;
+};
+
+class GeneratorFailures : public ArtToolsTest, public testing::WithParamInterface<TableCase> {};
+
+// The SVG generator refuses a bad table line with the file, the line and the entry.
+TEST_P(GeneratorFailures, NameTheTableLine) {
+    fs::path src = _dir / "src";
+    fs::create_directories(src);
+    std::ofstream(src / "bad.regions") << GetParam().table;
+    fs::path log = _dir / "log.txt";
+    std::string cmd = "python3 " + std::string(GF_SOURCE_DIR) + "/tools/art/gen_art.py --src " +
+                      src.string() + " --out " + (_dir / "out").string() +
+                      " --font4 f4.png --font2 f2.png > " + log.string() + " 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("bad.regions:2"), std::string::npos) << text;
+    EXPECT_NE(text.find(GetParam().expected), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Art, GeneratorFailures,
+    testing::Values(
+        TableCase{"template", "atlas a folder=a\nthing 10 10 nosuch\n",
+                  "unknown template 'nosuch'"},
+        TableCase{"size", "atlas a folder=a\nthing ten 10 solid\n", "numbers"},
+        TableCase{"param", "atlas a folder=a\nflagX 10 10 flag kind=XX\n", "region flagX"},
+        TableCase{"flag", "atlas a folder=a\nthing 10 10 solid shiny\n", "unknown flag 'shiny'"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

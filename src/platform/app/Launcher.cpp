@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/SystemDeviceFacts.h"
 #include "platform/store/Store.h"
 
 namespace platform::app {
@@ -116,6 +117,14 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
         *_err << "glimmerfall2: " << runtime.lastError() << "\n";
         return 1;
     }
+    // On the desktop the game's window is the phone's screen: the device facts report its size.
+    auto publishScreen = [](int w, int h) {
+        if (auto facts =
+                std::dynamic_pointer_cast<device::SystemDeviceFacts>(device::DeviceFacts::shared()))
+            facts->setFullScreenSize(device::ScreenSize{w, h});
+    };
+    publishScreen(runtime.viewportWidth(), runtime.viewportHeight());
+    runtime.addResizeListener(publishScreen);
     if (script)
         runtime.setScript(*script);
     if (!o.screenshotFile.empty())

@@ -8,6 +8,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/DeviceFacts.h"
 #include "platform/store/Store.h"
 #include "support/app/TempDir.h"
 
@@ -75,6 +76,8 @@ TEST_F(LauncherTest, HeadlessRunsTheGameForTheFramesAskedOrTheScriptsLength) {
     EXPECT_EQ(run({"--headless", "--frames", "7", "--window", "64x48"}), 0);
     EXPECT_EQ(gameStarts, 1);
     EXPECT_EQ(gameFrames, 7);
+    // The window is the screen the game sees.
+    EXPECT_EQ(device::DeviceFacts::shared()->fullScreenSize(), (device::ScreenSize{64, 48}));
     std::ofstream(dir.file("s.txt")) << "frame 4 tap 10 10\nframe 9 key space\n";
     gameFrames = 0;
     EXPECT_EQ(run({"--headless", "--script", dir.file("s.txt"), "--window", "64x48"}), 0);

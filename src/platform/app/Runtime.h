@@ -121,6 +121,10 @@ public:
     // (the last picture stays). Input, runtime timers and the property tween engine go on.
     void stop(bool suspendRendering = true);
     bool isStarted() const { return _started; }
+    // The native stage's drawing quality ("low", "medium", "high", "best"). Recorded: the GL
+    // painter draws the same at every quality.
+    void setStageQuality(std::string quality) { _stageQuality = std::move(quality); }
+    const std::string& stageQuality() const { return _stageQuality; }
 
     // 3. The frame loop ------------------------------------------------------------------------
     // Runs frames until quit() or, when given, `frames` frames have run; paced at 60 per second
@@ -219,6 +223,7 @@ private:
     ErrorHandler _errorHandler;
 
     bool _started = true;
+    std::string _stageQuality = "high";
     bool _suspendRendering = false;
     bool _quitRequested = false;
     std::int64_t _frame = 0;

@@ -162,6 +162,8 @@ std::string CommandLine::usage(std::string_view program) {
            "  --screenshot-at N     take the screenshot at frame N instead\n"
            "  --script FILE         timed input, one command a line, e.g.\n"
            "                        'frame 30 tap 512 384', 'frame 40 drag 100 100 300 100 20'\n"
+           "                        (also: key NAME, focus-lost, focus-gained, background,\n"
+           "                        foreground, screenshot FILE, quit; window pixels)\n"
            "  --data-dir DIR        keep saved data in DIR instead of the user data folder\n"
            "  --seed N              seed the random generator\n"
            "  --mute                start with sound and music off\n"

@@ -1321,3 +1321,14 @@ def gateHex(d, w, h, p):
     d.add(poly(inner, stroke="#7cc4f0", sw=3, opacity=0.6))
     flake = svgdoc_group(snowflake, w * 0.42, w * 0.42, {"color": "#bfe6ff"}, d)
     d.add(group(flake, transform="translate(%g,%g)" % (w * 0.29, h / 2 - w * 0.21), opacity=0.8))
+
+
+@template
+def appIcon(d, w, h, p):
+    """The game's icon: a golden star tile on a night-blue rounded square with snow."""
+    d.add(rect(0, 0, w, h, w * 0.2, fill=d.linear([(0, "#2f6fd0"), (1, "#0b1d4a")])))
+    for x, y, r in ((0.18, 0.2, 0.05), (0.82, 0.16, 0.04), (0.78, 0.8, 0.05), (0.2, 0.78, 0.035)):
+        flake = svgdoc_group(snowflake, w * r * 2, w * r * 2, {"color": "#bfe6ff"}, d)
+        d.add(group(flake, transform="translate(%g,%g)" % (w * (x - r), h * (y - r))))
+    inner = svgdoc_group(tile, w * 0.7, h * 0.7, {"kind": "2"}, d)
+    d.add(group(inner, transform="translate(%g,%g)" % (w * 0.15, h * 0.13)))

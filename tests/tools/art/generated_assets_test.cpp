@@ -751,4 +751,8 @@ TEST(ArtPictures, EveryLaunchPictureHasItsScreenSize) {
     }
 }
 
+TEST(ArtPictures, NotificationIconIsAPng) {
+    EXPECT_EQ(pngSize(ASSETS / "notifications/largeIcon.png"), std::make_pair(256, 256));
+}
+
 }  // namespace

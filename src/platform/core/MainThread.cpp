@@ -26,10 +26,22 @@ std::size_t MainThread::drain() {
         std::lock_guard lock(q.mutex);
         batch.swap(q.tasks);
     }
-    for (auto& t : batch) {
-        if (t) t();
+    std::size_t ran = 0;
+    for (auto it = batch.begin(); it != batch.end(); ++it) {
+        try {
+            ++ran;
+            if (*it) (*it)();
+        } catch (...) {
+            // The rest of the batch (network replies, decoded pictures) must not be lost with
+            // the failing task: put it back in front of anything posted meanwhile.
+            auto& q = queue();
+            std::lock_guard lock(q.mutex);
+            q.tasks.insert(q.tasks.begin(), std::make_move_iterator(it + 1),
+                           std::make_move_iterator(batch.end()));
+            throw;
+        }
     }
-    return batch.size();
+    return ran;
 }
 
 void MainThread::clear() {

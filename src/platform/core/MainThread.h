@@ -14,7 +14,8 @@ public:
     // Safe from any thread.
     static void post(Task task);
     // Runs every task posted so far, in order; tasks posted while running wait for the next call.
-    // Returns how many ran. Main thread only.
+    // Returns how many ran. Main thread only. A task that throws ends this call with its
+    // exception; the tasks after it stay queued for the next call.
     static std::size_t drain();
     // Drops pending tasks (tests, shutdown).
     static void clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/core/Clock.h"
@@ -42,4 +43,17 @@ TEST(Random, SameSeedRepeatsAndBoundsHoldInEitherOrder) {
         EXPECT_GE(v, -3);
         EXPECT_LE(v, 3);
     }
+}
+
+TEST(MainThread, ATaskThatThrowsKeepsTheRestQueued) {
+    MainThread::clear();
+    std::vector<int> seen;
+    MainThread::post([&] { seen.push_back(1); });
+    MainThread::post([] { throw std::runtime_error("boom"); });
+    MainThread::post([&] { seen.push_back(3); });
+    EXPECT_THROW(MainThread::drain(), std::runtime_error);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(MainThread::pending(), 1u);
+    EXPECT_EQ(MainThread::drain(), 1u);
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
 }

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
                 }
                 ls >> name >> xs >> y;
                 std::string opt;
-                double sw = 0, sh = 0, mirror = 1, rot = 0;
+                double sw = 0, sh = 0, mirror = 1, flip = 1, rot = 0;
                 while (ls >> opt) {
                     if (opt.rfind("stretch=", 0) == 0) {
                         std::sscanf(opt.c_str() + 8, "%lf,%lf", &sw, &sh);
@@ -197,6 +197,8 @@ int main(int argc, char** argv) {
                         rot = std::stod(opt.substr(4)) * 3.14159265358979 / 180.0;
                     } else if (opt == "mirror") {
                         mirror = -1;
+                    } else if (opt == "flip") {
+                        flip = -1;
                     } else {
                         scale = std::stod(opt);
                     }
@@ -209,6 +211,8 @@ int main(int argc, char** argv) {
                     const Region& r = regions[name];
                     double x = xs == "center" ? (W - r.fw * scale) / 2 : std::stod(xs);
                     double sx = sw > 0 ? sw / r.fw : scale, sy = sh > 0 ? sh / r.fh : scale;
+                    sx *= mirror;
+                    sy *= flip;
                     // Turned about the picture's top-left corner, then scaled.
                     cairo_matrix_init(&m, std::cos(rot) * sx, std::sin(rot) * sx,
                                       -std::sin(rot) * sy, std::cos(rot) * sy, x, y);
@@ -228,6 +232,10 @@ int main(int argc, char** argv) {
             cairo_destroy(cr);
             cairo_surface_write_to_png(surf, sceneOut.c_str());
             cairo_surface_destroy(surf);
+        }
+        if (out.empty()) {
+            cairo_surface_destroy(page);
+            return 0;
         }
         constexpr int CELL = 240, LABEL = 22, COLS = 6, ROWS = 5;
         std::vector<const nlohmann::json*> list;

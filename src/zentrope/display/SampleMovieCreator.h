@@ -1,0 +1,27 @@
+#pragma once
+// Makes the sample movies (animating an outside display object) of one movie record.
+#include <memory>
+
+#include "zentrope/display/SymbolCreator.h"
+#include "zentrope/mold/MovieMold.h"
+
+namespace zentrope::display {
+
+class SampleMovie;
+
+class SampleMovieCreator : public SymbolCreator {
+public:
+    SampleMovieCreator(std::shared_ptr<mold::MovieMold> mold, double frameRate)
+        : _mold(std::move(mold)), _frameRate(frameRate) {}
+
+    std::shared_ptr<platform::display::DisplayObject> create(LibraryZentrope& library) override;
+
+    const std::shared_ptr<mold::MovieMold>& mold() const { return _mold; }
+    double frameRate() const { return _frameRate; }
+
+private:
+    std::shared_ptr<mold::MovieMold> _mold;
+    double _frameRate;
+};
+
+}  // namespace zentrope::display

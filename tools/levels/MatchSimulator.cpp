@@ -549,7 +549,12 @@ int MatchSimulator::fall(State& s) {
         }
         for (int j = 0; j < _cols; ++j) {
             if (_playable[idx(0, j)] && s.tile[idx(0, j)] == 0) {
-                s.tile[idx(0, j)] = static_cast<std::int8_t>(randomColour());
+                int colour = randomColour();
+                if (!_entering.empty()) {
+                    colour = _entering.front();
+                    _entering.erase(_entering.begin());
+                }
+                s.tile[idx(0, j)] = static_cast<std::int8_t>(colour);
                 moved = true;
             }
         }

@@ -53,6 +53,11 @@ public:
     // Swaps two neighbouring tiles and resolves the turn (no falling); returns the groups the
     // swap made, empty when it made none (the tiles then stay swapped back).
     std::vector<SimGroup> trySwap(int i1, int j1, int i2, int j2);
+    // Colours for the next tiles that enter the board, before random ones (the first level's
+    // scripted refill).
+    void queueEntering(std::vector<int> colours) { _entering = std::move(colours); }
+    // Lets the tiles fall and enter until the board rests (no cascade).
+    void settle() { fall(_s); }
 
 private:
     struct State {
@@ -111,6 +116,7 @@ private:
     // Per cell: how much removing its tile helps toward the cells still to break (closeness,
     // or standing above one in its column, which stirs that column).
     std::array<double, MAX_CELLS> _targetWeight{};
+    std::vector<int> _entering;
 };
 
 }  // namespace tools::levels

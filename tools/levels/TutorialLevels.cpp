@@ -37,14 +37,21 @@ struct Lesson {
     std::pair<int, int> from, to;  // the taught swap, first cell tapped first
     std::size_t groupSize;         // size of the group it makes
     CellList window;               // cells the tips leave open and the moves use
+    std::pair<int, int> bonusAt;   // where the bonus the group earns comes to rest (-1: none)
+    int bonus;
 };
 
 const std::vector<Lesson> LESSONS = {
-    {1, {2, 5}, {2, 6}, 3, {{2, 5}, {2, 6}, {3, 6}, {4, 6}, {3, 4}, {3, 5}}},
-    {2, {3, 5}, {2, 5}, 4, {{2, 5}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}},
-    {3, {2, 6}, {1, 6}, 5, {{1, 6}, {2, 5}, {2, 6}, {2, 7}, {3, 6}, {4, 6}}},
-    {4, {2, 3}, {2, 4}, 6, {{1, 4}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {4, 4}}},
+    {1, {2, 5}, {2, 6}, 3, {{2, 5}, {2, 6}, {3, 6}, {4, 6}, {3, 4}, {3, 5}}, {-1, -1}, 0},
+    {2, {3, 5}, {2, 5}, 4, {{2, 5}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}, {3, 5}, 8},
+    {3, {2, 6}, {1, 6}, 5, {{1, 6}, {2, 5}, {2, 6}, {2, 7}, {3, 6}, {4, 6}}, {4, 6}, 9},
+    {4, {2, 3}, {2, 4}, 6, {{1, 4}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {4, 4}}, {4, 4}, 10},
 };
+// After level 1's first turn the three tiles that enter are these colours, and the second tip
+// teaches this swap, a line of three in row 3.
+const std::vector<int> LEVEL1_ENTERING = {1, 2, 3};
+const std::pair<int, int> LEVEL1_SECOND_FROM = {2, 5};
+const std::pair<int, int> LEVEL1_SECOND_TO = {3, 5};
 
 std::string at(int i, int j) {
     return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";

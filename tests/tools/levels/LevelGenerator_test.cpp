@@ -92,6 +92,35 @@ TEST(MatchSimulator, TheFirstTaughtSwapMakesALineOfThree) {
     EXPECT_EQ(sim.tileAt(2, 5), 3);  // the partner tile moved over
 }
 
+TEST(MatchSimulator, TaughtBonusTilesComeToRestInTheNextTipsWindow) {
+    const GeneratorSettings s =
+        GeneratorSettings::load(std::string(GF_SOURCE_DIR) + "/assets-src/levels/levels.txt");
+    struct Case {
+        int level, i1, j1, i2, j2, restRow, restCol, bonus;
+    };
+    for (const Case& c : {Case{2, 3, 5, 2, 5, 3, 5, 8}, Case{3, 2, 6, 1, 6, 4, 6, 9},
+                          Case{4, 2, 3, 2, 4, 4, 4, 10}}) {
+        MatchSimulator sim(Board::fromCodes(s.handMade.at(c.level).matrix), 5);
+        sim.presetColours(TutorialLevels::presetColours(c.level));
+        ASSERT_FALSE(sim.trySwap(c.i1, c.j1, c.i2, c.j2).empty()) << "level " << c.level;
+        sim.settle();
+        EXPECT_EQ(sim.tileAt(c.restRow, c.restCol), c.bonus) << "level " << c.level;
+    }
+    // Level 1: after the first turn the entering colours 1, 2, 3 let the second tip's swap
+    // complete row 3.
+    MatchSimulator one(Board::fromCodes(s.handMade.at(1).matrix), 5);
+    one.presetColours(TutorialLevels::presetColours(1));
+    ASSERT_FALSE(one.trySwap(2, 5, 2, 6).empty());
+    one.queueEntering({1, 2, 3});
+    one.settle();
+    EXPECT_EQ(one.tileAt(2, 6), 1);
+    EXPECT_EQ(one.tileAt(1, 6), 2);
+    EXPECT_EQ(one.tileAt(0, 6), 3);
+    const auto second = one.trySwap(2, 5, 3, 5);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].cells.size(), 3u);
+}
+
 TEST(MatchSimulator, LineOfFourMakesABombOnTheSwappedCell) {
     Board b = Board::fromCodes(Grid(4, std::vector<int>(5, 1)));
     MatchSimulator sim(b, 1);

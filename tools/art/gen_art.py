@@ -20,6 +20,8 @@ import os
 import re
 import sys
 
+# The build runs from the source tree: keep it free of compiled-module caches.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import svgkit  # noqa: E402
 from templates import TEMPLATES  # noqa: E402

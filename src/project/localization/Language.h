@@ -13,6 +13,12 @@
 // eng, ukr, ger, fra, esp, por, ita, dut. The names are only labels: the texts in them are
 // English, German, French, Spanish, Portuguese, Italian, Dutch and Ukrainian, and the language
 // numbers 0 to 7 follow the texts, not the names.
+//
+// How the shell plugs in: the save store (AppData, or an adapter over it) is an ILanguageStore
+// handed to setStore; GamePlayConfig::initLanguage(isFirstLaunch) calls initLanguage with the
+// common assets' "localization" document and the device's preferred languages
+// (GamePlayConfig::parseLangXML is parseLangXML); the error handler listens through
+// setMalformedHandler.
 #include <array>
 #include <cstddef>
 #include <functional>

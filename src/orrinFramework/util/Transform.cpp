@@ -7,6 +7,7 @@
 #include "orrinFramework/device/DisplayScale.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 namespace orrinFramework::util {
 
@@ -109,10 +110,18 @@ void Transform::set(DisplayObject& object, const Transform& look) {
         object.setHeight(look.height);
     if (isSet(look.alpha))
         object.setAlpha(look.alpha);
-    if (look.color != DEFAULT_COLOR)
-        for (const auto& a : appliers().color)
-            if (a(object, look.color))
+    if (look.color != DEFAULT_COLOR) {
+        bool applied = false;
+        for (const auto& a : appliers().color) {
+            applied = a(object, look.color);
+            if (applied)
                 break;
+        }
+        // A plain text field takes the colour into its text format.
+        auto* text = dynamic_cast<platform::display::TextField*>(&object);
+        if (!applied && text)
+            text->setColor(look.color);
+    }
     if (look.textMaxWidth != NO_TEXT_WIDTH)
         for (const auto& a : appliers().textWidth)
             if (a(object, look.textMaxWidth))

@@ -67,9 +67,11 @@ public:
     }
 
     // 3. Text appliers ---------------------------------------------------------------------------
-    // Colour and text width only mean something to text classes, which live above this module;
-    // each text class registers how it takes them. An applier answers false for objects that are
-    // not its kind; other display objects ignore both steps.
+    // Colour and text width only mean something to text classes. A plain text field of the
+    // display framework takes the colour into its format; the game's text classes (the shadowed
+    // text, the text-width rule of the text factories) live above this module and register how
+    // they take them. An applier answers false for objects that are not its kind; other display
+    // objects ignore both steps.
     using ColorApplier = std::function<bool(platform::display::DisplayObject&, std::uint32_t)>;
     using TextWidthApplier = std::function<bool(platform::display::DisplayObject&, std::int32_t)>;
     static void registerTextAppliers(ColorApplier color, TextWidthApplier textWidth);

@@ -12,6 +12,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 using orrinFramework::util::DeviceAdapt;
 using orrinFramework::util::GraphUtils;
@@ -88,6 +89,15 @@ TEST_F(TransformTest, ColourOneIsUnsetAndBlackIsApplied) {
     t.textMaxWidth = 300;
     Transform::set(*q, t);
     EXPECT_EQ(widths, (std::vector<std::int32_t>{300}));
+}
+
+TEST_F(TransformTest, APlainTextFieldTakesTheColourIntoItsFormat) {
+    auto field = platform::display::TextField::create(100, 20, "hi");
+    field->setColor(0x123456);
+    Transform::set(*field, Transform(Transform::UNSET, Transform::UNSET, Transform::UNSET, 1));
+    EXPECT_EQ(field->format().color, 0x123456u);
+    Transform::set(*field, Transform(Transform::UNSET, Transform::UNSET, Transform::UNSET, 0));
+    EXPECT_EQ(field->format().color, 0u);
 }
 
 TEST_F(TransformTest, SwapParentKeepsPlaceAndScale) {

@@ -349,9 +349,23 @@ def flag(d, w, h, p):
 
 # --- dialog frame ----------------------------------------------------------------------------
 # The panel: a night-blue rim, a gold line and an icy inside. Corners are R x R, edges R deep.
-def _panel_style(p):
-    return (p.get("rim", NIGHT2), p.get("line", GOLD), p.get("fill", "#d9f0ff"),
-            num(p, "rim_w", 18), num(p, "line_w", 6))
+# The dialog panel: a dark outline, a frosty rim, a gold line and a deep-blue inside on which
+# the dialogs' white texts read well. Corners are R x R, edges R deep.
+DIALOG_STYLE = {"outline": NIGHT, "ol_w": "5", "rim": "#cfeaff", "rim_w": "13", "line": GOLD,
+                "line_w": "6", "inner": "#12306b", "inner_op": "0.8", "fill": "#1f4f9a"}
+
+
+def _panel_bands(p):
+    """(colour, width, opacity) from the outside in, and the fill."""
+    if "fill" not in p and "rim" not in p:
+        p = dict(DIALOG_STYLE, **p)
+    bands = []
+    if p.get("outline"):
+        bands.append((p["outline"], num(p, "ol_w", 4), 1))
+    bands.append((p.get("rim", NIGHT2), num(p, "rim_w", 18), 1))
+    bands.append((p.get("line", GOLD), num(p, "line_w", 6), 1))
+    bands.append((p.get("inner", WHITE), 4, num(p, "inner_op", 0.7)))
+    return bands, p.get("fill", "#d9f0ff")
 
 
 @template
@@ -359,30 +373,33 @@ def panelPart(d, w, h, p):
     """part: corner (top-left), bcorner (bottom-left), top, bottom, side (left), centre.
     mirror=1 draws the right-hand counterpart."""
     part = p.get("part")
-    rim, gold, fill, rw, lw = _panel_style(p)
+    bands, fill = _panel_bands(p)
     R = num(p, "R", 96)
-    inner = R - rw - lw
     c = []
     if part == "centre":
         c.append(rect(0, 0, w, h, 0, fill=fill))
-    elif part in ("top", "bottom"):
+    elif part in ("top", "bottom", "side"):
         c.append(rect(0, 0, w, h, 0, fill=fill))
-        c.append(rect(0, 0, w, rw, 0, fill=rim))
-        c.append(rect(0, rw, w, lw, 0, fill=gold))
-        c.append(rect(0, rw + lw, w, 4, 0, fill=WHITE, opacity=0.7))
+        at = 0
+        for col, bw, op in bands:
+            if part == "side":
+                c.append(rect(at, 0, bw, h, 0, fill=col, opacity=op))
+            else:
+                c.append(rect(0, at, w, bw, 0, fill=col, opacity=op))
+            at += bw
         if part == "bottom":
             c = [group(c, transform="translate(0,%g) scale(1,-1)" % h)]
-    elif part == "side":
-        c.append(rect(0, 0, w, h, 0, fill=fill))
-        c.append(rect(0, 0, rw, h, 0, fill=rim))
-        c.append(rect(rw, 0, lw, h, 0, fill=gold))
-        c.append(rect(rw + lw, 0, 4, h, 0, fill=WHITE, opacity=0.7))
     elif part in ("corner", "bcorner"):
         big = R * 2 + 40
-        c.append(rect(0, 0, big, big, R, fill=rim))
-        c.append(rect(rw, rw, big, big, R - rw, fill=gold))
-        c.append(rect(rw + lw, rw + lw, big, big, R - rw - lw, fill=WHITE, opacity=0.7))
-        c.append(rect(rw + lw + 4, rw + lw + 4, big, big, R - rw - lw - 4, fill=fill))
+        at = 0
+        for col, bw, op in bands:
+            # Each band is drawn over the fill of the next, so a translucent band keeps the
+            # colour underneath it as the straight edges do.
+            c.append(rect(at, at, big, big, max(0, R - at), fill=fill if op < 1 else col))
+            if op < 1:
+                c.append(rect(at, at, big, big, max(0, R - at), fill=col, opacity=op))
+            at += bw
+        c.append(rect(at, at, big, big, max(0, R - at), fill=fill))
         c = [group(c, clip=d.clip(rect(0, 0, w, h)))]
         if part == "bcorner":
             c = [group(c, transform="translate(0,%g) scale(1,-1)" % h)]
@@ -392,7 +409,6 @@ def panelPart(d, w, h, p):
     if p.get("mirror") == "1":
         g = group(g, transform="translate(%g,0) scale(-1,1)" % w)
     d.add(g)
-    _ = inner
 
 
 @template

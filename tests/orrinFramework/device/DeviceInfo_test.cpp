@@ -75,6 +75,13 @@ TEST_F(DeviceInfoTest, NotchedPhoneInPortraitHasSafeZones) {
     EXPECT_EQ(DeviceInfo::BANNERAD_BOTTOM_RECT.y, 132 + 2202 - 150);
 }
 
+TEST_F(DeviceInfoTest, ASecondInitKeepsTheRectanglesOfTheFirst) {
+    DeviceInfo::init({2048, 1536});
+    DeviceInfo::init({1920, 1080});
+    EXPECT_FALSE(DeviceInfo::TABLET);
+    EXPECT_TRUE(DeviceInfo::IPADPRO_SAFERECT_LANDSCAPE.has_value());
+}
+
 TEST_F(DeviceInfoTest, UnknownSizeKeepsTheDefaults) {
     DeviceInfo::init({1920, 1080});
     EXPECT_TRUE(DeviceInfo::RETINA);

@@ -229,6 +229,15 @@ TEST_F(EventSenderTest, AfterDestroyEverythingIsIgnored) {
     EXPECT_TRUE(ev.isDestroyed());
 }
 
+TEST(EventSenderStatic, TheSenderAnswersOnlyForItsOwnType) {
+    Owner owner;
+    EventSender::Sender s(&owner);
+    EXPECT_EQ(s.as<Owner>(), &owner);
+    EXPECT_EQ(s.as<int>(), nullptr);
+    EXPECT_EQ(s.get(), &owner);
+    EXPECT_TRUE(EventSender::Sender().isNull());
+}
+
 TEST(EventSenderStatic, NullSenderReachesOneAndTwoParameterListeners) {
     std::vector<std::string> log;
     Owner listener{&log};

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/display/TextureAtlas.h"
 #include "project/app/Application.h"
 #include "project/editor/EditorLocation.h"
 #include "project/localization/Language.h"
@@ -25,8 +27,12 @@ namespace {
 class Probe : public Controller {
 public:
     using Controller::addDelayedCall;
+    using Controller::app;
+    using Controller::appData;
+    using Controller::assets;
     using Controller::blockScale;
     using Controller::blockSize;
+    using Controller::commonAtlas;
     using Controller::delayedCallCount;
     using Controller::destroyOneDCObject;
     using Controller::engine;
@@ -183,6 +189,28 @@ TEST_F(ControllerTest, InTheEditorEngineAndLayersAreTheEditorsButNotTheCellSize)
     EXPECT_EQ(c->engine(), editor->engine);
     EXPECT_EQ(c->blockSize(), 160);
     EXPECT_EQ(c->blockScale(), 1);
+}
+
+TEST_F(ControllerTest, AtlasesAndAssetsAreTheApplicationsAtEveryRead) {
+    EXPECT_EQ(c->menuAtlas(), nullptr);
+    EXPECT_EQ(c->assets(), nullptr);
+    EXPECT_EQ(Probe::appData(), nullptr);
+    EXPECT_EQ(&Probe::app(), &project::app::Application::instance());
+    auto assets = platform::assets::AssetManager::create();
+    auto menu = std::make_shared<platform::display::TextureAtlas>(nullptr);
+    auto map = std::make_shared<platform::display::TextureAtlas>(nullptr);
+    assets->addTextureAtlas("menu", menu);
+    assets->addTextureAtlas("levelMap", map);
+    project::app::Application::instance().assets = assets;
+    auto common = std::make_shared<platform::display::TextureAtlas>(nullptr);
+    project::app::Application::instance().commonAtlas = common;
+    EXPECT_EQ(c->menuAtlas(), menu);
+    EXPECT_EQ(c->levelMapAtlas(), map);
+    EXPECT_EQ(c->commonAtlas(), common);
+    EXPECT_EQ(c->assets(), assets);
+    // The screen's assets change: the accessor follows.
+    project::app::Application::instance().assets = platform::assets::AssetManager::create();
+    EXPECT_EQ(c->menuAtlas(), nullptr);
 }
 
 TEST_F(ControllerTest, TextsComeFromTheLanguage) {

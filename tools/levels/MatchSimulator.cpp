@@ -258,8 +258,7 @@ std::vector<MatchSimulator::Move> MatchSimulator::validMoves(const State& s) con
     return moves;
 }
 
-void MatchSimulator::removeOne(State& s, int c, Effect& e, std::vector<int>& pending) {
-    (void)pending;
+void MatchSimulator::removeOne(State& s, int c, Effect& e) {
     const int t = s.tile[c];
     if (t == 0)
         return;
@@ -317,14 +316,12 @@ void MatchSimulator::updateTargetWeights() {
     }
 }
 
-void MatchSimulator::hitCells(State& s, const std::vector<int>& cells, Effect& e,
-                              std::vector<int>& pending) {
+void MatchSimulator::hitCells(State& s, const std::vector<int>& cells, Effect& e) {
     for (int c : cells)
-        removeOne(s, c, e, pending);
+        removeOne(s, c, e);
 }
 
-void MatchSimulator::detonate(State& s, int c, int kind, int colour, Effect& e,
-                              std::vector<int>& pending) {
+void MatchSimulator::detonate(State& s, int c, int kind, int colour, Effect& e) {
     ++e.detonations;
     const int i = c / _cols;
     const int j = c % _cols;
@@ -357,22 +354,22 @@ void MatchSimulator::detonate(State& s, int c, int kind, int colour, Effect& e,
                 cells.push_back(k);
         e.rays += static_cast<int>(cells.size());
     }
-    hitCells(s, cells, e, pending);
+    hitCells(s, cells, e);
 }
 
-void MatchSimulator::runPending(State& s, Effect& e, std::vector<int>& pending) {
+void MatchSimulator::runPending(State& s, Effect& e) {
     for (std::size_t n = 0; n < _detonations.size(); ++n) {
         const auto d = _detonations[n];
-        detonate(s, d[0], d[1], d[2], e, pending);
+        detonate(s, d[0], d[1], d[2], e);
     }
     _detonations.clear();
 }
 
 void MatchSimulator::removeGroups(State& s, const std::vector<SimGroup>& groups, int swapA,
-                                  int swapB, Effect& e, std::vector<int>& pending) {
+                                  int swapB, Effect& e) {
     for (const SimGroup& g : groups) {
         for (int c : g.cells)
-            removeOne(s, c, e, pending);
+            removeOne(s, c, e);
         if (g.bonus == 0)
             continue;
         int at = -1;
@@ -396,8 +393,7 @@ void MatchSimulator::removeGroups(State& s, const std::vector<SimGroup>& groups,
     }
 }
 
-void MatchSimulator::combine(State& s, int a, int b, int first, int second, Effect& e,
-                             std::vector<int>& pending) {
+void MatchSimulator::combine(State& s, int a, int b, int first, int second, Effect& e) {
     // After the swap the first tile (from a) stands on b and its partner on a.
     auto square = [&](int c, int r) {
         std::vector<int> cells;
@@ -443,8 +439,8 @@ void MatchSimulator::combine(State& s, int a, int b, int first, int second, Effe
         const int crossCell = first == 9 ? b : a;
         if (lo == 8 && hi == 8) {
             ++e.detonations;
-            hitCells(s, square(b, 2), e, pending);
-            hitCells(s, square(a, 2), e, pending);
+            hitCells(s, square(b, 2), e);
+            hitCells(s, square(a, 2), e);
         } else if (lo == 9 && hi == 9) {
             ++e.detonations;
             takeAway(a);
@@ -453,10 +449,10 @@ void MatchSimulator::combine(State& s, int a, int b, int first, int second, Effe
                 ++e.layerHits;
             }
             takeAway(b);
-            hitCells(s, lines(b, 1), e, pending);
+            hitCells(s, lines(b, 1), e);
         } else if (lo == 8 && hi == 9) {
             ++e.detonations;
-            hitCells(s, square(bombCell, 2), e, pending);
+            hitCells(s, square(bombCell, 2), e);
             if (s.tile[crossCell] != 0)
                 removeAndDetonate(crossCell, -1);
         } else if (lo == 10 && hi == 10) {
@@ -467,8 +463,8 @@ void MatchSimulator::combine(State& s, int a, int b, int first, int second, Effe
                 if (isColour(s.tile[k]))
                     all.push_back(k);
             e.rays += static_cast<int>(all.size());
-            hitCells(s, all, e, pending);
-            removeOne(s, b, e, pending);
+            hitCells(s, all, e);
+            removeOne(s, b, e);
             _detonations.clear();
         } else {
             // A colour bomb with a bomb or cross bomb turns one colour into that bonus.
@@ -498,7 +494,7 @@ void MatchSimulator::combine(State& s, int a, int b, int first, int second, Effe
         const int plainColour = bonusB ? second : first;
         removeAndDetonate(bonusCell, isColour(plainColour) ? plainColour : -1);
     }
-    runPending(s, e, pending);
+    runPending(s, e);
 }
 
 int MatchSimulator::fall(State& s) {
@@ -568,7 +564,6 @@ int MatchSimulator::fall(State& s) {
 MatchSimulator::Effect MatchSimulator::applyTurn(State& s, const Move& m, bool cascade,
                                                  double* seconds) {
     Effect e;
-    std::vector<int> pending;
     _detonations.clear();
     double t = 0;
     if (m.b < 0) {
@@ -579,17 +574,17 @@ MatchSimulator::Effect MatchSimulator::applyTurn(State& s, const Move& m, bool c
             --s.layers[m.a];
             ++e.layerHits;
         }
-        detonate(s, m.a, kind, -1, e, pending);
-        runPending(s, e, pending);
+        detonate(s, m.a, kind, -1, e);
+        runPending(s, e);
     } else {
         std::swap(s.tile[m.a], s.tile[m.b]);
         const int first = s.tile[m.b];
         const int second = s.tile[m.a];
         const std::vector<SimGroup> groups = cascade ? groupsOf(s) : groupsThrough(s, m.a, m.b);
-        removeGroups(s, groups, m.b, m.a, e, pending);
+        removeGroups(s, groups, m.b, m.a, e);
         // Only the swapped tiles combine; a bonus the match just made stays where it is.
         if (isBonus(first) || isBonus(second))
-            combine(s, m.a, m.b, first, second, e, pending);
+            combine(s, m.a, m.b, first, second, e);
         t += SWAP_SECONDS;
     }
     if (!cascade)
@@ -602,8 +597,8 @@ MatchSimulator::Effect MatchSimulator::applyTurn(State& s, const Move& m, bool c
         if (groups.empty())
             break;
         Effect w;
-        removeGroups(s, groups, -1, -1, w, pending);
-        runPending(s, w, pending);
+        removeGroups(s, groups, -1, -1, w);
+        runPending(s, w);
         e.layerHits += w.layerHits;
         e.lockHits += w.lockHits;
         e.removed += w.removed;
@@ -649,9 +644,8 @@ std::vector<SimGroup> MatchSimulator::trySwap(int i1, int j1, int i2, int j2) {
     if (groups.empty())
         return groups;
     Effect e;
-    std::vector<int> pending;
     _detonations.clear();
-    removeGroups(copy, groups, b, a, e, pending);
+    removeGroups(copy, groups, b, a, e);
     _s = copy;
     return groups;
 }

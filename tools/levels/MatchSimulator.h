@@ -94,13 +94,12 @@ private:
     std::vector<Move> validMoves(const State& s) const;
     Effect applyTurn(State& s, const Move& m, bool cascade, double* seconds);
     void removeGroups(State& s, const std::vector<SimGroup>& groups, int swapA, int swapB,
-                      Effect& e, std::vector<int>& pending);
-    void hitCells(State& s, const std::vector<int>& cells, Effect& e, std::vector<int>& pending);
-    void removeOne(State& s, int c, Effect& e, std::vector<int>& pending);
-    void detonate(State& s, int c, int kind, int colour, Effect& e, std::vector<int>& pending);
-    void runPending(State& s, Effect& e, std::vector<int>& pending);
-    void combine(State& s, int a, int b, int first, int second, Effect& e,
-                 std::vector<int>& pending);
+                      Effect& e);
+    void hitCells(State& s, const std::vector<int>& cells, Effect& e);
+    void removeOne(State& s, int c, Effect& e);
+    void detonate(State& s, int c, int kind, int colour, Effect& e);
+    void runPending(State& s, Effect& e);
+    void combine(State& s, int a, int b, int first, int second, Effect& e);
     int fall(State& s);  // returns the number of one-cell fall steps until the board rests
     bool reshuffle(State& s);
     int layersLeft(const State& s) const;

@@ -149,7 +149,9 @@ int Board::movePatternCount() const {
         {-2, 0, -3, 0, -1, 0},
     };
     auto free = [&](int i, int j) {
-        return playable(i, j) && at(i, j).lock == 0 && at(i, j).bonus == 0;
+        // A cell that starts empty only fills after the first removal, so it cannot help the
+        // first move.
+        return playable(i, j) && at(i, j).lock == 0 && at(i, j).bonus == 0 && !at(i, j).startsEmpty;
     };
     int count = 0;
     for (int i = 0; i < _rows; ++i)

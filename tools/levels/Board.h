@@ -56,7 +56,8 @@ public:
     bool inLine(int i, int j) const { return runAcross(i, j) >= 3 || runDown(i, j) >= 3; }
     // Places where the board's move search can ever find a move: a tile, two more of its
     // colour and a partner to swap with in one of the sixteen move patterns, all on cells
-    // whose tiles are free to take any colour. A board without one is reshuffled for ever.
+    // whose tiles are there from the start and free to take any colour. A board without one
+    // and without a bonus tile to set off is reshuffled for ever.
     int movePatternCount() const;
 
 private:

@@ -75,7 +75,7 @@ std::vector<Violation> LevelValidator::checkBoard(int num, const Board& board) {
             }
         }
     }
-    if (board.movePatternCount() == 0) {
+    if (board.movePatternCount() == 0 && board.bonusCount() == 0) {
         fail("moves",
              "no row or column arrangement allows a move; the board would be "
              "reshuffled without end");

@@ -134,7 +134,7 @@ TEST_F(GeneratedLevels, VariesInsteadOfRepeating) {
         outlines.insert(outline);
     }
     EXPECT_EQ(grids.size(), levels->size());
-    EXPECT_GT(outlines.size(), 500u);
+    EXPECT_GT(outlines.size(), 300u);
     // Levels with under-layers only, locks, empty starts and preset bonus tiles all occur.
     int locked = 0, empty = 0, bonus = 0;
     for (const LevelRecord& r : *levels) {

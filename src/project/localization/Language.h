@@ -316,7 +316,7 @@ class Language {
 public:
     Language() = delete;
 
-    // 1. Languages -------------------------------------------------------------------------------
+    // --- 1. Languages ----------------------------------------------------------------------
     static constexpr int LANGUAGE_COUNT = 8;
     static constexpr int ENGLISH = 0;
     static constexpr int GERMAN = 1;
@@ -337,8 +337,7 @@ public:
     // The number of a two-letter language code ("de" 1 ... "uk" 7; anything else 0).
     static int languageNumberOf(std::string_view code);
 
-    // 2. Text ids
-    // ----------------------------------------------------------------------------------
+    // --- 2. Text ids ---------------------------------------------------------------------
 #define GF_LANGUAGE_DECLARE_ID(name, id) static constexpr const char* name = id;
     GF_LANGUAGE_TEXT_IDS(GF_LANGUAGE_DECLARE_ID)
 #undef GF_LANGUAGE_DECLARE_ID
@@ -357,22 +356,21 @@ public:
         PRECOMPLETE_MESSAGE_PREFIX};
     static bool isPrefixId(std::string_view id);
 
-    // 3. Lookup
-    // ------------------------------------------------------------------------------------ The text
-    // of id in the current language with every "[x]" replaced by x (when given), then every "[y]"
-    // by y (so an x holding "[y]" is replaced again). An absent replacement leaves its placeholder;
-    // an empty one removes it. Before the file is parsed: "NOT INITED " + id. An id the file lacks:
-    // "ER." + id with every
-    // "_" replaced by ".". An empty text: "no text".
+    // --- 3. Lookup -------------------------------------------------------------------------
+    // The text of id in the current language with every "[x]" replaced by x (when given), then
+    // every "[y]" by y (so an x holding "[y]" is replaced again). An absent replacement leaves
+    // its placeholder; an empty one removes it.
+    // Before the file is parsed: "NOT INITED " + id. An id the file lacks: "ER." + id with
+    // every "_" replaced by ".". An empty text: "no text".
     static std::string getText(std::string_view id, const std::optional<std::string>& x = {},
                                const std::optional<std::string>& y = {});
     static constexpr const char* NOT_INITED_PREFIX = "NOT INITED ";
     static constexpr const char* MISSING_PREFIX = "ER.";
 
-    // 4. The parsed file
-    // --------------------------------------------------------------------------- One LanguageData
-    // per textItem of the root LocalisedText, in file order. A broken document gives what could be
-    // read before the fault; every fault is reported (section 5), never thrown.
+    // --- 4. The parsed file ----------------------------------------------------------------
+    // One LanguageData per textItem of the root LocalisedText, in file order. A broken document
+    // gives what could be read before the fault; every fault is reported (section 5), never
+    // thrown.
     static std::vector<LanguageData> parseLangXML(const pugi::xml_document& doc);
     static std::vector<LanguageData> parseLangXML(std::string_view xmlText);
 
@@ -394,10 +392,9 @@ public:
     // Forgets the texts, the store, the handler and the kept language number (tests).
     static void reset();
 
-    // 5. Language number and reports
-    // --------------------------------------------------------------- The store is held weakly: the
-    // save store owns itself. Without a store (or once it is gone) Language keeps the number
-    // itself, starting at 0.
+    // --- 5. Language number and reports ----------------------------------------------------
+    // The store is held weakly: the save store owns itself. Without a store (or once it is
+    // gone) Language keeps the number itself, starting at 0.
     static void setStore(std::weak_ptr<ILanguageStore> store);
     // The number every lookup uses, read at each call; a number outside 0 to 7 reads as 0.
     static int currLangNum();

@@ -44,7 +44,8 @@ private:
     std::shared_ptr<IObjectMapperTypeHandler> _next;
 };
 
-// Reads a mandatory field: the value of field in o (null passes and gives null); fails with
+// Reads a mandatory field with the record readers' one rule (zentrope::mold::require): the
+// value of field in o (null passes and gives null); fails with
 // "Required field '<field>' not present in <o as JSON>" when the key is absent.
 const nlohmann::json& requireField(const nlohmann::json& o, const std::string& field);
 

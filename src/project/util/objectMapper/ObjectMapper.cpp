@@ -8,6 +8,7 @@
 #include "project/util/objectMapper/SimpleObjectMapperHandler.h"
 #include "project/util/objectMapper/SimpleTypesMapperHandler.h"
 #include "project/util/objectMapper/VectorMapperHandler.h"
+#include "zentrope/mold/Require.h"
 
 namespace project::util::objectMapper {
 
@@ -50,12 +51,7 @@ void ModelInstance::set(const std::string& propertyName, const std::any& value) 
 }
 
 const nlohmann::json& requireField(const nlohmann::json& o, const std::string& field) {
-    if (o.is_object()) {
-        auto it = o.find(field);
-        if (it != o.end())
-            return *it;
-    }
-    throw std::runtime_error("Required field '" + field + "' not present in " + o.dump());
+    return zentrope::mold::require(o, field);
 }
 
 std::shared_ptr<IObjectMapperTypeHandler> ObjectMapper::buildChain() {

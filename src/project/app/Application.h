@@ -18,6 +18,17 @@ class AppData;
 namespace project::config {
 class GamePlayConfig;
 }
+namespace project::sound {
+class SoundManager;
+class MusicManager;
+}  // namespace project::sound
+namespace orrinFramework::managers {
+class DeactivationManager;
+}
+
+namespace project::managers::rewardedAds {
+class RewardedAdsManager;
+}
 
 namespace project::app {
 
@@ -32,6 +43,11 @@ public:
 
     static constexpr double MAX_ALPHA = 0.999;
 
+    // Sound effects, music, and the manager that pauses them with the application.
+    std::shared_ptr<sound::SoundManager> snd;
+    std::shared_ptr<sound::MusicManager> mus;
+    std::shared_ptr<orrinFramework::managers::DeactivationManager> deactivateManager;
+
     // Assets of the current screen.
     std::shared_ptr<platform::assets::AssetManager> assets;
     // Assets of the start-up load, kept for the whole run.
@@ -41,6 +57,8 @@ public:
     std::shared_ptr<AppLayers> layers;
     std::shared_ptr<data::AppData> data;
     std::shared_ptr<config::GamePlayConfig> gameConfig;
+    // Made by initialize(); the remote configuration hands it its values once it exists.
+    std::shared_ptr<managers::rewardedAds::RewardedAdsManager> rewardedAdsManager;
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

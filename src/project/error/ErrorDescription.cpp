@@ -1,0 +1,72 @@
+#include "project/error/ErrorDescription.h"
+
+#include "project/app/Application.h"
+#include "project/data/AppData.h"
+
+namespace project::error {
+
+namespace {
+
+struct Sources {
+    ErrorDescription::ScreenSource screen;
+    ErrorDescription::DeviceModelSource deviceModel;
+};
+
+Sources& sources() {
+    static Sources s;
+    return s;
+}
+
+void addItem(std::string& text, const char* name, const std::string& value) {
+    if (value.empty())
+        return;
+    if (!text.empty())
+        text += '\t';
+    text += name;
+    text += '=';
+    text += value;
+}
+
+}  // namespace
+
+void ErrorDescription::setScreenSource(ScreenSource source) {
+    sources().screen = std::move(source);
+}
+
+void ErrorDescription::setDeviceModelSource(DeviceModelSource source) {
+    sources().deviceModel = std::move(source);
+}
+
+std::string ErrorDescription::build(const std::optional<ScreenContext>& screen,
+                                    const data::AppData* appData,
+                                    const std::optional<std::string>& deviceModel) {
+    std::string text;
+    if (screen) {
+        addItem(text, "sc", screen->screenClass);
+        for (const auto& dialog : screen->dialogClasses)
+            addItem(text, "dialog", dialog);
+        if (screen->isLevelScreen && appData)
+            addItem(text, "currLev", std::to_string(appData->levelNum));
+    }
+    if (appData) {
+        addItem(text, "max", std::to_string(appData->maxDoneLevel()));
+        addItem(text, "paid", appData->wasAnyPurchase ? "true" : "false");
+    }
+    if (deviceModel)
+        addItem(text, "device", *deviceModel);
+    return text;
+}
+
+std::string ErrorDescription::getErrorDescription() {
+    const auto& s = sources();
+    std::optional<ScreenContext> screen;
+    if (s.screen)
+        screen = s.screen();
+    std::optional<std::string> model;
+    if (s.deviceModel)
+        model = s.deviceModel();
+    auto appData = app::Application::instance().data;
+    return build(screen, appData.get(), model);
+}
+
+}  // namespace project::error

@@ -1,0 +1,46 @@
+#pragma once
+// The endless-levels record, saved under "endlessLevelsLocalData": the level count and, for
+// each level after the 4297 authored ones, the authored level it replays.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "project/managers/endlessLevels/EndlessLevelsConfig.h"
+#include "project/util/objectMapper/MapperType.h"
+
+namespace project::managers::endlessLevels {
+
+class EndlessLevelsLocalData {
+public:
+    static constexpr const char* CLASS_NAME = "EndlessLevelsLocalData";
+    static constexpr std::int32_t AUTHORED_LEVELS = 4297;
+    static void describe(util::objectMapper::ModelDescriptor<EndlessLevelsLocalData>& d) {
+        using C = EndlessLevelsLocalData;
+        d.accessor("maxLevelCount", &C::maxLevelCount, &C::setMaxLevelCount);
+        d.accessor("extraLevels", &C::extraLevels, &C::setExtraLevels);
+        d.accessor("config", &C::config, &C::setConfig);
+    }
+
+    EndlessLevelsLocalData() : _config(std::make_shared<EndlessLevelsConfig>()) {}
+
+    std::int32_t maxLevelCount() const { return _maxLevelCount; }
+    void setMaxLevelCount(std::int32_t v) { _maxLevelCount = v; }
+    // Level 4298 + k replays the authored level extraLevels[k].
+    const std::vector<std::int32_t>& extraLevels() const { return _extraLevels; }
+    void setExtraLevels(const std::vector<std::int32_t>& v) { _extraLevels = v; }
+    std::shared_ptr<EndlessLevelsConfig> config() const { return _config; }
+    void setConfig(std::shared_ptr<EndlessLevelsConfig> v) { _config = std::move(v); }
+
+    nlohmann::json toObject() const {
+        return {{"maxLevelCount", _maxLevelCount},
+                {"extraLevels", _extraLevels},
+                {"config", _config ? _config->toObject() : nlohmann::json(nullptr)}};
+    }
+
+private:
+    std::int32_t _maxLevelCount = AUTHORED_LEVELS;
+    std::vector<std::int32_t> _extraLevels;
+    std::shared_ptr<EndlessLevelsConfig> _config;
+};
+
+}  // namespace project::managers::endlessLevels

@@ -1348,3 +1348,15 @@ def appIcon(d, w, h, p):
         d.add(group(flake, transform="translate(%g,%g)" % (w * (x - r), h * (y - r))))
     inner = svgdoc_group(tile, w * 0.7, h * 0.7, {"kind": "2"}, d)
     d.add(group(inner, transform="translate(%g,%g)" % (w * 0.15, h * 0.13)))
+
+
+@template
+def frameRing(d, w, h, p):
+    """An open frame (rounded square) laid over a picture: only its border is drawn."""
+    col = p.get("color", GOLD)
+    r = num(p, "r", w * 0.22)
+    sw = num(p, "sw", 10)
+    d.add(rect(sw / 2, sw / 2, w - sw, h - sw, r, stroke=shade(col, -0.45), sw=sw + 4))
+    d.add(rect(sw / 2, sw / 2, w - sw, h - sw, r, stroke=col, sw=sw))
+    d.add(rect(sw / 2 + 1, sw / 2 + 1, w - sw - 2, (h - sw) * 0.5, r, stroke=WHITE, sw=2,
+               opacity=0.6))

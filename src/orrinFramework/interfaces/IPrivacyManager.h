@@ -1,0 +1,30 @@
+#pragma once
+// The framework's privacy manager as the rest of the framework sees it: the policy acceptance,
+// the GDPR check and the consent step.
+#include <functional>
+
+#include "orrinFramework/util/EventSender.h"
+
+namespace orrinFramework::interfaces {
+
+class IPrivacyManager {
+public:
+    virtual ~IPrivacyManager() = default;
+    // The publisher utility's record of the policy acceptance.
+    virtual bool isPolicyAccepted() const = 0;
+    // Starts the GDPR check when the policy is accepted.
+    virtual void init() = 0;
+    // Shows the native acceptance dialog when the policy is not accepted yet; on acceptance
+    // calls onAccept and raises acceptedPPEvent.
+    virtual void checkPolicyAcceptance(std::function<void()> onAccept) = 0;
+    virtual void onFirstGateDestroyed(std::function<void()> onAccepted) = 0;
+    virtual void checkGDPR() = 0;
+    // The consent web view is open.
+    virtual bool consentOpen() const = 0;
+    // Raised (no argument) when the policy is accepted.
+    virtual util::EventSender& acceptedPPEvent() = 0;
+    // Raised (no argument) when ads are prepared after the consent step.
+    virtual util::EventSender& consentClosed() = 0;
+};
+
+}  // namespace orrinFramework::interfaces

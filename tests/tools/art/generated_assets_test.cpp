@@ -153,6 +153,8 @@ TEST_P(AtlasFiles, EveryRegionLiesOnItsPageAndBothFactorsHoldTheSameNames) {
             EXPECT_GT(r.w, 0) << name;
             EXPECT_LE(r.x + r.w, pw) << name;
             EXPECT_LE(r.y + r.h, ph) << name;
+            // A region trimmed to a single pixel drew nothing.
+            EXPECT_TRUE(r.w > 1 || r.h > 1) << name << " is empty";
             if (r.trimmed) {
                 EXPECT_LE(r.fx, 0) << name;
                 EXPECT_LE(r.fy, 0) << name;
@@ -335,6 +337,20 @@ INSTANTIATE_TEST_SUITE_P(Art, RequiredRegions,
                                          NamedRegions{"competition", "events/competition",
                                                       &COMPETITION_REGIONS}),
                          [](const auto& info) { return std::string(info.param.atlas); });
+
+TEST(ArtAtlas, BoardFramePiecesShareTheirThickness) {
+    // The frame rules lay the straight piece and both corners edge to edge, twice the frame's
+    // offset from the cells thick.
+    for (int f : {4, 2}) {
+        auto regions = readRegions(ASSETS / (std::to_string(f) + "x") / "common/common.xml");
+        int t = 24 * f / 4;
+        for (const char* n : {"frame1", "frame2", "frame3"}) {
+            const Region& r = regions[n];
+            EXPECT_EQ(r.trimmed ? r.fw : r.w, t) << n << " @" << f << "x";
+        }
+        EXPECT_EQ(regions["frame2"].trimmed ? regions["frame2"].fh : regions["frame2"].h, t);
+    }
+}
 
 TEST(ArtAtlas, RaySequencesAreNumberedToEqualLength) {
     auto regions = readRegions(ASSETS / "4x/common/common.xml");

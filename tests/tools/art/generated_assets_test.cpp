@@ -743,6 +743,31 @@ TEST(ArtFont, CoversEveryTextOfTheLocalizationFile) {
     }
 }
 
+// --- timeline effects -----------------------------------------------------------------------
+
+TEST(ArtTimelines, EffectDocumentsNameTheirTimelineAndCommonPictures) {
+    auto regions = readRegions(ASSETS / "4x/common/common.xml");
+    for (std::string name : {"bonus_eff", "hammerStrikeAnimation"}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((ASSETS / "timelines" / (name + ".xml")).c_str())) << name;
+        pugi::xml_node tl = doc.first_child().child("DOMTimeline");
+        EXPECT_EQ(std::string(tl.attribute("name").as_string()), name);
+        int frames = 0;
+        for (auto layer : tl.child("layers").children("DOMLayer")) {
+            int expect = 0;
+            for (auto f : layer.child("frames").children("DOMFrame")) {
+                EXPECT_EQ(f.attribute("index").as_int(), expect) << name;
+                expect += f.attribute("duration").as_int();
+                ++frames;
+                for (auto s : f.child("elements").children("DOMSymbolInstance")) {
+                    EXPECT_TRUE(regions.count(s.attribute("libraryItemName").as_string())) << name;
+                }
+            }
+        }
+        EXPECT_GT(frames, 2) << name;
+    }
+}
+
 // --- pictures -------------------------------------------------------------------------------
 
 TEST(ArtPictures, LevelBackgroundsExistAtBothFactors) {

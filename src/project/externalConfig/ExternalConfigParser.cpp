@@ -42,7 +42,8 @@ void ExternalConfigParser::ParseConfig(const nlohmann::json& result) {
     // The gift quest's section survives replies that lack it (false, 0 and "" count as lacking).
     auto santa = params.find("santa_event_config");
     if (santa != params.end() && !santa->is_null() && !(santa->is_boolean() && !*santa) &&
-        !(santa->is_number() && *santa == 0) && !(santa->is_string() && santa->empty()))
+        !(santa->is_number() && *santa == 0) &&
+        !(santa->is_string() && santa->get_ref<const std::string&>().empty()))
         Main::SantaEventConfig = *santa;
 
     if (auto it = params.find("competition_config"); it != params.end())

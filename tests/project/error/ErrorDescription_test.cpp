@@ -1,0 +1,51 @@
+#include "project/error/ErrorDescription.h"
+
+#include <gtest/gtest.h>
+
+#include "project/data/AppDataFixture.h"
+
+using project::error::ErrorDescription;
+
+namespace {
+
+class ErrorDescriptionTest : public support::appdata::AppDataFixture {};
+
+TEST_F(ErrorDescriptionTest, TheLevelScreenWithThePauseDialogGivesEveryItemInOrder) {
+    auto data = start();
+    data->levelNum = 23;
+    data->setMaxDoneLevel(22);
+    data->wasAnyPurchase = true;
+    ErrorDescription::setScreenSource([] {
+        return std::optional<ErrorDescription::ScreenContext>(
+            ErrorDescription::ScreenContext{"LevelScreen", {"PauseDialog"}, true});
+    });
+    ErrorDescription::setDeviceModelSource(
+        [] { return std::optional<std::string>("Orrin Phone7"); });
+    EXPECT_EQ(ErrorDescription::getErrorDescription(),
+              "sc=LevelScreen\tdialog=PauseDialog\tcurrLev=23\tmax=22\tpaid=true\t"
+              "device=Orrin Phone7");
+}
+
+TEST_F(ErrorDescriptionTest, MissingItemsAreLeftOutWithTheirTabs) {
+    struct Case {
+        std::optional<ErrorDescription::ScreenContext> screen;
+        bool withStore;
+        std::optional<std::string> model;
+        std::string expected;
+    };
+    auto data = start();
+    const std::vector<Case> cases = {
+        {std::nullopt, false, std::nullopt, ""},
+        {std::nullopt, false, "M1", "device=M1"},
+        {std::nullopt, true, std::nullopt, "max=0\tpaid=false"},
+        {ErrorDescription::ScreenContext{"LevelPack", {"A", "B"}, false}, false, std::nullopt,
+         "sc=LevelPack\tdialog=A\tdialog=B"},
+        {ErrorDescription::ScreenContext{"", {}, true}, true, "M2",
+         "currLev=1\tmax=0\tpaid=false\tdevice=M2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorDescription::build(c.screen, c.withStore ? data.get() : nullptr, c.model),
+                  c.expected);
+}
+
+}  // namespace

@@ -13,5 +13,7 @@ namespace orrinFramework::display {
 // deep-disposed; in every case the object is then removed from its parent and disposed.
 // Nothing happens for null. A movie leaves its clock by itself as it leaves the stage.
 std::nullptr_t free(const std::shared_ptr<platform::display::DisplayObject>& object);
+// free(nullptr) must not reach the C library's free.
+inline std::nullptr_t free(std::nullptr_t) { return nullptr; }
 
 }  // namespace orrinFramework::display

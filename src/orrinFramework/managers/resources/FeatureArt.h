@@ -1,0 +1,56 @@
+#pragma once
+// The art of one optional feature behind a holder: made on the first request, loaded once from
+// a fixed descriptor, and handed out as one atlas and one animation library of the same name;
+// released as a whole when the feature no longer wants it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::display {
+class TextureAtlas;
+}
+namespace zentrope::display {
+class LibraryZentrope;
+}
+
+namespace orrinFramework::managers::resources {
+
+class SpecialResourceManager;
+
+class FeatureArt : public std::enable_shared_from_this<FeatureArt> {
+public:
+    // `descriptor` is read with ResourceLoadLibrary::fromJSON (and fails as it does); `name`
+    // is the name of both the atlas and the library.
+    static std::shared_ptr<FeatureArt> create(const nlohmann::json& descriptor, std::string name);
+    FeatureArt(const nlohmann::json& descriptor, std::string name);
+    ~FeatureArt();
+
+    // Starts the load on the first call; `onReady` runs once the art is there (at once when
+    // it already is).
+    void request(std::function<void()> onReady);
+    bool isLoading() const;
+    bool isReady() const { return _library != nullptr; }
+    const std::shared_ptr<::platform::display::TextureAtlas>& atlas() const { return _atlas; }
+    const std::shared_ptr<zentrope::display::LibraryZentrope>& library() const { return _library; }
+    // Errors the load reported, in order.
+    const std::vector<std::string>& errors() const { return _errors; }
+    // Destroys the manager and disposes the atlas and the library; the next request loads
+    // again.
+    void release();
+
+private:
+    void onLoaded();
+
+    nlohmann::json _descriptor;
+    std::string _name;
+    std::shared_ptr<SpecialResourceManager> _manager;
+    std::shared_ptr<::platform::display::TextureAtlas> _atlas;
+    std::shared_ptr<zentrope::display::LibraryZentrope> _library;
+    std::vector<std::function<void()>> _waiting;
+    std::vector<std::string> _errors;
+};
+
+}  // namespace orrinFramework::managers::resources

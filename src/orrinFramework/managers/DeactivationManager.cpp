@@ -1,6 +1,7 @@
 #include "orrinFramework/managers/DeactivationManager.h"
 
 #include "orrinFramework/motion/MainJuggler.h"
+#include "orrinFramework/sound/AllPlatformMusicManager.h"
 #include "platform/app/Runtime.h"
 #include "project/app/Application.h"
 #include "project/sound/AlternativeDroidAudioIntruder.h"
@@ -67,6 +68,7 @@ void DeactivationManager::activate() {
     if (_userSeeAds || !_deactivated)
         return;
     if (_shouldBeMusic) {
+        sound::AllPlatformMusicManager::getInstance().setMuted(false);
         if (AlternativeDroidAudioIntruder::isMusicAvailable()) {
             // The main clock does not run while the game is deactivated, so a deactivation
             // inside the delay only postpones the replay to the next activation.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "orrinFramework/sound/IAudioConfig.h"
+#include "project/sound/AudioConfig.h"
 #include "project/sound/AudioEmitter.h"
 
 namespace platform::audio {
@@ -27,7 +28,8 @@ public:
     // Keeps the configuration and, when it allows music through the media player and the
     // device has one, sets the player up. A failure leaves music on the embedded path.
     static void initialise(std::shared_ptr<orrinFramework::sound::IAudioConfig> config);
-    template <class Config>
+    // With the game's configuration unless another is named.
+    template <class Config = AudioConfig>
     static void initialise() {
         initialise(std::make_shared<Config>());
     }

@@ -2,6 +2,7 @@
 
 #include "orrinFramework/display/SmartTextField.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "orrinFramework/util/Transform.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Utf8.h"
@@ -46,6 +47,36 @@ std::string fromUtf16(const std::u16string& units) {
     }
     return platform::display::encodeUtf8(cps);
 }
+
+// How a look record's colour and text width reach the game's text classes: the shadowed text
+// colours its front and squeezes both copies, a smart text colours its front, and a plain text
+// field takes the text-width rule of applyMaxWidth.
+const bool TEXT_APPLIERS_REGISTERED = [] {
+    orrinFramework::util::Transform::registerTextAppliers(
+        [](platform::display::DisplayObject& object, std::uint32_t color) {
+            if (auto* shadowed = dynamic_cast<TextFieldWithShadow*>(&object)) {
+                shadowed->setColor(color);
+                return true;
+            }
+            if (auto* smart = dynamic_cast<SmartTextField*>(&object)) {
+                smart->setColor(color);
+                return true;
+            }
+            return false;
+        },
+        [](platform::display::DisplayObject& object, std::int32_t width) {
+            if (auto* shadowed = dynamic_cast<TextFieldWithShadow*>(&object)) {
+                shadowed->applyMaxWidth(width);
+                return true;
+            }
+            if (auto* field = dynamic_cast<TextField*>(&object)) {
+                TextUtil::applyMaxWidth(*field, width);
+                return true;
+            }
+            return false;
+        });
+    return true;
+}();
 }  // namespace
 
 std::optional<double> TextUtil::lineSpacing() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "orrinFramework/util/Transform.h"
 #include "platform/display/TextField.h"
 #include "project/util/RealFont.h"
 #include "project/util/TextFieldWithShadow.h"
@@ -165,6 +166,30 @@ TEST(TextUtilStrings, CutAndRemove) {
     EXPECT_EQ(TextUtil::removePartFromString("a-b-c", "-"), "abc");
     EXPECT_EQ(TextUtil::removePartFromString("xxabxx", "xx"), "ab");
     EXPECT_EQ(TextUtil::removePartFromString("abc", ""), "abc");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextUtilTransform, LookRecordColoursTheFrontAndSqueezesBothCopies) {
+    ASSERT_TRUE(text_test::registerRealFont(4));
+    auto s = project::util::TextUtil::createTextWithShadow(0, 0, "A long shop caption",
+                                                           "za_dod_main", 70);
+    auto look = orrinFramework::util::Transform::New();
+    look.color = 0x123456;
+    look.textMaxWidth = 200;
+    orrinFramework::util::Transform::set(*s, look);
+    EXPECT_EQ(s->frontTextField()->format().color, 0x123456u);
+    EXPECT_EQ(s->backTextField()->format().color, 0x000000u);
+    EXPECT_NEAR(s->frontTextField()->width(), 200, 1e-6);
+    EXPECT_NEAR(s->backTextField()->width(), 200, 1e-6);
+
+    auto plain = project::util::TextUtil::createTxt(0, 0, "A long shop caption", "za_dod_main", 70);
+    orrinFramework::util::Transform::set(*plain, look);
+    EXPECT_NEAR(plain->width(), 200, 1e-6);
+    EXPECT_EQ(plain->format().color, 0x123456u);
+    text_test::unregisterRealFont();
 }
 
 }  // namespace

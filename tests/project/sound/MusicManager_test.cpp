@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/MixerAudioEngine.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/audio/SoundChannel.h"
+#include "platform/audio/SoundLibrary.h"
 #include "project/sound/AlternativeDroidAudioIntruder.h"
 #include "project/sound/AudioConfig.h"
 #include "project/sound/SoundAssets.h"
@@ -328,6 +331,44 @@ TEST_F(MusicTest, FirstAvailabilityReadingBeforeInitialiseFixesTheAnswer) {
 TEST_F(MusicTest, MusicFileIsFormedFromTheBareName) {
     EXPECT_EQ(AlternativeDroidAudioIntruder::musicFile("project.sound.MenuS"),
               std::filesystem::path("assets_android_only/ogg/MenuS.ogg"));
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own generated sounds on the platform's mixer engine without any audio device: the
+// game starts, keeps time and stays silent.
+TEST(SilentDeviceTest, GeneratedSoundsPlayWithoutAnAudioDevice) {
+    auto clock = std::make_shared<platform::core::ManualClock>();
+    platform::core::Clock::setDevice(clock);
+    platform::audio::MixerAudioEngine::Options options;
+    options.openDevice = false;
+    options.applicationDirectory = GF_BINARY_DIR;
+    auto engine = platform::audio::MixerAudioEngine::create(options);
+    platform::audio::AudioEngine::setShared(engine);
+    AlternativeDroidAudioIntruder::reset();
+    {
+        auto snd = std::make_shared<SoundManager>();
+        ASSERT_TRUE(snd->library());
+        EXPECT_TRUE(snd->library()->has("ClickS"));
+        EXPECT_TRUE(snd->library()->has("GamePlayS"));
+        snd->playSound(assets::ClickS);
+        ASSERT_EQ(snd->playingSounds().size(), 1u);
+        EXPECT_GT(snd->playingSounds()[0].channel->soundLengthMs(), 0);
+
+        AlternativeDroidAudioIntruder::initialise();
+        ASSERT_TRUE(AlternativeDroidAudioIntruder::isMusicAvailable());
+        auto mus = std::make_shared<MusicManager>(snd);
+        mus->playLoop(assets::MenuS);
+        EXPECT_TRUE(mus->isPlaying());
+        ASSERT_TRUE(AlternativeDroidAudioIntruder::player());
+        EXPECT_TRUE(AlternativeDroidAudioIntruder::player()->isPlaying());
+        platform::tween::PropertyTweener::shared().removeAll();
+    }
+    AlternativeDroidAudioIntruder::reset();
+    platform::audio::AudioEngine::setShared(nullptr);
+    platform::core::Clock::setDevice(nullptr);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ using nlohmann::json;
 
 // A 64 x 64 white picture with regions "a" (10 x 10), "b" (20 x 10) and "c" (8 x 8).
 inline std::shared_ptr<platform::display::TextureAtlas> whiteAtlas() {
-    auto atlas =
-        platform::display::TextureAtlas::create(platform::display::Texture::fromColor(64, 64, 0xFFFFFF));
+    auto atlas = platform::display::TextureAtlas::create(
+        platform::display::Texture::fromColor(64, 64, 0xFFFFFF));
     atlas->addRegion("a", {0, 0, 10, 10});
     atlas->addRegion("b", {10, 0, 20, 10});
     atlas->addRegion("c", {32, 32, 8, 8});
@@ -51,13 +51,14 @@ inline json movie(const std::string& id, std::vector<json> layers, json flags = 
 // A document at `frameRate` with images a, b, c (file "atlas.png") and the given movies.
 inline json document(std::vector<json> movies, double frameRate = 4,
                      const std::string& file = "atlas.png") {
-    return {{"frameRate", frameRate},
-            {"md5", "0"},
-            {"movies", movies},
-            {"textureGroups",
-             {{{"scaleFactor", 1},
-               {"atlases",
-                {{{"file", file}, {"textures", {texture("a"), texture("b", 5, 5), texture("c")}}}}}}}}};
+    return {
+        {"frameRate", frameRate},
+        {"md5", "0"},
+        {"movies", movies},
+        {"textureGroups",
+         {{{"scaleFactor", 1},
+           {"atlases",
+            {{{"file", file}, {"textures", {texture("a"), texture("b", 5, 5), texture("c")}}}}}}}}};
 }
 
 inline std::shared_ptr<zentrope::display::LibraryZentrope> build(const json& doc, double mult = 1) {

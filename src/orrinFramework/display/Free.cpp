@@ -1,7 +1,7 @@
 #include "orrinFramework/display/Free.h"
 
-#include "orrinFramework/interfaces/IMovie.h"
 #include "orrinFramework/display/IStaticMovie.h"
+#include "orrinFramework/interfaces/IMovie.h"
 #include "orrinFramework/util/GraphUtils.h"
 #include "platform/display/MeshBatch.h"
 

@@ -14,6 +14,8 @@ namespace orrinFramework::display {
 // Nothing happens for null. A movie leaves its clock by itself as it leaves the stage.
 std::nullptr_t free(const std::shared_ptr<platform::display::DisplayObject>& object);
 // free(nullptr) must not reach the C library's free.
-inline std::nullptr_t free(std::nullptr_t) { return nullptr; }
+inline std::nullptr_t free(std::nullptr_t) {
+    return nullptr;
+}
 
 }  // namespace orrinFramework::display

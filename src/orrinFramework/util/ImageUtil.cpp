@@ -29,7 +29,9 @@ namespace {
 
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 std::shared_ptr<Texture> textureOf(const ImageUtil::Atlas& atlas, const std::string& name) {
     auto t = atlas ? atlas->getTexture(name) : nullptr;
@@ -166,12 +168,9 @@ std::shared_ptr<platform::display::DisplayObject> ImageUtil::setGreyColor(
 
 // 3. Composites and batches ---------------------------------------------------------------------
 
-std::shared_ptr<Sprite> ImageUtil::createPanelFromParts(const Atlas& atlas,
-                                                        const std::string& cornerStr,
-                                                        const std::string& lineStr,
-                                                        const std::string& backStr, double width,
-                                                        double height, std::uint32_t color,
-                                                        bool isButton) {
+std::shared_ptr<Sprite> ImageUtil::createPanelFromParts(
+    const Atlas& atlas, const std::string& cornerStr, const std::string& lineStr,
+    const std::string& backStr, double width, double height, std::uint32_t color, bool isButton) {
     double W = DeviceAdapt::adaptSize(width), H = DeviceAdapt::adaptSize(height);
     auto make = [&](const std::string& name) {
         auto image = createNewImage(atlas, name, 0, 0, 1, 1, 0, isButton);
@@ -232,8 +231,7 @@ std::shared_ptr<display::MeshBatchSafe> ImageUtil::createTwoVertImages(
 
 std::shared_ptr<Sprite> ImageUtil::createCircleFrom4Parts(const std::string& str, double x,
                                                           double y, double scaleX, double scaleY,
-                                                          const Atlas& atlas,
-                                                          std::uint32_t color) {
+                                                          const Atlas& atlas, std::uint32_t color) {
     auto circle = Sprite::create();
     auto quarter = [&](double sx, double sy, double px, double py) {
         auto img = createNewImage(atlas, str, 0, 0, 1, 1, 0, false, true, color);

@@ -118,16 +118,18 @@ public:
     static std::shared_ptr<zentrope::display::SampleMovie> createLPSampleMovieContRemove(
         const std::string& animationName, const Library& animLib,
         const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr, OnEnd onEnd = std::nullopt);
+        const std::shared_ptr<platform::display::Sprite>& cont = nullptr,
+        OnEnd onEnd = std::nullopt);
     static std::shared_ptr<zentrope::display::SampleMovie> createLPSampleMovieCont(
         const std::string& animationName, const Library& animLib,
         const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr, OnEnd onEnd = std::nullopt,
-        double frameRate = 60);
+        const std::shared_ptr<platform::display::Sprite>& cont = nullptr,
+        OnEnd onEnd = std::nullopt, double frameRate = 60);
     static std::shared_ptr<zentrope::display::SampleMovie> createOPSampleMovieContRemove(
         const std::string& animationName, const Library& animLib,
         const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr, OnEnd onEnd = std::nullopt);
+        const std::shared_ptr<platform::display::Sprite>& cont = nullptr,
+        OnEnd onEnd = std::nullopt);
     static std::shared_ptr<zentrope::display::SampleMovie> createOPSampleMovieCont(
         const std::string& animationName, const Library& animLib,
         const std::shared_ptr<platform::display::DisplayObject>& dispCont,

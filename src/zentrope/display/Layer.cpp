@@ -18,7 +18,10 @@ constexpr const char* ANIM_OBJ = "animObj";
 
 Layer::Layer(Movie& movie, const mold::LayerMold& src, LibraryZentrope& library, bool flipbook,
              bool sample, const std::shared_ptr<DisplayObject>& target)
-    : _movie(&movie), _keyframes(&src.keyframes), _numFrames(src.frames()), _sample(sample),
+    : _movie(&movie),
+      _keyframes(&src.keyframes),
+      _numFrames(src.frames()),
+      _sample(sample),
       _name(src.name) {
     if (src.keyframes.empty())
         throw mold::ZentropeError("Orrin: no keyframes at " + movie.name() + " movie at layer " +

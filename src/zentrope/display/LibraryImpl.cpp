@@ -44,8 +44,12 @@ std::vector<std::string> LibraryImpl::idsOf() const {
     return ids;
 }
 
-std::vector<std::string> LibraryImpl::movieSymbols() const { return idsOf<MovieCreator>(); }
-std::vector<std::string> LibraryImpl::imageSymbols() const { return idsOf<ImageCreator>(); }
+std::vector<std::string> LibraryImpl::movieSymbols() const {
+    return idsOf<MovieCreator>();
+}
+std::vector<std::string> LibraryImpl::imageSymbols() const {
+    return idsOf<ImageCreator>();
+}
 std::vector<std::string> LibraryImpl::staticMovieSymbols() const {
     return idsOf<StaticMovieCreator>();
 }

@@ -46,8 +46,8 @@ std::shared_ptr<LibraryZentrope> LoaderMySep::build() {
                 auto region = _atlas ? _atlas->getTexture(t.symbol) : nullptr;
                 if (!region)
                     throw ZentropeError(t.symbol + " no have texture");
-                creators[t.symbol] = factory.createImageCreator(t, std::move(region), origin,
-                                                                t.symbol);
+                creators[t.symbol] =
+                    factory.createImageCreator(t, std::move(region), origin, t.symbol);
             }
         }
     }

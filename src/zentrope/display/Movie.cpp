@@ -23,7 +23,8 @@ std::string numberText(double v) {
 
 // 1. Making ------------------------------------------------------------------------------------
 
-Movie::Movie() : _labelPassed(EventSender::create(this)), _completeEvent(EventSender::create(this)) {}
+Movie::Movie()
+    : _labelPassed(EventSender::create(this)), _completeEvent(EventSender::create(this)) {}
 
 Movie::~Movie() = default;
 
@@ -98,7 +99,9 @@ Movie& Movie::play() {
     return *this;
 }
 
-void Movie::stop() { _state = STOPPED; }
+void Movie::stop() {
+    _state = STOPPED;
+}
 
 Movie& Movie::playChildrenOnly() {
     _state = PLAYING_CHILDREN_ONLY;
@@ -121,7 +124,9 @@ Movie& Movie::playTo(const MoviePosition& position) {
     return play();
 }
 
-Movie& Movie::playOnce() { return playTo(MoviePosition(LAST_FRAME)); }
+Movie& Movie::playOnce() {
+    return playTo(MoviePosition(LAST_FRAME));
+}
 
 Movie& Movie::goTo(const MoviePosition& position) {
     updateFrame(resolve(position), 0);
@@ -152,9 +157,8 @@ void Movie::advanceTime(double dt) {
         double unwrapped = _playTime;
         if (_playTime >= _duration)
             _playTime = std::fmod(_playTime, _duration);
-        auto newFrame =
-            static_cast<std::int32_t>(std::clamp(std::trunc(_playTime * _frameRate), 0.0,
-                                                 static_cast<double>(_numFrames - 1)));
+        auto newFrame = static_cast<std::int32_t>(std::clamp(
+            std::trunc(_playTime * _frameRate), 0.0, static_cast<double>(_numFrames - 1)));
         if (_stopFrame != NO_FRAME) {
             std::int64_t toGo = _frame <= _stopFrame
                                     ? static_cast<std::int64_t>(_stopFrame) - _frame
@@ -184,8 +188,8 @@ void Movie::advanceTime(double dt) {
 
 void Movie::updateFrame(std::int32_t n, double dt) {
     if (n < 0 || n >= _numFrames)
-        throw ZentropeError("Invalid frame [frame=" + std::to_string(n) +
-                            " validRange=0-" + std::to_string(_numFrames - 1) + "]");
+        throw ZentropeError("Invalid frame [frame=" + std::to_string(n) + " validRange=0-" +
+                            std::to_string(_numFrames - 1) + "]");
     if (_isUpdatingFrame) {
         _pendingFrame = n;
         return;

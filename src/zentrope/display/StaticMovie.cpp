@@ -23,8 +23,8 @@ void place(platform::display::DisplayObject& d, const mold::KeyframeMold& k) {
 }
 }  // namespace
 
-std::shared_ptr<StaticMovie> StaticMovie::create(std::shared_ptr<const mold::MovieMold> src,
-                                                 double, LibraryZentrope& library) {
+std::shared_ptr<StaticMovie> StaticMovie::create(std::shared_ptr<const mold::MovieMold> src, double,
+                                                 LibraryZentrope& library) {
     auto movie = std::make_shared<StaticMovie>();
     movie->setName(src->id);
     if (auto style = orrinFramework::util::ImageUtil::getMeshStyle())
@@ -61,8 +61,7 @@ void StaticMovie::createStaLayer(StaticMovie& statMovie, const mold::LayerMold& 
 
 void StaticMovie::addMesh(const platform::display::Mesh& mesh,
                           const platform::display::Matrix* matrix, double alpha,
-                          const platform::display::MeshSubset* subset,
-                          bool ignoreTransformations) {
+                          const platform::display::MeshSubset* subset, bool ignoreTransformations) {
     if (!canAddMesh(mesh))
         return;
     bool first = isEmpty();
@@ -72,7 +71,8 @@ void StaticMovie::addMesh(const platform::display::Mesh& mesh,
     // that the piece's region (shared with other pictures) stays whole.
     if (first)
         if (const auto& t = texture(); t && t->isRegion())
-            style()->setTexture(platform::display::Texture::fromTexture(t, std::nullopt, t->frame()));
+            style()->setTexture(
+                platform::display::Texture::fromTexture(t, std::nullopt, t->frame()));
 }
 
 }  // namespace zentrope::display

@@ -8,7 +8,9 @@
 namespace zentrope::mold {
 
 namespace {
-double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+double round4(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
 }  // namespace
 
 std::optional<std::uint32_t> KeyframeMold::parseTintColor(std::string_view text) {
@@ -84,7 +86,9 @@ nlohmann::json KeyframeMold::toJSON() const {
     o["duration"] = duration;
     if (ref) {
         o["ref"] = *ref;
-        auto pairOf = [](double a, double b) { return nlohmann::json::array({round4(a), round4(b)}); };
+        auto pairOf = [](double a, double b) {
+            return nlohmann::json::array({round4(a), round4(b)});
+        };
         if (x != 0 || y != 0)
             o["loc"] = pairOf(x, y);
         if (scaleX != 1 || scaleY != 1)

@@ -19,7 +19,7 @@ public:
     std::optional<std::string> ref;
     double x = 0, y = 0;  // multiplied by mult when read
     double scaleX = 1, scaleY = 1;
-    double skewX = 0, skewY = 0;  // radians
+    double skewX = 0, skewY = 0;    // radians
     double pivotX = 0, pivotY = 0;  // multiplied by mult when read
     double alpha = 1;
     bool visible = true;

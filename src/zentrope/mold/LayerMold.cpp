@@ -16,8 +16,8 @@ LayerMold LayerMold::fromJSON(const nlohmann::json& o, double mult) {
     std::int64_t expected = 0;
     for (const auto& k : list) {
         auto kf = KeyframeMold::fromJSON(k, mult);
-        std::string at = "Orrin: keyframe at frame " + std::to_string(kf.index) + " of layer '" +
-                         l.name + "'";
+        std::string at =
+            "Orrin: keyframe at frame " + std::to_string(kf.index) + " of layer '" + l.name + "'";
         if (kf.duration < 1)
             throw ZentropeError(at + " lasts " + std::to_string(kf.duration) + " frames");
         if (l.keyframes.empty() && kf.index < 0)

@@ -55,7 +55,8 @@ double optNumber(const nlohmann::json& o, std::string_view field, double fallbac
 
 std::int32_t integer(const nlohmann::json& o, std::string_view field) {
     double d = std::trunc(number(o, field));
-    if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+    if (d < std::numeric_limits<std::int32_t>::min() ||
+        d > std::numeric_limits<std::int32_t>::max())
         wrongShape(o, field, "is out of range");
     return static_cast<std::int32_t>(d);
 }

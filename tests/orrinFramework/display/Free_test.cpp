@@ -16,13 +16,16 @@ using orrinFramework::display::MeshBatchSafe;
 using namespace zentrope_test;
 
 namespace {
-std::shared_ptr<platform::display::Image> imageOn(const std::shared_ptr<platform::display::Texture>& picture) {
+std::shared_ptr<platform::display::Image> imageOn(
+    const std::shared_ptr<platform::display::Texture>& picture) {
     return platform::display::Image::create(
         platform::display::Texture::fromTexture(picture, platform::display::Rectangle{0, 0, 4, 4}));
 }
 }  // namespace
 
-TEST(Free, NullGivesNull) { EXPECT_EQ(free(nullptr), nullptr); }
+TEST(Free, NullGivesNull) {
+    EXPECT_EQ(free(nullptr), nullptr);
+}
 
 TEST(Free, AMovieIsStoppedItsListenersFreedAndItIsDisposed) {
     auto lib = build(document({movie("m", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})})}));
@@ -65,8 +68,8 @@ TEST(Free, APlainBatchIsEmptiedAndItsTextureReleased) {
 }
 
 TEST(Free, AStaticMovieIsRemovedAndDisposedByItsOwnRules) {
-    auto lib = build(document({movie("s", {layer("l", {keyframe(0, 1, {{"ref", "a"}})})},
-                                     {{"isStaticMovie", true}})}));
+    auto lib = build(document(
+        {movie("s", {layer("l", {keyframe(0, 1, {{"ref", "a"}})})}, {{"isStaticMovie", true}})}));
     auto s = lib->createStaticMovie("s");
     auto parent = platform::display::Sprite::create();
     parent->addChild(s);

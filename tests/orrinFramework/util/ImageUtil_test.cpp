@@ -137,10 +137,10 @@ TEST_F(ImageUtilTest, BatchesAreSafeAndBatchable) {
 }
 
 TEST_F(ImageUtilTest, MovieFactoriesStartMoviesAndWireTheirEnd) {
-    auto lib = build(document({movie("m", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})}),
-                               movie("s", {layer("l", {keyframe(0, 1, {{"ref", "a"}})})},
-                                     {{"isStaticMovie", true}})},
-                              4));
+    auto lib = build(document(
+        {movie("m", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})}),
+         movie("s", {layer("l", {keyframe(0, 1, {{"ref", "a"}})})}, {{"isStaticMovie", true}})},
+        4));
     DeviceAdapt::setScaleFactor(2);
     auto loop = ImageUtil::createLoopPlayMovie("m", lib, Point{100, 40});
     EXPECT_EQ(loop->completeEvent(), nullptr);
@@ -170,11 +170,12 @@ TEST_F(ImageUtilTest, MovieFactoriesStartMoviesAndWireTheirEnd) {
 }
 
 TEST_F(ImageUtilTest, SampleMovieTakesTheObjectsPlaceAndGivesItBack) {
-    auto lib = build(document(
-        {movie("hop", {layer("animObj", {keyframe(0, 2, {{"ref", "a"}}),
-                                         keyframe(2, 1, {{"ref", "a"}, {"loc", {0, -40}}})})},
-               {{"isSampleMovie", true}})},
-        4));
+    auto lib = build(
+        document({movie("hop",
+                        {layer("animObj", {keyframe(0, 2, {{"ref", "a"}}),
+                                           keyframe(2, 1, {{"ref", "a"}, {"loc", {0, -40}}})})},
+                        {{"isSampleMovie", true}})},
+                 4));
     auto cont = platform::display::Sprite::create();
     auto below = platform::display::Sprite::create();
     auto object = platform::display::Sprite::create();

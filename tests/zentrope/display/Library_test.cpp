@@ -18,11 +18,11 @@ using zentrope::mold::ZentropeError;
 namespace {
 
 json kinds() {
-    return document({movie("anim", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})}),
-                     movie("still", {layer("l", {keyframe(0, 1, {{"ref", "b"}})})},
-                           {{"isStaticMovie", true}}),
-                     movie("sample", {layer("animObj", {keyframe(0, 2, {{"ref", "a"}})})},
-                           {{"isSampleMovie", true}})});
+    return document(
+        {movie("anim", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})}),
+         movie("still", {layer("l", {keyframe(0, 1, {{"ref", "b"}})})}, {{"isStaticMovie", true}}),
+         movie("sample", {layer("animObj", {keyframe(0, 2, {{"ref", "a"}})})},
+               {{"isSampleMovie", true}})});
 }
 
 template <class F>

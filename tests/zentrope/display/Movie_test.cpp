@@ -24,8 +24,8 @@ constexpr const char* LAST = Movie::LAST_FRAME;
 
 // A movie of 8 frames at 4 frames per second (2 s a cycle), only the built-in labels.
 struct Eight {
-    std::shared_ptr<LibraryZentrope> lib =
-        build(document({zentrope_test::movie("m8", {layer("l", {keyframe(0, 8, {{"ref", "a"}})})})}, 4));
+    std::shared_ptr<LibraryZentrope> lib = build(
+        document({zentrope_test::movie("m8", {layer("l", {keyframe(0, 8, {{"ref", "a"}})})})}, 4));
     std::shared_ptr<Movie> movie = lib->createMovie("m8");
     std::vector<std::string> labels;
     int completes = 0;
@@ -241,9 +241,12 @@ TEST(Movie, TweensBetweenKeyframesWithTheirEase) {
     for (auto c : {Case{0, 2, 50}, Case{1, 2, 25}, Case{-1, 2, 75}, Case{0.5, 2, 37.5},
                    Case{0, 0, 0}, Case{0, 4, 100}, Case{0, 6, 100}}) {
         auto lib = build(document({movie(
-            "m", {layer("l", {keyframe(0, 4, {{"ref", "a"}, {"ease", c.ease}, {"alpha", 0}}),
-                              keyframe(4, 4, {{"ref", "a"}, {"loc", {100, 8}}, {"alpha", 1},
-                                              {"pivot", {3, 4}}})})})}));
+            "m",
+            {layer("l",
+                   {keyframe(0, 4, {{"ref", "a"}, {"ease", c.ease}, {"alpha", 0}}),
+                    keyframe(
+                        4, 4,
+                        {{"ref", "a"}, {"loc", {100, 8}}, {"alpha", 1}, {"pivot", {3, 4}}})})})}));
         auto m = lib->createMovie("m");
         m->goTo(c.frame);
         auto* d = m->layers()[0]->currentDisplay();
@@ -256,8 +259,9 @@ TEST(Movie, TweensBetweenKeyframesWithTheirEase) {
 
 TEST(Movie, UntweenedKeyframesHoldTheirValues) {
     auto lib = build(document({movie(
-        "m", {layer("l", {keyframe(0, 4, {{"ref", "a"}, {"tweened", false}}),
-                          keyframe(4, 1, {{"ref", "a"}, {"loc", {100, 0}}, {"skew", {1, 1}}})})})}));
+        "m",
+        {layer("l", {keyframe(0, 4, {{"ref", "a"}, {"tweened", false}}),
+                     keyframe(4, 1, {{"ref", "a"}, {"loc", {100, 0}}, {"skew", {1, 1}}})})})}));
     auto m = lib->createMovie("m");
     m->goTo(3);
     EXPECT_DOUBLE_EQ(m->layers()[0]->currentDisplay()->x(), 0);
@@ -267,9 +271,9 @@ TEST(Movie, UntweenedKeyframesHoldTheirValues) {
 }
 
 TEST(Movie, SwitchesSymbolsAndNamesTheCurrentDisplay) {
-    auto lib = build(document({movie(
-        "m", {layer("face", {keyframe(0, 2, {{"ref", "a"}}), keyframe(2, 2, {{"ref", "a"}}),
-                             keyframe(4, 2), keyframe(6, 2, {{"ref", "b"}})})})}));
+    auto lib = build(document(
+        {movie("m", {layer("face", {keyframe(0, 2, {{"ref", "a"}}), keyframe(2, 2, {{"ref", "a"}}),
+                                    keyframe(4, 2), keyframe(6, 2, {{"ref", "b"}})})})}));
     auto m = lib->createMovie("m");
     // a (shared by its run of two key frames), an empty sprite, b.
     ASSERT_EQ(m->numChildren(), 3);
@@ -302,11 +306,16 @@ TEST(Movie, AShortLayerHidesItsDisplayUntilTheLoop) {
 
 TEST(Movie, TintsImagesOnceFromTheirKeyframe) {
     auto lib = build(document({movie(
-        "m", {layer("mul", {keyframe(0, 1, {{"ref", "a"}, {"redMultipler", 0.5},
-                                            {"blueMultipler", 2}, {"redOffset", 0.25}})}),
-              layer("hash", {keyframe(0, 1, {{"ref", "b"}, {"tintColor", "#2F6FD0"}})}),
-              layer("plain", {keyframe(0, 1, {{"ref", "c"}, {"tintColor", "0xFFFFFF"},
-                                              {"greenOffset", 0.5}})})})}));
+        "m",
+        {layer("mul", {keyframe(0, 1,
+                                {{"ref", "a"},
+                                 {"redMultipler", 0.5},
+                                 {"blueMultipler", 2},
+                                 {"redOffset", 0.25}})}),
+         layer("hash", {keyframe(0, 1, {{"ref", "b"}, {"tintColor", "#2F6FD0"}})}),
+         layer("plain",
+               {keyframe(0, 1,
+                         {{"ref", "c"}, {"tintColor", "0xFFFFFF"}, {"greenOffset", 0.5}})})})}));
     auto m = lib->createMovie("m");
     auto* mul = dynamic_cast<platform::display::Image*>(m->getChildAt(0).get());
     auto* hash = dynamic_cast<platform::display::Image*>(m->getChildAt(1).get());
@@ -322,11 +331,11 @@ TEST(Movie, TintsImagesOnceFromTheirKeyframe) {
 }
 
 TEST(Movie, NestedMoviesRestartWhenTheirLayerSwitchesToThem) {
-    auto lib = build(document(
-        {movie("inner", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})}),
-         movie("outer", {layer("n", {keyframe(0, 2), keyframe(2, 6, {{"ref", "inner"}})}),
-                         layer("steady", {keyframe(0, 8, {{"ref", "inner"}})})})},
-        4));
+    auto lib = build(
+        document({movie("inner", {layer("l", {keyframe(0, 4, {{"ref", "a"}})})}),
+                  movie("outer", {layer("n", {keyframe(0, 2), keyframe(2, 6, {{"ref", "inner"}})}),
+                                  layer("steady", {keyframe(0, 8, {{"ref", "inner"}})})})},
+                 4));
     auto outer = lib->createMovie("outer");
     auto switched = std::dynamic_pointer_cast<Movie>(outer->getChildAt(1));
     auto steady = std::dynamic_pointer_cast<Movie>(outer->getChildAt(2));
@@ -378,9 +387,10 @@ TEST(Movie, LeavesItsClockWhenRemovedFromTheStage) {
 }
 
 TEST(Movie, BoundsCoverTheSymbolsShown) {
-    auto lib = build(document({movie("m", {layer("a", {keyframe(0, 1, {{"ref", "a"}, {"loc", {5, 5}}})}),
-                                           layer("e", {keyframe(0, 1)})}),
-                               movie("blank", {layer("e", {keyframe(0, 1)})})}));
+    auto lib =
+        build(document({movie("m", {layer("a", {keyframe(0, 1, {{"ref", "a"}, {"loc", {5, 5}}})}),
+                                    layer("e", {keyframe(0, 1)})}),
+                        movie("blank", {layer("e", {keyframe(0, 1)})})}));
     auto m = lib->createMovie("m");
     auto b = m->getBounds(m.get());
     EXPECT_DOUBLE_EQ(b.x, 5);
@@ -396,8 +406,8 @@ TEST(Movie, BoundsCoverTheSymbolsShown) {
 }
 
 TEST(Movie, TouchableReachesEveryDisplay) {
-    auto lib = build(document({movie("m", {layer("l", {keyframe(0, 1, {{"ref", "a"}}),
-                                                       keyframe(1, 1, {{"ref", "b"}})})})}));
+    auto lib = build(document({movie(
+        "m", {layer("l", {keyframe(0, 1, {{"ref", "a"}}), keyframe(1, 1, {{"ref", "b"}})})})}));
     auto m = lib->createMovie("m");
     m->setTouchable(false);
     EXPECT_FALSE(m->touchable());

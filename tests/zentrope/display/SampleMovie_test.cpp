@@ -11,13 +11,13 @@ using namespace zentrope_test;
 namespace {
 
 std::shared_ptr<LibraryZentrope> sampleLibrary(double frameRate = 10) {
-    return build(document(
-        {movie("slide",
-               {layer("animObj", {keyframe(0, 10, {{"ref", "a"}}),
-                                  keyframe(10, 1, {{"ref", "a"}, {"loc", {100, 0}}})}),
-                layer("glow", {keyframe(0, 11, {{"ref", "b"}})})},
-               {{"isSampleMovie", true}})},
-        frameRate));
+    return build(
+        document({movie("slide",
+                        {layer("animObj", {keyframe(0, 10, {{"ref", "a"}}),
+                                           keyframe(10, 1, {{"ref", "a"}, {"loc", {100, 0}}})}),
+                         layer("glow", {keyframe(0, 11, {{"ref", "b"}})})},
+                        {{"isSampleMovie", true}})},
+                 frameRate));
 }
 
 }  // namespace

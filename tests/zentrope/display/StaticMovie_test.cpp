@@ -20,12 +20,13 @@ json still(const std::string& id, std::vector<json> layers) {
 }  // namespace
 
 TEST(StaticMovie, BakesOnePiecePerShownSymbolPlacedAsTheKeyframesSay) {
-    auto lib = build(document({still("panel", {layer("back", {keyframe(0, 1, {{"ref", "a"}})}),
-                                               layer("top", {keyframe(0, 1, {{"ref", "b"},
-                                                                             {"loc", {30, 40}},
-                                                                             {"scale", {2, 1}},
-                                                                             {"alpha", 0.5}})}),
-                                               layer("static", {keyframe(0, 1)})})}));
+    auto lib = build(document({still(
+        "panel",
+        {layer("back", {keyframe(0, 1, {{"ref", "a"}})}),
+         layer("top",
+               {keyframe(0, 1,
+                         {{"ref", "b"}, {"loc", {30, 40}}, {"scale", {2, 1}}, {"alpha", 0.5}})}),
+         layer("static", {keyframe(0, 1)})})}));
     auto m = lib->createStaticMovie("panel");
     EXPECT_EQ(m->name(), "panel");
     EXPECT_TRUE(m->isStatic());
@@ -43,16 +44,15 @@ TEST(StaticMovie, BakesOnePiecePerShownSymbolPlacedAsTheKeyframesSay) {
 }
 
 TEST(StaticMovie, EveryKeyframeOfALayerIsBaked) {
-    auto lib = build(document(
-        {still("two", {layer("l", {keyframe(0, 1, {{"ref", "a"}}), keyframe(1, 1, {{"ref", "c"}})})})}));
+    auto lib = build(document({still(
+        "two", {layer("l", {keyframe(0, 1, {{"ref", "a"}}), keyframe(1, 1, {{"ref", "c"}})})})}));
     EXPECT_EQ(lib->createStaticMovie("two")->numPieces(), 2);
 }
 
 TEST(StaticMovie, MultipliersTintTheBakedImage) {
-    auto lib = build(document({still("red", {layer("l", {keyframe(0, 1, {{"ref", "a"},
-                                                                        {"redMultipler", 0.5}})})}),
-                               still("hash", {layer("l", {keyframe(0, 1, {{"ref", "a"},
-                                                                         {"tintColor", "#102030"}})})})}));
+    auto lib = build(document(
+        {still("red", {layer("l", {keyframe(0, 1, {{"ref", "a"}, {"redMultipler", 0.5}})})}),
+         still("hash", {layer("l", {keyframe(0, 1, {{"ref", "a"}, {"tintColor", "#102030"}})})})}));
     auto red = lib->createStaticMovie("red");
     EXPECT_EQ(red->vertexColor(0), 0x7FFFFFu);
     EXPECT_EQ(lib->createStaticMovie("hash")->vertexColor(0), 0x102030u);
@@ -62,9 +62,10 @@ TEST(StaticMovie, NestedStaticMoviesAreBakedPlainMoviesLeaveNoTrace) {
     auto lib = build(document(
         {still("inner", {layer("l", {keyframe(0, 1, {{"ref", "a"}})})}),
          movie("anim", {layer("l", {keyframe(0, 2, {{"ref", "a"}})})}),
-         still("outer", {layer("n", {keyframe(0, 1, {{"ref", "inner"}, {"loc", {10, 0}},
-                                                     {"greenMultipler", 0}})}),
-                         layer("m", {keyframe(0, 1, {{"ref", "anim"}})})})}));
+         still("outer",
+               {layer("n", {keyframe(0, 1,
+                                     {{"ref", "inner"}, {"loc", {10, 0}}, {"greenMultipler", 0}})}),
+                layer("m", {keyframe(0, 1, {{"ref", "anim"}})})})}));
     auto outer = lib->createStaticMovie("outer");
     EXPECT_EQ(outer->numPieces(), 1);
     EXPECT_EQ(outer->numVertices(), 4);

@@ -25,8 +25,8 @@ std::string errorOf(const std::function<void()>& f) {
 }
 
 json validDocument() {
-    return document({movie("m", {layer("l1", {keyframe(0, 2, {{"ref", "a"}, {"label", "go"}}),
-                                             keyframe(2, 3)})})});
+    return document({movie(
+        "m", {layer("l1", {keyframe(0, 2, {{"ref", "a"}, {"label", "go"}}), keyframe(2, 3)})})});
 }
 
 }  // namespace
@@ -93,13 +93,12 @@ TEST_P(TintColors, ReadAsTheToolsWriteThem) {
     EXPECT_EQ(k.tintColor, std::string(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TintColors,
-                         testing::Values(TintCase{"#2F6FD0", 0x2F6FD0}, TintCase{"0x2f6fd0", 0x2F6FD0},
-                                         TintCase{"0X123456", 0x123456},
-                                         TintCase{"A0A8B4", 0xA0A8B4},
-                                         TintCase{"0xFFFFFF", std::nullopt},
-                                         TintCase{"#FFFFFF", std::nullopt},
-                                         TintCase{"000000", 0x000000}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TintColors,
+    testing::Values(TintCase{"#2F6FD0", 0x2F6FD0}, TintCase{"0x2f6fd0", 0x2F6FD0},
+                    TintCase{"0X123456", 0x123456}, TintCase{"A0A8B4", 0xA0A8B4},
+                    TintCase{"0xFFFFFF", std::nullopt}, TintCase{"#FFFFFF", std::nullopt},
+                    TintCase{"000000", 0x000000}));
 
 TEST(KeyframeMold, AnUnreadableTintColourIsAFaultOfTheDocument) {
     for (const char* bad : {"#12345", "0x1234567", "red", "#GG0000", "", "#"}) {
@@ -169,10 +168,11 @@ TEST(AtlasMold, ScaleFactorComesFromTheFileName) {
 }
 
 TEST(MovieMold, FramesAndLabels) {
-    json doc = document({movie("m", {layer("short", {keyframe(0, 1, {{"ref", "a"}})}),
-                                    layer("long", {keyframe(0, 60, {{"label", "a1"}}),
-                                                   keyframe(60, 60, {{"label", "mid"}})}),
-                                    layer("more", {keyframe(0, 119), keyframe(119, 1, {{"label", "end"}})})})});
+    json doc = document({movie(
+        "m",
+        {layer("short", {keyframe(0, 1, {{"ref", "a"}})}),
+         layer("long", {keyframe(0, 60, {{"label", "a1"}}), keyframe(60, 60, {{"label", "mid"}})}),
+         layer("more", {keyframe(0, 119), keyframe(119, 1, {{"label", "end"}})})})});
     auto lib = LibraryMold::fromJSON(doc);
     auto& m = *lib.movies[0];
     EXPECT_EQ(m.frames(), 120);
@@ -196,8 +196,11 @@ TEST(MovieMold, FramesAndLabels) {
 
 TEST(MovieMold, ScaledCopyMultipliesPositionsAndDropsLabels) {
     auto lib = LibraryMold::fromJSON(document({movie(
-        "m", {layer("l", {keyframe(0, 1, {{"ref", "a"}, {"loc", {10, 20}}, {"pivot", {2, 4}},
-                                          {"scale", {2, 2}}})})})}));
+        "m",
+        {layer("l",
+               {keyframe(
+                   0, 1,
+                   {{"ref", "a"}, {"loc", {10, 20}}, {"pivot", {2, 4}}, {"scale", {2, 2}}})})})}));
     lib.movies[0]->fillLabels();
     auto copy = lib.movies[0]->scale(0.5);
     const auto& k = copy.layers[0].keyframes[0];
@@ -241,8 +244,8 @@ TEST_P(MissingField, FailsTheWholeBuildWithTheFieldNamed) {
         "Required field '" + std::string(c.field) + "' not present in " + doc[at].dump();
     bool handedOut = false;
     EXPECT_EQ(errorOf([&] {
-                  zentrope::display::LibraryLoaderSeparetly::loadLibrary(
-                      &doc, whiteAtlas(), 1, [&] { handedOut = true; });
+                  zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, whiteAtlas(), 1,
+                                                                         [&] { handedOut = true; });
               }),
               expected);
     EXPECT_FALSE(handedOut);
@@ -250,10 +253,9 @@ TEST_P(MissingField, FailsTheWholeBuildWithTheFieldNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRequiredField, MissingField,
-    testing::Values(MissingCase{"", "frameRate"}, MissingCase{"", "md5"},
-                    MissingCase{"", "movies"}, MissingCase{"", "textureGroups"},
-                    MissingCase{"/movies/0", "id"}, MissingCase{"/movies/0", "layers"},
-                    MissingCase{"/movies/0/layers/0", "name"},
+    testing::Values(MissingCase{"", "frameRate"}, MissingCase{"", "md5"}, MissingCase{"", "movies"},
+                    MissingCase{"", "textureGroups"}, MissingCase{"/movies/0", "id"},
+                    MissingCase{"/movies/0", "layers"}, MissingCase{"/movies/0/layers/0", "name"},
                     MissingCase{"/movies/0/layers/0", "keyframes"},
                     MissingCase{"/movies/0/layers/0/keyframes/0", "index"},
                     MissingCase{"/movies/0/layers/0/keyframes/1", "duration"},
@@ -291,19 +293,27 @@ TEST_P(DocumentFault, IsAnErrorAndNoLibrary) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DocumentFault,
     testing::Values(
-        FaultCase{"zero duration", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][1]["duration"] = 0; },
+        FaultCase{"zero duration",
+                  [](json& d) { d["movies"][0]["layers"][0]["keyframes"][1]["duration"] = 0; },
                   "Orrin: keyframe at frame 2 of layer 'l1' lasts 0 frames"},
         FaultCase{"gap", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][1]["index"] = 3; },
                   "Orrin: keyframe at frame 3 of layer 'l1' should begin at frame 2"},
-        FaultCase{"overlap", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][1]["index"] = 1; },
+        FaultCase{"overlap",
+                  [](json& d) { d["movies"][0]["layers"][0]["keyframes"][1]["index"] = 1; },
                   "Orrin: keyframe at frame 1 of layer 'l1' should begin at frame 2"},
-        FaultCase{"negative start", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["index"] = -1; },
+        FaultCase{"negative start",
+                  [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["index"] = -1; },
                   "Orrin: keyframe at frame -1 of layer 'l1' begins before frame 0"},
-        FaultCase{"text index", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["index"] = "0"; },
+        FaultCase{"text index",
+                  [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["index"] = "0"; },
                   "Field 'index' is not a number in "},
-        FaultCase{"short loc", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["loc"] = {1}; },
+        FaultCase{"short loc",
+                  [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["loc"] = {1}; },
                   "Field 'loc' is not a list of 2 numbers in "},
-        FaultCase{"short rect", [](json& d) { d["textureGroups"][0]["atlases"][0]["textures"][0]["rect"] = {1, 2, 3}; },
+        FaultCase{"short rect",
+                  [](json& d) {
+                      d["textureGroups"][0]["atlases"][0]["textures"][0]["rect"] = {1, 2, 3};
+                  },
                   "Field 'rect' is not a list of 4 numbers in "},
         FaultCase{"layers not a list", [](json& d) { d["movies"][0]["layers"] = json::object(); },
                   "Field 'layers' is not a list in "},
@@ -311,10 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Field 'id' is not a text in "},
         FaultCase{"zero frame rate", [](json& d) { d["frameRate"] = 0; },
                   "Field 'frameRate' is not above 0 in library"},
-        FaultCase{"bad tint", [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["tintColor"] = "blue"; },
-                  "Invalid tint colour 'blue' in "},
-        FaultCase{"image without region", [](json& d) { d["textureGroups"][0]["atlases"][0]["textures"][0]["symbol"] = "zz"; },
-                  "zz no have texture"}),
+        FaultCase{
+            "bad tint",
+            [](json& d) { d["movies"][0]["layers"][0]["keyframes"][0]["tintColor"] = "blue"; },
+            "Invalid tint colour 'blue' in "},
+        FaultCase{
+            "image without region",
+            [](json& d) { d["textureGroups"][0]["atlases"][0]["textures"][0]["symbol"] = "zz"; },
+            "zz no have texture"}),
     [](const testing::TestParamInfo<FaultCase>& info) {
         std::string n = info.param.name;
         for (auto& ch : n)

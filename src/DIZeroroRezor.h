@@ -2,10 +2,15 @@
 // The publisher's platform utility: one class of static fields and operations between the game
 // and the device's native services.
 //
-// What stands here is what the start-up already relies on: the landscape safe rectangles (never
-// offered on this platform) and the reachability answer. Its start-up, saved record, banner
-// metrics, alerts, ads, notifications and the rest arrive with the platform-services subsystem.
+// What stands here is what the start-up and the application shell rely on: the landscape safe
+// rectangles (never offered on this platform), the reachability answer, the remote-configuration
+// hand-off, the banner and full-screen switches and the device id. Its saved record, the banner
+// itself, alerts, ads, notifications and the rest arrive with the platform-services subsystem;
+// until then each of those calls records what was asked and shows nothing.
 #include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/display/Rectangle.h"
 
@@ -21,4 +26,46 @@ public:
 
     // The utility's own connectivity answer: always true (the game asks Internet for a real one).
     static bool hasInternetConnection() { return true; }
+
+    // The remote configuration's "config_android" section, or nothing when no configuration
+    // came (then the ad configuration counts as ready).
+    static void setRemoteConfig(const nlohmann::json& section = nullptr) {
+        remoteConfigCalls += 1;
+        remoteConfig = section;
+        adConfigReady = true;
+    }
+    static inline int remoteConfigCalls = 0;
+    static inline nlohmann::json remoteConfig = nullptr;
+    static inline bool adConfigReady = false;
+
+    // Registers for push notifications (asks for the permission when undetermined).
+    static void tryToAskNotificationsAuthorisation() { notificationsAsked = true; }
+    static inline bool notificationsAsked = false;
+
+    // The native bottom banner, in device pixels: a y above 0 asks for the bottom (0 would mean
+    // the top); the size comes with the banner.
+    static inline const platform::display::Rectangle BANNERAD_BOTTOM_RECT{0, 1, 0, 0};
+    static inline int BANNERAD_HEIGHT = 0;
+    static void showNativeBannerAd(const platform::display::Rectangle&) {
+        if (!bannerAdsDisabled)
+            bannerRequests += 1;
+    }
+    static inline int bannerRequests = 0;
+    static void disableBannerAds() { bannerAdsDisabled = true; }
+    static void disableFSAds() { fullscreenAdsDisabled = true; }
+    static inline bool bannerAdsDisabled = false;
+    static inline bool fullscreenAdsDisabled = false;
+
+    // The native device's unique id; none without the native service.
+    static std::optional<std::string> getDeviceID() { return std::nullopt; }
+
+    // Back to the start of a process (tests).
+    static void resetForTests() {
+        remoteConfigCalls = 0;
+        remoteConfig = nullptr;
+        adConfigReady = false;
+        notificationsAsked = false;
+        bannerRequests = 0;
+        bannerAdsDisabled = fullscreenAdsDisabled = false;
+    }
 };

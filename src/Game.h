@@ -9,7 +9,7 @@ class Game : public platform::display::Sprite {
 public:
     static std::shared_ptr<Game> create() { return std::make_shared<Game>(); }
 
-    // Scales the root by Main::scaleX and Main::scaleY. Handing over to the application hub
-    // (Application::initialize) arrives with the application shell.
+    // Scales the root by Main::scaleX and Main::scaleY, then hands over to the application hub
+    // (Application::initialize).
     void launchApp();
 };

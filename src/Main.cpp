@@ -6,7 +6,13 @@
 #include "orrinFramework/device/PlatformDisplayService.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/app/Runtime.h"
+#include "platform/device/DataFolder.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "project/app/Application.h"
+#include "project/cloud/Parse.h"
+#include "project/error/ErrorHandler.h"
+#include "project/preloader/Preloader.h"
 #include "project/util/MobileUtilsHelper.h"
 
 using orrinFramework::device::DeviceInfo;
@@ -19,14 +25,26 @@ double g_iOSBottomOffset = 0;
 }  // namespace
 
 Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
+    // 1. From here on uncaught errors are captured (the runtime reports what a frame throws to
+    // the process's uncaught-error hook); a native crash leaves a report for the next start.
+    _errorHandler = std::make_unique<project::error::ErrorHandler>(
+        runtime.stage(), platform::device::DataFolder::get() / "crash");
+
     const NativeScreen screen{runtime.viewportWidth(), runtime.viewportHeight()};
     if (!orrinFramework::device::NativeDisplayService::installed())
         orrinFramework::device::NativeDisplayService::install(
             std::make_shared<orrinFramework::device::PlatformDisplayService>());
 
+    // 2.-3.
     project::util::MobileUtilsHelper mobileUtils(screen);
     DeviceInfo::init(screen);
 
+    // 4. The splash, over everything the display tree will show.
+    _preloader = project::preloader::Preloader::create(
+        screen.fullScreenWidth, screen.fullScreenHeight, DeviceInfo::isPhoneLong);
+    runtime.nativeOverlay()->addChild(_preloader);
+
+    // 5.
     startDisplay(screen);
     // The framework stage is as large as the viewport in pixels; the root carries the scale.
     runtime.setStageSizer([](int w, int h) {
@@ -36,14 +54,17 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
     _root = Game::create();
     runtime.stage()->addChild(_root);
 
+    // 6.-7.
     acceptedPPEvent = orrinFramework::util::EventSender::create(this);
     main = this;
+    project::cloud::Parse::RequestConfig();
     onRootCreated();
 }
 
 Main::~Main() {
     if (main == this)
         main = nullptr;
+    removeSplash();
     if (_root)
         _root->removeFromParent();
     orrinFramework::motion::MainJuggler::install(nullptr);
@@ -52,6 +73,19 @@ Main::~Main() {
 void Main::onRootCreated() {
     _runtime.start();
     _root->launchApp();
+    // The splash goes at the first screen change; a second raise finds no splash.
+    project::app::Application::instance().assetsLoadedEvent->addListener([this] {
+        if (main == this)
+            removeSplash();
+    });
+}
+
+void Main::removeSplash() {
+    if (!_preloader)
+        return;
+    _preloader->removeFromParent();
+    _preloader->destroy();
+    _preloader.reset();
 }
 
 double Main::iOSBottomOffset() {

@@ -2,16 +2,18 @@
 // The entry of the program and the holder of the stage's logical size.
 //
 // The start-up sequence, in this order:
-//   1. error capture                       - arrives with the shell's error handler (until then
-//                                            the runtime's own handler reports frame errors)
+//   1. error capture                       - the shell's ErrorHandler, with the native crash
+//                                            catcher writing into the data folder
 //   2. the publisher utility's start-up    - MobileUtilsHelper
 //   3. the device facts                    - DeviceInfo::init
-//   4. the launch splash                   - arrives with the shell
+//   4. the launch splash                   - Preloader on the runtime's native display list,
+//                                            until the first screen change
 //   5. the display framework               - startDisplay: viewport, immersive mode clear of
 //                                            cut-outs, scale factor, logical stage; then the
 //                                            root Game on the stage and the main clock
 //   6. acceptedPPEvent, Main::main
-//   7. the remote-configuration request    - arrives with the cloud client
+//   7. the remote-configuration request    - Parse::RequestConfig (repeated at once after a
+//                                            failure, until five have failed in the process)
 // Every layout reads Main::stageWidth, Main::stageHeight and Main::scaleY.
 #include <memory>
 #include <optional>
@@ -26,6 +28,12 @@ class Game;
 namespace platform::app {
 class Runtime;
 }
+namespace project::error {
+class ErrorHandler;
+}
+namespace project::preloader {
+class Preloader;
+}
 
 class Main {
 public:
@@ -39,6 +47,8 @@ public:
     // The Main object while it exists.
     static inline Main* main = nullptr;
     const std::shared_ptr<Game>& root() const { return _root; }
+    // The splash while it shows.
+    const std::shared_ptr<project::preloader::Preloader>& preloader() const { return _preloader; }
     platform::app::Runtime& runtime() { return _runtime; }
 
     // Logical width: the viewport width divided by scaleY.
@@ -77,6 +87,10 @@ private:
     // The root created: the display framework runs and the root is scaled.
     void onRootCreated();
 
+    void removeSplash();
+
     platform::app::Runtime& _runtime;
+    std::unique_ptr<project::error::ErrorHandler> _errorHandler;
+    std::shared_ptr<project::preloader::Preloader> _preloader;
     std::shared_ptr<Game> _root;
 };

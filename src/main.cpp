@@ -1,22 +1,30 @@
-// The process entry: flags, the runtime, then the game (or a platform demo).
+// The process entry: flags, the runtime, then the game (or a platform demo with --demo).
+#include <memory>
+
+#include "Main.h"
 #include "platform/app/Launcher.h"
 #include "platform/app/demo/DisplayDemo.h"
+#include "platform/assets/AssetPaths.h"
+#include "project/config/BackendSettings.h"
+#include "project/config/Config.h"
 
 namespace {
 
-// The game's build version, as the game's own configuration states it.
-constexpr int BUILD_VERSION = 374;
+// The game on the open runtime: Main runs the start-up sequence before the first frame and
+// lives as long as the frame loop.
+std::unique_ptr<Main> g_main;
 
-// The seam where the game starts: it receives the open runtime before the first frame. Until
-// the game's Main exists, the display demo stands in for it.
-void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions& options) {
-    platform::app::demo::DisplayDemo::start(runtime, options);
+void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions&) {
+    project::config::BackendSettings::load(platform::assets::AssetPaths::applicationDirectory());
+    g_main = std::make_unique<Main>(runtime);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::app::Launcher launcher("Glimmerfall 2", BUILD_VERSION);
+    platform::app::Launcher launcher("Glimmerfall 2", project::config::Config::VERSION);
     launcher.addDemo("display", &platform::app::demo::DisplayDemo::start);
-    return launcher.main(argc, argv, runGame);
+    const int code = launcher.main(argc, argv, runGame);
+    g_main.reset();
+    return code;
 }

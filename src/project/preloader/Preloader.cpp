@@ -52,16 +52,16 @@ std::shared_ptr<Preloader> Preloader::create(int w, int h, bool isPhoneLong) {
 
 void Preloader::build(int w, int h, bool isPhoneLong) {
     _pictureName = pictureNameFor(w, h, isPhoneLong);
-    const auto file = platform::assets::AssetPaths::resolve(std::string(FOLDER) + _pictureName +
-                                                           ".jpg");
+    const auto file =
+        platform::assets::AssetPaths::resolve(std::string(FOLDER) + _pictureName + ".jpg");
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     platform::assets::DecodedPicture decoded;
     std::string error;
     if (bytes.empty() || !platform::assets::PictureDecoder::decode(bytes, decoded, error)) {
         // No splash is better than no game: start-up goes on with the stage colour.
-        platform::core::Log::warning("Preloader", "launch picture " + file.string() +
-                                                      " could not be read " + error);
+        platform::core::Log::warning(
+            "Preloader", "launch picture " + file.string() + " could not be read " + error);
         return;
     }
     _picture = platform::display::Image::create(platform::display::Texture::fromPixels(

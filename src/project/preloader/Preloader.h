@@ -22,8 +22,8 @@ class Preloader : public platform::display::Sprite {
 public:
     // The eleven picture names, in table order.
     static constexpr std::array<const char*, 11> PICTURE_NAMES = {
-        "PreImage_960_640",  "PreImage_480_320",   "PreImage_2732_2048", "PreImage_1334_750",
-        "PreImage_2208_1242", "PreImage_1136_640", "PreImage_2048_1536", "PreImage_1024_768",
+        "PreImage_960_640",   "PreImage_480_320",   "PreImage_2732_2048", "PreImage_1334_750",
+        "PreImage_2208_1242", "PreImage_1136_640",  "PreImage_2048_1536", "PreImage_1024_768",
         "PreImage_2388_1668", "PreImage_2436_1125", "PreImage_2224_1668"};
     static constexpr const char* FOLDER = "assets/preloader/";
 

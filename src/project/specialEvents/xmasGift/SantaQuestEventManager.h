@@ -1,0 +1,12 @@
+#pragma once
+// The gift-quest manager. It reads Main::SantaEventConfig (nothing to do while it is null); the
+// event itself arrives with the gift quest.
+namespace project::specialEvents::xmasGift {
+
+class SantaQuestEventManager {
+public:
+    void refreshEventDataFromConfig() { ++refreshes; }
+    int refreshes = 0;
+};
+
+}  // namespace project::specialEvents::xmasGift

@@ -100,20 +100,19 @@ LibraryLoader::LibraryFuture LibraryLoader::loadFromAddress(const std::string& a
     auto self = shared_from_this();
     if (!::platform::assets::AssetPaths::isUrl(address)) {
         auto path = ::platform::assets::AssetPaths::resolve(address);
-        return executor->submit([settings = std::move(settings), self, executor, path,
-                                 address]() mutable {
-            std::ifstream in(path, std::ios::binary);
-            if (!in)
-                throw ZentropeError("Zip archive could not be read: no file at " + address);
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>());
-            Loader loader(std::move(settings), self);
-            return loader.run(std::move(bytes));
-        });
+        return executor->submit(
+            [settings = std::move(settings), self, executor, path, address]() mutable {
+                std::ifstream in(path, std::ios::binary);
+                if (!in)
+                    throw ZentropeError("Zip archive could not be read: no file at " + address);
+                std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                std::istreambuf_iterator<char>());
+                Loader loader(std::move(settings), self);
+                return loader.run(std::move(bytes));
+            });
     }
     // The reply comes on the main thread; the archive is then read on the executor.
-    auto promise =
-        std::make_shared<std::promise<std::shared_ptr<display::LibraryZentrope>>>();
+    auto promise = std::make_shared<std::promise<std::shared_ptr<display::LibraryZentrope>>>();
     LibraryFuture future = promise->get_future();
     ::platform::net::HttpClient::device()->send(
         ::platform::net::HttpRequest::of(::platform::net::Method::Get, address),

@@ -22,10 +22,10 @@
 
 namespace zentrope::zip {
 
+using mold::ZentropeError;
 using ::platform::assets::DecodedPicture;
 using ::platform::assets::PictureDecoder;
 using ::platform::display::Texture;
-using mold::ZentropeError;
 
 namespace {
 
@@ -38,7 +38,8 @@ std::string trim(std::string s) {
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -136,17 +137,18 @@ std::shared_ptr<display::LibraryZentrope> Loader::build() {
     for (std::size_t i = 0; i < atlases.size(); ++i) {
         std::string file = atlases[i]->file;
         auto bytes = pictures[i];
-        decoded.push_back(decoder->submit([file, bytes, failed]() -> std::shared_ptr<DecodedPicture> {
-            if (failed->load())
-                return nullptr;
-            auto picture = std::make_shared<DecodedPicture>();
-            std::string error;
-            if (!PictureDecoder::decode(*bytes, *picture, error)) {
-                failed->store(true);
-                throw ZentropeError("Atlas '" + file + "' is not a picture: " + error);
-            }
-            return picture;
-        }));
+        decoded.push_back(
+            decoder->submit([file, bytes, failed]() -> std::shared_ptr<DecodedPicture> {
+                if (failed->load())
+                    return nullptr;
+                auto picture = std::make_shared<DecodedPicture>();
+                std::string error;
+                if (!PictureDecoder::decode(*bytes, *picture, error)) {
+                    failed->store(true);
+                    throw ZentropeError("Atlas '" + file + "' is not a picture: " + error);
+                }
+                return picture;
+            }));
     }
     std::exception_ptr firstError;
     std::vector<std::shared_ptr<DecodedPicture>> images;
@@ -194,7 +196,8 @@ std::shared_ptr<display::LibraryZentrope> Loader::build() {
             } else {
                 texture = Texture::fromTexture(base, bounds);
             }
-            creators[t.symbol] = factory.createImageCreator(t, std::move(texture), origin, t.symbol);
+            creators[t.symbol] =
+                factory.createImageCreator(t, std::move(texture), origin, t.symbol);
         }
     }
 

@@ -10,10 +10,10 @@
 
 namespace zentrope::zip {
 
+using display::Movie;
 using ::platform::display::DisplayObject;
 using ::platform::display::DisplayObjectContainer;
 using ::platform::display::Event;
-using display::Movie;
 
 namespace {
 

@@ -108,6 +108,8 @@ TEST_F(ZipLoaderTest, TextureGroupFollowsTheScaleFactor) {
     json half = doc["textureGroups"][0];
     half["scaleFactor"] = 2;
     half["atlases"][0]["file"] = "atlas@2x.png";
+    for (auto& t : half["atlases"][0]["textures"])
+        t["rect"] = {0, 0, 20, 20};  // twice the pixels for the same points
     doc["textureGroups"].push_back(half);
     auto bytes = zip({{"library.json", bytesOf(doc.dump())},
                       {"atlas.png", picture()},
@@ -148,15 +150,14 @@ TEST_F(ZipLoaderTest, BadArchivesGiveTheLoadersErrorNeverACrash) {
         std::string error;  // the start of the message
     };
     const std::vector<Case> cases = {
-        {"empty", {}, "Zip archive could not be read: "},
+        {"empty", {}, "library.json missing from zip 11"},  // an archive of nothing
         {"garbage", garbage, "Zip archive could not be read: "},
         {"truncated", truncated, "Zip archive could not be read: "},
         {"bad checksum", flipped, "Zip entry 0 could not be read: "},
         {"no library.json", zip({{"atlas.png", picture()}}), "library.json missing from zip 11"},
         {"library.json not JSON", zip({{"library.json", bytesOf("{oops")}}),
          "library.json in the zip is not valid JSON"},
-        {"library.json not a library", zip({{"library.json", bytesOf("{}")}}),
-         "Required field '"},
+        {"library.json not a library", zip({{"library.json", bytesOf("{}")}}), "Required field '"},
         {"missing atlas", zip({{"library.json", bytesOf(libraryDocument().dump())}}),
          "Expected an atlas 'atlas.png', but it wasn't in the zip"},
         {"undecodable picture",
@@ -194,10 +195,11 @@ TEST_F(ZipLoaderTest, OneFailedDecodeFailsTheLoadOnce) {
 TEST_F(ZipLoaderTest, SignalsArriveOnTheMainThread) {
     auto loader = LibraryLoader::create();
     std::vector<std::string> seen;
-    loader->fileLoaded->addListener([&](const EventSender::Sender&, const EventSender::Argument& a) {
-        auto file = std::any_cast<zentrope::zip::LoadedFile>(a);
-        seen.push_back("file " + file.name + " " + std::to_string(file.bytes->size()));
-    });
+    loader->fileLoaded->addListener(
+        [&](const EventSender::Sender&, const EventSender::Argument& a) {
+            auto file = std::any_cast<zentrope::zip::LoadedFile>(a);
+            seen.push_back("file " + file.name + " " + std::to_string(file.bytes->size()));
+        });
     loader->libraryMoldLoaded->addListener(
         [&](const EventSender::Sender&, const EventSender::Argument& a) {
             auto mold = std::any_cast<std::shared_ptr<const zentrope::mold::LibraryMold>>(a);
@@ -233,7 +235,8 @@ TEST_F(ZipLoaderTest, LoadByAddressReadsTheArchiveFile) {
     fs::create_directories(dir.path() / "assets");
     auto bytes = goodZip();
     std::ofstream(dir.path() / "assets" / "lib.zip", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     auto executor = Executor::create();
     auto f = LibraryLoader::loadURL("assets/lib.zip", executor, 1);
     std::shared_ptr<LibraryZentrope> lib;

@@ -16,10 +16,9 @@ namespace {
 class MoviePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lib = build(document(
-            {movie("m8", {layer("l", {keyframe(0, 8, {{"ref", "a"}})})}),
-             movie("outer", {layer("l", {keyframe(0, 8, {{"ref", "m8"}})})})},
-            4));
+        lib = build(document({movie("m8", {layer("l", {keyframe(0, 8, {{"ref", "a"}})})}),
+                              movie("outer", {layer("l", {keyframe(0, 8, {{"ref", "m8"}})})})},
+                             4));
         root = Sprite::create();
         player = std::make_unique<MoviePlayer>(root);
     }

@@ -45,7 +45,8 @@ inline Bytes png(const std::filesystem::path& scratch, int w, int h) {
 // Entries in the given order; `stored` keeps them uncompressed (so tests can find and damage
 // an entry's bytes).
 inline Bytes makeZip(const std::filesystem::path& scratch,
-                     const std::vector<std::pair<std::string, Bytes>>& entries, bool stored = false) {
+                     const std::vector<std::pair<std::string, Bytes>>& entries,
+                     bool stored = false) {
     int err = 0;
     zip_t* z = zip_open(scratch.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z)

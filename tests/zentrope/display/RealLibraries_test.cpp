@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -62,10 +63,25 @@ TEST_P(RealLibrary, BuildsAndEverySymbolPlays) {
             ASSERT_NO_THROW(m->advanceTime(1.0 / 60)) << id;
         m->dispose();
     }
-    for (const auto& id : impl.staticMovieSymbols()) {
+    // Every piece of a static movie must fit its batch (one picture), or the picture lacks it.
+    std::set<std::string> bakeable;
+    for (const auto& id : impl.imageSymbols())
+        bakeable.insert(id);
+    for (const auto& id : impl.staticMovieSymbols())
+        bakeable.insert(id);
+    for (const auto& m : doc["movies"]) {
+        if (!m.value("isStaticMovie", false))
+            continue;
+        std::string id = m["id"];
+        int pieces = 0;
+        for (const auto& l : m["layers"])
+            for (const auto& k : l["keyframes"])
+                if (k.contains("ref") && bakeable.count(k["ref"].get<std::string>()))
+                    ++pieces;
         std::shared_ptr<StaticMovie> s;
         ASSERT_NO_THROW(s = lib->createStaticMovie(id)) << id;
         EXPECT_GT(s->numPieces(), 0) << id << " bakes no piece";
+        EXPECT_EQ(s->numPieces(), pieces) << id << " leaves pieces out";
     }
     for (const auto& id : impl.imageSymbols())
         EXPECT_NE(lib->createImage(id), nullptr) << id;

@@ -1,5 +1,6 @@
 #include "orrinFramework/display/ExtendedScrollContainer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,11 +20,13 @@ double capTarget(double current, double target, double cap) {
 }
 
 // The largest position of one axis: the content's end less the visible size plus the extra
-// range, never below the smallest position; an endless content scrolls without end.
+// range, never below the smallest position; an endless content scrolls without end. The
+// content's view port is never smaller than the visible area (as in the UI kit's layout view
+// port), so a list shorter than the view still scrolls by its extra range.
 double maxPosition(double origin, double extent, double visible, double offset, double min) {
     if (std::isinf(extent))
         return std::numeric_limits<double>::infinity();
-    double max = origin + extent - visible + offset;
+    double max = origin + std::max(extent, visible) - visible + offset;
     return max < min ? min : max;
 }
 

@@ -76,18 +76,20 @@ TEST_P(ExtendedScrollRangeTest, LimitsAreTheContentRangeWidenedByTheOffsets) {
 // The view is 200 x 300; rows are 100 high.
 INSTANTIATE_TEST_SUITE_P(
     Table, ExtendedScrollRangeTest,
-    ::testing::Values(RangeCase{"noOffsets", 10, 200, 0, 0, 0, 0, 0, 0, 0, 700},
-                      RangeCase{"firstRowBelowHeader", 10, 200, 0, 0, 20, 0, 0, 0, -20, 700},
-                      RangeCase{"lastRowAboveFooter", 10, 200, 0, 0, 0, 80, 0, 0, 0, 780},
-                      RangeCase{"bothEnds", 10, 200, 0, 0, 20, 80, 0, 0, -20, 780},
-                      RangeCase{"horizontal", 2, 1000, 30, 40, 0, 0, -30, 840, 0, 0},
-                      // Shorter than the view: the end less the visible size is -100, so the first
-                      // 100 of offset only bring the end to the start; more lets the list scroll.
-                      RangeCase{"shortListSmallOffset", 2, 200, 0, 0, 0, 100, 0, 0, 0, 0},
-                      RangeCase{"shortListLargeOffset", 2, 200, 0, 0, 0, 250, 0, 0, 0, 150},
-                      RangeCase{"shortListWithMinOffset", 2, 200, 0, 0, 50, 0, 0, 0, -50, -50},
-                      // Nothing in the container: all four limits are 0 whatever the offsets.
-                      RangeCase{"noContent", 0, 200, 30, 40, 20, 80, 0, 0, 0, 0}),
+    ::testing::Values(
+        RangeCase{"noOffsets", 10, 200, 0, 0, 0, 0, 0, 0, 0, 700},
+        RangeCase{"firstRowBelowHeader", 10, 200, 0, 0, 20, 0, 0, 0, -20, 700},
+        RangeCase{"lastRowAboveFooter", 10, 200, 0, 0, 0, 80, 0, 0, 0, 780},
+        RangeCase{"bothEnds", 10, 200, 0, 0, 20, 80, 0, 0, -20, 780},
+        RangeCase{"horizontal", 2, 1000, 30, 40, 0, 0, -30, 840, 0, 0},
+        // Shorter than the view: the view port is as tall as the view, so the list scrolls
+        // down by its extra range (the competition list fills missing rows this way).
+        RangeCase{"shortListSmallOffset", 2, 200, 0, 0, 0, 100, 0, 0, 0, 100},
+        RangeCase{"shortListLargeOffset", 2, 200, 0, 0, 0, 250, 0, 0, 0, 250},
+        RangeCase{"shortListNoOffset", 2, 200, 0, 0, 0, 0, 0, 0, 0, 0},
+        RangeCase{"shortListWithMinOffset", 2, 200, 0, 0, 50, 0, 0, 0, -50, 0},
+        // Nothing in the container: all four limits are 0 whatever the offsets.
+        RangeCase{"noContent", 0, 200, 30, 40, 20, 80, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExtendedScrollContainerTest, ViewportOffsetsShrinkTheVisibleSizeBeforeTheExtraRange) {

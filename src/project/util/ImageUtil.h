@@ -14,14 +14,15 @@
 #include <string>
 
 #include "orrinFramework/util/EventSender.h"
+// Whole types, so that callers can hand the results on as display objects.
+#include "platform/display/Image.h"
 #include "platform/display/Point.h"
+#include "platform/display/Sprite.h"
 
 namespace platform::display {
 class DisplayObject;
-class Image;
 class MeshBatch;
 class MeshStyle;
-class Sprite;
 class Texture;
 class TextureAtlas;
 }  // namespace platform::display

@@ -1,12 +1,40 @@
 #include "project/screen/Screen.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Main.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextureAtlas.h"
 #include "project/app/AppLayers.h"
+#include "project/app/Application.h"
+#include "project/data/AppData.h"
+#include "project/dialog/Dialog.h"
+#include "project/snow/SnowManager.h"
 
 namespace project::screen {
+
+Screen::~Screen() = default;
 
 void Screen::add() {
     auto layers = appLayers();
     createContent(layers ? layers->screen : nullptr);
+}
+
+void Screen::createBackGround() {
+    const auto& data = appData();
+    const auto& atlas = app().commonAtlas;
+    auto texture =
+        atlas ? atlas->getTexture(data && data->isPrivateLevels == 1 ? "gateBack" : "editor_btn")
+              : nullptr;
+    if (!texture || !content)
+        return;
+    auto back = platform::display::Image::create(std::move(texture));
+    back->setWidth(Main::stageWidth);
+    back->setHeight(Main::stageHeight);
+    content->addChild(back);
 }
 
 void Screen::step() {
@@ -14,6 +42,60 @@ void Screen::step() {
     for (const auto& d : open)
         if (!d->isDisposed)
             d->step();
+    if (_touchLockTimer > 0)
+        --_touchLockTimer;
+    if (_snowManager)
+        _snowManager->step();
+}
+
+void Screen::addDialog(const std::shared_ptr<dialog::Dialog>& dialog) {
+    if (!dialog)
+        return;
+    if (std::find(dialogs.begin(), dialogs.end(), dialog) == dialogs.end())
+        dialogs.push_back(dialog);
+    if (auto layers = appLayers(); layers && dialog->content)
+        layers->dialog->addChild(dialog->content);  // again: to the front
+    if (_removeListeners.contains(dialog.get()))
+        return;
+    // The screen stays alive while a dialog of its own is open, so that a dialog that outlives
+    // its (destroyed) screen is still removed when it closes.
+    const auto self = std::static_pointer_cast<Screen>(shared_from_this());
+    const std::weak_ptr<dialog::Dialog> weak = dialog;
+    _removeListeners.emplace(dialog.get(), dialog->removeEvent->addListener([self, weak] {
+        if (auto d = weak.lock())
+            self->onRemoveDialog(d);
+    }));
+}
+
+void Screen::onRemoveDialog(const std::shared_ptr<dialog::Dialog>& dialog) {
+    if (!dialog)
+        return;
+    const auto keep = dialog;
+    if (keep->content)
+        keep->content->removeFromParent();
+    auto listener = _removeListeners.find(keep.get());
+    std::optional<orrinFramework::util::EventSender::Listener> held;
+    if (listener != _removeListeners.end()) {
+        held = listener->second;
+        _removeListeners.erase(listener);
+    }
+    keep->destroy();
+    if (held)
+        keep->removeEvent->removeListener(*held);
+    std::erase(dialogs, keep);
+}
+
+std::vector<std::string> Screen::getDialogClassesNames() const {
+    std::vector<std::string> names;
+    for (const auto& d : dialogs) {
+        const auto& dialogRef = *d;
+        const char* mangled = typeid(dialogRef).name();
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        names.emplace_back(status == 0 && demangled ? demangled : mangled);
+        std::free(demangled);
+    }
+    return names;
 }
 
 void Screen::destroy() {
@@ -21,9 +103,20 @@ void Screen::destroy() {
         return;
     if (auto layers = appLayers())
         layers->screen->removeChildren();
-    for (const auto& d : dialogs)
-        d->destroy();
+    const auto open = std::move(dialogs);
     dialogs.clear();
+    for (const auto& d : open) {
+        if (auto it = _removeListeners.find(d.get()); it != _removeListeners.end()) {
+            d->removeEvent->removeListener(it->second);
+            _removeListeners.erase(it);
+        }
+        if (d->content)
+            d->content->removeFromParent();
+        d->destroy();
+    }
+    if (_snowManager)
+        _snowManager->destroy();
+    _snowManager.reset();
     View::destroy();
 }
 

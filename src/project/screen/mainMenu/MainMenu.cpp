@@ -1,30 +1,51 @@
 #include "project/screen/mainMenu/MainMenu.h"
 
+#include <numbers>
+
+#include "DIZeroroRezor.h"
 #include "Main.h"
+#include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/core/Random.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/tween/Animatable.h"
 #include "project/app/Application.h"
+#include "project/buttons/TouchButton.h"
+#include "project/data/AppData.h"
+#include "project/dialog/settings/SettingsDialog.h"
 #include "project/preloader/ResourceManager.h"
+#include "project/screen/LevelScreen.h"
+#include "project/snow/SnowManager.h"
+#include "project/sound/MusicManager.h"
+#include "project/sound/SoundAssets.h"
+#include "project/sound/SoundManager.h"
+#include "project/specialEvents/SpecialEventsManager.h"
+#include "project/util/ButtonUtil.h"
 #include "zentrope/display/LibraryZentrope.h"
+#include "zentrope/display/Movie.h"
 
 namespace project::screen::mainMenu {
 
 using orrinFramework::motion::MainJuggler;
+using platform::display::DisplayObject;
 
-void MainMenu::addPiece(std::shared_ptr<platform::display::DisplayObject> piece, double x, double y,
-                        double scale) {
+std::shared_ptr<DisplayObject> MainMenu::addPiece(std::shared_ptr<DisplayObject> piece, double x,
+                                                  double y, double scale) {
     if (!piece)
-        return;
+        return nullptr;
     piece->setPosition(x, y);
     piece->setScale(scale);
-    piece->setTouchable(false);
+    if (auto* movie = dynamic_cast<zentrope::display::Movie*>(piece.get()))
+        movie->setTouchable(false);
+    else
+        piece->setTouchable(false);
     content->addChild(piece);
     if (auto animated = std::dynamic_pointer_cast<platform::tween::Animatable>(piece))
         MainJuggler::get().add(animated);
-    _scene.push_back(std::move(piece));
+    _scene.push_back(piece);
+    return piece;
 }
 
 void MainMenu::add() {
@@ -46,43 +67,137 @@ void MainMenu::add() {
             _scene.push_back(back);
         }
 
-    const auto movie =
-        [&](const char* symbol) -> std::shared_ptr<platform::display::DisplayObject> {
-        if (!lib)
-            return nullptr;
-        try {
-            return lib->createDisplayObject(symbol);
-        } catch (const std::exception&) {
+    const auto movie = [&](const char* symbol) -> std::shared_ptr<DisplayObject> {
+        if (!lib || !(lib->containsAnimation(symbol) || lib->containsStaticMovie(symbol)))
             return nullptr;  // a scene piece the library lacks is left out
-        }
+        return lib->createDisplayObject(symbol);
     };
-    addPiece(movie("light_effect"), w / 2, adaptSize(400));
+    _circleLightMovie = addPiece(movie("light_effect"), w / 2, adaptSize(400));
+    if (_circleLightMovie)
+        turnLight();
     addPiece(movie("lamps"), adaptSize(-22), adaptSize(-84));
     addPiece(movie("lamps"), share(1160), adaptSize(-74));
     addPiece(movie("flags"), share(394), adaptSize(-120));
     addPiece(movie("stars"), share(342), adaptSize(-68));
     addPiece(movie("santa"), share(1418), adaptSize(1364), 1.5);
     addPiece(movie("dear"), share(650), adaptSize(1366), 1.5);
-
-    if (atlas) {
+    if (atlas)
         if (auto texture = atlas->getTexture("gameTitle")) {
             auto title = platform::display::Image::create(std::move(texture));
             addPiece(title, (w - title->width()) / 2, 0);
         }
-        if (auto texture = atlas->getTexture("gamePlayBtn")) {
-            auto play = platform::display::Image::create(std::move(texture));
-            addPiece(play, (w - play->width()) / 2, adaptSize(858));
-        }
+    for (const auto& pos : BLICK_POS)
+        if (auto blick = addPiece(movie("shine1"), share(pos.x), adaptSize(pos.y)))
+            if (auto* m = dynamic_cast<zentrope::display::Movie*>(blick.get());
+                m && m->numFrames() > 2)
+                m->goTo(static_cast<std::int32_t>(
+                    platform::core::Random::global().between(1, m->numFrames() - 1)));
+
+    createButtons();
+
+    _snowManager = snow::SnowManager::create(content, 60, 8);
+    if (const auto& events = app().eventsManager)
+        events->refreshData();
+    if (const auto& music = app().mus)
+        music->playLoop(sound::assets::MenuS);
+}
+
+void MainMenu::turnLight() {
+    // One full turn every 16 s, for as long as the screen lives.
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    _circleLightMovie->setRotation(0);
+    MainJuggler::get().tween(_circleLightMovie, LIGHT_TURN_SECONDS,
+                             {{"rotation", 2 * std::numbers::pi}}, {.onComplete = [weak] {
+                                 auto self = std::static_pointer_cast<MainMenu>(weak.lock());
+                                 if (self && !self->isDisposed && self->_circleLightMovie)
+                                     self->turnLight();
+                             }});
+}
+
+double MainMenu::bottomBanner() const {
+    if (app().ads && app().ads->isBottomAds)
+        return static_cast<int>(DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY);
+    return 0;
+}
+
+void MainMenu::createButtons() {
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    const auto call = [weak](void (MainMenu::*member)()) {
+        return [weak, member] {
+            auto self = std::static_pointer_cast<MainMenu>(weak.lock());
+            if (self && !self->isDisposed)
+                ((*self).*member)();
+        };
+    };
+    _settingsBtn =
+        util::ButtonUtil::createButton("circleBtn", "icon_settings", platform::display::Point{0, 0},
+                                       call(&MainMenu::onSettingsTouched));
+    _settingsBtn->setPosition(
+        Main::stageWidth - adaptSize(100),
+        Main::stageHeight - adaptSize(100) - bottomBanner() - Main::iOSBottomOffset());
+    content->addChild(_settingsBtn);
+    tweenLive(std::static_pointer_cast<DisplayObject>(_settingsBtn));
+
+    const auto& assets = app().assets;
+    const auto atlas = assets ? assets->getTextureAtlas("menu") : nullptr;
+    if (atlas && atlas->hasRegion("gamePlayBtn")) {
+        _playBtn = util::ButtonUtil::createButton("gamePlayBtn", "", platform::display::Point{0, 0},
+                                                  call(&MainMenu::onPlayTouched), atlas);
+        const double offset = Main::iOSBottomOffset();
+        const double h = _playBtn->height();
+        const double newH = h - offset / 3;
+        _playBtn->setScale(_playBtn->scale() * (h > 0 ? newH / h : 1));
+        _playBtn->setPosition(Main::stageWidth / 2,
+                              adaptSize(858) + _playBtn->height() / 2 - offset / 2);
+        content->addChild(_playBtn);
+        tweenLive(std::static_pointer_cast<DisplayObject>(_playBtn));
     }
+}
+
+void MainMenu::onSettingsTouched() {
+    if (const auto& sounds = app().snd)
+        sounds->playSound(sound::assets::ClickS);
+    if (_settingsDialog)
+        _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
+    _settingsDialog = dialog::Dialog::create<dialog::settings::SettingsDialog>();
+    _settingsDialog->removeEvent->addListener(this, &MainMenu::onSettingsRemoved);
+    addDialog(_settingsDialog);
+}
+
+void MainMenu::onSettingsRemoved() {
+    if (_settingsDialog)
+        _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
+    _settingsDialog.reset();
+}
+
+void MainMenu::onPlayTouched() {
+    if (const auto& sounds = app().snd)
+        sounds->playSound(sound::assets::ClickS);
+    _playBtn->removeListener();  // a second tap does nothing
+    app().changeScreen(LevelScreen::create());
 }
 
 void MainMenu::destroy() {
     if (isDisposed)
         return;
-    for (const auto& piece : _scene)
+    if (_circleLightMovie)
+        MainJuggler::get().removeTweens(_circleLightMovie);
+    _circleLightMovie.reset();
+    if (_settingsDialog)
+        _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
+    _settingsDialog.reset();
+    for (const auto& piece : _scene) {
         if (auto animated = std::dynamic_pointer_cast<platform::tween::Animatable>(piece))
             MainJuggler::get().remove(animated.get());
+        piece->removeFromParent();
+        piece->dispose();
+    }
     _scene.clear();
+    for (auto* button : {&_playBtn, &_settingsBtn})
+        if (*button) {
+            (*button)->destroy();
+            button->reset();
+        }
     Screen::destroy();
 }
 

@@ -1,18 +1,24 @@
 #pragma once
-// The title screen ("mainMenu"): the animated winter scene from the "menu" atlas and the
-// main-menu animation library, the game's title and the play button.
+// The title screen ("mainMenu"): the animated winter scene of the "menu" atlas and the main-menu
+// animation library, the game's title, the play button, the settings button and snow. On entry
+// it refreshes the special events and starts the menu music.
 //
-// A first stand: the scene and the buttons show, but the play button leads nowhere yet (the
-// level map comes with its own subsystem), and the settings button, the snowfall, the menu
-// music, the update and Facebook dialogs and the account-deletion flow arrive with the main
-// menu itself.
+// The play button leads to the level the save store holds until the level map arrives; the
+// settings window is the shell's stand-in until the accounts subsystem brings the real one.
 #include <memory>
 #include <vector>
 
+#include "platform/display/Point.h"
 #include "project/screen/Screen.h"
 
 namespace platform::display {
 class DisplayObject;
+}
+namespace project::buttons {
+class TouchButton;
+}
+namespace project::dialog::settings {
+class SettingsDialog;
 }
 
 namespace project::screen::mainMenu {
@@ -20,6 +26,11 @@ namespace project::screen::mainMenu {
 class MainMenu : public Screen {
 public:
     static constexpr const char* NAME = "mainMenu";
+    // The places of the four sparkles, design units.
+    static inline const platform::display::Point BLICK_POS[4] = {
+        {1324, 242}, {728, 450}, {1048, 694}, {350, 1386}};
+    static constexpr double LIGHT_TURN_SECONDS = 16;
+
     static std::shared_ptr<MainMenu> create() { return std::make_shared<MainMenu>(); }
     MainMenu() : Screen(NAME) {}
 
@@ -30,12 +41,28 @@ public:
     const std::vector<std::shared_ptr<platform::display::DisplayObject>>& scene() const {
         return _scene;
     }
+    const std::shared_ptr<buttons::TouchButton>& playButton() const { return _playBtn; }
+    const std::shared_ptr<buttons::TouchButton>& settingsButton() const { return _settingsBtn; }
+    const std::shared_ptr<dialog::settings::SettingsDialog>& settingsDialog() const {
+        return _settingsDialog;
+    }
 
 private:
-    void addPiece(std::shared_ptr<platform::display::DisplayObject> piece, double x, double y,
-                  double scale = 1);
+    std::shared_ptr<platform::display::DisplayObject> addPiece(
+        std::shared_ptr<platform::display::DisplayObject> piece, double x, double y,
+        double scale = 1);
+    void createButtons();
+    void turnLight();
+    void onSettingsTouched();
+    void onSettingsRemoved();
+    void onPlayTouched();
+    double bottomBanner() const;
 
     std::vector<std::shared_ptr<platform::display::DisplayObject>> _scene;
+    std::shared_ptr<platform::display::DisplayObject> _circleLightMovie;
+    std::shared_ptr<buttons::TouchButton> _playBtn;
+    std::shared_ptr<buttons::TouchButton> _settingsBtn;
+    std::shared_ptr<dialog::settings::SettingsDialog> _settingsDialog;
 };
 
 }  // namespace project::screen::mainMenu

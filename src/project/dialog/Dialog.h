@@ -1,0 +1,128 @@
+#pragma once
+// The base of every modal window: a dimmed full-stage backdrop and a panel that slides down into
+// place, ignores its close control until it has arrived, and slides up and away when it closes.
+//
+// A dialog is made with Dialog::create<T>(...) (construct, then build() draws it) and shown with
+// app.screenManager->currentScreen->addDialog(dialog). It goes by raising removeEvent at the end
+// of its slide-out; the owning screen then destroys it. onAnyDialogRemovedEvent follows.
+//
+// Sections: 1. making and events  2. building blocks  3. opening  4. closing  5. teardown
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "orrinFramework/util/EventSender.h"
+#include "project/location/QuickView.h"
+
+namespace platform::display {
+class Image;
+class Sprite;
+class TextField;
+}  // namespace platform::display
+
+namespace project::dialog {
+
+class Dialog : public location::QuickView {
+public:
+    // Slide and fade duration, delay of the slide-out (seconds); panel scales on phones.
+    static constexpr double TIME = 0.5;
+    static constexpr double DELAY = 0.1;
+    static constexpr double IPHONE_SCALE_NO_ADS = 1.2;
+    static constexpr double IPHONE_SCALE_WITH_ADS = 1.1;
+
+    // 1. Making and events ---------------------------------------------------------------------
+    template <class T, class... Args>
+    static std::shared_ptr<T> create(Args&&... args) {
+        auto dialog = std::make_shared<T>(std::forward<Args>(args)...);
+        static_cast<Dialog&>(*dialog).build();
+        return dialog;
+    }
+
+    // Plays the appear sound and makes the content on the dialog layer; draws nothing.
+    Dialog();
+    ~Dialog() override;
+
+    // Raised (no sender) after any dialog's removeEvent, with the dialog
+    // (std::shared_ptr<Dialog>) as argument.
+    static inline const std::shared_ptr<orrinFramework::util::EventSender> onAnyDialogRemovedEvent =
+        orrinFramework::util::EventSender::create();
+
+    // Raised once when the slide-in ends; its listeners are dropped right after.
+    const std::shared_ptr<orrinFramework::util::EventSender> onDialogReady =
+        orrinFramework::util::EventSender::create(this);
+    // Raised when the slide-out ends (sender the dialog).
+    const std::shared_ptr<orrinFramework::util::EventSender> removeEvent =
+        orrinFramework::util::EventSender::create(this);
+
+    // Scale of the panel: 1, on phones 1.2 after any purchase and 1.1 before.
+    double iphoneScale = 1;
+
+    bool isResponsive() const { return _isResponsive; }
+    const std::shared_ptr<platform::display::Sprite>& panel() const { return _panel; }
+    const std::shared_ptr<platform::display::Image>& blackBack() const { return _blackBack; }
+    const std::shared_ptr<buttons::TouchButton>& closeButton() const { return _closeBtn; }
+    const std::shared_ptr<platform::display::TextField>& titleText() const { return _titleTxt; }
+    int dialogWidth() const { return _dWidth; }
+    int dialogHeight() const { return _dHeight; }
+
+    // The standard close request; ignored while the dialog is not responsive.
+    virtual void onClose();
+    void destroy() override;
+
+protected:
+    // The dialog's drawing; runs once, right after construction.
+    virtual void build() {}
+
+    // 2. Building blocks (positions in design units unless said otherwise) --------------------
+    // The backdrop: "blackBack" faded to 1, or "black_btn_el4" faded to exactOpacity.
+    virtual void createBlackBack(std::optional<double> exactOpacity = std::nullopt);
+    virtual void createPanel();
+    // Frames the panel (_dWidth x _dHeight screen units), places it and starts the slide-in.
+    virtual void createDialogNew(int extraLength = 0);
+    // The title band and text; xPos -1 centres the text on the panel.
+    virtual void createTitle(const std::string& title, int xPos = -1, int maxWidth = 680);
+    // A framed inner area of the panel.
+    virtual void createDialogTextBg(platform::display::Point pos, platform::display::Point size);
+    // The round close button at the panel's top-right corner, pulsing.
+    virtual void createCloseButton(std::function<void()> onTouched = nullptr);
+    virtual void removePromoIcon() {}
+
+    // 3. Opening --------------------------------------------------------------------------------
+    virtual void updateDialogPositionAfterCreation();
+    virtual void tweenDialog();
+    virtual void onDialogShowEnd();
+    virtual void playDialogAppearing2Sound();
+
+    // 4. Closing --------------------------------------------------------------------------------
+    virtual void startDestroy();
+    virtual void tweenPanelOut();
+    virtual void onRemove();
+    virtual void removeBlackBack();
+
+    std::shared_ptr<platform::display::DisplayObjectContainer> getContainer() override;
+
+    static void playSound(std::string_view asset);
+    // A weak handle for late callbacks.
+    template <class T = Dialog>
+    std::weak_ptr<T> weakSelf() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+
+    std::shared_ptr<platform::display::Image> _blackBack;
+    std::shared_ptr<platform::display::Sprite> _panel;
+    std::shared_ptr<buttons::TouchButton> _closeBtn;
+    std::shared_ptr<platform::display::TextField> _titleTxt;
+    int _dWidth = 0;
+    int _dHeight = 0;
+    bool _isUILocked = false;
+    bool _isResponsive = false;
+
+private:
+    // One frame of the nine pieces at (x, y) of the panel, w x h stage units.
+    void drawFrame(double x, double y, double w, double h);
+    std::shared_ptr<platform::display::DisplayObject> piece(const std::string& name, double x,
+                                                            double y, double w = -1, double h = -1,
+                                                            bool mirror = false);
+};
+
+}  // namespace project::dialog

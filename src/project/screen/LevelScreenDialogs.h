@@ -1,0 +1,49 @@
+#pragma once
+// The dialogs that end or interrupt a level, as the level screen makes and recognises them.
+//
+// The level screen turns the location's events into these dialogs and pauses the level around
+// some of them; the in-level interface, the shop and the events bring the real windows. Until
+// they exist, `make` builds a plain framed stand-in of the asked kind (a title naming it and a
+// close button), which `kindOf` recognises. A subsystem that brings its window replaces the two
+// functions' cases for its kinds.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace project::dialog {
+class Dialog;
+}
+
+namespace project::screen {
+
+struct LevelScreenDialogs {
+    enum class Kind {
+        Other,
+        PreComplete,
+        Complete,
+        EventComplete,
+        Defeat,
+        SantaQuestDefeat,
+        PreDefeat,
+        Pause,
+        HelperTip,
+        Shop,
+        TimeConfirm,
+        Batch,
+    };
+    static const char* kindName(Kind kind);
+
+    // A new dialog of the kind (the shop's tab for Shop).
+    std::function<std::shared_ptr<dialog::Dialog>(Kind kind, int shopTab)> make;
+    // What an open dialog is, for the pause rules.
+    std::function<Kind(const dialog::Dialog& dialog)> kindOf;
+    // 0 for a normal level, 1 for a gift-quest level.
+    std::function<int()> gameState;
+
+    // The set the level screens of this process use.
+    static LevelScreenDialogs& current();
+    // Back to the stand-ins.
+    static void reset();
+};
+
+}  // namespace project::screen

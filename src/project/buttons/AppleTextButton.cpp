@@ -28,6 +28,9 @@ void AppleTextButton::createButtonBack() {
     const double endWidth = _leftImage->width();
     _centerImage->setX(endWidth);
     _centerImage->setWidth(std::max(0.0, total - 2 * endWidth));
+    // The middle piece is a plain dark square (it also darkens whole screens): it takes the
+    // ends' height so the button is whole.
+    _centerImage->setHeight(_leftImage->height());
     _rightImage->setScaleX(-1);
     _rightImage->setX(_centerImage->x() + _centerImage->width() + endWidth);
     for (const auto& s : {_leftImage, _centerImage, _rightImage}) {

@@ -41,21 +41,21 @@ using project::util::ImageUtil;
 
 namespace {
 
-class SkinsPicture : public buttons_test::ButtonFixture {
+class SkinsPicture : public buttons_test::ButtonFixture, public ::testing::WithParamInterface<int> {
 protected:
     SkinsPicture() {
-        factor = 2;
+        factor = GetParam();
         realPixels = true;
     }
 };
 
 }  // namespace
 
-TEST_F(SkinsPicture, EverySkinShowsInItsCell) {
+TEST_P(SkinsPicture, EverySkinShowsInItsCell) {
     std::unique_ptr<support::app::TestRuntime> rt;
     try {
         rt = std::make_unique<support::app::TestRuntime>(
-            support::app::TestRuntime::Options{1024, 768, true});
+            support::app::TestRuntime::Options{512 * factor, 384 * factor, true});
     } catch (const std::exception& e) {
         GTEST_SKIP() << e.what();
     }
@@ -109,7 +109,7 @@ TEST_F(SkinsPicture, EverySkinShowsInItsCell) {
     std::vector<std::uint8_t> rgba;
     std::string error;
     ASSERT_TRUE(rt->runtime().renderHost().readPixels(width, height, rgba, error)) << error;
-    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(width, 512 * factor);
     // The background is 0x2E4A6B; each button's centre must show something else.
     std::vector<std::string> blank;
     for (std::size_t n = 0; n < buttons.size(); ++n) {
@@ -127,9 +127,11 @@ TEST_F(SkinsPicture, EverySkinShowsInItsCell) {
     if (keep || !blank.empty()) {
         const auto dir =
             keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
-        const auto path = (dir / "button_skins.png").string();
+        const auto path = (dir / ("button_skins_" + std::to_string(factor) + "x.png")).string();
         EXPECT_TRUE(platform::assets::PictureDecoder::writePng(path, width, height, rgba, error))
             << error;
         std::cout << "picture: " << path << "\n";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Factors, SkinsPicture, ::testing::Values(2, 4));

@@ -20,7 +20,7 @@ target_link_libraries(gf_platform INTERFACE gf_platform_app)
 
 # --- the game -------------------------------------------------------------------------------
 gf_module(gf_orrin    DIR orrinFramework DEPS gf_platform)
-gf_module(gf_zentrope DIR zentrope       DEPS gf_orrin)
+gf_module(gf_zentrope DIR zentrope       DEPS gf_orrin PkgConfig::LIBZIP)
 gf_module(gf_project  DIR project        DEPS gf_orrin gf_zentrope PkgConfig::LIBZIP)
 gf_module(gf_ads      DIR ads            DEPS gf_project)
 if(TARGET gf_orrin)
@@ -40,6 +40,14 @@ if(_top_srcs)
 else()
   add_library(gf_top INTERFACE)
   target_link_libraries(gf_top INTERFACE gf_ads gf_project)
+endif()
+
+# The game's packages read the statics of Main (stage size, scale), so the top level and the
+# packages below it form one cycle too.
+get_target_property(_top_type gf_top TYPE)
+get_target_property(_project_type gf_project TYPE)
+if(_top_type STREQUAL "STATIC_LIBRARY" AND _project_type STREQUAL "STATIC_LIBRARY")
+  target_link_libraries(gf_project PUBLIC gf_top)
 endif()
 
 add_library(gf_game_all INTERFACE)

@@ -83,18 +83,49 @@ TEST_F(MainScaleTest, AnOfferedNotchRectangleNarrowsTheViewport) {
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/device/DisplayServices.h"
 #include "platform/display/Stage.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/MainThread.h"
+#include "platform/device/DataFolder.h"
+#include "platform/net/HttpClient.h"
+#include "project/app/AppLayers.h"
+#include "project/app/Application.h"
+#include "project/cloud/Parse.h"
+#include "project/cloud/ParseDB.h"
+#include "project/preloader/Preloader.h"
+#include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
+#include "support/net/FakeHttpClient.h"
 
 namespace {
 
+// Main runs the whole start-up: the save store, the cloud client and the asset loads go to a
+// temporary folder, a scripted HTTP client and an empty application directory.
 class MainStartTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        project::app::Application::resetInstance();
+        project::cloud::ParseDB::resetInstance();
+        project::cloud::Parse::resetForTests();
+        platform::device::DataFolder::set(dir.path() / "data");
+        platform::assets::AssetPaths::setApplicationDirectory(dir.path());
+        http->respond(platform::net::Method::Get, "", support::net::FakeHttpClient::ioError());
+        platform::net::HttpClient::setDevice(http);
+    }
     void TearDown() override {
+        project::app::Application::resetInstance();
+        project::cloud::ParseDB::resetInstance();
+        project::cloud::Parse::resetForTests();
+        platform::net::HttpClient::setDevice(nullptr);
+        platform::assets::AssetPaths::setApplicationDirectory({});
+        platform::device::DataFolder::reset();
+        platform::core::MainThread::clear();
         Main::resetForTests();
         DeviceInfo::resetForTests();
         DeviceAdapt::setScaleFactor(0);
         NativeDisplayService::install(nullptr);
     }
+    support::app::TempDir dir;
+    std::shared_ptr<support::net::FakeHttpClient> http = support::net::FakeHttpClient::create();
 };
 
 TEST_F(MainStartTest, StartsTheRootScaledOnTheStage) {
@@ -131,6 +162,101 @@ TEST_F(MainStartTest, WithoutADisplayServiceThePlatformOneIsUsed) {
     EXPECT_EQ(platform::device::DisplayServices::shared().displayMode(), "immersive");
     EXPECT_EQ(platform::device::DisplayServices::shared().cutoutMode(),
               platform::device::CutoutMode::Never);
+}
+
+TEST_F(MainStartTest, HandsOverToTheApplicationAndAsksForTheConfigurationFiveTimes) {
+    support::app::TestRuntime rt({.width = 1024, .height = 768});
+    Main main(rt.runtime());
+    auto& app = project::app::Application::instance();
+    EXPECT_EQ(app.appRoot, main.root());
+    ASSERT_TRUE(app.layers);
+    EXPECT_EQ(main.root()->numChildren(), 6);
+    EXPECT_TRUE(app.looper);
+    // The splash shows on the native display list, over the stage.
+    ASSERT_NE(main.preloader(), nullptr);
+    EXPECT_EQ(main.preloader()->parent(), rt->nativeOverlay().get());
+    EXPECT_EQ(main.preloader()->pictureName(), "PreImage_1024_768");
+    // With no back end answering, five requests and no more.
+    for (int i = 0; i < 10; ++i)
+        http->poll();
+    EXPECT_EQ(project::cloud::Parse::configRequests(), 5);
+    EXPECT_EQ(project::cloud::Parse::failedConfigRequests(), 5);
+    // The first screen change takes the splash away.
+    app.assetsLoadedEvent->dispatch();
+    EXPECT_EQ(main.preloader(), nullptr);
+    app.assetsLoadedEvent->dispatch();  // a second raise finds no splash
+}
+
+struct ScaleCase {
+    int width, height;
+    int factor;
+    double stageHeight, scale, stageWidth;
+};
+
+class ScaleChoiceTest : public MainScaleTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleChoiceTest, FactorFourOnlyAbove1400Pixels) {
+    const auto c = GetParam();
+    start(c.width, c.height);
+    EXPECT_EQ(DeviceAdapt::scaleFactor(), c.factor);
+    EXPECT_DOUBLE_EQ(Main::stageHeight, c.stageHeight);
+    EXPECT_NEAR(Main::scaleY, c.scale, 1e-6);
+    EXPECT_DOUBLE_EQ(Main::scaleX, Main::scaleY);
+    EXPECT_NEAR(Main::stageWidth, c.stageWidth, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScaleChoiceTest,
+                         ::testing::Values(ScaleCase{1920, 1080, 2, 768, 1.40625, 1365.33},
+                                           ScaleCase{2560, 1600, 4, 1536, 1.041667, 2457.6},
+                                           ScaleCase{2048, 1536, 4, 1536, 1, 2048},
+                                           ScaleCase{2100, 1400, 2, 768, 1400.0 / 768, 1152},
+                                           ScaleCase{2100, 1401, 4, 1536, 1401.0 / 1536,
+                                                     2100 / (1401.0 / 1536)},
+                                           ScaleCase{1024, 768, 2, 768, 1, 1024}));
+
+struct SplashCase {
+    int width, height;
+    bool phoneLong;
+    const char* picture;
+};
+
+class SplashChoiceTest : public ::testing::TestWithParam<SplashCase> {};
+
+TEST_P(SplashChoiceTest, ThePictureFollowsTheScreen) {
+    const auto c = GetParam();
+    EXPECT_EQ(project::preloader::Preloader::pictureNameFor(c.width, c.height, c.phoneLong),
+              c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SplashChoiceTest,
+    ::testing::Values(SplashCase{2048, 1536, false, "PreImage_2048_1536"},
+                      SplashCase{2048, 1536, true, "PreImage_2048_1536"},
+                      SplashCase{1024, 768, false, "PreImage_1024_768"},
+                      SplashCase{2400, 1080, true, "PreImage_2436_1125"},
+                      SplashCase{1280, 800, false, "PreImage_2208_1242"},
+                      SplashCase{1024, 600, false, "PreImage_1136_640"},
+                      SplashCase{1136, 700, true, "PreImage_1136_640"},
+                      SplashCase{1137, 700, true, "PreImage_2436_1125"}));
+
+TEST(SplashPlacement, AnUprightPictureIsTurnedThenScaledToTheFullHeight) {
+    const auto p = project::preloader::Preloader::place(750, 1334, 1334, 750);
+    EXPECT_TRUE(p.turned);
+    EXPECT_DOUBLE_EQ(p.scaleY, 1);
+    EXPECT_DOUBLE_EQ(p.scaleX, 1);
+    EXPECT_DOUBLE_EQ(p.x, 0);
+}
+
+TEST(SplashPlacement, ANarrowPictureIsStretchedSidewaysAWideOneCentredAndCropped) {
+    const auto narrow = project::preloader::Preloader::place(1136, 640, 2400, 1080);
+    EXPECT_FALSE(narrow.turned);
+    EXPECT_DOUBLE_EQ(narrow.scaleY, 1080.0 / 640);
+    EXPECT_DOUBLE_EQ(narrow.scaleX, 2400.0 / 1136);  // no letterbox
+    EXPECT_DOUBLE_EQ(narrow.x, 0);
+    const auto wide = project::preloader::Preloader::place(2436, 1125, 1024, 768);
+    EXPECT_DOUBLE_EQ(wide.scaleX, wide.scaleY);
+    EXPECT_DOUBLE_EQ(wide.scaleY, 768.0 / 1125);
+    EXPECT_NEAR(wide.x, -(2436 * 768.0 / 1125 - 1024) / 2, 1e-9);
 }
 
 }  // namespace

@@ -112,7 +112,10 @@ Application::Application()
 
 Application::~Application() {
     *_alive = false;
-    if (_services.lifecycle)
+    // A runtime that has gone took its lifecycle service with it.
+    const bool runtimeGone =
+        _services.runtime && platform::app::Runtime::current() != _services.runtime;
+    if (_services.lifecycle && !runtimeGone)
         for (auto id : _lifecycleListeners)
             _services.lifecycle->removeListener(id);
     if (_backKeyGuard)
@@ -206,7 +209,7 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     step("deactivateManager");
 
     // 6. The save store: a first launch is a record without "wasPlay".
-    data = std::make_shared<data::AppData>();
+    data = std::make_shared<data::AppData>(_services.store);
     data->initialize();
     _isFirstLaunch = data->wasFirstLaunch();
     step("data");
@@ -366,10 +369,16 @@ void Application::onScreenChange(const std::shared_ptr<screen::Screen>& incoming
 void Application::onResourceLoaded() {
     if (screenManager)
         screenManager->onResourceLoaded();
+    if (wasLoadedToResponsiveState)
+        return;
+    // The first screen is drawn in this frame; the note comes at the start of the next one (the
+    // start-up measurement waits for it).
+    if (auto* runtime = _services.runtime)
+        runtime->timers().setTimeout(
+            0, [] { platform::core::Log::info("app", "first screen drawn"); });
     // No gate exists yet on the way to the first screen: the application is responsive as soon
     // as that screen is added.
-    if (!wasLoadedToResponsiveState)
-        onFirstGateStep();
+    onFirstGateStep();
 }
 
 void Application::onFirstGateStep() {

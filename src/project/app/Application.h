@@ -49,6 +49,9 @@ class Runtime;
 namespace platform::device {
 class Lifecycle;
 }
+namespace platform::store {
+class Store;
+}
 namespace platform::display {
 class DisplayObjectContainer;
 }
@@ -143,6 +146,8 @@ public:
         platform::app::Runtime* runtime = nullptr;
         // The display framework's stage the frame loop listens on.
         std::weak_ptr<platform::display::EventDispatcher> stage;
+        // Where the save store keeps its record (the device's store when empty).
+        std::shared_ptr<platform::store::Store> store;
     };
     // Builds every manager once, in a fixed order (later constructors read the fields that
     // earlier steps set), and starts the common load; called once by Game::launchApp.

@@ -397,9 +397,8 @@ TEST_F(AppDataTest, AFullClearKeepsOnlyWhatNoResetTouches) {
     data->accountDeletionLocalData =
         std::make_shared<project::common::accountDeletion::data::AccountDeletionLocalData>();
     data->endlessLevelsLocalData->setMaxLevelCount(4797);
-    json r = stored();
-    r["rvPreDefeatCount"] = nullptr;
-    store->putStored(AppData::RECORD_NAME, r);
+    // A key of an older copy that the migration had left behind.
+    data->sharedObject->set("rvPreDefeatCount", 7);
 
     data->clear(true);
     data->write();
@@ -408,6 +407,7 @@ TEST_F(AppDataTest, AFullClearKeepsOnlyWhatNoResetTouches) {
     EXPECT_EQ(after["installDateTime"], "2026-02-02T00:00:00.000Z");
     EXPECT_EQ(after["sndMuted"], true);
     EXPECT_EQ(after["lastSaleShown"], 123.0);
+    EXPECT_EQ(after["rvPreDefeatCount"], 7);
     EXPECT_EQ(after["playerId"], "");
     EXPECT_EQ(after["personId"], "");
     EXPECT_EQ(after["bomb1Count"], 2);

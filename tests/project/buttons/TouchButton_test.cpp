@@ -73,12 +73,16 @@ TEST_P(TapDistance, FiresOnlyWhenTheFingerEndsCloseEnough) {
     EXPECT_EQ(runs, c.fires ? 1 : 0) << "factor " << c.factor << ", " << c.designDistance;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TapDistance,
-                         ::testing::Values(TapCase{4, 0, true}, TapCase{4, 99, true},
-                                           TapCase{4, 99.9, true}, TapCase{4, 100, false},
-                                           TapCase{4, 250, false}, TapCase{2, 0, true},
-                                           TapCase{2, 99, true}, TapCase{2, 100, false},
-                                           TapCase{2, 180, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapDistance,
+    ::testing::Values(TapCase{4, 0, true}, TapCase{4, 99, true}, TapCase{4, 99.9, true},
+                      TapCase{4, 100, false}, TapCase{4, 250, false}, TapCase{2, 0, true},
+                      TapCase{2, 99, true}, TapCase{2, 100, false}, TapCase{2, 180, false}),
+    [](const ::testing::TestParamInfo<TapCase>& info) {
+        auto name = "f" + std::to_string(info.param.factor) + "_d" +
+                    std::to_string(static_cast<int>(info.param.designDistance * 10));
+        return name;
+    });
 
 TEST_F(TouchButtonTest, TheLimitIsFiftyStageUnitsAtFactorTwo) {
     install(2);

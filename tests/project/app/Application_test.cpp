@@ -29,6 +29,7 @@
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
+#include "project/facebook/FbManager.h"
 #include "project/localization/Language.h"
 #include "project/preloader/CommonLoad.h"
 #include "project/screen/ScreenManager.h"
@@ -230,8 +231,8 @@ TEST_F(ApplicationTest, TheCommonAssetsLeadToTheFirstScreenAndTheSplashSignal) {
     EXPECT_TRUE(app.localNotificationManager);
     EXPECT_EQ(app.data->levelNum, 1);  // a new player starts at level 1
     // A later screen change does not raise the splash signal again.
-    app.changeScreen(project::screen::mainMenu::MainMenu::create());
     const auto first = app.screenManager->currentScreen;
+    app.changeScreen(project::screen::mainMenu::MainMenu::create());
     ASSERT_TRUE(framesUntil([&] { return app.screenManager->currentScreen != first; }));
     EXPECT_TRUE(first->isDisposed);
     EXPECT_EQ(splashSignals, 1);

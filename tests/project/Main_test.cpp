@@ -81,11 +81,11 @@ TEST_F(MainScaleTest, AnOfferedNotchRectangleNarrowsTheViewport) {
 
 #include "Game.h"
 #include "orrinFramework/motion/MainJuggler.h"
-#include "platform/device/DisplayServices.h"
-#include "platform/display/Stage.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/DisplayServices.h"
+#include "platform/display/Stage.h"
 #include "platform/net/HttpClient.h"
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
@@ -103,6 +103,8 @@ namespace {
 class MainStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The connector's own tests make the process's one API connector.
+        project::app::Application::makeApiConnectorByDefault = false;
         project::app::Application::resetInstance();
         project::cloud::ParseDB::resetInstance();
         project::cloud::Parse::resetForTests();
@@ -112,6 +114,7 @@ protected:
         platform::net::HttpClient::setDevice(http);
     }
     void TearDown() override {
+        project::app::Application::makeApiConnectorByDefault = true;
         project::app::Application::resetInstance();
         project::cloud::ParseDB::resetInstance();
         project::cloud::Parse::resetForTests();
@@ -228,16 +231,15 @@ TEST_P(SplashChoiceTest, ThePictureFollowsTheScreen) {
               c.picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, SplashChoiceTest,
-    ::testing::Values(SplashCase{2048, 1536, false, "PreImage_2048_1536"},
-                      SplashCase{2048, 1536, true, "PreImage_2048_1536"},
-                      SplashCase{1024, 768, false, "PreImage_1024_768"},
-                      SplashCase{2400, 1080, true, "PreImage_2436_1125"},
-                      SplashCase{1280, 800, false, "PreImage_2208_1242"},
-                      SplashCase{1024, 600, false, "PreImage_1136_640"},
-                      SplashCase{1136, 700, true, "PreImage_1136_640"},
-                      SplashCase{1137, 700, true, "PreImage_2436_1125"}));
+INSTANTIATE_TEST_SUITE_P(Screens, SplashChoiceTest,
+                         ::testing::Values(SplashCase{2048, 1536, false, "PreImage_2048_1536"},
+                                           SplashCase{2048, 1536, true, "PreImage_2048_1536"},
+                                           SplashCase{1024, 768, false, "PreImage_1024_768"},
+                                           SplashCase{2400, 1080, true, "PreImage_2436_1125"},
+                                           SplashCase{1280, 800, false, "PreImage_2208_1242"},
+                                           SplashCase{1024, 600, false, "PreImage_1136_640"},
+                                           SplashCase{1136, 700, true, "PreImage_1136_640"},
+                                           SplashCase{1137, 700, true, "PreImage_2436_1125"}));
 
 TEST(SplashPlacement, AnUprightPictureIsTurnedThenScaledToTheFullHeight) {
     const auto p = project::preloader::Preloader::place(750, 1334, 1334, 750);

@@ -181,8 +181,9 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     step("appRoot");
 
     // 3. The API connector and the privacy manager on it.
-    apiConnector = processConnector();
-    {
+    if (_services.makeApiConnector)
+        apiConnector = processConnector();
+    if (apiConnector) {
         auto& links = apiConnector->links();
         links.isAppResponsive = [] { return instance().wasLoadedToResponsiveState; };
         links.privacyManager =

@@ -140,6 +140,8 @@ public:
     // --- the application shell (hub) ---------------------------------------------------------
     // Sections: start-up; fields built by initialize; state; events; operations; handlers.
 
+    // What Services::makeApiConnector starts as.
+    static inline bool makeApiConnectorByDefault = true;
     // Where initialize listens; each empty one is taken from the process's runtime.
     struct Services {
         platform::device::Lifecycle* lifecycle = nullptr;
@@ -148,6 +150,9 @@ public:
         std::weak_ptr<platform::display::EventDispatcher> stage;
         // Where the save store keeps its record (the device's store when empty).
         std::shared_ptr<platform::store::Store> store;
+        // The API connector is one per process for good; false leaves it unmade (test processes
+        // that make their own), and the privacy manager then works without one.
+        bool makeApiConnector = makeApiConnectorByDefault;
     };
     // Builds every manager once, in a fixed order (later constructors read the fields that
     // earlier steps set), and starts the common load; called once by Game::launchApp.

@@ -85,6 +85,7 @@ protected:
         services.lifecycle = &runtime.lifecycle();
         services.stage = runtime->stage();
         services.store = store;
+        services.makeApiConnector = false;  // the connector's own tests make the process's one
         app.initialize(root, services);
         return app;
     }
@@ -148,7 +149,7 @@ TEST_F(ApplicationTest, InitializeBuildsEveryManagerInItsOrder) {
                 problems.push_back(s + ": " + field);
         };
         if (s == "privacyManager")
-            expect(app.privacyManager && app.apiConnector && !app.snd, "privacy, no sound yet");
+            expect(app.privacyManager && !app.snd, "privacy, no sound yet");
         if (s == "data")
             expect(app.data && app.snd && app.mus && app.deactivateManager && !app.eventsManager,
                    "store after sound");

@@ -1,0 +1,222 @@
+// Pictures of the main menu, a dialog over it and the gate half closed, drawn with GL by the
+// real screens on the generated art. They are checked by properties that survive rasteriser
+// differences (the colour that dominates a region), not by exact pixels. A failing picture is
+// kept and its path printed; GF_UPDATE_SCREENS=<folder> writes the three pictures there (the
+// README's docs/screens).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <pugixml.hpp>
+#include "Main.h"
+#include "orrinFramework/motion/MainJuggler.h"
+#include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/assets/PictureDecoder.h"
+#include "platform/core/Random.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
+#include "project/app/AppLayers.h"
+#include "project/app/Application.h"
+#include "project/buttons/ButtonFixture.h"
+#include "project/buttons/TouchButton.h"
+#include "project/dialog/settings/SettingsDialog.h"
+#include "project/localization/Language.h"
+#include "project/location/GameLocation.h"
+#include "project/preloader/ResourceManager.h"
+#include "project/screen/Gate.h"
+#include "project/screen/ScreenManager.h"
+#include "project/screen/mainMenu/MainMenu.h"
+#include "support/app/TempDir.h"
+#include "support/app/TestRuntime.h"
+#include "zentrope/display/LibraryLoaderSeparetly.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using project::app::Application;
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of a region given as fractions of the picture.
+Mean meanOf(const platform::assets::DecodedPicture& p, double x0, double y0, double x1, double y1) {
+    Mean m;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
+        for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
+            const auto* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+            m.r += px[0];
+            m.g += px[1];
+            m.b += px[2];
+            ++n;
+        }
+    if (n) {
+        m.r /= n;
+        m.g /= n;
+        m.b /= n;
+    }
+    return m;
+}
+
+class ScreenPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime = std::make_unique<support::app::TestRuntime>(
+            support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
+        if (!(*runtime)->hasGl())
+            GTEST_SKIP() << "no GL";
+        (*runtime)->setStageSizer([](int, int) {
+            return platform::app::Runtime::StageSize{1024, 768};
+        });
+        orrinFramework::util::DeviceAdapt::setScaleFactor(2);
+        Main::stageWidth = 1024;
+        Main::stageHeight = 768;
+        Application::resetInstance();
+        auto art = buttons_test::loadGameArt(2, true);
+        ASSERT_TRUE(art.atlas);
+        auto& app = Application::instance();
+        app.commonAtlas = art.atlas;
+        app.gameLib = art.library;
+        platform::display::TextField::registerBitmapFont(art.font, "za_dod_main");
+        orrinFramework::motion::MainJuggler::install((*runtime)->sharedJuggler());
+
+        const fs::path assets = buttons_test::generatedAssets();
+        const std::string png = buttons_test::readFile(assets / "2x" / "menu" / "menu.png");
+        const std::string xml = buttons_test::readFile(assets / "2x" / "menu" / "menu.xml");
+        const std::string lib = buttons_test::readFile(assets / "mainMenu" / "library.json");
+        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
+        platform::assets::DecodedPicture picture;
+        std::string error;
+        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
+            << error;
+        auto menuAtlas = platform::display::TextureAtlas::create(
+            platform::display::Texture::fromPixels(picture.width, picture.height,
+                                                   std::move(picture.rgba)),
+            xml, "menu.xml");
+        auto doc = nlohmann::json::parse(lib);
+        app.assets = platform::assets::AssetManager::create();
+        app.assets->addTextureAtlas("menu", menuAtlas);
+        app.resourceManager = std::make_shared<project::preloader::ResourceManager>();
+        app.resourceManager->mainMenuAnimationLib =
+            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, menuAtlas, 0.5)->library();
+
+        auto texts = std::make_shared<pugi::xml_document>();
+        ASSERT_TRUE(texts->load_file((assets / "localization.xml").c_str()));
+        project::localization::Language::initLanguage(texts, false, {"en"});
+
+        root = platform::display::Sprite::create();
+        (*runtime)->stage()->addChild(root);
+        app.layers = std::make_shared<project::app::AppLayers>(*root);
+        app.screenManager = std::make_shared<project::screen::ScreenManager>();
+        (*runtime)->addEnterFrameListener([](double) {
+            const auto& current = Application::instance().screenManager->currentScreen;
+            if (current && !current->isDisposed)
+                current->step();
+        });
+        platform::core::Random::global().seed(3);
+    }
+    void TearDown() override {
+        keepOrUpdate();
+        auto& app = Application::instance();
+        if (app.screenManager) {
+            if (app.screenManager->currentScreen)
+                app.screenManager->currentScreen->destroy();
+            app.screenManager->destroy();
+        }
+        project::location::GameLocation::destroyInstance();
+        root.reset();
+        runtime.reset();
+        project::localization::Language::reset();
+        Application::resetInstance();
+        platform::display::TextField::unregisterCompositor("za_dod_main");
+        orrinFramework::motion::MainJuggler::install(nullptr);
+        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        Main::stageWidth = Main::stageHeight = 0;
+    }
+
+    // Draws, saves and decodes the current frame; the picture stays only when the test fails.
+    platform::assets::DecodedPicture shoot(const std::string& name) {
+        const fs::path path = temp.path() / (name + ".png");
+        std::string error;
+        EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
+        shots.push_back({name, path});
+        const std::string bytes = buttons_test::readFile(path);
+        platform::assets::DecodedPicture picture;
+        EXPECT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error));
+        return picture;
+    }
+    void keepOrUpdate() {
+        const char* update = std::getenv("GF_UPDATE_SCREENS");
+        for (const auto& [name, path] : shots) {
+            if (update)
+                fs::copy_file(path, fs::path(update) / (name + ".png"),
+                              fs::copy_options::overwrite_existing);
+            if (HasFailure()) {
+                const fs::path kept = fs::temp_directory_path() / ("gf-failed-" + name + ".png");
+                fs::copy_file(path, kept, fs::copy_options::overwrite_existing);
+                ADD_FAILURE() << "picture kept at " << kept;
+            }
+        }
+    }
+    void tapButton(const std::shared_ptr<project::buttons::TouchButton>& button) {
+        const auto p = button->localToGlobal({button->pivotX(), button->pivotY()});
+        runtime->tapStage(p.x, p.y);
+    }
+
+    std::unique_ptr<support::app::TestRuntime> runtime;
+    std::shared_ptr<platform::display::Sprite> root;
+    support::app::TempDir temp;
+    std::vector<std::pair<std::string, fs::path>> shots;
+};
+
+TEST_F(ScreenPictures, MainMenuDialogAndHalfClosedGate) {
+    auto& app = Application::instance();
+    auto menu = project::screen::mainMenu::MainMenu::create();
+    app.screenManager->changeScreen(menu, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(60);
+
+    const auto menuPicture = shoot("main-menu");
+    const Mean sky = meanOf(menuPicture, 0.3, 0.35, 0.7, 0.45);
+    EXPECT_GT(sky.b, sky.r + 40) << "the night sky is blue";
+    const Mean play = meanOf(menuPicture, 0.47, 0.6, 0.53, 0.66);
+    EXPECT_GT(play.g, play.r + 30) << "the play button is green";
+    EXPECT_GT(play.g, play.b);
+
+    ASSERT_TRUE(menu->settingsButton());
+    tapButton(menu->settingsButton());
+    (*runtime)->stepFrames(50);
+    ASSERT_TRUE(menu->settingsDialog());
+    EXPECT_TRUE(menu->settingsDialog()->isResponsive());
+    const auto dialogPicture = shoot("dialog");
+    const Mean panel = meanOf(dialogPicture, 0.4, 0.45, 0.6, 0.65);
+    EXPECT_GT(panel.b, panel.r + 60) << "the panel is blue";
+    const Mean corner = meanOf(dialogPicture, 0, 0, 0.1, 0.1);
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 60) << "the backdrop dims the menu";
+
+    menu->settingsDialog()->onClose();
+    (*runtime)->stepFrames(50);
+    EXPECT_TRUE(menu->dialogs.empty());
+    ASSERT_TRUE(menu->playButton());
+    tapButton(menu->playButton());
+    (*runtime)->stepFrames(22);  // about half the closing wave
+    ASSERT_TRUE(app.screenManager->gate);
+    EXPECT_FALSE(app.screenManager->gate->isClosed());
+    const auto gatePicture = shoot("gate-half-closed");
+    const Mean covered = meanOf(gatePicture, 0, 0.1, 0.2, 0.5);
+    EXPECT_GT(covered.b, covered.r + 80) << "tiles cover the top-left";
+    // The wave runs from the top-left: the first tile has grown, the last has not started.
+    const auto& tiles = app.screenManager->gate->elements();
+    EXPECT_GT(tiles.front().front()->scaleX(), 0.9);
+    EXPECT_EQ(tiles.back().back()->scaleX(), 0);
+}
+
+}  // namespace

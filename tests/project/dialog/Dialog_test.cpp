@@ -5,8 +5,10 @@
 #include "orrinFramework/device/DeviceInfo.h"
 #include "platform/display/Sprite.h"
 #include "project/abstract/viewControllers/BaseViewController.h"
+#include "project/buttons/TouchButton.h"
 #include "project/data/AppData.h"
 #include "project/dialog/InfoDialog.h"
+#include "project/dialog/InfoWithIconDialog.h"
 #include "project/dialog/NoInternetDialogController.h"
 #include "project/screen/ScreenFixture.h"
 
@@ -117,6 +119,22 @@ TEST_F(DialogTest, InfoDialogBuildsAfterHalfASecondAndNotOnADestroyedScreen) {
     seconds(1);
     EXPECT_TRUE(early->isDisposed);
     EXPECT_FALSE(early->isBuilt());
+}
+
+TEST_F(DialogTest, InfoWithIconOkWaitsForTheSlideIn) {
+    auto dialog = Dialog::create<project::dialog::InfoWithIconDialog>("verbatim text");
+    screen->addDialog(dialog);
+    int removed = 0;
+    dialog->removeEvent->addListener([&] { ++removed; });
+    seconds(0.2);
+    dialog->onClose();  // OK during the slide-in: nothing
+    EXPECT_TRUE(dialog->okButton()->isListening());
+    seconds(0.4);
+    ASSERT_TRUE(dialog->isResponsive());
+    dialog->onClose();
+    EXPECT_FALSE(dialog->okButton()->isListening());
+    seconds(0.7);
+    EXPECT_EQ(removed, 1);
 }
 
 TEST_F(DialogTest, NoInternetStepCompletesOnceWhenItsDialogHasGone) {

@@ -358,7 +358,6 @@ void Application::onCommonAssetsLoaded() {
 
 void Application::onScreenChange(const std::shared_ptr<screen::Screen>& incoming) {
     if (commonLoad) {  // the first screen change
-        assetsLoadedEvent->dispatch();
         commonLoad->remove();
         commonLoad.reset();
     }
@@ -372,6 +371,9 @@ void Application::onResourceLoaded() {
         screenManager->onResourceLoaded();
     if (wasLoadedToResponsiveState)
         return;
+    // The splash goes once the first screen is there: no gate covers the change yet, so taking
+    // it away at the change itself would show the empty stage while the screen's assets load.
+    assetsLoadedEvent->dispatch();
     // The first screen is drawn in this frame; the note comes at the start of the next one (the
     // start-up measurement waits for it).
     if (auto* runtime = _services.runtime)

@@ -214,7 +214,7 @@ public:
     const std::shared_ptr<orrinFramework::util::EventSender> onActivatedEvent;
     // Raised with no argument when the application goes to the background.
     const std::shared_ptr<orrinFramework::util::EventSender> onDeActivatedEvent;
-    // Raised once, at the first screen change (the splash goes).
+    // Raised once, when the first screen change is done (the splash goes).
     const std::shared_ptr<orrinFramework::util::EventSender> assetsLoadedEvent;
     const std::shared_ptr<orrinFramework::util::EventSender> onPlayerDecidedWithSavingErrorData;
 

@@ -11,7 +11,12 @@
 #include "platform/display/Stage.h"
 #include "project/app/Application.h"
 #include "project/cloud/Parse.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/device/SdlAlertService.h"
+#include "project/error/ErrorCollectionQuestion.h"
+#include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
+#include "project/externalConfig/ExternalConfigParser.h"
 #include "project/preloader/Preloader.h"
 #include "project/util/MobileUtilsHelper.h"
 
@@ -29,6 +34,7 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
     // the process's uncaught-error hook); a native crash leaves a report for the next start.
     _errorHandler = std::make_unique<project::error::ErrorHandler>(
         runtime.stage(), platform::device::DataFolder::get() / "crash");
+    connectServices();
 
     const NativeScreen screen{runtime.viewportWidth(), runtime.viewportHeight()};
     if (!orrinFramework::device::NativeDisplayService::installed())
@@ -59,6 +65,23 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
     main = this;
     project::cloud::Parse::RequestConfig();
     onRootCreated();
+}
+
+// The game's packages cannot reach the top level or the device directly; the entry hands them
+// the native services they report through.
+void Main::connectServices() {
+    // The alert service lives for the whole process; the question only borrows it.
+    project::error::ErrorCollectionQuestion::setAlertService(
+        std::shared_ptr<platform::device::AlertService>(&platform::device::SdlAlertService::shared(),
+                                                        [](platform::device::AlertService*) {}));
+    project::error::ErrorDescription::setDeviceModelSource([]() -> std::optional<std::string> {
+        auto facts = platform::device::DeviceFacts::shared();
+        if (!facts)
+            return std::nullopt;
+        return facts->manufacturer() + " " + facts->model();
+    });
+    project::externalConfig::ExternalConfigParser::setRemoteConfigReceiver(
+        [](const nlohmann::json& section) { DIZeroroRezor::setRemoteConfig(section); });
 }
 
 Main::~Main() {

@@ -58,7 +58,8 @@ protected:
         orrinFramework::managers::PrivacyManager::policyAccepted = false;
         platform::core::Clock::setDevice(clock);
         platform::net::HttpClient::setDevice(http);
-        platform::assets::AssetPaths::setApplicationDirectory(dir.path());
+        // The real generated assets: the first screen is built from them.
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
         orrinFramework::motion::MainJuggler::install(runtime->sharedJuggler());
         runtime->stage()->addChild(root);
     }
@@ -87,6 +88,8 @@ protected:
         services.store = store;
         services.makeApiConnector = false;  // the connector's own tests make the process's one
         app.initialize(root, services);
+        // As the entry does once the root is created: the framework's clock and rendering run.
+        runtime->start();
         return app;
     }
     void frames(int n) { runtime->stepFrames(n); }
@@ -233,8 +236,10 @@ TEST_F(ApplicationTest, TheCommonAssetsLeadToTheFirstScreenAndTheSplashSignal) {
     EXPECT_EQ(app.data->levelNum, 1);  // a new player starts at level 1
     // A later screen change does not raise the splash signal again.
     const auto first = app.screenManager->currentScreen;
+    // A change is dropped while the first screen's gate still opens.
+    ASSERT_TRUE(framesUntil([&] { return !app.screenManager->gate; }, 600));
     app.changeScreen(project::screen::mainMenu::MainMenu::create());
-    ASSERT_TRUE(framesUntil([&] { return app.screenManager->currentScreen != first; }));
+    ASSERT_TRUE(framesUntil([&] { return app.screenManager->currentScreen != first; }, 600));
     EXPECT_TRUE(first->isDisposed);
     EXPECT_EQ(splashSignals, 1);
 }

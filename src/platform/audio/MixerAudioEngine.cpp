@@ -240,18 +240,18 @@ std::shared_ptr<Sound> MixerAudioEngine::decode(const std::string& name,
         return std::make_shared<MixerSound>(name, lengthMs, weak_from_this(), chunk);
     }
     // Without a mixer only the length matters; SDL reads WAV files by itself.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length)) {
         throw AudioError("Sound '" + name + "' does not decode (" + file.string() +
                          "): " + sdlError());
     }
     SDL_FreeWAV(buffer);
-    const int frame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const int frame = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
     const double lengthMs =
-        (frame > 0 && spec.freq > 0)
-            ? static_cast<double>(length / static_cast<Uint32>(frame)) * 1000.0 / spec.freq
+        (frame > 0 && wavFormat.freq > 0)
+            ? static_cast<double>(length / static_cast<Uint32>(frame)) * 1000.0 / wavFormat.freq
             : 0.0;
     return std::make_shared<MixerSound>(name, lengthMs, weak_from_this(), nullptr);
 }

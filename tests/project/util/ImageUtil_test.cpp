@@ -181,7 +181,7 @@ TEST_F(ImageUtilTest, GreyFilterAndEmptyHelpers) {
     EXPECT_EQ(ImageUtil::getMeshStyle(1, 2, 3), nullptr);
     auto batch = ImageUtil::createMeshBatch(false);
     EXPECT_FALSE(batch->batchable());
-    auto spec = ImageUtil::createSpecImage(art.atlas->getTexture("circleBtn"), Point{100, 100}, 1,
+    auto tinted = ImageUtil::createSpecImage(art.atlas->getTexture("circleBtn"), Point{100, 100}, 1,
                                            1, 0, false, 0x00FF00);
-    EXPECT_EQ(spec->color(), 0x00FF00u);
+    EXPECT_EQ(tinted->color(), 0x00FF00u);
 }

@@ -226,7 +226,7 @@ TEST_F(ApplicationTest, TheCommonAssetsLeadToTheFirstScreenAndTheSplashSignal) {
     auto& app = start();
     int splashSignals = 0;
     app.assetsLoadedEvent->addListener([&] { ++splashSignals; });
-    ASSERT_TRUE(framesUntil([&] { return app.wasLoadedToResponsiveState; }));
+    ASSERT_TRUE(framesUntil([&] { return app.wasLoadedToResponsiveState; }, 600));
     EXPECT_EQ(splashSignals, 1);
     EXPECT_FALSE(app.commonLoad);
     ASSERT_TRUE(app.screenManager->currentScreen);

@@ -379,9 +379,12 @@ void Application::onResourceLoaded() {
     if (auto* runtime = _services.runtime)
         runtime->timers().setTimeout(
             0, [] { platform::core::Log::info("app", "first screen drawn"); });
-    // No gate exists yet on the way to the first screen: the application is responsive as soon
-    // as that screen is added.
-    onFirstGateStep();
+    // The application is responsive once the gate that brought the first screen has opened and
+    // gone; without a gate, as soon as that screen is added.
+    if (screenManager && screenManager->gate)
+        screenManager->gateGoneEvent->listenOnce([] { instance().onFirstGateStep(); });
+    else
+        onFirstGateStep();
 }
 
 void Application::onFirstGateStep() {

@@ -10,7 +10,9 @@
 
 namespace project::screen {
 
-ScreenManager::ScreenManager() : onChangeEvent(orrinFramework::util::EventSender::create(this)) {}
+ScreenManager::ScreenManager()
+    : onChangeEvent(orrinFramework::util::EventSender::create(this)),
+      gateGoneEvent(orrinFramework::util::EventSender::create(this)) {}
 
 ScreenManager::~ScreenManager() = default;
 
@@ -60,6 +62,7 @@ void ScreenManager::onGateOpened() {
     const auto done = std::move(gate);
     gate.reset();
     done->destroy();
+    gateGoneEvent->dispatch();
 }
 
 void ScreenManager::destroyCurrentScreen() {
@@ -76,6 +79,7 @@ void ScreenManager::destroy() {
         gate->destroy();
     gate.reset();
     onChangeEvent->destroy();
+    gateGoneEvent->destroy();
     Controller::destroy();
 }
 

@@ -28,6 +28,8 @@ public:
     std::shared_ptr<Gate> gate;
     // Raised with the incoming screen (std::shared_ptr<Screen>) once the old screen is gone.
     const std::shared_ptr<orrinFramework::util::EventSender> onChangeEvent;
+    // Raised once a gate has opened and been dropped (the gate's own event dies with it).
+    const std::shared_ptr<orrinFramework::util::EventSender> gateGoneEvent;
 
     // A request while a gate exists is dropped: the screen is never added or destroyed.
     void changeScreen(std::shared_ptr<Screen> screen, bool withGate = true);

@@ -228,6 +228,7 @@ TEST_F(ApplicationTest, TheCommonAssetsLeadToTheFirstScreenAndTheSplashSignal) {
     app.assetsLoadedEvent->addListener([&] { ++splashSignals; });
     ASSERT_TRUE(framesUntil([&] { return app.wasLoadedToResponsiveState; }, 600));
     EXPECT_EQ(splashSignals, 1);
+    EXPECT_FALSE(app.screenManager->gate);  // responsive only once the first gate has gone
     EXPECT_FALSE(app.commonLoad);
     ASSERT_TRUE(app.screenManager->currentScreen);
     EXPECT_EQ(app.screenManager->currentScreen->name, "mainMenu");

@@ -8,6 +8,27 @@
 
 namespace orrinFramework::managers::resources {
 
+nlohmann::json FeatureArt::eventDescriptor(std::string_view name) {
+    const std::string n(name);
+    return {{"atlasPath", "assets/{0}x/events/" + n},
+            {"objectName", n},
+            {"zentropeLibraries",
+             {{{"name", n}, {"path", "assets/events/" + n + "/" + n + ".json"}, {"atlasName", n}}}}};
+}
+
+std::shared_ptr<FeatureArt> FeatureArtSlot::get() {
+    if (!_holder)
+        _holder = FeatureArt::create(_descriptor, _name);
+    return _holder;
+}
+
+void FeatureArtSlot::release() {
+    if (auto h = _holder) {
+        _holder.reset();
+        h->release();
+    }
+}
+
 std::shared_ptr<FeatureArt> FeatureArt::create(const nlohmann::json& descriptor, std::string name) {
     return std::make_shared<FeatureArt>(descriptor, std::move(name));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ public:
     // `descriptor` is read with ResourceLoadLibrary::fromJSON (and fails as it does); `name`
     // is the name of both the atlas and the library.
     static std::shared_ptr<FeatureArt> create(const nlohmann::json& descriptor, std::string name);
+    // The descriptor of an event's art as the events lay it out: the atlas folder
+    // "assets/{0}x/events/<name>" and the library "assets/events/<name>/<name>.json", both
+    // named <name>.
+    static nlohmann::json eventDescriptor(std::string_view name);
     FeatureArt(const nlohmann::json& descriptor, std::string name);
     ~FeatureArt();
 
@@ -51,6 +56,21 @@ private:
     std::shared_ptr<zentrope::display::LibraryZentrope> _library;
     std::vector<std::function<void()>> _waiting;
     std::vector<std::string> _errors;
+};
+
+// The one holder of a feature's art for the process: made on the first get(), gone at release().
+class FeatureArtSlot {
+public:
+    FeatureArtSlot(nlohmann::json descriptor, std::string name)
+        : _descriptor(std::move(descriptor)), _name(std::move(name)) {}
+    std::shared_ptr<FeatureArt> get();
+    // Destroys the manager and disposes the atlas and the library; the holder goes too.
+    void release();
+
+private:
+    nlohmann::json _descriptor;
+    std::string _name;
+    std::shared_ptr<FeatureArt> _holder;
 };
 
 }  // namespace orrinFramework::managers::resources

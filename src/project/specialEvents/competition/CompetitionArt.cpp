@@ -5,34 +5,19 @@
 namespace project::specialEvents::competition {
 
 using orrinFramework::managers::resources::FeatureArt;
+using orrinFramework::managers::resources::FeatureArtSlot;
 
 namespace {
-std::shared_ptr<FeatureArt>& holder() {
-    static std::shared_ptr<FeatureArt> h;
-    return h;
+FeatureArtSlot& slot() {
+    static FeatureArtSlot s(CompetitionArt::descriptor(), std::string(CompetitionArt::NAME));
+    return s;
 }
 }  // namespace
 
-nlohmann::json CompetitionArt::descriptor() {
-    return {{"atlasPath", "assets/{0}x/events/competition"},
-            {"objectName", "competition"},
-            {"zentropeLibraries",
-             {{{"name", "competition"},
-               {"path", "assets/events/competition/competition.json"},
-               {"atlasName", "competition"}}}}};
-}
+nlohmann::json CompetitionArt::descriptor() { return FeatureArt::eventDescriptor(NAME); }
 
-std::shared_ptr<FeatureArt> CompetitionArt::get() {
-    if (!holder())
-        holder() = FeatureArt::create(descriptor(), std::string(NAME));
-    return holder();
-}
+std::shared_ptr<FeatureArt> CompetitionArt::get() { return slot().get(); }
 
-void CompetitionArt::release() {
-    if (auto h = holder()) {
-        holder().reset();
-        h->release();
-    }
-}
+void CompetitionArt::release() { slot().release(); }
 
 }  // namespace project::specialEvents::competition

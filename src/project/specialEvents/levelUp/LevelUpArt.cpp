@@ -5,34 +5,19 @@
 namespace project::specialEvents::levelUp {
 
 using orrinFramework::managers::resources::FeatureArt;
+using orrinFramework::managers::resources::FeatureArtSlot;
 
 namespace {
-std::shared_ptr<FeatureArt>& holder() {
-    static std::shared_ptr<FeatureArt> h;
-    return h;
+FeatureArtSlot& slot() {
+    static FeatureArtSlot s(LevelUpArt::descriptor(), std::string(LevelUpArt::NAME));
+    return s;
 }
 }  // namespace
 
-nlohmann::json LevelUpArt::descriptor() {
-    return {{"atlasPath", "assets/{0}x/events/levelUp"},
-            {"objectName", "levelUp"},
-            {"zentropeLibraries",
-             {{{"name", "levelUp"},
-               {"path", "assets/events/levelUp/levelUp.json"},
-               {"atlasName", "levelUp"}}}}};
-}
+nlohmann::json LevelUpArt::descriptor() { return FeatureArt::eventDescriptor(NAME); }
 
-std::shared_ptr<FeatureArt> LevelUpArt::get() {
-    if (!holder())
-        holder() = FeatureArt::create(descriptor(), std::string(NAME));
-    return holder();
-}
+std::shared_ptr<FeatureArt> LevelUpArt::get() { return slot().get(); }
 
-void LevelUpArt::release() {
-    if (auto h = holder()) {
-        holder().reset();
-        h->release();
-    }
-}
+void LevelUpArt::release() { slot().release(); }
 
 }  // namespace project::specialEvents::levelUp

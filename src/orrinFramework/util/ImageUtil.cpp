@@ -66,6 +66,22 @@ void swapIn(const std::shared_ptr<Sprite>& cont,
         cont->swapChildren(movie.get(), object.get());
 }
 
+// Puts the object back in the movie's place when the movie is removed.
+zentrope::display::SampleMovie::RemoveFunction swapBack(
+    const std::shared_ptr<Sprite>& cont,
+    const std::shared_ptr<zentrope::display::SampleMovie>& movie,
+    const std::shared_ptr<platform::display::DisplayObject>& object) {
+    std::weak_ptr<zentrope::display::SampleMovie> weak = movie;
+    return [cont, object, weak] {
+        auto m = weak.lock();
+        cont->addChild(object);
+        if (m && cont->getChildIndex(m.get()) >= 0) {
+            cont->swapChildren(object.get(), m.get());
+            cont->removeChild(m.get());
+        }
+    };
+}
+
 }  // namespace
 
 // 1. Styles -------------------------------------------------------------------------------------
@@ -313,15 +329,7 @@ std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createLPSampleMovieCo
     zentrope::display::SampleMovie::RemoveFunction removal;
     if (cont) {
         swapIn(cont, movie, dispCont);
-        std::weak_ptr<zentrope::display::SampleMovie> weak = movie;
-        removal = [cont, dispCont, weak] {
-            auto m = weak.lock();
-            cont->addChild(dispCont);
-            if (m && cont->getChildIndex(m.get()) >= 0) {
-                cont->swapChildren(dispCont.get(), m.get());
-                cont->removeChild(m.get());
-            }
-        };
+        removal = swapBack(cont, movie, dispCont);
     }
     movie->startInit(dispCont, true, removal);
     movie->play();
@@ -353,15 +361,7 @@ std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createOPSampleMovieCo
     zentrope::display::SampleMovie::RemoveFunction removal;
     if (cont) {
         swapIn(cont, movie, dispCont);
-        std::weak_ptr<zentrope::display::SampleMovie> weak = movie;
-        removal = [cont, dispCont, weak] {
-            auto m = weak.lock();
-            cont->addChild(dispCont);
-            if (m && cont->contains(dispCont.get()) && cont->getChildIndex(m.get()) >= 0) {
-                cont->swapChildren(dispCont.get(), m.get());
-                cont->removeChild(m.get());
-            }
-        };
+        removal = swapBack(cont, movie, dispCont);
     }
     movie->startInit(dispCont, true, removal);
     movie->playOnce();

@@ -53,4 +53,12 @@ void EndlessLevelsModel::clear(data::AppData& appData) {
     appData.sharedObject->set(KEY, appData.endlessLevelsLocalData->toObject());
 }
 
+std::int32_t EndlessLevelsModel::levelsExtraMultiplier(const data::AppData* appData) {
+    const auto record = appData ? appData->endlessLevelsLocalData : nullptr;
+    const auto config = record ? record->config() : nullptr;
+    if (!config || config->countToAdd() <= 0)
+        return 0;
+    return static_cast<std::int32_t>(record->extraLevels().size()) / config->countToAdd();
+}
+
 }  // namespace project::managers::endlessLevels

@@ -3,6 +3,7 @@
 // one of the save store's modules (it keeps AppData::endlessLevelsLocalData and its key) and
 // the holder of the remote "endlessLevels" section. The growth of the level chain (update,
 // syncExternal) belongs to the board's endless-levels controller.
+#include <cstdint>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,11 @@ public:
     // When ExternalConfig and the store's record both exist: the section mapped onto a fresh
     // configuration becomes the record's config, and the store is written.
     void updateConfig();
+
+    // How many steps of new levels the endless chain has grown by: the whole part of the
+    // record's extra levels over its countToAdd; 0 without a record or settings, or when
+    // countToAdd is 0. The level map sizes its path by it.
+    static std::int32_t levelsExtraMultiplier(const data::AppData* appData);
 
     void init(data::AppData& appData) override;
     void write(data::AppData& appData) override;

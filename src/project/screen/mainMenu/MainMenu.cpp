@@ -16,7 +16,7 @@
 #include "project/data/AppData.h"
 #include "project/dialog/settings/SettingsDialog.h"
 #include "project/preloader/ResourceManager.h"
-#include "project/screen/LevelScreen.h"
+#include "project/screen/levelPack/LevelPack.h"
 #include "project/snow/SnowManager.h"
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundAssets.h"
@@ -174,7 +174,7 @@ void MainMenu::onPlayTouched() {
     if (const auto& sounds = app().snd)
         sounds->playSound(sound::assets::ClickS);
     _playBtn->removeListener();  // a second tap does nothing
-    app().changeScreen(LevelScreen::create());
+    app().changeScreen(levelPack::LevelPack::create());
 }
 
 void MainMenu::destroy() {

@@ -3,8 +3,8 @@
 // animation library, the game's title, the play button, the settings button and snow. On entry
 // it refreshes the special events and starts the menu music.
 //
-// The play button leads to the level the save store holds until the level map arrives; the
-// settings window is the shell's stand-in until the accounts subsystem brings the real one.
+// The play button leads to the level map; the settings window is the shell's stand-in until the
+// accounts subsystem brings the real one.
 #include <memory>
 #include <vector>
 

@@ -1,0 +1,441 @@
+#include "project/screen/levelPack/LevelPack.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "DIZeroroRezor.h"
+#include "Main.h"
+#include "orrinFramework/managers/AdManager.h"
+#include "orrinFramework/motion/MainJuggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/MeshBatch.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextureAtlas.h"
+#include "project/app/Application.h"
+#include "project/buttons/LevelPackButton.h"
+#include "project/buttons/TouchButton.h"
+#include "project/data/AppData.h"
+#include "project/managers/endlessLevels/EndlessLevelsModel.h"
+#include "project/preloader/ResourceManager.h"
+#include "project/screen/LevelScreen.h"
+#include "project/screen/levelPack/LevelPackAnimations.h"
+#include "project/screen/levelPack/LevelPackScroller.h"
+#include "project/screen/levelPack/LevelPositions.h"
+#include "project/screen/mainMenu/MainMenu.h"
+#include "project/snow/SnowManager.h"
+#include "project/sound/MusicManager.h"
+#include "project/sound/SoundAssets.h"
+#include "project/sound/SoundManager.h"
+#include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "project/util/ButtonUtil.h"
+#include "project/util/MovieUtils.h"
+#include "zentrope/display/LibraryZentrope.h"
+#include "zentrope/display/StaticMovie.h"
+
+namespace project::screen::levelPack {
+
+using platform::display::Image;
+using platform::display::MeshBatch;
+using platform::display::Point;
+using platform::display::Sprite;
+
+namespace {
+constexpr double U = 1024;  // design units of the map's layout steps
+constexpr double SCENERY_Y = 9332;
+constexpr double ENTRY_SCROLL = 28458;
+constexpr double MIN_SCROLL_OFFSET = 301300;
+constexpr double MIN_SCROLL_OFFSET_PER_ENDLESS_STEP = 38400;
+// Full-screen ads on entering the map start at this highest done level.
+constexpr std::int32_t ADS_FROM_LEVEL = 10;
+}  // namespace
+
+LevelPack::LevelPack(const LevelPackInitData& data)
+    : Screen(NAME),
+      _prevScrollYPos(std::numeric_limits<double>::quiet_NaN()),
+      _dialogsQueue(dialog::Dialog::onAnyDialogRemovedEvent) {
+    if (app().ads && app().ads->isBottomAds && Main::scaleY > 0)
+        _bottomAdsHeight = static_cast<std::int32_t>(DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY);
+    _isFinalLevel = data.isFinalLevel;
+    _fromLevelNum = data.fromLevelNum;
+    _withAds = data.withAds;
+    _afterComplete = data.afterComplete;
+    _afterCompetitionPrize = data.afterCompetitionPrizeAchieved;
+}
+
+LevelPack::~LevelPack() = default;
+
+std::int32_t LevelPack::maxLevelCount() const {
+    const auto& data = appData();
+    return data ? data->maxLevelCount() : data::AppData::DefaultMaxLevelsCount;
+}
+
+double LevelPack::scrollPositionForLevel(std::int32_t levelNum) {
+    return orrinFramework::util::DeviceAdapt::adaptSize(
+        ENTRY_SCROLL + LevelPositions::getInternalPositionByLevelNum(levelNum).y);
+}
+
+// 1. Life cycle
+// ------------------------------------------------------------------------------------
+void LevelPack::add() {
+    Screen::add();
+    _btnLayer = Sprite::create();
+    _snowLayer = Sprite::create();
+    _snowLayer->setTouchable(false);
+    _levelMapAtlas = levelMapAtlas();
+    // The day's count of rewarded ads before a defeat is reset by the rewarded-ads service once
+    // it shows ads; nothing to reset before.
+    if (const auto& events = app().eventsManager)
+        events->refreshData();
+    addGraphic();
+    // The cross-promotion picture, the Facebook button and the competition icon belong to the
+    // icon column; the sync indicator to the friends' part of the map.
+    addHomeButton();
+    // Start-up offers (level-up dialogs, all levels done, competition, forced update, sale) are
+    // queued here in that order by the map's start-up decisions.
+    _snowManager = snow::SnowManager::create(_snowLayer, 60, 8);
+    // Then the Facebook elements, daily bonus, golden pot, rate-us and gift-quest decisions and
+    // the activation handler of the same start-up decisions.
+    if (const auto& music = app().mus)
+        music->playLoop(sound::assets::MenuS);
+    content->addChild(_btnLayer);
+    content->addChild(_snowLayer);  // snow falls in front of the buttons
+    if (_withAds && appData() && appData()->maxDoneLevel() >= ADS_FROM_LEVEL && app().ads)
+        app().ads->showFullscreenAd("gameover", nullptr, nullptr, nullptr);
+    // No level-up hide animation is due without the level-up event: the queue starts now.
+    _dialogsQueue.launch();
+}
+
+void LevelPack::addGraphic() {
+    createScrollingContent();
+    if (_bottomAdsHeight > 0) {
+        const auto& rm = app().resourceManager;
+        const auto lib = rm ? rm->levelMapAnimationLib : nullptr;
+        if (lib && lib->containsStaticMovie("snow_ground")) {
+            auto ground = util::MovieUtils::createStaticMovie("snow_ground", lib, -350, 0);
+            ground->setWidth(Main::stageWidth + adaptSize(700));
+            ground->setY(Main::stageHeight + adaptSize(25));
+            ground->setTouchable(false);
+            content->addChild(ground);
+            _snowGround = ground;
+        }
+    }
+    content->addChild(_snowLayer);
+    content->addChild(_btnLayer);
+}
+
+void LevelPack::createScrollingContent() {
+    const std::int32_t multiplier =
+        managers::endlessLevels::EndlessLevelsModel::levelsExtraMultiplier(appData().get());
+    _scrollContainer = LevelPackScroller::create(Main::stageWidth, Main::stageHeight);
+    _scrollContainer->setElasticity(0.2);
+    _scrollContainer->setHorizontalScrollPolicy(platform::ui::ScrollPolicy::Off);
+    _scrollContainer->setHasElasticEdges(false);
+    // The range is measured once: the buttons added later never reach below the scenery, and
+    // measuring thousands of pictures every frame would cost the fling its frames.
+    _scrollContainer->setMeasureContentEachFrame(false);
+    _scrollContainer->minScrollPositionOffsetY =
+        adaptSize(MIN_SCROLL_OFFSET + MIN_SCROLL_OFFSET_PER_ENDLESS_STEP * multiplier);
+    content->addChild(_scrollContainer);
+
+    _scrollSprite = Sprite::create();
+    _scrollOverlay = Sprite::create();
+    _lvlBtnSprite = Sprite::create();
+    _scrollSprite->addChild(_lvlBtnSprite);
+    for (auto& batch : _digitBatches) {
+        batch = MeshBatch::create();
+        batch->setTouchable(false);
+        _scrollSprite->addChild(batch);
+    }
+    _scrollContainer->content()->addChild(_scrollSprite);
+    _scrollContainer->content()->addChild(_scrollOverlay);
+
+    _levelPackAnimations = LevelPackAnimations::create(_levelMapAtlas, content);
+    _levelPackAnimations->content->setY(adaptSize(SCENERY_Y));
+    _scrollSprite->addChildAt(_levelPackAnimations->content, 0);
+    adaptScroll();
+}
+
+void LevelPack::adaptScroll() {
+    const auto& data = appData();
+    const std::int32_t maxDone = data ? data->maxDoneLevel() : 0;
+    _startLevel = maxDone == 0 ? 1 : maxDone;
+    if (_fromLevelNum != -1 && _fromLevelNum <= maxLevelCount())
+        _startLevel = _fromLevelNum;
+
+    const double height = _scrollSprite->height();  // before any button exists
+    _scrollSprite->setY(height - adaptSize(8.8 * U));
+    _scrollOverlay->setY(_scrollSprite->y());
+    _scrollContainer->maxHeight = height + adaptSize(0.3 * U);
+    waterfall(_startLevel);
+    _scrollContainer->invalidateScrollRange();
+    _scrollContainer->validate();
+    _scrollContainer->setVerticalScrollPosition(scrollPositionForLevel(_startLevel));
+
+    const std::weak_ptr<LevelPackAnimations> scenery = _levelPackAnimations;
+    addDelayedCall(orrinFramework::motion::MainJuggler::shared(), 0.02, [scenery] {
+        if (auto s = scenery.lock(); s && !s->isDisposed) {
+            s->updateBack(0, true);
+            s->firstUpdateBuildings();
+        }
+    });
+    _levelPackAnimations->updateEffects(_startLevel > maxLevelCount() / 2.0 ? -100 : 100);
+}
+
+void LevelPack::addHomeButton() {
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    _homeBtn = util::ButtonUtil::createButton("circleBtn", "menuSign", Point{0, 0}, [weak] {
+        if (auto self = std::static_pointer_cast<LevelPack>(weak.lock()); self && !self->isDisposed)
+            self->onHomeTouched();
+    });
+    _homeBtn->setPosition(adaptSize(146),
+                          adaptSize(1370) - _bottomAdsHeight - Main::iOSBottomOffset());
+    _btnLayer->addChild(_homeBtn);
+    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_homeBtn));
+}
+
+void LevelPack::onHomeTouched() {
+    if (const auto& sounds = app().snd)
+        sounds->playSound(sound::assets::ClickS);
+    app().changeScreen(mainMenu::MainMenu::create());
+}
+
+void LevelPack::step() {
+    if (isDisposed)
+        return;
+    const double position = _scrollContainer ? _scrollContainer->verticalScrollPosition() : 0;
+    if (_levelPackAnimations)
+        _levelPackAnimations->update(position);
+    stepUpdateLevelButtons();
+    snow::SnowManager::setScrollPosition(position);
+    Screen::step();
+}
+
+void LevelPack::destroy() {
+    if (isDisposed)
+        return;
+    // The level-up, competition, cross-promotion and friends' pieces are released here, in
+    // this order, by their own parts of the map once they exist.
+    disposeScrollingContent();
+    if (_homeBtn) {
+        _homeBtn->destroy();
+        _homeBtn.reset();
+    }
+    _dialogsQueue.destroy();
+    Screen::destroy();
+}
+
+void LevelPack::disposeScrollingContent() {
+    if (_levelPackAnimations)
+        _levelPackAnimations->destroy();
+    _levelPackAnimations.reset();
+    if (_scrollSprite) {
+        _scrollSprite->removeFromParent();
+        _scrollSprite->dispose();
+    }
+    if (_scrollOverlay) {
+        _scrollOverlay->removeFromParent();
+        _scrollOverlay->dispose();
+    }
+    if (_scrollContainer) {
+        _scrollContainer->removeFromParent();
+        _scrollContainer->dispose();
+    }
+    if (_snowGround) {
+        _snowGround->removeFromParent();
+        _snowGround->dispose();
+    }
+    // The batches share the level-map atlas's texture: dropping them leaves the atlas whole.
+    for (auto& batch : _digitBatches)
+        batch.reset();
+    _scrollSprite.reset();
+    _scrollOverlay.reset();
+    _lvlBtnSprite.reset();
+    _scrollContainer.reset();
+    _snowGround.reset();
+    _buttonsCreated.clear();
+}
+
+void LevelPack::updateLevelButtons() {
+    if (isDisposed || !content)
+        return;
+    disposeScrollingContent();
+    _prevScrollYPos = std::numeric_limits<double>::quiet_NaN();
+    addGraphic();
+}
+
+// 2. Dialog queue
+// ----------------------------------------------------------------------------------
+void LevelPack::addDialogQueueByHandler(std::function<void()> handler,
+                                        dialog::DialogClass dialogClass, bool firstPriority) {
+    _dialogsQueue.addDialogToQueue(std::move(handler), std::move(dialogClass), firstPriority);
+}
+
+// 3. Levels
+// ------------------------------------------------------------------------------------------
+void LevelPack::startLevel(std::int32_t aLevel) {
+    const auto& data = appData();
+    if (!data)
+        return;
+    if (data->santaQuestEventData && data->santaQuestEventData->isSantaQuestLevelLaunched)
+        data->santaQuestEventData->isSantaQuestLevelLaunched = false;
+    data->levelNum = aLevel;
+    app().changeScreen(LevelScreen::create());
+}
+
+void LevelPack::waterfall(std::int32_t centre) {
+    _waterfall = centre;
+    buildRange(std::max(centre - WINDOW, 0), std::min(centre + WINDOW, maxLevelCount() - 1));
+    createButtonForLevel(0);
+    createButtonForLevel(maxLevelCount() - 1);
+    _stepUp = WINDOW;
+    _stepDown = WINDOW;
+}
+
+void LevelPack::stepUpdateLevelButtons() {
+    if (!_scrollContainer)
+        return;
+    const double position = _scrollContainer->verticalScrollPosition();
+    const auto n = std::isnan(_prevScrollYPos)
+                       ? 0
+                       : static_cast<std::int32_t>(
+                             std::ceil(std::abs(position - _prevScrollYPos) / SCROLL_PER_INDEX));
+    if (position > _prevScrollYPos) {
+        // The view moved down, towards the first levels.
+        buildRange(_waterfall - _stepDown - n, _waterfall - _stepDown);
+        _stepDown += n;
+    } else {
+        buildRange(_waterfall + _stepUp, _waterfall + _stepUp + n);
+        _stepUp += n;
+    }
+    _prevScrollYPos = position;
+}
+
+void LevelPack::buildRange(std::int32_t from, std::int32_t to) {
+    if (from > to)
+        throw std::logic_error("Wrong level indexes calculations");
+    // Only indices that exist can be built; the window's bookkeeping may run past the ends.
+    from = std::max(from, 0);
+    to = std::min(to, maxLevelCount() - 1);
+    for (std::int32_t i = from; i <= to; ++i)
+        createButtonForLevel(i);
+}
+
+bool LevelPack::isBuilt(std::int32_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < _buttonsCreated.size() &&
+           _buttonsCreated[static_cast<std::size_t>(index)];
+}
+
+std::int32_t LevelPack::builtCount() const {
+    std::int32_t n = 0;
+    for (bool b : _buttonsCreated)
+        n += b ? 1 : 0;
+    return n;
+}
+
+std::shared_ptr<buttons::LevelPackButton> LevelPack::levelButton(std::int32_t levelNum) const {
+    if (!_lvlBtnSprite)
+        return nullptr;
+    for (std::int32_t i = 0; i < _lvlBtnSprite->numChildren(); ++i)
+        if (auto b =
+                std::dynamic_pointer_cast<buttons::LevelPackButton>(_lvlBtnSprite->getChildAt(i));
+            b && b->levelNum == levelNum)
+            return b;
+    return nullptr;
+}
+
+std::shared_ptr<Image> LevelPack::picture(const char* name) const {
+    auto texture = _levelMapAtlas ? _levelMapAtlas->getTexture(name) : nullptr;
+    if (!texture)
+        return nullptr;
+    auto image = Image::create(std::move(texture));
+    image->setTouchable(false);
+    return image;
+}
+
+void LevelPack::createButtonForLevel(std::int32_t index) {
+    const std::int32_t count = maxLevelCount();
+    if (index < 0 || index >= count || isBuilt(index) || !_lvlBtnSprite)
+        return;
+    if (_buttonsCreated.size() < static_cast<std::size_t>(count))
+        _buttonsCreated.resize(static_cast<std::size_t>(count), false);
+    const Point raw = LevelPositions::getRawPositionByLevel(index + 1);
+    const Point whole{std::trunc(raw.x), std::trunc(raw.y)};
+    const auto& data = appData();
+    const std::int32_t maxDone = data ? data->maxDoneLevel() : 0;
+    _buttonsCreated[static_cast<std::size_t>(index)] = true;
+
+    if (index > maxDone) {
+        if (auto lock = picture("lockedLevelBtn")) {
+            lock->setPosition(adaptSize(whole.x), adaptSize(whole.y));
+            _lvlBtnSprite->addChild(lock);
+        }
+        return;
+    }
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    auto button = util::ButtonUtil::createLevelPackButton(
+        index + 1, index == maxDone ? "nextLevelBtn" : "levelBtn", "", raw,
+        [weak](buttons::TouchButton& b) {
+            auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+            const auto* level = dynamic_cast<const buttons::LevelPackButton*>(&b);
+            if (self && !self->isDisposed && level)
+                self->startLevel(level->levelNum);
+        },
+        _levelMapAtlas);
+    _lvlBtnSprite->addChild(button);
+    // The competition's multiplier badge joins the next level's button (or the last level's
+    // when every level is done) while a competition runs.
+    addDigitsAndStars(index, whole);
+}
+
+void LevelPack::addDigitsAndStars(std::int32_t index, const Point& p) {
+    const std::string digits = std::to_string(index + 1);
+    const double scale = digits.size() >= 4 ? 0.88 : 1.0;
+    const double lead = digits.size() == 1 ? 100 : digits.size() == 2 ? 80 : 66;
+    std::int32_t run = 0;  // stage units, whole
+    for (char d : digits) {
+        const std::string name = std::string("pack_digit_") + d;
+        auto digit = picture(name.c_str());
+        if (!digit)
+            continue;
+        const double naturalWidth = digit->width();
+        digit->setScale(scale);
+        digit->setPosition(adaptSize(p.x) + (adaptSize(lead) + run) * scale, adaptSize(p.y + 92));
+        run += static_cast<std::int32_t>(naturalWidth + adaptSize(2));
+        addToBatch(index, *digit);
+    }
+    struct Star {
+        const char* name;
+        double x, y;
+    };
+    static constexpr Star ONE[] = {{"l_p_star2", 76, 188}};
+    static constexpr Star TWO[] = {{"l_p_star1", 44, 182}, {"l_p_star3", 122, 182}};
+    static constexpr Star THREE[] = {
+        {"l_p_star2", 76, 188}, {"l_p_star1", 20, 170}, {"l_p_star3", 144, 170}};
+    const auto& data = appData();
+    const std::int32_t stars = data ? data->getStarCount(index + 1) : 0;
+    const auto place = [&](const auto& list) {
+        for (const auto& s : list)
+            if (auto star = picture(s.name)) {
+                star->setPosition(adaptSize(p.x + s.x), adaptSize(p.y + s.y));
+                addToBatch(index, *star);
+            }
+    };
+    if (stars == 1)
+        place(ONE);
+    else if (stars == 2)
+        place(TWO);
+    else if (stars >= 3)
+        place(THREE);
+}
+
+void LevelPack::addToBatch(std::int32_t index, Image& image) {
+    const auto slot = static_cast<std::size_t>(std::min(index / INDICES_PER_BATCH, BATCHES - 1));
+    const auto& batch = _digitBatches[slot];
+    if (batch && batch->canAddMesh(image))
+        batch->addMesh(image);
+}
+
+}  // namespace project::screen::levelPack

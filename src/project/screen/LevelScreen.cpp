@@ -178,11 +178,18 @@ void LevelScreen::onRemoveDialog(const std::shared_ptr<dialog::Dialog>& dialog) 
     const auto& dialogs = LevelScreenDialogs::current();
     const Kind kind = dialogs.kindOf ? dialogs.kindOf(*dialog) : Kind::Other;
     const bool isInfo = dynamic_cast<const dialog::InfoDialog*>(dialog.get()) != nullptr;
+    // While the pause window stays open (a confirmation over it answered "no"), the level stays
+    // stopped: its countdown must not run behind the pause window.
+    bool pauseStaysOpen = false;
+    for (const auto& open : this->dialogs)
+        if (open != dialog && dialogs.kindOf && dialogs.kindOf(*open) == Kind::Pause)
+            pauseStaysOpen = true;
     if (!(kind == Kind::Batch || (kind == Kind::Shop && _isInfoDialog))) {
         if (kind == Kind::Pause || kind == Kind::HelperTip || kind == Kind::Shop ||
             kind == Kind::TimeConfirm)
             resumeLevel();
-        if (auto* level = isDisposed ? nullptr : GameLocation::instance(); level && level->engine)
+        if (auto* level = isDisposed ? nullptr : GameLocation::instance();
+            level && level->engine && !pauseStaysOpen)
             level->engine->start();
     }
     if (isInfo) {

@@ -1,5 +1,6 @@
 #include "project/screen/LevelScreenDialogs.h"
 
+#include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/screen/LevelStandInDialog.h"
 
 namespace project::screen {
@@ -38,11 +39,15 @@ namespace {
 LevelScreenDialogs standIns() {
     LevelScreenDialogs d;
     d.make = [](LevelScreenDialogs::Kind kind, int tab) -> std::shared_ptr<dialog::Dialog> {
+        if (kind == LevelScreenDialogs::Kind::Pause)
+            return dialog::Dialog::create<dialog::pauseDialog::PauseDialog>();
         return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
     };
     d.kindOf = [](const dialog::Dialog& dialog) {
         if (const auto* standIn = dynamic_cast<const LevelStandInDialog*>(&dialog))
             return standIn->kind;
+        if (dynamic_cast<const dialog::pauseDialog::PauseDialog*>(&dialog))
+            return LevelScreenDialogs::Kind::Pause;
         return LevelScreenDialogs::Kind::Other;
     };
     d.gameState = [] { return 0; };

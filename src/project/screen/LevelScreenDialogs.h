@@ -5,7 +5,7 @@
 // some of them; the in-level interface, the shop and the events bring the real windows. Until
 // they exist, `make` builds a plain framed stand-in of the asked kind (a title naming it and a
 // close button), which `kindOf` recognises. A subsystem that brings its window replaces the two
-// functions' cases for its kinds.
+// functions' cases for its kinds; the pause window is the real one.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,0 +1,197 @@
+#include "project/dialog/pauseDialog/PauseDialog.h"
+
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "project/app/Application.h"
+#include "project/buttons/LargeButton.h"
+#include "project/buttons/SoundsIndicators.h"
+#include "project/buttons/TouchButton.h"
+#include "project/data/AppData.h"
+#include "project/dialog/pauseDialog/HintButton.h"
+#include "project/dialog/pauseDialog/TimeSideButton.h"
+#include "project/screen/LevelScreen.h"
+#include "project/screen/levelPack/LevelPack.h"
+#include "project/screen/levelPack/LevelPackInitData.h"
+#include "project/sound/SoundAssets.h"
+#include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "project/util/ButtonUtil.h"
+#include "project/util/TextUtil.h"
+
+namespace project::dialog::pauseDialog {
+
+using platform::display::DisplayObject;
+using platform::display::Point;
+namespace snd = sound::assets;
+
+namespace {
+// Columns and rows of the window, design units from the panel's top-left corner.
+constexpr double LEFT_X = 236;
+constexpr double RIGHT_X = 622;
+constexpr double SWITCH_LABEL_Y = 236;
+constexpr double SWITCH_Y = 300;  // the switches' top edge
+constexpr double BUTTON_LABEL_Y = 480;
+constexpr double BUTTON_Y = 670;  // the hint and side buttons' centre
+constexpr double ROUND_Y = 900;   // the menu, retry and resume buttons' centre
+}  // namespace
+
+void PauseDialog::build() {
+    _dWidth = static_cast<int>(adapt(WIDTH));
+    _dHeight = static_cast<int>(adapt(HEIGHT));
+    createBlackBack();
+    createPanel();
+    createDialogNew();
+    createDialogTextBg({50, 190}, {WIDTH - 100, 580});
+    createTitle(getText("paused"));
+
+    addLabel("music", LEFT_X, SWITCH_LABEL_Y);
+    addLabel("sound", RIGHT_X, SWITCH_LABEL_Y);
+    addLabel("hints", LEFT_X, BUTTON_LABEL_Y);
+    addLabel("time_progress", RIGHT_X, BUTTON_LABEL_Y);
+
+    // The switches take their top-left corner: centre them (round backs of 138) under their
+    // labels.
+    constexpr double half = 69;
+    _sounds = buttons::SoundsIndicators::create(_panel, Point{RIGHT_X - half, SWITCH_Y},
+                                                Point{LEFT_X - half, SWITCH_Y});
+    for (const auto& b : {_sounds->soundBtn, _sounds->musicBtn})
+        if (b)
+            tweenLive(std::static_pointer_cast<DisplayObject>(b));
+    _hintButton = HintButton::create(_panel, Point{LEFT_X, BUTTON_Y});
+    _sideButton = TimeSideButton::create(_panel, Point{RIGHT_X, BUTTON_Y});
+    tweenLive(std::static_pointer_cast<DisplayObject>(_hintButton->hintBtn));
+    tweenLive(std::static_pointer_cast<DisplayObject>(_sideButton->btn));
+    // Heard only after the first builds, so that opening the window plays no click.
+    _sounds->soundChangedEvent->addListener(this, &PauseDialog::onSoundChanged);
+    _sounds->musicChangedEvent->addListener(this, &PauseDialog::onMusicChanged);
+    _hintButton->hintChangedEvent->addListener(this, &PauseDialog::onHintChanged);
+    _sideButton->sideChangedEvent->addListener(this, &PauseDialog::onSideChanged);
+
+    // The Facebook connection button joins the window with the dialog base's connection flow.
+
+    const auto& data = appData();
+    const bool giftQuestLevel =
+        data && data->santaQuestEventData && data->santaQuestEventData->isSantaQuestLevelLaunched;
+    _menuBtn = addRoundButton("menuSign", giftQuestLevel ? 280 : WIDTH / 2.0 - 240,
+                              &PauseDialog::onMenuTouched);
+    if (!giftQuestLevel)
+        _retryBtn = addRoundButton("restartSign", WIDTH / 2.0, &PauseDialog::onRetryTouched);
+    _resumeBtn = addRoundButton("gamePlay2Btn", giftQuestLevel ? WIDTH - 280 : WIDTH / 2.0 + 240,
+                                &PauseDialog::onResumeTouched);
+    createCloseButton();
+}
+
+void PauseDialog::addLabel(const char* id, double x, double y) {
+    auto label = util::TextUtil::createTxt(static_cast<int>(x), static_cast<int>(y), getText(id),
+                                           util::TextUtil::ZA_DOD_MAIN, 60, "center",
+                                           util::TextUtil::WHITE, 360);
+    if (label)
+        _panel->addChild(label);
+}
+
+std::shared_ptr<buttons::TouchButton> PauseDialog::addRoundButton(const char* sign, double x,
+                                                                  void (PauseDialog::*action)()) {
+    const std::weak_ptr<PauseDialog> weak = weakSelf<PauseDialog>();
+    auto button = util::ButtonUtil::createButton("circleBtn", sign, Point{0, 0}, [weak, action] {
+        if (auto self = weak.lock(); self && !self->isDisposed)
+            ((*self).*action)();
+    });
+    button->setPosition(adapt(x), adapt(ROUND_Y));
+    _panel->addChild(button);
+    tweenLive(std::static_pointer_cast<DisplayObject>(button));
+    return button;
+}
+
+// Buttons -----------------------------------------------------------------------------------------
+void PauseDialog::onMenuTouched() {
+    if (_pressed)
+        return;
+    playSound(snd::ClickS);
+    // A gift-quest level and a level of a running competition ask first whether to leave (their
+    // events bring the confirmations, which leave through the event exit).
+    _pressed = true;
+    exitToMap();
+}
+
+void PauseDialog::exitToMap() {
+    // The failure of the level is recorded by the level results once they exist.
+    const auto& data = appData();
+    auto init = screen::levelPack::LevelPackInitData::create().setWithAds();
+    if (data)
+        init.setFromLevelNum(data->levelNum);
+    app().changeScreen(screen::levelPack::LevelPack::create(init));
+}
+
+void PauseDialog::onRetryTouched() {
+    if (_pressed)
+        return;
+    _pressed = true;
+    playSound(snd::ClickS);
+    app().changeScreen(screen::LevelScreen::create());
+}
+
+void PauseDialog::onResumeTouched() {
+    if (_pressed)
+        return;
+    _pressed = true;
+    playSound(snd::ClickS);
+    startDestroy();
+}
+
+// Rebuilt buttons ------------------------------------------------------------------------------
+void PauseDialog::onRebuilt(const std::shared_ptr<DisplayObject>& button) {
+    playSound(snd::ClickS);
+    if (button)
+        tweenLive(button);
+}
+
+void PauseDialog::onSoundChanged() {
+    onRebuilt(_sounds ? _sounds->soundBtn : nullptr);
+}
+
+void PauseDialog::onMusicChanged() {
+    onRebuilt(_sounds ? _sounds->musicBtn : nullptr);
+}
+
+void PauseDialog::onHintChanged() {
+    onRebuilt(_hintButton ? _hintButton->hintBtn : nullptr);
+}
+
+void PauseDialog::onSideChanged() {
+    onRebuilt(_sideButton ? _sideButton->btn : nullptr);
+}
+
+// Closing ----------------------------------------------------------------------------------------
+void PauseDialog::stopListening() {
+    if (_sounds) {
+        _sounds->soundChangedEvent->removeListener(this, &PauseDialog::onSoundChanged);
+        _sounds->musicChangedEvent->removeListener(this, &PauseDialog::onMusicChanged);
+        _sounds->destroy();
+        _sounds.reset();
+    }
+    if (_hintButton) {
+        _hintButton->hintChangedEvent->removeListener(this, &PauseDialog::onHintChanged);
+        _hintButton->destroy();
+        _hintButton.reset();
+    }
+    if (_sideButton) {
+        _sideButton->sideChangedEvent->removeListener(this, &PauseDialog::onSideChanged);
+        _sideButton->destroy();
+        _sideButton.reset();
+    }
+}
+
+void PauseDialog::startDestroy() {
+    stopListening();
+    Dialog::startDestroy();
+}
+
+void PauseDialog::destroy() {
+    if (isDisposed)
+        return;
+    stopListening();
+    for (auto* b : {&_menuBtn, &_retryBtn, &_resumeBtn})
+        b->reset();
+    Dialog::destroy();
+}
+
+}  // namespace project::dialog::pauseDialog

@@ -23,13 +23,18 @@
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
 #include "project/buttons/ButtonFixture.h"
+#include "project/buttons/LevelPackButton.h"
 #include "project/buttons/TouchButton.h"
+#include "project/data/AppData.h"
+#include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
 #include "project/localization/Language.h"
 #include "project/location/GameLocation.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/Gate.h"
+#include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
+#include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/mainMenu/MainMenu.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -217,6 +222,64 @@ TEST_F(ScreenPictures, MainMenuDialogAndHalfClosedGate) {
     const auto& tiles = app.screenManager->gate->elements();
     EXPECT_GT(tiles.front().front()->scaleX(), 0.9);
     EXPECT_EQ(tiles.back().back()->scaleX(), 0);
+}
+
+// The level map with thirteen levels done (their stars under them) and the next one glowing,
+// then the pause window over a level.
+TEST_F(ScreenPictures, LevelMapAndPauseWindow) {
+    auto& app = Application::instance();
+    const fs::path assets = buttons_test::generatedAssets();
+    const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
+    const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
+    const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
+    ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
+    platform::assets::DecodedPicture picture;
+    std::string error;
+    ASSERT_TRUE(platform::assets::PictureDecoder::decode(
+        std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
+        << error;
+    auto mapAtlas = platform::display::TextureAtlas::create(
+        platform::display::Texture::fromPixels(picture.width, picture.height,
+                                               std::move(picture.rgba)),
+        xml, "levelMap.xml");
+    app.assets->addTextureAtlas("levelMap", mapAtlas);
+    auto doc = nlohmann::json::parse(lib);
+    app.resourceManager->levelMapAnimationLib =
+        zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->stars.assign(4297, 0);
+    for (int i = 0; i < 13; ++i)
+        app.data->stars[static_cast<std::size_t>(i)] = 1 + i % 3;
+    app.data->setMaxDoneLevel(13);
+
+    auto map = project::screen::levelPack::LevelPack::create();
+    app.screenManager->changeScreen(map, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(40);
+    const auto mapPicture = shoot("level-map");
+    const Mean sky = meanOf(mapPicture, 0.3, 0.02, 0.7, 0.12);
+    EXPECT_GT(sky.b, sky.r + 40) << "the sky is blue";
+    auto next = map->levelButton(14);
+    ASSERT_TRUE(next);
+    const auto c = next->localToGlobal({next->pivotX(), next->pivotY()});
+    const double fx = c.x / Main::stageWidth, fy = c.y / Main::stageHeight;
+    ASSERT_GT(fy, 0.05);
+    ASSERT_LT(fy, 0.95);
+    const Mean gold = meanOf(mapPicture, fx - 0.02, fy - 0.02, fx + 0.02, fy + 0.02);
+    EXPECT_GT(gold.r, gold.b + 40) << "the next level glows gold";
+
+    app.data->levelNum = 14;
+    auto level = project::screen::LevelScreen::create();
+    app.screenManager->changeScreen(level, false);
+    app.screenManager->onResourceLoaded();
+    project::location::GameLocation::instance()->pauseEvent->dispatch();
+    (*runtime)->stepFrames(50);
+    auto pause = level->getDialogByClass<project::dialog::pauseDialog::PauseDialog>();
+    ASSERT_TRUE(pause);
+    EXPECT_TRUE(pause->isResponsive());
+    const auto pausePicture = shoot("pause");
+    const Mean panel = meanOf(pausePicture, 0.42, 0.3, 0.58, 0.36);
+    EXPECT_GT(panel.b, panel.r + 40) << "the panel is blue";
 }
 
 }  // namespace

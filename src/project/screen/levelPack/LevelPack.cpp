@@ -9,6 +9,8 @@
 #include "Main.h"
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/display/Event.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
 #include "platform/display/Sprite.h"
@@ -148,6 +150,16 @@ void LevelPack::createScrollingContent() {
         batch = MeshBatch::create();
         batch->setTouchable(false);
         _scrollSprite->addChild(batch);
+    }
+    // Buttons added inside the content as the window grows do not change the range: keep their
+    // notices from the scroller, which would measure the whole map for each of them.
+    for (const auto& layer : {_scrollSprite, _scrollOverlay}) {
+        platform::display::EventDispatcher* self = layer.get();
+        layer->addEventListener(platform::display::Event::ADDED,
+                                [self](platform::display::Event& e) {
+                                    if (e.target() != self)
+                                        e.stopPropagation();
+                                });
     }
     _scrollContainer->content()->addChild(_scrollSprite);
     _scrollContainer->content()->addChild(_scrollOverlay);

@@ -1,5 +1,7 @@
 #include "orrinFramework/util/StringsUtil.h"
 
+#include "platform/display/Utf8.h"
+
 namespace orrinFramework::util {
 
 namespace {
@@ -55,6 +57,13 @@ int StringsUtil::getSuffixNumberStartIndex(std::string_view string) {
     while (n > 0 && readsAsNumber(string[n - 1]))
         --n;
     return static_cast<int>(n);
+}
+
+std::string StringsUtil::cutName(std::string_view name, std::size_t maxUnits,
+                                 std::string_view ellipsis) {
+    if (platform::display::utf16Length(name) <= maxUnits)
+        return std::string(name);
+    return platform::display::utf16Substring(name, 0, maxUnits) + std::string(ellipsis);
 }
 
 }  // namespace orrinFramework::util

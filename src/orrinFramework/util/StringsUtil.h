@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ public:
     static std::string removeSuffixNumberFromString(std::string_view string);
     // Where that trailing run begins; -1 when there is none.
     static int getSuffixNumberStartIndex(std::string_view string);
+    // A name for a cell of friends: unchanged when it has at most maxUnits UTF-16 units, else
+    // its first maxUnits units followed by ellipsis. A character outside the basic plane that
+    // the cut would split is left out whole, so the result is always valid text.
+    static std::string cutName(std::string_view name, std::size_t maxUnits,
+                               std::string_view ellipsis);
 };
 
 }  // namespace orrinFramework::util

@@ -36,4 +36,24 @@ INSTANTIATE_TEST_SUITE_P(Table, Suffixes,
                                            Suffix{"", "", -1}, Suffix{"123", "", 0},
                                            Suffix{"box 7 ", "box", 3}));
 
+TEST(StringsUtil, CutNameCountsUtf16UnitsAndNeverSplitsACharacter) {
+    struct Case {
+        const char* name;
+        std::size_t max;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Alexandrina", 11, "Alexandrina"},      // exactly 11: whole
+        {"Alexandrinas", 11, "Alexandrina..."},  // 12: the first 11 and "..."
+        {"", 11, ""},                            // the caller decides for no name
+        {"Ölçüm Şahinoğlu", 5, "Ölçüm..."},      // two-byte letters count one unit
+        {"🎄Anna", 2, "🎄..."},                    // a tree emoji counts two
+        {"ab🎄cd", 3, "ab..."},                   // the cut would split it: left out
+        {"Jo", 10, "Jo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringsUtil::cutName(c.name, c.max, "..."), c.expected) << c.name;
+    EXPECT_EQ(StringsUtil::cutName("Bartholomew", 10, ".."), "Bartholome..");
+}
+
 }  // namespace

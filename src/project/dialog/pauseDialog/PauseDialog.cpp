@@ -106,17 +106,20 @@ void PauseDialog::onMenuTouched() {
     if (_pressed)
         return;
     playSound(snd::ClickS);
-    // A gift-quest level and a level of a running competition ask first whether to leave (their
-    // events bring the confirmations, which leave through the event exit).
     _pressed = true;
-    exitToMap();
+    // A gift-quest level (and a level of a running competition) asks first whether to leave;
+    // the events bring those confirmations, whose "yes" is the event exit taken here.
+    const auto& data = appData();
+    const bool giftQuestLevel =
+        data && data->santaQuestEventData && data->santaQuestEventData->isSantaQuestLevelLaunched;
+    exitToMap(!giftQuestLevel);
 }
 
-void PauseDialog::exitToMap() {
+void PauseDialog::exitToMap(bool atThisLevel) {
     // The failure of the level is recorded by the level results once they exist.
     const auto& data = appData();
     auto init = screen::levelPack::LevelPackInitData::create().setWithAds();
-    if (data)
+    if (data && atThisLevel)
         init.setFromLevelNum(data->levelNum);
     app().changeScreen(screen::levelPack::LevelPack::create(init));
 }

@@ -44,7 +44,8 @@ private:
     void onMenuTouched();
     void onRetryTouched();
     void onResumeTouched();
-    void exitToMap();
+    // The normal exit opens the map at this level; the event exit at the last done one.
+    void exitToMap(bool atThisLevel);
     // A rebuilt switch or button: the click and a pulse of its own.
     void onRebuilt(const std::shared_ptr<platform::display::DisplayObject>& button);
     void onSoundChanged();

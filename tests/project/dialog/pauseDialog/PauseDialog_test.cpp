@@ -167,9 +167,15 @@ TEST_F(PauseDialogTest, AGiftQuestLevelHasNoRetry) {
     app().data->santaQuestEventData =
         std::make_shared<project::specialEvents::xmasGift::data::SantaQuestSavableData>();
     app().data->santaQuestEventData->isSantaQuestLevelLaunched = true;
+    app().data->setMaxDoneLevel(3);
     auto d = pause();
     EXPECT_FALSE(d->retryButton());
     EXPECT_TRUE(d->menuButton() && d->resumeButton());
+    tap(d->menuButton());
+    auto map = std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen());
+    ASSERT_TRUE(map);
+    screens().onResourceLoaded();
+    EXPECT_EQ(map->startLevelNum(), 3) << "the event exit opens the map at the last done level";
 }
 
 }  // namespace

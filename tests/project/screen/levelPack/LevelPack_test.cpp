@@ -212,6 +212,16 @@ TEST_F(LevelPackTest, TheQueueIsLaunchedAndDestroyedWithTheMap) {
                                                             std::string("d"), false);
     EXPECT_EQ(map->dialogs.size(), 1u);
     EXPECT_EQ(map->dialogsQueue().size(), 1u);
+    int ran = 0;
+    map->addDialogQueueByHandler(
+        [&ran] { ++ran; }, project::dialog::DialogClass::of<project::dialog::InfoDialog>(), true);
+    ASSERT_EQ(map->dialogsQueue().size(), 2u);
+    map->dialogs.front()->removeEvent->dispatch();
+    project::dialog::Dialog::onAnyDialogRemovedEvent->dispatch(
+        std::shared_ptr<project::dialog::Dialog>(
+            project::dialog::Dialog::create<project::dialog::InfoDialog>("e", "f", false)));
+    EXPECT_EQ(ran, 1) << "the first-priority handler went ahead of the waiting dialog";
+    EXPECT_EQ(map->dialogsQueue().size(), 1u);
     map->destroy();
     EXPECT_EQ(map->dialogsQueue().size(), 0u);
     map->destroy();  // harmless twice

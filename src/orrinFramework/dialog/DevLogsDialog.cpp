@@ -10,6 +10,7 @@
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/app/Runtime.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -124,7 +125,8 @@ std::string DevLogsDialog::buildByLine() {
 std::string DevLogsDialog::buildDateLine(const std::filesystem::path& file) {
     std::error_code ec;
     auto written = std::filesystem::last_write_time(file, ec);
-    auto when = ec ? std::chrono::system_clock::now()
+    auto when = ec ? std::chrono::system_clock::time_point(
+                         std::chrono::milliseconds(::platform::core::Clock::device().nowMs()))
                    : std::chrono::time_point_cast<std::chrono::system_clock::duration>(
                          std::chrono::file_clock::to_sys(written));
     return "build date: " + formatLocal(when);

@@ -40,7 +40,8 @@ public:
 
     static bool isEvenInt(std::int64_t value) { return value % 2 == 0; }
     // A comparator answering at random. Not a strict weak order: never hand it to std::sort;
-    // shuffle with std::shuffle and the process generator instead.
+    // shuffle with platform::core::Random::global().shuffle() instead (std::shuffle differs
+    // between standard libraries).
     static int randomSort(const void* a, const void* b);
     static bool isPointInArray(const Point& point, const std::vector<Point>& array);
     static Point getMediumPoint(const std::vector<Point>& points, double blockSize);

@@ -53,6 +53,55 @@ std::string requireText(const std::string& flag, const std::string& value, const
     return value;
 }
 
+// Days since 1970-01-01 of a Gregorian date.
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM[:SS]", UTC (a trailing "Z" is allowed).
+std::int64_t parseDate(const std::string& flag, const std::string& value) {
+    auto fail = [&]() -> std::int64_t {
+        throw UsageError(flag + ": expected a UTC date YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS] from " +
+                         "1970 to 9999, got '" + value + "'");
+    };
+    std::string_view v(value);
+    if (!v.empty() && (v.back() == 'Z' || v.back() == 'z'))
+        v.remove_suffix(1);
+    auto field = [&](std::size_t at, std::size_t len, int lo, int hi) {
+        int n = 0;
+        if (v.size() < at + len || !parseNumber(v.substr(at, len), n) || n < lo || n > hi)
+            fail();
+        return n;
+    };
+    if (v.size() < 10 || v[4] != '-' || v[7] != '-')
+        fail();
+    const int year = field(0, 4, 1970, 9999), month = field(5, 2, 1, 12);
+    int day = field(8, 2, 1, 31), hour = 0, minute = 0, second = 0;
+    static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > DAYS[month - 1] || (month == 2 && day == 29 && !leap))
+        fail();
+    if (v.size() > 10) {
+        if ((v[10] != 'T' && v[10] != ' ') || v.size() < 16 || v[13] != ':')
+            fail();
+        hour = field(11, 2, 0, 23);
+        minute = field(14, 2, 0, 59);
+        if (v.size() > 16) {
+            if (v.size() != 19 || v[16] != ':')
+                fail();
+            second = field(17, 2, 0, 59);
+        }
+    }
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return ((days * 24 + hour) * 60 + minute) * 60'000 + second * 1000;
+}
+
 struct Flag {
     bool takesValue;
     std::function<void(const std::string& flag, const std::string& value, LaunchOptions&)> apply;
@@ -82,6 +131,7 @@ const std::map<std::string, Flag, std::less<>>& flags() {
                                    ", got '" + v + "'");
               o.seed = s;
           }}},
+        {"--date", {true, [](auto& f, auto& v, auto& o) { o.dateMs = parseDate(f, v); }}},
         {"--mute", {false, [](auto&, auto&, auto& o) { o.mute = true; }}},
         {"--demo",
          {true, [](auto& f, auto& v, auto& o) { o.demo = requireText(f, v, "a demo name"); }}},
@@ -99,6 +149,8 @@ void checkCombination(const LaunchOptions& o) {
                          " comes after the last frame (" + std::to_string(*o.frames) + ")");
     if (o.fullscreen && o.headless)
         throw UsageError("--fullscreen: cannot be used with --headless");
+    if (o.dateMs && !o.headless)
+        throw UsageError("--date: needs --headless (a window runs on the device's own date)");
 }
 
 }  // namespace
@@ -155,7 +207,8 @@ std::string CommandLine::usage(std::string_view program) {
            " [flags]\n"
            "  --window WxH          window size in pixels (default 1024x768)\n"
            "  --fullscreen          full screen at the desktop's size\n"
-           "  --headless            no visible window (offscreen GL), fixed 1/60 s frames\n"
+           "  --headless            no visible window (offscreen GL), fixed 1/60 s frames;\n"
+           "                        the same flags and files give the same frames\n"
            "  --frames N            run N frames, then quit (headless default: 60, or the\n"
            "                        script's last frame)\n"
            "  --screenshot FILE     write the picture of the last frame as PNG\n"
@@ -165,7 +218,9 @@ std::string CommandLine::usage(std::string_view program) {
            "                        (also: key NAME, focus-lost, focus-gained, background,\n"
            "                        foreground, screenshot FILE, quit; window pixels)\n"
            "  --data-dir DIR        keep saved data in DIR instead of the user data folder\n"
-           "  --seed N              seed the random generator\n"
+           "  --seed N              seed the random generator (headless default: 0)\n"
+           "  --date DATE           headless: the device date at frame 0, UTC, YYYY-MM-DD or\n"
+           "                        YYYY-MM-DDTHH:MM[:SS] (default 2026-01-01T12:00)\n"
            "  --mute                start with sound and music off\n"
            "  --demo NAME           run a platform demo scene (display)\n"
            "  --help                this text\n"

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string scriptFile;           // timed taps, drags and keys (see Script.h)
     std::string dataDir;              // replaces the user data folder
     std::optional<std::uint64_t> seed;
+    std::optional<std::int64_t> dateMs;  // headless device date at frame 0 (ms since 1970, UTC)
     bool mute = false;
     std::string demo;  // a platform demo scene instead of the game
     bool help = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The device clock of headless runs: time moves by exactly 1/60 s per frame, so a scripted run
-// gives the same result on any machine. The date starts at the real date of the run unless
-// told otherwise.
+// gives the same result on any machine. The date starts at a fixed moment (--date chooses
+// another), never at the real date: a headless run reads no wall clock.
 #include <cstdint>
 
 #include "platform/core/Clock.h"
@@ -11,6 +11,8 @@ namespace platform::app {
 class FrameClock final : public core::Clock {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    // 2026-01-01T12:00:00Z.
+    static constexpr std::int64_t DEFAULT_START_MS = 1'767'268'800'000;
 
     explicit FrameClock(std::int64_t startMs);
     std::int64_t nowMs() const override;

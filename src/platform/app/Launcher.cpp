@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <random>
 
 #include "platform/assets/AssetPaths.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
@@ -32,6 +32,7 @@ RuntimeConfig Launcher::runtimeConfig(const LaunchOptions& o, const std::string&
     c.height = o.windowHeight;
     c.fullscreen = o.fullscreen;
     c.headless = o.headless;
+    c.headlessStartMs = o.dateMs;
     return c;
 }
 
@@ -96,11 +97,14 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
         }
     }
 
+    // A headless run repeats without --seed too; a player's run differs every time.
     if (o.seed) {
         core::Random::global().seed(*o.seed);
+    } else if (o.headless) {
+        core::Random::global().seed(HEADLESS_SEED);
     } else {
-        core::Random::global().seed(static_cast<std::uint64_t>(core::Clock::device().nowMs()) ^
-                                    SDL_GetPerformanceCounter());
+        std::random_device device;
+        core::Random::global().seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
     }
     // One data folder for the installation's files, the save store and application storage.
     if (!o.dataDir.empty()) {
@@ -136,6 +140,8 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
         return 1;
     }
     int rc = runtime.run(framesToRun(o, script ? script->lastFrame() : 0));
+    if (!runtime.waitFailure().empty())
+        *_err << "glimmerfall2: " << runtime.waitFailure() << "\n";
     if (runtime.failedScreenshots() > 0) {
         *_err << "glimmerfall2: " << runtime.failedScreenshots()
               << " screenshot(s) could not be written (see the log)\n";

@@ -3,8 +3,10 @@
 // prepares the process (random seed, data folder, sound), opens the runtime, starts the chosen
 // scene (the game, or a demo by name) and runs the frame loop.
 //
-// Exit codes: 0 done; 1 the runtime could not start, the scene failed to start or a screenshot
-// could not be written; 2 a bad flag, an unknown demo or a bad script.
+// Exit codes: 0 done; 1 the runtime could not start, the scene failed to start, a screenshot
+// could not be written or a headless run stopped waiting for background work; 2 a bad flag, an
+// unknown demo or a bad script.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -20,6 +22,8 @@ public:
     using Scene = std::function<void(Runtime& runtime, const LaunchOptions& options)>;
     // Headless runs without --frames or a script stop after this many frames.
     static constexpr int DEFAULT_HEADLESS_FRAMES = 60;
+    // The seed of headless runs without --seed.
+    static constexpr std::uint64_t HEADLESS_SEED = 0;
 
     Launcher(std::string productName, int buildVersion);
     void addDemo(std::string name, Scene scene);

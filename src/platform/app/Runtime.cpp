@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/app/FrameClock.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/OutstandingJobs.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/UncaughtErrors.h"
 #include "platform/display/Sprite.h"
@@ -133,7 +135,8 @@ bool Runtime::open() {
         // The same game without a visible window; a player's build never sets this.
         if (!std::getenv("SDL_VIDEODRIVER"))
             SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        _frameClock = std::make_shared<FrameClock>(core::SystemClock().nowMs());
+        _frameClock = std::make_shared<FrameClock>(
+            _config.headlessStartMs.value_or(FrameClock::DEFAULT_START_MS));
         core::Clock::setDevice(_frameClock);
     }
 
@@ -227,8 +230,37 @@ void Runtime::removeEnterFrameListener(ListenerId id) {
     _enterFrameListeners.erase(id);
 }
 
+bool Runtime::waitForOutstandingJobs() {
+    if (!_waitFailure.empty())
+        return false;
+    if (core::OutstandingJobs::count() == 0)
+        return true;
+    auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(std::max(0.0, _config.headlessWaitLimitSeconds)));
+    // Transfers move only when driven; their replies are still delivered by the input phase.
+    auto left = core::OutstandingJobs::waitIdle(limit, [this] {
+        guarded(FramePhase::Input, [] { net::HttpClient::device()->advance(); });
+    });
+    if (left.empty())
+        return true;
+    std::string names;
+    for (const auto& job : left)
+        names += (names.empty() ? "'" : ", '") + job + "'";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", _config.headlessWaitLimitSeconds);
+    _waitFailure = "headless run stopped before frame " + std::to_string(_frame + 1) + ": " +
+                   names + " did not finish within " + seconds + " s";
+    core::Log::error(TAG, _waitFailure);
+    quit();
+    return false;
+}
+
 void Runtime::runFrame(double passedSeconds) {
     if (!open())
+        return;
+    // The work that real time would have finished by now is finished (headless only: a window
+    // shows the splash meanwhile, and nothing waits on the main thread).
+    if (_config.headless && !waitForOutstandingJobs())
         return;
     ++_frame;
     if (_frameClock)
@@ -637,7 +669,7 @@ int Runtime::run(std::optional<int> frames) {
                                   ")");
     }
     std::erase_if(_screenshots, [this](const auto& e) { return e.first > _frame; });
-    return 0;
+    return _waitFailure.empty() ? 0 : 1;
 }
 
 void Runtime::stepFrames(int n) {

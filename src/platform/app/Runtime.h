@@ -15,7 +15,10 @@
 // handler and the frame goes on with the next phase.
 //
 // Headless runs (offscreen GL) step frames of exactly 1/60 s and install a device clock that
-// moves with them; with no GL at all they draw into a recording backend.
+// moves with them; with no GL at all they draw into a recording backend. Before each headless
+// frame the runtime waits for the background work already started (core::OutstandingJobs:
+// asset decodes, library loads, HTTP transfers), so a run gives the same frames however busy
+// the machine is; a job that outlasts the wait limit stops the run with its name.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -62,6 +65,11 @@ struct RuntimeConfig {
     std::uint32_t stageColor = 0x000000;
     // Where focus and background events go (non-owning); null: device::Lifecycle::shared().
     device::Lifecycle* lifecycle = nullptr;
+    // Headless only: the longest wall-clock wait for outstanding background work before a
+    // frame; past it the run stops (see waitFailure()).
+    double headlessWaitLimitSeconds = 120;
+    // Headless only: the device date at frame 0 (ms since 1970, UTC); null: a fixed default.
+    std::optional<std::int64_t> headlessStartMs;
 };
 
 enum class FramePhase { Input, EnterFrame, Clock, Render };
@@ -128,7 +136,8 @@ public:
 
     // 3. The frame loop ------------------------------------------------------------------------
     // Runs frames until quit() or, when given, `frames` frames have run; paced at 60 per second
-    // in a window, as fast as possible headless. Returns the process exit code (0).
+    // in a window, as fast as possible headless. Returns the process exit code: 0, or 1 when a
+    // headless run stopped waiting for background work.
     int run(std::optional<int> frames = std::nullopt);
     // Headless stepping: exactly `n` frames of 1/60 s each.
     void stepFrames(int n);
@@ -136,6 +145,9 @@ public:
     void runFrame(double passedSeconds);
     // Frames run so far (the first frame is frame 1).
     std::int64_t frameCount() const { return _frame; }
+    // Why a headless run stopped waiting for background work (names the jobs); empty while it
+    // has not. No frame runs after it.
+    const std::string& waitFailure() const { return _waitFailure; }
     void quit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
     // Called with the frame's passed seconds after the stage's "enterFrame".
@@ -192,6 +204,7 @@ public:
     RenderHost& renderHost() { return *_render; }
 
 private:
+    bool waitForOutstandingJobs();
     void inputPhase();
     void handle(const InputAction& action);
     void handleTouch(const TouchAction& t);
@@ -228,6 +241,7 @@ private:
     bool _quitRequested = false;
     std::int64_t _frame = 0;
     std::optional<std::int64_t> _runLastFrame;
+    std::string _waitFailure;
 
     device::Lifecycle* _lifecycle;
 

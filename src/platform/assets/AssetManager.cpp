@@ -249,10 +249,13 @@ void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
     for (auto& r : work) {
         if (!r.url) {
             auto shared = std::make_shared<Result>(std::move(r));
-            DecodeWorker::shared().submit([shared, toMainThread] {
-                decodeOnWorker(*shared);
-                toMainThread(std::move(*shared));
-            });
+            std::string description = "loading " + shared->file;
+            DecodeWorker::shared().submit(
+                [shared, toMainThread] {
+                    decodeOnWorker(*shared);
+                    toMainThread(std::move(*shared));
+                },
+                std::move(description));
             continue;
         }
         if (r.kind == FileKind::Sound) {
@@ -277,10 +280,13 @@ void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
                 }
                 shared->bytes.assign(reply.body.begin(), reply.body.end());
                 shared->fetched = true;
-                DecodeWorker::shared().submit([shared, toMainThread] {
-                    decodeOnWorker(*shared);
-                    toMainThread(std::move(*shared));
-                });
+                std::string description = "decoding " + shared->file;
+                DecodeWorker::shared().submit(
+                    [shared, toMainThread] {
+                        decodeOnWorker(*shared);
+                        toMainThread(std::move(*shared));
+                    },
+                    std::move(description));
             });
     }
 }

@@ -11,9 +11,10 @@ DecodeWorker& DecodeWorker::shared() {
     return worker;
 }
 
-void DecodeWorker::submit(Job job) {
+void DecodeWorker::submit(Job job, std::string description) {
+    auto ticket = core::OutstandingJobs::start(std::move(description));
     std::lock_guard lock(_mutex);
-    _jobs.push_back(std::move(job));
+    _jobs.push_back({std::move(job), std::move(ticket)});
     if (!_running) {
         _running = true;
         _thread = std::thread([this] { loop(); });
@@ -32,17 +33,19 @@ void DecodeWorker::loop() {
         _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
         if (_jobs.empty() && _stop)
             return;
-        Job job = std::move(_jobs.front());
+        Queued next = std::move(_jobs.front());
         _jobs.pop_front();
         _busy = true;
         lock.unlock();
         try {
-            job();
+            next.job();
         } catch (const std::exception& e) {
             core::Log::error("assets", std::string("worker job failed: ") + e.what());
         } catch (...) {
             core::Log::error("assets", "worker job failed");
         }
+        // The job has posted its result by now.
+        next.ticket.finish();
         lock.lock();
         _busy = false;
         if (_jobs.empty())

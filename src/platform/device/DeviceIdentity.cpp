@@ -2,22 +2,25 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace platform::device {
 
 namespace {
+// From the process generator, so a headless run (fixed seed, fresh data folder) makes the same
+// ids every time; a player's run seeds it from the device.
 std::string randomHex(std::size_t digits) {
     static const char* const HEX = "0123456789abcdef";
-    std::random_device rd;
+    auto& random = core::Random::global();
     std::string out;
     out.reserve(digits);
     while (out.size() < digits) {
-        auto v = rd();
+        auto v = static_cast<std::uint64_t>(random.between(0, 0xffffffffLL));
         for (int i = 0; i < 8 && out.size() < digits; ++i, v >>= 4)
             out += HEX[v & 0xF];
     }

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/OutstandingJobs.h"
 #include "platform/net/Url.h"
 
 namespace platform::net {
@@ -67,6 +68,8 @@ struct CurlHttpClient::Transfer {
     fs::path tempPath;
     bool writeFailed = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Counted until the reply is in: headless runs wait for it before their next frame.
+    core::OutstandingJobs::Ticket job;
 
     ~Transfer() {
         if (file)
@@ -221,6 +224,9 @@ RequestId CurlHttpClient::send(HttpRequest request, HttpCallback onDone) {
         fail(id, t->request, t->callback, curl_multi_strerror(added));
         return id;
     }
+    const std::string& shown = t->request.url;
+    t->job = core::OutstandingJobs::start("HTTP " + std::string(methodName(t->request.method)) +
+                                          " " + shown.substr(0, shown.find('?')));
     _transfers.emplace(id, std::move(t));
     return id;
 }
@@ -259,7 +265,7 @@ bool CurlHttpClient::cancel(RequestId id) {
     return false;
 }
 
-void CurlHttpClient::poll() {
+void CurlHttpClient::advance() {
     int running = 0;
     curl_multi_perform(_multi, &running);
     int left = 0;
@@ -273,6 +279,10 @@ void CurlHttpClient::poll() {
         if (raw)
             finish(*raw, code);
     }
+}
+
+void CurlHttpClient::poll() {
+    advance();
     std::deque<Finished> batch;
     if (!_background)
         batch.swap(_held);  // held ones finished first: they go first

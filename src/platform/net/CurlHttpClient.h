@@ -28,6 +28,7 @@ public:
     RequestId send(HttpRequest request, HttpCallback onDone) override;
     bool cancel(RequestId id) override;
     void poll() override;
+    void advance() override;
     void setBackground(bool inBackground) override { _background = inBackground; }
     bool inBackground() const override { return _background; }
     std::size_t pending() const override;

@@ -20,6 +20,9 @@ public:
     virtual bool cancel(RequestId id) = 0;
     // Advances the transfers and delivers finished ones. Main thread, once a frame.
     virtual void poll() = 0;
+    // Advances the transfers without delivering anything (the next poll() does). Main thread;
+    // headless runs call it while they wait for outstanding work between frames.
+    virtual void advance() {}
     // While in the background, completions of requests that asked to be held wait; they are
     // delivered by the first poll() after the return to the foreground, in completion order.
     virtual void setBackground(bool inBackground) = 0;

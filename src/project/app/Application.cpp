@@ -342,11 +342,10 @@ void Application::onCommonAssetsLoaded() {
     std::error_code ec;
     const auto program = platform::assets::AssetPaths::applicationDirectory() / PROGRAM_FILE_NAME;
     const auto time = std::filesystem::last_write_time(program, ec);
+    // Converted, not measured against the wall clock: the same program gives the same date.
     if (!ec)
         buildDate = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        (time - std::filesystem::file_time_type::clock::now() +
-                         std::chrono::system_clock::now())
-                            .time_since_epoch())
+                        std::chrono::file_clock::to_sys(time).time_since_epoch())
                         .count();
 
     // A new player goes straight into level 1. The level screen comes with the board; until

@@ -22,17 +22,18 @@ bool Executor::isWorkerThread() const {
     return _worker.get_id() == std::this_thread::get_id();
 }
 
-void Executor::post(std::function<void()> task) {
+void Executor::post(std::function<void()> task, std::string description) {
+    auto ticket = platform::core::OutstandingJobs::start(std::move(description));
     {
         std::lock_guard<std::mutex> lock(_state->mutex);
-        _state->tasks.push_back(std::move(task));
+        _state->tasks.push_back({std::move(task), std::move(ticket)});
     }
     _state->wake.notify_one();
 }
 
 void Executor::work(std::shared_ptr<State> state) {
     for (;;) {
-        std::function<void()> task;
+        State::Task task;
         {
             std::unique_lock<std::mutex> lock(state->mutex);
             state->wake.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
@@ -41,7 +42,8 @@ void Executor::work(std::shared_ptr<State> state) {
             task = std::move(state->tasks.front());
             state->tasks.pop_front();
         }
-        task();  // a packaged task keeps its own exception
+        task.run();  // a packaged task keeps its own exception
+        task.ticket.finish();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An executor of background tasks with their futures: one worker thread that runs the tasks
-// in the order they were submitted. A task's result or exception reaches its future.
+// in the order they were submitted. A task's result or exception reaches its future. Each task
+// counts as outstanding work (platform::core::OutstandingJobs) until its future is ready.
 //
 // The worker keeps only shared state, so the executor may be let go of anywhere, even inside
 // one of its own tasks: tasks already submitted still run, then the worker ends (it is joined,
@@ -11,8 +12,11 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
+
+#include "platform/core/OutstandingJobs.h"
 
 namespace zentrope::zip {
 
@@ -24,12 +28,14 @@ public:
     Executor(const Executor&) = delete;
     Executor& operator=(const Executor&) = delete;
 
+    // `description` names the task in messages ("loading the zip library a.zip").
     template <class F>
-    auto submit(F&& task) -> std::future<std::invoke_result_t<std::decay_t<F>&>> {
+    auto submit(F&& task, std::string description = "zip loader task")
+        -> std::future<std::invoke_result_t<std::decay_t<F>&>> {
         using R = std::invoke_result_t<std::decay_t<F>&>;
         auto packaged = std::make_shared<std::packaged_task<R()>>(std::forward<F>(task));
         std::future<R> future = packaged->get_future();
-        post([packaged] { (*packaged)(); });
+        post([packaged] { (*packaged)(); }, std::move(description));
         return future;
     }
     // Whether the calling thread is this executor's worker.
@@ -39,10 +45,14 @@ private:
     struct State {
         std::mutex mutex;
         std::condition_variable wake;
-        std::deque<std::function<void()>> tasks;
+        struct Task {
+            std::function<void()> run;
+            platform::core::OutstandingJobs::Ticket ticket;
+        };
+        std::deque<Task> tasks;
         bool stopping = false;
     };
-    void post(std::function<void()> task);
+    void post(std::function<void()> task, std::string description);
     static void work(std::shared_ptr<State> state);
 
     std::shared_ptr<State> _state;

@@ -90,7 +90,8 @@ LibraryLoader::LibraryFuture LibraryLoader::load(
         [settings = std::move(settings), self, executor, bytes = std::move(bytes)]() mutable {
             Loader loader(std::move(settings), self);
             return loader.run(std::move(bytes));
-        });
+        },
+        "loading a zip library");
 }
 
 LibraryLoader::LibraryFuture LibraryLoader::loadFromAddress(const std::string& address) {
@@ -109,7 +110,8 @@ LibraryLoader::LibraryFuture LibraryLoader::loadFromAddress(const std::string& a
                                                 std::istreambuf_iterator<char>());
                 Loader loader(std::move(settings), self);
                 return loader.run(std::move(bytes));
-            });
+            },
+            "loading the zip library " + address);
     }
     // The reply comes on the main thread; the archive is then read on the executor.
     auto promise = std::make_shared<std::promise<std::shared_ptr<display::LibraryZentrope>>>();
@@ -127,15 +129,17 @@ LibraryLoader::LibraryFuture LibraryLoader::loadFromAddress(const std::string& a
                 return;
             }
             std::vector<std::uint8_t> bytes(reply.body.begin(), reply.body.end());
-            executor->submit([promise, settings = std::move(settings), self, executor,
-                              bytes = std::move(bytes)]() mutable {
-                try {
-                    Loader loader(std::move(settings), self);
-                    promise->set_value(loader.run(std::move(bytes)));
-                } catch (...) {
-                    promise->set_exception(std::current_exception());
-                }
-            });
+            executor->submit(
+                [promise, settings = std::move(settings), self, executor,
+                 bytes = std::move(bytes)]() mutable {
+                    try {
+                        Loader loader(std::move(settings), self);
+                        promise->set_value(loader.run(std::move(bytes)));
+                    } catch (...) {
+                        promise->set_exception(std::current_exception());
+                    }
+                },
+                "loading the zip library " + address);
         });
     return future;
 }

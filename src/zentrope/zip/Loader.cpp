@@ -137,8 +137,8 @@ std::shared_ptr<display::LibraryZentrope> Loader::build() {
     for (std::size_t i = 0; i < atlases.size(); ++i) {
         std::string file = atlases[i]->file;
         auto bytes = pictures[i];
-        decoded.push_back(
-            decoder->submit([file, bytes, failed]() -> std::shared_ptr<DecodedPicture> {
+        decoded.push_back(decoder->submit(
+            [file, bytes, failed]() -> std::shared_ptr<DecodedPicture> {
                 if (failed->load())
                     return nullptr;
                 auto picture = std::make_shared<DecodedPicture>();
@@ -148,7 +148,8 @@ std::shared_ptr<display::LibraryZentrope> Loader::build() {
                     throw ZentropeError("Atlas '" + file + "' is not a picture: " + error);
                 }
                 return picture;
-            }));
+            },
+            "decoding the zip atlas " + file));
     }
     std::exception_ptr firstError;
     std::vector<std::shared_ptr<DecodedPicture>> images;

@@ -11,6 +11,7 @@
 
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -115,8 +116,8 @@ TEST_F(DevLogsDialogTest, TitleLinesNameTheBuilderAndTheBuildDate) {
     auto when = std::chrono::system_clock::from_time_t(std::mktime(&tm));
     std::filesystem::last_write_time(mainFile, std::chrono::file_clock::from_sys(when));
     EXPECT_EQ(DevLogsDialog::buildDateLine(mainFile), "build date: 2025-11-03 14:05:09");
-    // A missing file gives the current date.
-    std::time_t now = std::time(nullptr);
+    // A missing file gives the device's date.
+    std::time_t now = static_cast<std::time_t>(platform::core::Clock::device().nowMs() / 1000);
     std::tm local{};
     localtime_r(&now, &local);
     char today[16];

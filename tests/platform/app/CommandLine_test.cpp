@@ -52,6 +52,15 @@ TEST(CommandLine, GoodFlagsTable) {
         {{"--help"}, [](auto& o) { return o.help; }, "help"},
         {{"--version"}, [](auto& o) { return o.version; }, "version"},
         {{"--frames", "5", "--frames", "7"}, [](auto& o) { return o.frames == 7; }, "last wins"},
+        {{"--headless", "--date", "2030-05-06T07:08:09Z"},
+         [](auto& o) { return o.dateMs == 1'904'281'689'000; },
+         "date and time"},
+        {{"--headless", "--date=2024-02-29"},
+         [](auto& o) { return o.dateMs == 1'709'164'800'000; },
+         "leap day"},
+        {{"--headless", "--date", "2100-03-01 23:59"},
+         [](auto& o) { return o.dateMs == 4'107'628'740'000; },
+         "minutes, a space, a century that is no leap year before it"},
     };
     for (const auto& c : cases) {
         auto r = CommandLine::parse(c.args);
@@ -82,6 +91,17 @@ TEST(CommandLine, BadFlagsExitWithCodeTwoAndNameTheFlag) {
         {{"--mute=yes"}, "--mute: takes no value"},
         {{"--demo="}, "--demo: expected a demo name"},
         {{"--fullscreen", "--headless"}, "--fullscreen: cannot be used with --headless"},
+        {{"--date", "2026-01-01"}, "--date: needs --headless"},
+        {{"--headless", "--date", "2023-02-29"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "2100-02-29"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "2026-13-01"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "2026-04-31"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "1969-12-31"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "2026-01-01T24:00"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "2026-01-01T12"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "2026-01-01T12:00:0"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "tomorrow"}, "--date: expected a UTC date"},
+        {{"--headless", "--date", "+026-01-01"}, "--date: expected a UTC date"},
     };
     for (const auto& [args, message] : cases) {
         auto r = CommandLine::parse(args);
@@ -103,6 +123,6 @@ TEST(CommandLine, UsageListsEveryFlag) {
     auto text = CommandLine::usage("glimmerfall2");
     for (const char* f :
          {"--window", "--fullscreen", "--headless", "--frames", "--screenshot", "--screenshot-at",
-          "--script", "--data-dir", "--seed", "--mute", "--demo", "--help", "--version"})
+          "--script", "--data-dir", "--seed", "--date", "--mute", "--demo", "--help", "--version"})
         EXPECT_NE(text.find(f), std::string::npos) << f;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/app/Launcher.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/DeviceFacts.h"
@@ -105,6 +108,26 @@ TEST_F(LauncherTest, DemoReplacesTheGameAndTheDataFolderAndSeedAreApplied) {
     core::Random expected(99);
     // The runtime draws nothing random by itself, so the generator stands where the seed put it.
     EXPECT_DOUBLE_EQ(first, expected.next());
+}
+
+TEST_F(LauncherTest, AHeadlessRunWithoutSeedOrDateRepeatsAndDateSetsTheDeviceClock) {
+    std::vector<double> draws;
+    std::vector<std::int64_t> dates;
+    launcher.addDemo("probe", [&](Runtime&, const LaunchOptions&) {
+        draws.push_back(core::Random::global().next());
+        dates.push_back(core::Clock::device().nowMs());
+    });
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--demo", "probe", "--window", "32x32"}), 0);
+    core::Random::global().next();  // the generator moves on between runs
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--demo", "probe", "--window", "32x32"}), 0);
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--demo", "probe", "--window", "32x32", "--date",
+                   "2030-05-06T07:08:09Z"}),
+              0);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_EQ(dates[0], dates[1]);
+    EXPECT_EQ(dates[2], 1'904'281'689'000);
 }
 
 TEST_F(LauncherTest, ScreenshotOfTheLastFrameIsWrittenOrTheRunFails) {

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/app/KeyCodes.h"
 #include "platform/app/RenderHost.h"
 #include "platform/app/Runtime.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/assets/DecodeWorker.h"
 #include "platform/assets/PictureDecoder.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/OutstandingJobs.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/UncaughtErrors.h"
 #include "platform/display/EnterFrameEvent.h"
@@ -20,8 +25,10 @@
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace platform;
 using namespace platform::app;
@@ -444,4 +451,89 @@ TEST(TestRuntime, CollectsFrameErrorsAndTapsInStageUnits) {
     t->sendLifecycle(device::AppEvent::Deactivate);
     t->stepFrames(1);
     EXPECT_FALSE(t.lifecycle().isActive());
+}
+
+// Headless frames wait for the background work already started, so what a frame sees does not
+// depend on how busy the machine is.
+
+TEST(RuntimeHeadless, AFrameRunsOnlyOnceTheWorkStartedBeforeItHasPostedItsResult) {
+    core::MainThread::clear();
+    Runtime rt(recording());
+    ASSERT_TRUE(rt.open());
+    std::int64_t deliveredIn = -1;
+    auto ticket = core::OutstandingJobs::start("slow decode");
+    std::thread worker([&rt, &deliveredIn, ticket]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        core::MainThread::post([&rt, &deliveredIn] { deliveredIn = rt.frameCount(); });
+        ticket.finish();
+    });
+    rt.stepFrames(1);
+    worker.join();
+    EXPECT_EQ(deliveredIn, 1);
+    EXPECT_TRUE(rt.waitFailure().empty());
+}
+
+TEST(RuntimeHeadless, AnAssetLoadBehindASlowWorkerCompletesInTheFirstFrameEveryTime) {
+    support::app::TempDir dir("gf_runtime_wait");
+    { std::ofstream(dir.file("level.json")) << R"({"rows": 9})"; }
+    core::MainThread::clear();
+    Runtime rt(recording());
+    ASSERT_TRUE(rt.open());
+    // The worker is busy with something slow before the load's own job.
+    assets::DecodeWorker::shared().submit(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }, "busy job");
+    auto manager = assets::AssetManager::create();
+    manager->enqueue(dir.file("level.json"));
+    std::int64_t completedIn = -1;
+    manager->loadQueue([&] { completedIn = rt.frameCount(); });
+    rt.stepFrames(1);
+    EXPECT_EQ(completedIn, 1);
+    ASSERT_TRUE(manager->getObject("level"));
+    EXPECT_EQ((*manager->getObject("level"))["rows"], 9);
+}
+
+TEST(RuntimeHeadless, AJobThatNeverFinishesStopsTheRunWithItsName) {
+    core::MainThread::clear();
+    auto config = recording();
+    config.headlessWaitLimitSeconds = 0.2;
+    Runtime rt(config);
+    int frames = 0;
+    rt.addEnterFrameListener([&](double) { ++frames; });
+    auto stuck = core::OutstandingJobs::start("decoding never.png");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(rt.run(10), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(rt.frameCount(), 0);
+    EXPECT_EQ(rt.waitFailure(),
+              "headless run stopped before frame 1: 'decoding never.png' did not finish within "
+              "0.2 s");
+    // A stopped run stays stopped, even once the job is done.
+    stuck.finish();
+    rt.stepFrames(3);
+    rt.runFrame(1.0 / 60);
+    EXPECT_EQ(frames, 0);
+}
+
+TEST(RuntimeHeadless, TheDeviceDateStartsAtAFixedMomentOrTheOneGiven) {
+    std::int64_t first = 0;
+    {
+        Runtime rt(recording());
+        ASSERT_TRUE(rt.open());
+        first = core::Clock::device().nowMs();
+        rt.stepFrames(60);
+        EXPECT_EQ(core::Clock::device().nowMs(), first + 1000);
+    }
+    // Time passes in the world, not in the next run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        Runtime rt(recording());
+        ASSERT_TRUE(rt.open());
+        EXPECT_EQ(core::Clock::device().nowMs(), first);
+    }
+    auto config = recording();
+    config.headlessStartMs = 1'900'000'000'000;
+    Runtime rt(config);
+    ASSERT_TRUE(rt.open());
+    EXPECT_EQ(core::Clock::device().nowMs(), 1'900'000'000'000);
 }

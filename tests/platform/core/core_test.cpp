@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/MainThread.h"
@@ -56,4 +60,75 @@ TEST(MainThread, ATaskThatThrowsKeepsTheRestQueued) {
     EXPECT_EQ(MainThread::pending(), 1u);
     EXPECT_EQ(MainThread::drain(), 1u);
     EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+}
+
+TEST(Random, DrawsAreDefinedHereAndStayWithinTheirBounds) {
+    // Bounds that a naive modulo or a std distribution of another library would get wrong.
+    struct Case {
+        std::int64_t lo, hi;
+    };
+    const Case cases[] = {{0, 0},
+                          {-1, 1},
+                          {0, 6},
+                          {INT64_MIN, INT64_MAX},
+                          {INT64_MIN, INT64_MIN + 2},
+                          {INT64_MAX - 1, INT64_MAX},
+                          {0, (std::int64_t{1} << 62) + 12345}};
+    Random r(7);
+    for (const auto& c : cases)
+        for (int i = 0; i < 200; ++i) {
+            auto v = r.between(c.lo, c.hi);
+            EXPECT_GE(v, c.lo);
+            EXPECT_LE(v, c.hi);
+        }
+    // Every value of a small range comes up, about equally often.
+    int seen[7] = {};
+    for (int i = 0; i < 7000; ++i)
+        ++seen[r.between(0, 6)];
+    for (int n : seen) {
+        EXPECT_GT(n, 800);
+        EXPECT_LT(n, 1200);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        double d = r.next();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LT(d, 1.0);
+    }
+}
+
+#ifdef __GLIBCXX__
+// The desktop build's standard library draws the same numbers, so seeds chosen before the draws
+// were defined here still give the same runs.
+TEST(Random, DrawsMatchTheDesktopStandardLibrarysForTheSameSeed) {
+    Random ours(2024);
+    std::mt19937_64 engine(2024);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(ours.between(-3, 1000),
+                  std::uniform_int_distribution<std::int64_t>(-3, 1000)(engine));
+        EXPECT_EQ(ours.next(), std::uniform_real_distribution<double>(0.0, 1.0)(engine));
+    }
+}
+#endif
+
+TEST(Random, ShuffleIsAPermutationThatTheSeedRepeats) {
+    std::vector<int> a(20), b;
+    for (int i = 0; i < 20; ++i)
+        a[i] = i;
+    b = a;
+    Random r1(5), r2(5);
+    r1.shuffle(a.begin(), a.end());
+    r2.shuffle(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    auto sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(sorted[i], i);
+    std::vector<int> ordered(20);
+    for (int i = 0; i < 20; ++i)
+        ordered[i] = i;
+    EXPECT_NE(a, ordered);
+    std::vector<int> empty, one{1};
+    r1.shuffle(empty.begin(), empty.end());
+    r1.shuffle(one.begin(), one.end());
+    EXPECT_EQ(one, std::vector<int>{1});
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/core/OutstandingJobs.h"
 #include "platform/net/CurlHttpClient.h"
 #include "support/net/TestHttpServer.h"
 
@@ -435,4 +436,38 @@ TEST(CurlHttpClient, CallbacksMaySendFurtherRequests) {
     });
     pump(client, [&] { return done >= 11; });
     EXPECT_EQ(done, 11);
+}
+
+TEST(CurlHttpClient, ATransferIsOutstandingWorkUntilItsReplyIsInAndAdvanceDeliversNothing) {
+    platform::core::OutstandingJobs::resetForTests();
+    TestHttpServer server([](httplib::Server& s, TestHttpServer&) {
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(100ms);
+            res.set_content("late", "text/plain");
+        });
+    });
+    CurlHttpClient client;
+    HttpRequest request;
+    request.url = server.url("/slow");
+    request.query = {{"token", "not in messages"}};
+    int calls = 0;
+    client.send(request, [&](const HttpResponse& r) {
+        ++calls;
+        EXPECT_EQ(r.body, "late");
+    });
+    EXPECT_EQ(platform::core::OutstandingJobs::describe(),
+              std::vector<std::string>{"HTTP GET " + server.url("/slow")});
+    // What a headless frame does before it runs: drive the transfer until the reply is in.
+    auto left = platform::core::OutstandingJobs::waitIdle(30s, [&] { client.advance(); });
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(calls, 0);  // replies still come from poll(), in the frame's input phase
+    EXPECT_EQ(client.pending(), 1u);
+    client.poll();
+    EXPECT_EQ(calls, 1);
+
+    // A cancelled transfer is no longer waited for.
+    auto id = client.send(request, [&](const HttpResponse&) { ++calls; });
+    EXPECT_EQ(platform::core::OutstandingJobs::count(), 1u);
+    client.cancel(id);
+    EXPECT_EQ(platform::core::OutstandingJobs::count(), 0u);
 }

@@ -155,9 +155,9 @@ TEST(HeadlessReplay, ABusyMachineGivesTheSamePicturesAndSavesAsAnIdleOne) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     support::app::TempDir temp("gf_replay");
     // Window pixels at 512x384: the settings dialog opened (the back key is swallowed while it
-    // shows) and closed with its cross, then play, then the back key on the level screen.
+    // shows) and closed with its cross, then play (the level map), then the back key there.
     const std::vector<std::pair<int, std::string> > shots = {
-        {100, "menu"}, {150, "dialog"}, {200, "closed"}, {330, "level"}, {360, "end"}};
+        {100, "menu"}, {150, "dialog"}, {200, "closed"}, {330, "map"}, {360, "end"}};
     const std::string input =
         "frame 110 tap 487 358\n"
         "frame 155 key back\n"

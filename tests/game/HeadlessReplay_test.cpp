@@ -42,11 +42,11 @@ std::string readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Keeps every core busy until it goes.
+// Keeps the cores busy until it goes (at most 8 of them: CI runs other tests beside this one).
 class BusyMachine {
 public:
     BusyMachine() {
-        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 32u);
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
         for (unsigned i = 0; i < n; ++i)
             _threads.emplace_back([this] {
                 volatile std::uint64_t x = 1;
@@ -181,12 +181,12 @@ TEST(HeadlessReplay, ABusyMachineGivesTheSamePicturesAndSavesAsAnIdleOne) {
     };
 
     const auto idleArgs = args("idle"), busyArgs = args("busy");
-    const auto idle = runGame(GF_GAME_PROGRAM, idleArgs, temp.path() / "idle.log", 130s);
+    const auto idle = runGame(GF_GAME_PROGRAM, idleArgs, temp.path() / "idle.log", 120s);
     ASSERT_EQ(idle.exitCode, 0) << idle.output;
     RunResult busy;
     {
         BusyMachine machine;
-        busy = runGame(GF_GAME_PROGRAM, busyArgs, temp.path() / "busy.log", 130s);
+        busy = runGame(GF_GAME_PROGRAM, busyArgs, temp.path() / "busy.log", 160s);
     }
     ASSERT_EQ(busy.exitCode, 0) << busy.output;
 

@@ -1,0 +1,217 @@
+// Cloud code of the local back end: the access rules (rows belong to their player) and the
+// cloud functions the game calls.
+//
+// Sections: parameter checks; access triggers; lookups; removals; time and region.
+'use strict';
+
+const { actsFor, grant, forgetPlayer, pointerId } = require('./access');
+
+// Classes "removeClassEntries" may empty, in the order a complete erase removes them. Never
+// "_User", "_Installation", "_Session", "Player" or "CompetitionConfig".
+const COMPLETE_DELETION_CLASSES = [
+  'DecorationEvent', 'AdsRewards', 'BoostersPurchased', 'Collectibles', 'Consent', 'Device',
+  'DialogsShowing', 'Errors', 'Event1Board', 'Failures', 'FbUsers', 'FreeBonus', 'GameEconomy',
+  'GlobalBoard', 'IAPs', 'Invites', 'LevelData', 'NativeCrashes', 'ResetProgress', 'Victories',
+  'abTestsSegmentations',
+];
+const MAX_IDS = 5000;
+const PAGE = 1000;
+
+// ---- parameter checks ------------------------------------------------------------------
+function invalid(message) {
+  return new Parse.Error(Parse.Error.VALIDATION_ERROR, message);
+}
+function forbidden(message) {
+  return new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
+}
+function text(params, name) {
+  const v = params ? params[name] : undefined;
+  if (typeof v !== 'string' || v === '' || v.length > 256)
+    throw invalid(`${name} must be a non-empty text`);
+  return v;
+}
+function texts(params, name) {
+  const v = params ? params[name] : undefined;
+  if (!Array.isArray(v) || v.length > MAX_IDS || v.some(x => typeof x !== 'string' || x.length > 256))
+    throw invalid(`${name} must be a list of at most ${MAX_IDS} texts`);
+  return v;
+}
+function playerPointer(id) {
+  return { __type: 'Pointer', className: 'Player', objectId: id };
+}
+async function requireActsFor(request, playerId) {
+  if (request.master) return;
+  if (!(await actsFor(request.installationId, playerId)))
+    throw forbidden('not allowed for this player');
+}
+
+// ---- access triggers -------------------------------------------------------------------
+// Rows of a player's own classes: the caller must act for the row's player, before and after.
+async function checkOwnedWrite(request) {
+  if (request.master) return;
+  const before = request.original ? pointerId(request.original.get('playerId')) : null;
+  const after = pointerId(request.object.get('playerId'));
+  if (request.original && !(await actsFor(request.installationId, before)))
+    throw forbidden('not allowed for this player');
+  if (!request.original && !after)
+    throw forbidden('a row needs its player');
+  if (after && after !== before && !(await actsFor(request.installationId, after)))
+    throw forbidden('not allowed for this player');
+}
+async function checkOwnedDelete(request) {
+  if (request.master) return;
+  if (!(await actsFor(request.installationId, pointerId(request.object.get('playerId')))))
+    throw forbidden('not allowed for this player');
+}
+for (const className of ['Device', 'LevelData', 'AccountDeletion']) {
+  Parse.Cloud.beforeSave(className, checkOwnedWrite);
+  Parse.Cloud.beforeDelete(className, checkOwnedDelete);
+}
+Parse.Cloud.beforeSave(Parse.Installation, async request => {
+  if (request.master) return;
+  const after = pointerId(request.object.get('playerId'));
+  if (after && !(await actsFor(request.installationId, after)))
+    throw forbidden('not allowed for this player');
+});
+
+Parse.Cloud.beforeSave('Player', async request => {
+  if (request.master || !request.original) return;
+  await requireActsFor(request, request.object.id);
+});
+Parse.Cloud.afterSave('Player', async request => {
+  if (!request.master && !request.original)
+    await grant(request.installationId, request.object.id);
+});
+Parse.Cloud.beforeDelete('Player', async request => {
+  await requireActsFor(request, request.object.id);
+});
+// A client finds a Player row by its id only: no scans of other players.
+Parse.Cloud.beforeFind('Player', request => {
+  if (request.master) return;
+  const where = request.query.toJSON().where || {};
+  const keys = Object.keys(where);
+  if (request.count || keys.length !== 1 || keys[0] !== 'objectId' ||
+      typeof where.objectId !== 'string')
+    throw forbidden('Player rows are found by objectId only');
+});
+
+// ---- lookups ---------------------------------------------------------------------------
+Parse.Cloud.define('isDeviceIFAinDB', async request => {
+  const uniqueId = text(request.params, 'uniqueId');
+  const rows = await new Parse.Query('Device').equalTo('uniqueId', uniqueId)
+    .ascending('createdAt').limit(100).find({ useMasterKey: true });
+  // The install that finds its device again may act for that device's player.
+  for (const row of rows) {
+    const id = pointerId(row.get('playerId'));
+    if (id) await grant(request.installationId, id);
+  }
+  return rows;
+});
+
+async function devicesOfPlayers(playerQuery) {
+  const players = await playerQuery.select('objectId').limit(PAGE).find({ useMasterKey: true });
+  if (players.length === 0) return [];
+  return new Parse.Query('Device')
+    .containedIn('playerId', players.map(p => playerPointer(p.id)))
+    .ascending('createdAt').limit(PAGE).find({ useMasterKey: true });
+}
+
+Parse.Cloud.define('getDeviceCountLinkedToFb', async request => {
+  const fbId = text(request.params, 'fbId');
+  return devicesOfPlayers(new Parse.Query('Player').equalTo('fbId', fbId));
+});
+
+Parse.Cloud.define('getDeviceCountLinkedToAppleUserId', async request => {
+  const userId = text(request.params, 'userId');
+  return devicesOfPlayers(new Parse.Query('Player').equalTo('appleUID', userId));
+});
+
+Parse.Cloud.define('findPlayersByFbIds', async request => {
+  const fbIds = texts(request.params, 'fbIds');
+  if (fbIds.length === 0) return [];
+  return new Parse.Query('Player').containedIn('fbId', fbIds)
+    .select('objectId', 'fbId', 'maxDoneLevel', 'nickname', 'name')
+    .ascending('createdAt').limit(MAX_IDS * 2).find({ useMasterKey: true });
+});
+
+Parse.Cloud.define('findPlayersByAppleUIDs', async request => {
+  const ids = texts(request.params, 'appleUIDs');
+  if (ids.length === 0) return [];
+  return new Parse.Query('Player').containedIn('appleUID', ids).select('objectId')
+    .ascending('createdAt').limit(MAX_IDS * 2).find({ useMasterKey: true });
+});
+
+// ---- removals --------------------------------------------------------------------------
+Parse.Cloud.define('removePlayer', async request => {
+  const playerId = text(request.params, 'playerId');
+  const newId = text(request.params, 'newId');
+  await requireActsFor(request, playerId);
+  if (newId !== playerId) {
+    await requireActsFor(request, newId);
+    // The old player's devices now play as the new one.
+    for (;;) {
+      const devices = await new Parse.Query('Device')
+        .equalTo('playerId', playerPointer(playerId)).limit(PAGE).find({ useMasterKey: true });
+      if (devices.length === 0) break;
+      for (const d of devices) d.set('playerId', playerPointer(newId));
+      await Parse.Object.saveAll(devices, { useMasterKey: true });
+    }
+  }
+  const row = await new Parse.Query('Player').get(playerId, { useMasterKey: true })
+    .catch(() => null);
+  if (row) await row.destroy({ useMasterKey: true });
+  await forgetPlayer(playerId);
+  return true;
+});
+
+Parse.Cloud.define('removeDevice', async request => {
+  const deviceId = text(request.params, 'deviceId');
+  const row = await new Parse.Query('Device').get(deviceId, { useMasterKey: true })
+    .catch(() => null);
+  if (!row) return true;
+  await requireActsFor(request, pointerId(row.get('playerId')));
+  await row.destroy({ useMasterKey: true });
+  return true;
+});
+
+async function tableExists(className) {
+  try {
+    await new Parse.Schema(className).get({ useMasterKey: true });
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+Parse.Cloud.define('removeClassEntries', async request => {
+  const className = text(request.params, 'className');
+  const playerId = text(request.params, 'playerId');
+  const limit = request.params.limit;
+  if (!Number.isInteger(limit) || limit < 0) throw invalid('limit must be a whole number >= 0');
+  if (!COMPLETE_DELETION_CLASSES.includes(className)) throw forbidden('class not removable');
+  await requireActsFor(request, playerId);
+  if (!(await tableExists(className))) return { found: 0 };
+  let found = 0;
+  for (;;) {
+    const want = limit === 0 ? PAGE : Math.min(PAGE, limit - found);
+    if (want <= 0) break;
+    const rows = await new Parse.Query(className).equalTo('playerId', playerPointer(playerId))
+      .limit(want).find({ useMasterKey: true });
+    if (rows.length === 0) break;
+    await Parse.Object.destroyAll(rows, { useMasterKey: true });
+    found += rows.length;
+  }
+  return { found };
+});
+
+// ---- time and region -------------------------------------------------------------------
+Parse.Cloud.define('timestamp', () => Date.now());
+
+// Whether the caller is inside the GDPR region; a master-key-only configuration parameter
+// (false unless set) stands in for a geo lookup.
+Parse.Cloud.define('isGDPR', async () => {
+  const config = await Parse.Config.get({ useMasterKey: true });
+  return config.get('isGDPR') === true;
+});
+
+module.exports = { COMPLETE_DELETION_CLASSES };

@@ -1,0 +1,87 @@
+// The local cloud back end: parse-server mounted at /parse and the static files of
+// backend/static/ at the host root, listening on 127.0.0.1 only.
+//
+// Settings come from the environment that backend/peer gives it:
+//   GF_CONFIG      the game's config/backend.json (application id, server address)
+//   GF_PORT        the port to listen on (else the one of the configured address)
+//   GF_DATABASE_URI, GF_MASTER_KEY, GF_MAINTENANCE_KEY
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const express = require('express');
+const { ParseServer } = require('parse-server');
+const { definitions } = require('./schema');
+
+function fail(message) {
+  console.error(`server: ${message}`);
+  process.exit(1);
+}
+
+function required(name) {
+  const v = process.env[name];
+  if (!v) fail(`${name} is not set`);
+  return v;
+}
+
+async function seedParams(serverURL, appId, masterKey) {
+  const file = path.join(__dirname, 'config', 'params.json');
+  const params = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const reply = await fetch(`${serverURL}/config`, {
+    method: 'PUT',
+    headers: {
+      'X-Parse-Application-Id': appId,
+      'X-Parse-Master-Key': masterKey,
+      'Content-Type': 'application/json',
+    },
+    body: JSON.stringify({ params }),
+  });
+  if (!reply.ok) throw new Error(`seeding the configuration failed: ${reply.status}`);
+}
+
+async function main() {
+  const settings = JSON.parse(fs.readFileSync(required('GF_CONFIG'), 'utf8'));
+  const appId = settings.applicationId;
+  if (typeof appId !== 'string' || appId === '') fail('applicationId missing in GF_CONFIG');
+  const configured = new URL(settings.serverUrl || 'http://127.0.0.1:1337');
+  const port = Number(process.env.GF_PORT || configured.port || 1337);
+  const host = '127.0.0.1';
+  const serverURL = `http://${host}:${port}/parse`;
+  const masterKey = required('GF_MASTER_KEY');
+
+  const parse = new ParseServer({
+    appId,
+    masterKey,
+    maintenanceKey: required('GF_MAINTENANCE_KEY'),
+    masterKeyIps: ['127.0.0.1', '::1'],
+    databaseURI: required('GF_DATABASE_URI'),
+    serverURL,
+    cloud: path.join(__dirname, 'cloud', 'main.js'),
+    allowClientClassCreation: false,
+    encodeParseObjectInCloudFunction: false,
+    enableInsecureAuthAdapters: false,
+    databaseOptions: { allowPublicExplain: false },
+    enforcePrivateUsers: true,
+    logsFolder: null,
+    logLevel: 'error',
+    schema: { definitions, strict: true, lockSchemas: true, deleteExtraFields: false },
+  });
+  await parse.start();
+
+  const app = express();
+  app.disable('x-powered-by');
+  app.use('/parse', parse.app);
+  app.use(express.static(path.join(__dirname, 'static'), { dotfiles: 'ignore', index: false }));
+
+  await new Promise((resolve, reject) => {
+    const server = app.listen(port, host, resolve);
+    server.on('error', reject);
+    const stop = () => server.close(() => process.exit(0));
+    process.on('SIGTERM', stop);
+    process.on('SIGINT', stop);
+  });
+  await seedParams(serverURL, appId, masterKey);
+  console.log(`server: listening on ${serverURL}`);
+}
+
+main().catch(e => fail(e && e.stack ? e.stack : String(e)));

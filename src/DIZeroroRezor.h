@@ -56,8 +56,18 @@ public:
     static inline bool bannerAdsDisabled = false;
     static inline bool fullscreenAdsDisabled = false;
 
-    // The native device's unique id; none without the native service.
-    static std::optional<std::string> getDeviceID() { return std::nullopt; }
+    // The native device's unique id; none without the native service or for "00000000".
+    static std::optional<std::string> getDeviceID();
+    // Manufacturer, a blank and the product; none without the native service.
+    static std::optional<std::string> getDeviceModel();
+    // The advertising identifier; none while it has not arrived.
+    static std::optional<std::string> getAdvertisingID();
+
+    // Push registration as the notification service reports it (tests set both).
+    static bool isRegisteredForNotifications() { return pushRegistered; }
+    static std::optional<std::string> getPushDeviceToken() { return pushDeviceToken; }
+    static inline bool pushRegistered = false;
+    static inline std::optional<std::string> pushDeviceToken;
 
     // Back to the start of a process (tests).
     static void resetForTests() {
@@ -67,5 +77,7 @@ public:
         notificationsAsked = false;
         bannerRequests = 0;
         bannerAdsDisabled = fullscreenAdsDisabled = false;
+        pushRegistered = false;
+        pushDeviceToken.reset();
     }
 };

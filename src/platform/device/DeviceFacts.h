@@ -34,6 +34,8 @@ public:
     virtual std::string deviceId() = 0;
     virtual std::string advertisingId() = 0;
     virtual std::string resetAdvertisingId() = 0;
+    // A random id made once per install; the cloud back end knows the install by it.
+    virtual std::string installationId() = 0;
 
     // The facts everybody reads: SystemDeviceFacts on the data folder unless one was installed.
     static std::shared_ptr<DeviceFacts> shared();

@@ -124,6 +124,13 @@ const std::string& DeviceIdentity::deviceId() {
     return *_deviceId;
 }
 
+const std::string& DeviceIdentity::installationId() {
+    if (!_installationId)
+        _installationId =
+            readOrMake(INSTALLATION_ID_FILE, isValidAdvertisingId, makeAdvertisingId);
+    return *_installationId;
+}
+
 const std::string& DeviceIdentity::advertisingId() {
     if (!_advertisingId)
         _advertisingId = readOrMake(ADVERTISING_ID_FILE, isValidAdvertisingId, makeAdvertisingId);

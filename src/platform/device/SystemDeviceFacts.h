@@ -38,6 +38,7 @@ public:
     std::string deviceId() override { return _identity.deviceId(); }
     std::string advertisingId() override { return _identity.advertisingId(); }
     std::string resetAdvertisingId() override { return _identity.resetAdvertisingId(); }
+    std::string installationId() override { return _identity.installationId(); }
 
     // For the facts above; public for tests.
     static std::string architectureName(std::string_view machine);

@@ -1,6 +1,8 @@
 #include "project/cloud/CloudManager.h"
 
 #include "project/app/Application.h"
+#include "project/cloud/Parse.h"
+#include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
 #include "project/error/ErrorHandler.h"
 
@@ -19,10 +21,42 @@ void CloudManager::sync(bool countSession) {
     }
 }
 
+bool CloudManager::isCloudCreated() const {
+    const auto& data = app::Application::instance().data;
+    return data && !data->playerId().empty();
+}
+
 void CloudManager::sendLocalErrorsToParseServer() {
     error::ErrorHandler::resendQueued();
 }
 
-void CloudManager::logFbConnect(const std::string&) {}
+void CloudManager::logVictory(const nlohmann::json& data) {
+    ParseDB::instance().saveVictoryData(data);
+}
+
+void CloudManager::logFailure(const nlohmann::json& data) {
+    ParseDB::instance().saveFailureData(data);
+}
+
+void CloudManager::logIAP(const nlohmann::json& data) {
+    ParseDB::instance().saveIAPData(data);
+    ParseDB::instance().updatePlayer({{"IAPs", ParseDB::increment(1)}});
+}
+
+void CloudManager::logGameEconomy(const nlohmann::json& data) {
+    ParseDB::instance().saveGameEconomyData(data);
+}
+
+void CloudManager::logFbConnect(const std::string& location) {
+    ParseDB::instance().saveFbConnectData(location);
+}
+
+void CloudManager::logResetProgress() {
+    ParseDB::instance().saveResetProgressData();
+}
+
+void CloudManager::logFreeBonus(const nlohmann::json& data) {
+    Parse::Post("FreeBonus", data);
+}
 
 }  // namespace project::cloud

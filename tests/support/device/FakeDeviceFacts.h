@@ -21,6 +21,7 @@ public:
     std::string device = "0123456789abcdef";
     std::string advertising = "6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab";
     int advertisingResets = 0;
+    std::string installation = "0f1e2d3c-4b5a-4697-8877-665544332211";
 
     platform::device::ScreenSize fullScreenSize() const override { return screen; }
     std::string osText() const override { return os; }
@@ -32,6 +33,7 @@ public:
     std::string model() const override { return product; }
     std::string deviceId() override { return device; }
     std::string advertisingId() override { return advertising; }
+    std::string installationId() override { return installation; }
     std::string resetAdvertisingId() override {
         ++advertisingResets;
         char tail[13];

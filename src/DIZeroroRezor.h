@@ -7,16 +7,111 @@
 // hand-off, the banner and full-screen switches and the device id. Its saved record, the banner
 // itself, alerts, ads, notifications and the rest arrive with the platform-services subsystem;
 // until then each of those calls records what was asked and shows nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Rectangle.h"
 
+namespace orrinFramework::device {
+struct NativeScreen;
+}
+namespace platform::store {
+class Record;
+class Store;
+}
+
 class DIZeroroRezor {
 public:
     DIZeroroRezor() = delete;
+
+    // ---- start-up, configuration and the publisher record ---------------------------------
+    static constexpr int PORTRAIT = 0;
+    static constexpr int LANDSCAPE = 1;
+    static inline int WIDTH = 0;
+    static inline int HEIGHT = 0;
+    static inline int ORIENTATION = PORTRAIT;
+    static inline bool TABLET = false;
+    static inline bool RETINA = false;
+    static inline bool RETINA_X3 = false;
+    static inline bool IPHONEX = false;
+    static constexpr const char* SUPPORT_EMAIL = "support@glimmerfall2.invalid";
+    static constexpr const char* PAYMENTS_PAGE = "https://pay.google.com";
+    static constexpr const char* PUBLISHER_HOST = "https://publisher.glimmerfall2.invalid";
+
+    using UpdateHandler = std::function<void(std::int32_t version, bool forced)>;
+    // Fails with "DIZeroroRezor.init: Stage can not be null!" for no stage. The configuration
+    // record is shared: defaults are filled into it, and later changes ("paid") are seen.
+    static void init(const orrinFramework::device::NativeScreen* stage, nlohmann::ordered_json* config,
+                     UpdateHandler updateHandler = {});
+    // The banner metrics of a full screen at a density (0: unknown).
+    static void configSizes(int width, int height, double dpi);
+    static void verifyConfig(nlohmann::ordered_json& config);
+    // Where the publisher record lives (the device store unless a test hands another).
+    static void setStore(std::shared_ptr<platform::store::Store> store);
+    static std::shared_ptr<platform::store::Record> saveRecord();
+    static void saveData();
+    static void clearSavedData();
+    static bool notFlushed() { return sNotFlushed; }
+    // The platform's activation and deactivation (the runtime's focus events).
+    static void onActivate();
+    static void onDeactivate();
+    static const std::string& staticsURL() { return sStaticsURL; }
+
+    static std::optional<std::string> getDeviceOS();
+    static nlohmann::json getGameData() { return sGameData; }
+    static void log(const std::string&) {}
+    static void checkIDFA(const std::function<void()>&, const std::function<void()>& = {}) {}
+    // A native alert; closeHandler gets the button number, counted from 1.
+    static void showAlert(const std::string& message, const std::string& title,
+                          const std::string& closeLabel = "OK", const std::string& otherLabel = "",
+                          std::function<void(int)> closeHandler = {});
+
+    // ---- store links, support mail and events ---------------------------------------------
+    static void openStoreForUpdate();
+    static void showAppInStore(const std::string& appId);
+    static void openStoreForRating();
+    static bool tryToShowRatingDialog();
+    // The problem chooser, then the mail.
+    static void sendSupportEmail(const nlohmann::ordered_json& data);
+    static void sendSupportEmailNew(const nlohmann::ordered_json& data, const std::string& title,
+                                    const std::string& reason, const std::string& description,
+                                    const std::string& keepText,
+                                    std::function<void()> onNoHaveMail = {},
+                                    std::function<void()> onMailSent = {},
+                                    std::function<void()> onMailCancelled = {},
+                                    std::function<void()> onMailFailed = {});
+    static void sendSupportEmailSimple(const nlohmann::ordered_json& data, const std::string& title,
+                                       const std::string& reason, const std::string& description,
+                                       const std::string& keepText);
+    // The subject and body of a support mail, and its "mailto:" link.
+    static std::string supportSubject(const std::string& title, const std::string& reason);
+    static std::string supportBody(const nlohmann::ordered_json& data, const std::string& description,
+                                   const std::string& keepText);
+    static std::string supportLink(const nlohmann::ordered_json& data, const std::string& title,
+                                   const std::string& reason, const std::string& description,
+                                   const std::string& keepText);
+    struct MailReason {
+        const char* reason;
+        std::string description;
+    };
+    static std::vector<MailReason> supportReasons();
+    static constexpr const char* MAIL_TITLE = "Support request";
+    static constexpr const char* KEEP_TEXT =
+        "The information below will help us review your issue. Please do not delete it.";
+
+    static void registerTutorialComplete();
+    static void registerLevelAchieved(std::int32_t level);
+    static void registerAttributionEvent(const std::string& name,
+                                         const nlohmann::json& params = nullptr);
+    static void logFireBaseEvent(const std::string& name, const nlohmann::json& params = nullptr);
+    static void registerPlayerID(const std::string& id);
+    static bool attributionStarted() { return sAttributionStarted; }
 
     // In device pixels; never set on this platform, so always absent.
     static inline std::optional<platform::display::Rectangle> IPHONEX_SAFERECT_PORTRAIT;
@@ -44,8 +139,10 @@ public:
 
     // The native bottom banner, in device pixels: a y above 0 asks for the bottom (0 would mean
     // the top); the size comes with the banner.
-    static inline const platform::display::Rectangle BANNERAD_BOTTOM_RECT{0, 1, 0, 0};
+    static inline platform::display::Rectangle BANNERAD_BOTTOM_RECT{0, 1, 0, 0};
+    static inline platform::display::Rectangle BANNERAD_TOP_RECT{0, 0, 0, 0};
     static inline int BANNERAD_HEIGHT = 0;
+    static inline int BANNERAD_WIDTH = 0;
     static void showNativeBannerAd(const platform::display::Rectangle&) {
         if (!bannerAdsDisabled)
             bannerRequests += 1;
@@ -71,6 +168,7 @@ public:
 
     // Back to the start of a process (tests).
     static void resetForTests() {
+        resetPublisherForTests();
         remoteConfigCalls = 0;
         remoteConfig = nullptr;
         adConfigReady = false;
@@ -80,4 +178,17 @@ public:
         pushRegistered = false;
         pushDeviceToken.reset();
     }
+    static void resetPublisherForTests();
+
+private:
+    static void loadSaveData();
+    static void initAttribution();
+    static void seedMissing(platform::store::Record& record);
+    static inline nlohmann::ordered_json* sConfig = nullptr;
+    static inline bool sNotFlushed = false;
+    static inline std::int64_t sLastDeactivate = 0;
+    static inline std::string sStaticsURL;
+    static inline nlohmann::json sGameData = nlohmann::json::object();
+    static inline bool sAttributionStarted = false;
+    static inline UpdateHandler sUpdateHandler;
 };

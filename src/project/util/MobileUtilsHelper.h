@@ -1,11 +1,8 @@
 #pragma once
-// The start-up class of the publisher utility: it asks the native application service for the
-// immersive display mode with the cut-out mode "cutout_short_edges" (a refusal is ignored; the
-// start-up's own later request "cutout_never" is the one that holds).
-//
-// Handing the stage, the build record and the update handler to the publisher utility, and
-// starting native analytics and crash collection, arrive with the platform-services subsystem;
-// until then the update handler's two results keep their first values.
+// The start-up class of the publisher utility: it starts the utility with the stage, the build
+// record and the update handler, then asks the native application service for the immersive
+// display mode with the cut-out mode "cutout_short_edges" (a refusal is ignored; the start-up's
+// own later request "cutout_never" is the one that holds).
 #include <cstdint>
 
 #include "orrinFramework/device/NativeDisplayService.h"

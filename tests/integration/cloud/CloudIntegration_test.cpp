@@ -48,9 +48,10 @@ class CloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& backend = LocalBackend::shared();
-        if (!backend.available())
+        if (!backend.available()) {
             GTEST_SKIP() << "the local back end cannot run here: missing "
                          << backend.unavailableReason();
+        }
         backend.useForGame();
         project::app::Application::resetInstance();
         ParseDB::resetInstance();
@@ -494,8 +495,10 @@ TEST_F(CloudTest, ASecondInstallationCannotWriteOrRemoveAnotherPlayersRows) {
              });
         ASSERT_TRUE(pump([&] { return called; })) << what;
         EXPECT_FALSE(ok) << what << " was allowed";
-        if (failure)
-            EXPECT_TRUE(failure->code == 119 || failure->code == 142) << what << ": " << failure->code;
+        if (failure) {
+            EXPECT_TRUE(failure->code == 119 || failure->code == 142)
+                << what << ": " << failure->code;
+        }
     };
     const json player = ParseDB::pointer("Player", id);
     refused("player update", [&](auto s, auto e) { Parse::Put("Player", id, {{"maxDoneLevel", 99}}, s, e); });

@@ -1,0 +1,136 @@
+// The cloud client against the local back end (started for the run when none is there):
+//   BM_GetOnePlayerRow        one GET of a Player row by id, request to reply
+//   BM_Upload4297LevelRows    4297 LevelData rows as 86 batches sent at once, to the last reply
+//                             (goal: at most 10 s)
+//   BM_ReadScoreReply         client CPU for a recorded 4298-row score reply: parse and hand
+//                             over (goal: at most 20 ms)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/device/DeviceFacts.h"
+#include "project/app/Application.h"
+#include "project/cloud/Parse.h"
+#include "project/cloud/ParseDB.h"
+#include "project/data/AppData.h"
+#include "support/device/FakeDeviceFacts.h"
+#include "support/game/LocalBackend.h"
+#include "support/net/FakeHttpClient.h"
+#include "support/store/MemoryStore.h"
+
+using nlohmann::json;
+using project::cloud::Parse;
+using project::cloud::ParseDB;
+using support::game::LocalBackend;
+
+namespace {
+
+std::shared_ptr<project::data::AppData> gameWithPlayer() {
+    auto& backend = LocalBackend::shared();
+    backend.useForGame();
+    static auto facts = [] {
+        auto f = std::make_shared<support::device::FakeDeviceFacts>();
+        f->installation = "bench-" + std::to_string(std::chrono::steady_clock::now()
+                                                        .time_since_epoch()
+                                                        .count());
+        return f;
+    }();
+    platform::device::DeviceFacts::setShared(facts);
+    project::app::Application::resetInstance();
+    auto data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
+    project::app::Application::instance().data = data;
+    data->initialize();
+    std::optional<json> reply;
+    ParseDB::instance().createNewPlayer([&](const json& r) { reply = r; });
+    LocalBackend::pumpUntil([&] { return reply.has_value(); });
+    if (reply && reply->is_object())
+        data->setPlayerId(reply->value("objectId", ""));
+    return data;
+}
+
+bool skipWithoutBackend(benchmark::State& state) {
+    if (LocalBackend::shared().available())
+        return false;
+    state.SkipWithError(("no local back end: " + LocalBackend::shared().unavailableReason()).c_str());
+    return true;
+}
+
+void BM_GetOnePlayerRow(benchmark::State& state) {
+    if (skipWithoutBackend(state))
+        return;
+    auto data = gameWithPlayer();
+    const std::string id = data->playerId();
+    for (auto _ : state) {
+        bool done = false;
+        Parse::Get("Player", nullptr, {{"objectId", id}}, [&](const json&) { done = true; },
+                   [&](const auto&) { done = true; });
+        LocalBackend::pumpUntil([&] { return done; });
+    }
+}
+BENCHMARK(BM_GetOnePlayerRow)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->UseRealTime();
+
+json uploadRequests(int rows) {
+    json requests = json::array();
+    for (int i = 0; i < rows; ++i)
+        requests.push_back(ParseDB::createBatchRequestForLevelData("", i, 1000 + i, 1 + i % 3));
+    return requests;
+}
+
+void BM_Upload4297LevelRows(benchmark::State& state) {
+    if (skipWithoutBackend(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = gameWithPlayer();
+        json requests = uploadRequests(4297);
+        state.ResumeTiming();
+        ParseDB::instance().runBatchRequests(requests);
+        LocalBackend::pumpUntil([] { return Parse::httpClient()->pending() == 0; }, 120);
+    }
+    state.counters["batches"] = 86;
+}
+BENCHMARK(BM_Upload4297LevelRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ReadScoreReply(benchmark::State& state) {
+    if (skipWithoutBackend(state))
+        return;
+    // Record the real reply of a full score read once.
+    auto data = gameWithPlayer();
+    ParseDB::instance().runBatchRequests(uploadRequests(4298));
+    LocalBackend::pumpUntil([] { return Parse::httpClient()->pending() == 0; }, 120);
+    std::string recorded;
+    {
+        auto request = platform::net::HttpRequest::of(
+            platform::net::Method::Get, Parse::baseUrl() + "classes/LevelData");
+        request.header("X-Parse-Application-Id", LocalBackend::shared().applicationId())
+            .header("X-Parse-Installation-Id", "reader")
+            .param("limit", "4299")
+            .param("where", json{{"playerId", ParseDB::playerPointer()}}.dump());
+        bool done = false;
+        Parse::httpClient()->send(std::move(request), [&](const platform::net::HttpResponse& r) {
+            recorded = r.body;
+            done = true;
+        });
+        LocalBackend::pumpUntil([&] { return done; });
+    }
+    auto fake = support::net::FakeHttpClient::create();
+    fake->respond(platform::net::Method::Get, "", support::net::FakeHttpClient::ok(recorded));
+    Parse::setHttpClient(fake);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        ParseDB::instance().getAllCloudScoresByPlayerId(data->playerId(), [&](const json& r) {
+            rows = r.is_object() && r.contains("results") ? r["results"].size() : 0;
+        });
+        fake->poll();
+    }
+    Parse::setHttpClient(nullptr);
+    state.counters["rows"] = double(rows);
+    state.counters["bytes"] = double(recorded.size());
+}
+BENCHMARK(BM_ReadScoreReply)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+#include "platform/device/PhoneServices.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Clock.h"
+#include "support/device/TempFolder.h"
+
+using namespace platform::device;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PhoneServices, TheDesktopMailComposerWritesTheMailAndAnswersSent) {
+    support::device::TempFolder dir;
+    FileMailComposer composer(dir.path());
+    ASSERT_TRUE(composer.canSendMail());
+    std::optional<MailComposer::Result> result;
+    composer.compose("help@example.com", "Subject line", "Body\ntext",
+                     [&](MailComposer::Result r) { result = r; });
+    EXPECT_EQ(result, MailComposer::Result::Sent);
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "mail"))
+        files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(readAll(files[0]), "To: help@example.com\nSubject: Subject line\n\nBody\ntext\n");
+}
+
+TEST(PhoneServices, TheAnalyticsRecorderWritesOneJsonLinePerEvent) {
+    support::device::TempFolder dir;
+    JsonLineAnalytics sink(dir.path());
+    sink.logEvent("attribution", "af_level_achieved", R"({"af_level":14})");
+    sink.logEvent("analytics", "tutorial_complete", "");
+    std::istringstream lines(readAll(dir.path() / "analytics.jsonl"));
+    std::string line;
+    std::vector<nlohmann::json> events;
+    while (std::getline(lines, line))
+        events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["service"], "attribution");
+    EXPECT_EQ(events[0]["event"], "af_level_achieved");
+    EXPECT_EQ(events[0]["parameters"], R"({"af_level":14})");
+    EXPECT_EQ(events[1]["event"], "tutorial_complete");
+}
+
+TEST(PhoneServices, AFreshStorageFolderWasMadeJustNowWhenTheSystemSays) {
+    support::device::TempFolder dir;
+    FileStorageFolder folder(dir.path());
+    auto created = folder.creationTimeMs();
+    if (!created) {
+        GTEST_SKIP() << "this file system keeps no creation times";
+    }
+    const auto now = platform::core::SystemClock().nowMs();
+    EXPECT_LE(std::abs(*created - now), 60000);
+    EXPECT_FALSE(FileStorageFolder(dir.path() / "missing").creationTimeMs().has_value());
+}
+
+TEST(PhoneServices, InstalledDoublesReplaceTheStandInsUntilReset) {
+    struct Quiet : IdleMode {
+        void setIdleMode(const std::string&) override {}
+    };
+    auto quiet = std::make_shared<Quiet>();
+    PhoneServices::setIdle(quiet);
+    EXPECT_EQ(PhoneServices::idle(), quiet);
+    PhoneServices::reset();
+    EXPECT_NE(PhoneServices::idle(), quiet);
+    EXPECT_NE(dynamic_cast<SdlIdleMode*>(PhoneServices::idle().get()), nullptr);
+    PhoneServices::reset();
+}
+
+}  // namespace

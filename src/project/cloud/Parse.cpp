@@ -26,7 +26,19 @@ std::shared_ptr<platform::net::HttpClient>& clientOverride() {
 bool isLoopbackHost(std::string host) {
     std::transform(host.begin(), host.end(), host.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "[::1]")
+        return true;
+    // 127.a.b.c as a literal address, not a name that merely starts so.
+    if (host.rfind("127.", 0) != 0)
+        return false;
+    int dots = 0;
+    for (char c : host) {
+        if (c == '.')
+            ++dots;
+        else if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return dots == 3;
 }
 
 // The host part of "scheme://host[:port][/...]" ("[::1]" kept whole).

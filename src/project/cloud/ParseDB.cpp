@@ -7,6 +7,7 @@
 #include "DIZeroroRezor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimeZone.h"
+#include "platform/device/DeviceFacts.h"
 #include "project/app/Application.h"
 #include "project/cloud/CloudManager.h"
 #include "project/config/Config.h"
@@ -669,6 +670,9 @@ void ParseDB::registerInstallation() {
                 {"pushType", "gcm"},
                 {"deviceToken", *token},
                 {"timeZone", timeZoneText(platform::core::TimeZone::minutesBehindUtc(now))}};
+    // The back end keys the installation on this install's id, so a new token updates it.
+    if (auto facts = platform::device::DeviceFacts::shared())
+        row["installationId"] = facts->installationId();
     putPlayer(row);
     Parse::Call(
         Parse::baseUrl() + "installations", platform::net::Method::Post, row, nullptr,

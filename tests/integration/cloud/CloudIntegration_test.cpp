@@ -12,6 +12,7 @@
 #include <random>
 
 #include "DIZeroroRezor.h"
+#include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/Internet.h"
 #include "platform/core/TimeZone.h"
 #include "platform/device/DeviceFacts.h"
@@ -53,6 +54,7 @@ protected:
                          << backend.unavailableReason();
         }
         backend.useForGame();
+        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
         project::app::Application::resetInstance();
         ParseDB::resetInstance();
         Parse::resetForTests();
@@ -72,6 +74,7 @@ protected:
         DIZeroroRezor::resetForTests();
         platform::device::DeviceFacts::setShared(nullptr);
         project::config::BackendSettings::reset();
+        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
     }
     static LocalBackend& backend() { return LocalBackend::shared(); }
     static bool pump(const std::function<bool()>& done) { return LocalBackend::pumpUntil(done); }
@@ -412,6 +415,7 @@ struct BodyCase {
     const char* body;
     int code;
     const char* message;
+    friend void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ErrorBodyTest : public CloudTest, public ::testing::WithParamInterface<BodyCase> {};

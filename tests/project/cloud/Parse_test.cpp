@@ -123,6 +123,7 @@ TEST_F(ParseTest, IdsAndNamesArePercentEncodedInPaths) {
 struct SchemeCase {
     const char* serverUrl;
     const char* base;
+    friend void PrintTo(const SchemeCase& c, std::ostream* os) { *os << c.serverUrl; }
 };
 
 class SchemeTest : public ParseTest, public ::testing::WithParamInterface<SchemeCase> {};
@@ -148,6 +149,7 @@ struct OutcomeCase {
     bool success;
     bool withFailure;  // the error callback gets a failure value
     bool connected;
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OutcomeTest : public ParseTest, public ::testing::WithParamInterface<OutcomeCase> {};

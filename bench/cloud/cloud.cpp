@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/device/DeviceFacts.h"
 #include "project/app/Application.h"
 #include "project/cloud/Parse.h"
@@ -26,6 +27,7 @@ using support::game::LocalBackend;
 namespace {
 
 std::shared_ptr<project::data::AppData> gameWithPlayer() {
+    orrinFramework::util::DeviceAdapt::setScaleFactor(4);
     auto& backend = LocalBackend::shared();
     backend.useForGame();
     static auto facts = [] {

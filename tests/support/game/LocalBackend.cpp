@@ -95,16 +95,18 @@ LocalBackend::~LocalBackend() {
 }
 
 void LocalBackend::stopOwn() {
+    std::error_code ec;
+    if (!_settingsDir.empty()) {
+        fs::remove_all(_settingsDir, ec);
+        _settingsDir.clear();
+    }
     if (_ownState.empty())
         return;
     const std::string cmd =
         sourceDir() + "/backend/peer stop --state " + _ownState + " >/dev/null 2>&1";
     [[maybe_unused]] int rc = std::system(cmd.c_str());
-    std::error_code ec;
     fs::remove_all(_ownState, ec);
     _ownState.clear();
-    if (!_settingsDir.empty())
-        fs::remove_all(_settingsDir, ec);
 }
 
 void LocalBackend::useForGame() const {
@@ -128,7 +130,7 @@ bool LocalBackend::pumpUntil(const std::function<bool()>& done, double seconds) 
             return false;
         if (auto http = project::cloud::Parse::httpClient())
             http->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
 }

@@ -198,6 +198,14 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
             const auto& screens = instance().screenManager;
             return screens ? screens->onChangeEvent.get() : nullptr;
         };
+        links.updatePlayer = [] {
+            if (auto* db = instance().parseDB)
+                db->updatePlayer();
+        };
+        links.updateDevice = [] {
+            if (auto* db = instance().parseDB)
+                db->updateDevice();
+        };
     }
     privacyManager = std::make_shared<orrinFramework::managers::PrivacyManager>(apiConnector);
     step("privacyManager");

@@ -86,8 +86,8 @@ void View::addChild(const ViewChild& object, bool animate) {
         if (!clockObject)
             return;
         auto* level = loc();
-        if (level && level->gameJuggler)
-            level->gameJuggler->add(clockObject);
+        if (level && level->levelClock)
+            level->levelClock->add(clockObject);
         else
             orrinFramework::motion::MainJuggler::get().add(clockObject);
         return;
@@ -184,8 +184,8 @@ void View::freeMovieOC(const std::shared_ptr<DisplayObject>& movieCont) {
     if (auto* clockObject = dynamic_cast<platform::tween::Animatable*>(keep.get())) {
         auto* level = loc();
         auto& main = orrinFramework::motion::MainJuggler::get();
-        if (level && level->gameJuggler && level->gameJuggler->contains(clockObject))
-            level->gameJuggler->remove(clockObject);
+        if (level && level->levelClock && level->levelClock->contains(clockObject))
+            level->levelClock->remove(clockObject);
         else if (main.contains(clockObject))
             main.remove(clockObject);
     }

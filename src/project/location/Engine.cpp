@@ -1,33 +1,49 @@
 #include "project/location/Engine.h"
 
-#include "project/util/MathUtils.h"
+#include <algorithm>
 
 namespace project::location {
 
-void Engine::addElement(std::shared_ptr<abstract::Controller> element) {
-    if (element)
-        _elements.push_back(std::move(element));
+void Engine::addElement(Element element) {
+    if (!element)
+        return;
+    if (isDisposed) {
+        element->destroy();
+        return;
+    }
+    _elements.push_back(std::move(element));
 }
 
 void Engine::step() {
-    if (!_running)
+    if (_paused || isDisposed)
         return;
-    // Elements added while stepping start on the next frame.
-    const auto current = _elements;
-    for (const auto& e : current)
-        if (!e->isDisposed)
-            e->step();
-    for (const auto& e : _elements)
-        if (e->shouldDestroy())
-            e->destroy();
-    std::erase_if(_elements, [](const auto& e) { return !util::MathUtils::removeEmpty(e); });
+    // An element may end the level from its step; keep this engine alive to the end of it.
+    const auto self = weak_from_this().lock();
+    // The length is read again before each element: what an element adds runs in this pass.
+    for (std::size_t k = 0; k < _elements.size(); ++k) {
+        const Element element = _elements[k];
+        if (!element->isDisposed)
+            element->step();
+    }
+    for (std::size_t k = 0; k < _elements.size(); ++k) {
+        const Element element = _elements[k];
+        if (element->shouldDestroy() && !element->isDisposed)
+            element->destroy();
+    }
+    std::erase_if(_elements, [](const Element& e) { return e->shouldDestroy(); });
 }
 
 void Engine::destroy() {
-    for (const auto& e : _elements)
-        e->destroy();
+    if (isDisposed)
+        return;
+    // Mark first, so that elements added by a destroy() below are destroyed at once.
+    isDisposed = true;
+    const auto elements = std::move(_elements);
     _elements.clear();
-    _running = false;
+    for (const auto& element : elements)
+        if (!element->isDisposed)
+            element->destroy();
+    _paused = true;
     Controller::destroy();
 }
 

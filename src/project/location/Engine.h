@@ -1,7 +1,8 @@
 #pragma once
-// The board engine of a level: each frame it steps its elements, then destroys and drops those
-// that asked to be destroyed. The board's own steps (swaps, matches, falls, refills) arrive with
-// the board subsystem as elements of this engine.
+// The per-frame element list of a level. Each step calls step() of every element in list order
+// (an element added meanwhile is stepped in the same pass, after the others), then destroys the
+// elements that set shouldDestroy and were not disposed yet, then drops every flagged element.
+// The list is walked twice and filtered once per frame; it is never searched or sorted.
 #include <memory>
 #include <vector>
 
@@ -11,20 +12,25 @@ namespace project::location {
 
 class Engine : public abstract::Controller {
 public:
-    void start() { _running = true; }
-    void stop() { _running = false; }
-    bool isRunning() const { return _running; }
+    using Element = std::shared_ptr<abstract::Controller>;
 
-    void addElement(std::shared_ptr<abstract::Controller> element);
-    const std::vector<std::shared_ptr<abstract::Controller>>& elements() const { return _elements; }
+    // Appends without a check for duplicates. An element handed to a destroyed engine is
+    // destroyed at once: a level being torn down takes no new work.
+    void addElement(Element element);
+    void start() { _paused = false; }
+    void stop() { _paused = true; }
+    bool isPaused() const { return _paused; }
+    bool isRunning() const { return !_paused; }
 
-    // One frame: nothing while stopped.
+    const std::vector<Element>& elements() const { return _elements; }
+
     void step() override;
+    // Destroys every element not yet disposed, in list order, then empties the list.
     void destroy() override;
 
 private:
-    bool _running = false;
-    std::vector<std::shared_ptr<abstract::Controller>> _elements;
+    bool _paused = false;
+    std::vector<Element> _elements;
 };
 
 }  // namespace project::location

@@ -10,6 +10,7 @@
 #include "project/dialog/InfoDialog.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
+#include "project/location/LevelLayers.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/snow/SnowManager.h"
 #include "project/sound/MusicManager.h"
@@ -50,9 +51,9 @@ void LevelScreen::add() {
     GameLocation::createInstance();
     GameLocation::instance()->create();
     listenToLocation(true);
-    // The level's bottom layer comes with the board; until then the snow falls on the screen,
-    // above the background.
-    _snowManager = snow::SnowManager::create(content, 20, 5);
+    auto* level = GameLocation::instance();
+    _snowManager = snow::SnowManager::create(
+        level && level->layers ? level->layers->background : content, 20, 5);
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::GamePlayS);
 }
@@ -84,8 +85,8 @@ void LevelScreen::pauseLevel() {
     auto* level = isDisposed ? nullptr : GameLocation::instance();
     if (!level)
         return;
-    if (level->gameJuggler)
-        orrinFramework::motion::MainJuggler::get().remove(level->gameJuggler.get());
+    if (level->levelClock)
+        orrinFramework::motion::MainJuggler::get().remove(level->levelClock.get());
     level->isPaused = true;
     if (level->engine)
         level->engine->stop();
@@ -96,8 +97,8 @@ void LevelScreen::resumeLevel() {
     if (!level)
         return;
     level->isPaused = false;
-    if (level->gameJuggler)
-        orrinFramework::motion::MainJuggler::get().add(level->gameJuggler);
+    if (level->levelClock)
+        orrinFramework::motion::MainJuggler::get().add(level->levelClock);
 }
 
 // Location events --------------------------------------------------------------------------------

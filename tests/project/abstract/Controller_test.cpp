@@ -228,6 +228,7 @@ TEST_F(ControllerTest, ShouldDestroyIsARequestHonouredByTheOwner) {
     auto b = std::make_shared<Probe>();
     engine.addElement(a);
     engine.addElement(b);
+    engine.stop();
     engine.step();  // stopped: nothing happens
     b->setShouldDestroy(true);
     engine.step();

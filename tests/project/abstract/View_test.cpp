@@ -117,7 +117,7 @@ TEST_F(ViewTest, AddChildOfAMovieWithAnimatePutsItOnAClockWithoutAPulse) {
     project::location::GameLocation::instance()->create();
     auto inLevel = std::make_shared<FakeMovie>();
     v->addChild(inLevel, true);
-    EXPECT_TRUE(project::location::GameLocation::instance()->gameJuggler->contains(inLevel.get()));
+    EXPECT_TRUE(project::location::GameLocation::instance()->levelClock->contains(inLevel.get()));
     EXPECT_FALSE(main->contains(inLevel.get()));
 }
 

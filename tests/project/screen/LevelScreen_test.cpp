@@ -32,11 +32,11 @@ protected:
     GameLocation* loc() { return GameLocation::instance(); }
     // Running: not paused, its clock on the main clock, the engine started.
     bool running() {
-        return !loc()->isPaused && juggler->contains(loc()->gameJuggler.get()) &&
+        return !loc()->isPaused && juggler->contains(loc()->levelClock.get()) &&
                loc()->engine->isRunning();
     }
     bool paused() {
-        return loc()->isPaused && !juggler->contains(loc()->gameJuggler.get()) &&
+        return loc()->isPaused && !juggler->contains(loc()->levelClock.get()) &&
                !loc()->engine->isRunning();
     }
     std::shared_ptr<Dialog> open(Kind kind) {
@@ -114,7 +114,7 @@ TEST_F(LevelScreenTest, ShopAndPurchaseMessageResumeInEitherOrder) {
     EXPECT_TRUE(level->isInfoDialogOpen());
     close(info);
     EXPECT_FALSE(paused());
-    EXPECT_TRUE(!loc()->isPaused && juggler->contains(loc()->gameJuggler.get()));
+    EXPECT_TRUE(!loc()->isPaused && juggler->contains(loc()->levelClock.get()));
     close(shop);
     EXPECT_TRUE(running());
 
@@ -126,7 +126,7 @@ TEST_F(LevelScreenTest, ShopAndPurchaseMessageResumeInEitherOrder) {
     EXPECT_TRUE(loc()->isPaused);
     close(info);
     EXPECT_FALSE(loc()->isPaused);
-    EXPECT_TRUE(juggler->contains(loc()->gameJuggler.get()));
+    EXPECT_TRUE(juggler->contains(loc()->levelClock.get()));
 }
 
 TEST_F(LevelScreenTest, TheEngineIsSteppedBeforeTheDialogs) {

@@ -1,7 +1,8 @@
 #pragma once
-// The level-up manager, as far as the remote configuration reaches it: the holder of the
-// "levelUp_config" section, read when the event takes its configuration. The event itself
-// arrives with the level-up subsystem.
+// The level-up manager, as far as the remote configuration and a level reach it: the holder of
+// the "levelUp_config" section, read when the event takes its configuration, and the key check
+// of a level start. The event itself arrives with the level-up subsystem; until then no key is
+// ever active.
 #include <nlohmann/json.hpp>
 
 namespace project::specialEvents::levelUp {
@@ -10,6 +11,9 @@ class LevelUpManager {
 public:
     // The last "levelUp_config" value of a reply that had the key; a reply without it leaves it.
     static inline nlohmann::json ParseConfig = nullptr;
+
+    bool IsEventReady() const { return false; }
+    bool isKeyActive(bool /*afterLevelCompleted*/) const { return false; }
 };
 
 }  // namespace project::specialEvents::levelUp

@@ -10,7 +10,10 @@ namespace project::cloud {
 
 CloudManager::CloudManager()
     : onUserIDsGathered(orrinFramework::util::EventSender::create(this)),
-      friendsAvatarsLoadedEvent(orrinFramework::util::EventSender::create(this)) {}
+      friendsAvatarsLoadedEvent(orrinFramework::util::EventSender::create(this)),
+      ePlayerDataReceivedEvent(orrinFramework::util::EventSender::create(this)),
+      maxDoneLevelUpdatedEvent(orrinFramework::util::EventSender::create(this)),
+      starsUpdatedEvent(orrinFramework::util::EventSender::create(this)) {}
 
 void CloudManager::sync(bool countSession) {
     ++_syncs;
@@ -57,6 +60,14 @@ void CloudManager::logResetProgress() {
 
 void CloudManager::logFreeBonus(const nlohmann::json& data) {
     Parse::Post("FreeBonus", data);
+}
+
+std::optional<FriendData> CloudManager::getFriendDataById(const std::string& socialId) const {
+    for (const auto& f : fbFriendsData) {
+        if (f.id == socialId)
+            return f;
+    }
+    return std::nullopt;
 }
 
 }  // namespace project::cloud

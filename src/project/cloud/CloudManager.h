@@ -4,11 +4,14 @@
 // merge with the player's cloud rows, friends' data and the sign-in switches arrive with the
 // save-synchronisation work.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "orrinFramework/util/EventSender.h"
+#include "project/cloud/FriendData.h"
 
 namespace project::cloud {
 
@@ -36,6 +39,16 @@ public:
     // Raised once the player's and the device's cloud ids are known.
     const std::shared_ptr<orrinFramework::util::EventSender> onUserIDsGathered;
     const std::shared_ptr<orrinFramework::util::EventSender> friendsAvatarsLoadedEvent;
+    const std::shared_ptr<orrinFramework::util::EventSender> ePlayerDataReceivedEvent;
+    const std::shared_ptr<orrinFramework::util::EventSender> maxDoneLevelUpdatedEvent;
+    const std::shared_ptr<orrinFramework::util::EventSender> starsUpdatedEvent;
+
+    // Friends known to the cloud (never none; empty until Facebook sign-in exists).
+    std::vector<FriendData> fbFriendsData;
+    // Facebook ids of friends that passed the player since the last friends refresh.
+    std::vector<std::string> friendsBeatenYouIds;
+    std::optional<FriendData> getFriendDataById(const std::string& socialId) const;
+    bool wasPlayerDataReceivedAtLeastOnce = false;
     int syncCount() const { return _syncs; }
 
 private:

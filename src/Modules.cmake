@@ -21,7 +21,8 @@ target_link_libraries(gf_platform INTERFACE gf_platform_app)
 # --- the game -------------------------------------------------------------------------------
 gf_module(gf_orrin    DIR orrinFramework DEPS gf_platform)
 gf_module(gf_zentrope DIR zentrope       DEPS gf_orrin PkgConfig::LIBZIP)
-gf_module(gf_project  DIR project        DEPS gf_orrin gf_zentrope PkgConfig::LIBZIP)
+gf_module(gf_project  DIR project        EXCLUDE project/location/driver
+                                           DEPS gf_orrin gf_zentrope PkgConfig::LIBZIP)
 gf_module(gf_ads      DIR ads            DEPS gf_project)
 if(TARGET gf_orrin)
   get_target_property(_orrin_type gf_orrin TYPE)
@@ -52,3 +53,9 @@ endif()
 
 add_library(gf_game_all INTERFACE)
 target_link_libraries(gf_game_all INTERFACE gf_top gf_ads gf_project gf_zentrope gf_orrin gf_platform)
+
+# The headless board driver: not part of the game; tests, benchmarks and tools link it.
+gf_module(gf_board_driver DIR project/location/driver DEPS gf_game_all)
+if(TARGET gf_board_driver)
+  target_compile_definitions(gf_board_driver PRIVATE GF_DRIVER_ASSETS="${CMAKE_BINARY_DIR}/assets")
+endif()

@@ -13,6 +13,9 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileFactory.h"
+#include "project/location/managers/TileChanger.h"
+#include "project/location/managers/TouchManager.h"
+#include "project/location/managers/TileManager.h"
 
 namespace project::location {
 
@@ -156,11 +159,33 @@ void BaseLevelCreator::createFrames() {
               framePieces(*level->backMatrix, level->blockSize, offset));
 }
 
-void BaseLevelCreator::createTouchManager() {}
+void BaseLevelCreator::createTouchManager() {
+    auto* level = loc();
+    level->touchManager = managers::TouchManager::create();
+    if (auto e = engine())
+        e->addElement(level->touchManager);
+}
 
-void BaseLevelCreator::createTileChanger() {}
+void BaseLevelCreator::createTileChanger() {
+    auto* level = loc();
+    level->tileChanger = std::make_shared<managers::TileChanger>();
+    if (auto e = engine())
+        e->addElement(level->tileChanger);
+    if (!level->touchManager)
+        return;
+    std::weak_ptr<managers::TileChanger> changer = level->tileChanger;
+    level->touchManager->newSelectedTileEvent->addListener(
+        [changer](orrinFramework::util::EventSender::Sender, const std::any& argument) {
+            auto c = changer.lock();
+            const auto* tile = std::any_cast<std::shared_ptr<Tile>>(&argument);
+            if (c && tile)
+                c->onNewSelectedTile(*tile);
+        });
+}
 
 std::shared_ptr<Tile> BaseLevelCreator::createTile(int i, int j, int num) {
+    if (auto* level = loc(); level && level->tileManager)
+        return level->tileManager->createTile(i, j, num);
     auto tile = TileFactory::createTile(i, j, num);
     if (auto e = engine())
         e->addElement(tile);

@@ -25,6 +25,8 @@
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/xmasGift/XmasGiftVaseTipDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "project/location/managers/BombExploder.h"
+#include "project/location/managers/TileManager.h"
 
 namespace project::location {
 
@@ -72,8 +74,9 @@ void GameLocation::create() {
     auto& app = app::Application::instance();
     const auto& data = app.data;
     const int levelNum = data ? data->levelNumAtArray() : 1;
-    const auto codes = data ? data->getTileMatrixByNum(levelNum)
-                            : std::vector<std::vector<std::string>>{};
+    const auto codes = !givenCodes.empty() ? givenCodes
+                       : data           ? data->getTileMatrixByNum(levelNum)
+                                        : std::vector<std::vector<std::string>>{};
 
     // 1. Block size first: the builder places everything by it.
     const int columns = codes.empty() ? 0 : static_cast<int>(codes.front().size());
@@ -203,7 +206,7 @@ void GameLocation::setBlockCount(int value) {
 
 bool GameLocation::isBoardBusy() const {
     return isChangingProcess || isRemovingProcess || isFallingProcess || isRayProcess ||
-           isShufflingProcess;
+           isShufflingProcess || (tileManager && tileManager->leftMovingLines() > 0);
 }
 
 // 6. Board calls ---------------------------------------------------------------------------------
@@ -251,11 +254,23 @@ void GameLocation::onTileSwappedWithoutTurnChange() {
         BADGE_HIDE_DELAY);
 }
 
-void GameLocation::createNewAboveTile(int /*j*/) {}
+void GameLocation::createNewAboveTile(int j) {
+    if (tileManager && !isDestroying)
+        tileManager->createNewAboveTile(j);
+}
 
-void GameLocation::checkOnAllTilesAreRightPlaces() {}
+void GameLocation::checkOnAllTilesAreRightPlaces() {
+    if (tileManager && !isDestroying)
+        tileManager->checkOnAllTilesAreRightPlaces();
+}
 
-void GameLocation::onAllBombsExplode() {}
+void GameLocation::onAllBombsExplode() {
+    if (isDestroying || bombExploder)
+        return;
+    bombExploder = managers::BombExploder::create();
+    if (engine)
+        engine->addElement(bombExploder);
+}
 
 // 7. Effects -------------------------------------------------------------------------------------
 void GameLocation::startTileEffect(const TileEffect& effect) {

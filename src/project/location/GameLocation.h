@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "orrinFramework/util/EventSender.h"
 #include "platform/tween/Juggler.h"
@@ -71,6 +73,8 @@ public:
     bool isDisposed = false;
     // Set first in destroy(): nothing new may start on the board from then on.
     bool isDestroying = false;
+    // Cell codes to build instead of the level record's (the headless board driver's).
+    std::vector<std::vector<std::string>> givenCodes;
     // The screen layer the level's layers go on; the application's when not set.
     std::shared_ptr<platform::display::DisplayObjectContainer> root;
 

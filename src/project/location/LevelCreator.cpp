@@ -14,6 +14,7 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/TileOnPlaceSound.h"
 #include "project/location/TilesInfo.h"
+#include "project/location/managers/TileManager.h"
 
 namespace project::location {
 
@@ -111,7 +112,12 @@ void LevelCreator::build(const Codes& codes) {
     createStartTip();      // 13.
 }
 
-void LevelCreator::createTileManager() {}
+void LevelCreator::createTileManager() {
+    auto* level = loc();
+    level->tileManager = std::make_shared<managers::TileManager>();
+    if (level->engine)
+        level->engine->addElement(level->tileManager);
+}
 
 void LevelCreator::createGameMenu() {}
 
@@ -201,7 +207,10 @@ void LevelCreator::createSounds() {
     }
 }
 
-void LevelCreator::initTileManager() {}
+void LevelCreator::initTileManager() {
+    if (auto* level = loc(); level->tileManager)
+        level->tileManager->init();
+}
 
 void LevelCreator::createStartTip() {}
 

@@ -2,6 +2,9 @@
 
 #include "project/location/Tile.h"
 #include "project/location/TilesInfo.h"
+#include "project/location/bonus/Bomb1Tile.h"
+#include "project/location/bonus/Bomb2Tile.h"
+#include "project/location/bonus/Bomb3Tile.h"
 
 namespace project::location {
 
@@ -58,12 +61,13 @@ std::shared_ptr<Tile> TileFactory::createTile(int i, int j, int num, bool adding
     std::shared_ptr<Tile> tile;
     switch (getTileClassByNum(num)) {
         case TileClass::Bomb1Tile:
+            tile = std::make_shared<bonus::Bomb1Tile>(i, j, num, adding);
+            break;
         case TileClass::Bomb2Tile:
+            tile = std::make_shared<bonus::Bomb2Tile>(i, j, num, adding);
+            break;
         case TileClass::Bomb3Tile:
-            // The bonus classes bring their own look and rules; until they are registered a
-            // bonus number still stands on the board as a bonus.
-            tile = std::make_shared<Tile>(i, j, num, adding);
-            tile->isBonus = true;
+            tile = std::make_shared<bonus::Bomb3Tile>(i, j, num, adding);
             break;
         default:
             tile = std::make_shared<Tile>(i, j, num, adding);

@@ -60,11 +60,14 @@ TEST_F(GameLocationTest, CreateBuildsInOrderAndDestroyTearsDownInOrder) {
               project::app::Application::instance().layers->screen.get());
     ASSERT_TRUE(level.tileMatrix && level.backMatrix);
     EXPECT_EQ(level.blockCount(), 4);
-    // The sounds are the last elements the builder adds (no rules yet).
+    // The sounds come last but for the rules hub's matcher and falling pass, which its init
+    // adds after them.
     const auto& elements = level.engine->elements();
-    ASSERT_GE(elements.size(), 2u);
-    EXPECT_EQ(elements[elements.size() - 2], level.tileOnPlaceSound);
-    EXPECT_EQ(elements.back(), level.rockBreakingSound);
+    ASSERT_GE(elements.size(), 4u);
+    EXPECT_EQ(elements[elements.size() - 4], level.tileOnPlaceSound);
+    EXPECT_EQ(elements[elements.size() - 3], level.rockBreakingSound);
+    EXPECT_EQ(elements[elements.size() - 2], level.tileManager->matchManager);
+    EXPECT_EQ(elements.back(), level.tileManager->fallManager);
 
     const auto tile = level.tileMatrix->getValue(0, 0);
     auto completed = level.completedEvent;

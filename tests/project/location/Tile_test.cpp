@@ -98,7 +98,12 @@ TEST_F(TileTest, TheFallDecision) {
         const bool moved = c.toI != c.i || c.toJ != c.j;
         EXPECT_EQ(tile->isFalling, moved) << c.name;
         if (moved) {
-            EXPECT_EQ(at(c.i, c.j), nullptr) << c.name;
+            // A tile leaving the top row has a new one put above it.
+            if (c.i > 0) {
+                EXPECT_EQ(at(c.i, c.j), nullptr) << c.name;
+            } else {
+                EXPECT_NE(at(c.i, c.j), tile) << c.name;
+            }
             const int b = loc().blockSize;
             EXPECT_DOUBLE_EQ(tile->pos.x, (c.toJ + 0.5) * b) << c.name;
             EXPECT_DOUBLE_EQ(tile->pos.y, (c.toI + 0.5) * b) << c.name;

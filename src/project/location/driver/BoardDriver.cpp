@@ -289,7 +289,12 @@ void BoardDriver::frameStep() {
         _input = nullptr;
         input();
     }
-    if (auto* l = GameLocation::instance(); l && l->engine) l->engine->step();
+    if (auto* l = GameLocation::instance(); l && l->engine) {
+        if (aroundEngineStep)
+            aroundEngineStep([l] { l->engine->step(); });
+        else
+            l->engine->step();
+    }
     _mainClock->advanceTime(FRAME);
     // Whole milliseconds that add up to frame / 60 s.
     const auto ms = (_frame * 1000) / 60;

@@ -70,6 +70,8 @@ public:
     int runUntilIdle(int maxFrames = 60 * 60);
     bool isIdle() const;
     std::int64_t frame() const { return _frame; }
+    // When set, each frame's engine step runs inside it (a benchmark times it there).
+    std::function<void(const std::function<void()>& engineStep)> aroundEngineStep;
 
     // 3. Queries --------------------------------------------------------------------------
     GameLocation& location() const;

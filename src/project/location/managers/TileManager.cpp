@@ -36,7 +36,7 @@ void reportRemovingError(const char* description) {
 
 void TileManager::init() {
     auto* location = loc();
-    location->tileEffectMaker = &effects::EffectMaker::start;
+    if (!location->tileEffectMaker) location->tileEffectMaker = &effects::EffectMaker::start;
     auto matrix = location->tileMatrix;
     std::weak_ptr<TileMatrix> weakMatrix = matrix;
     matchManager = std::make_shared<MatchManager>(

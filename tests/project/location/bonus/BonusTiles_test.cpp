@@ -203,8 +203,7 @@ TEST_F(BonusTilesTest, AConvertingRayAtALockedTileLowersTheLock) {
     for (int k = 0; k < 60 * 3 && loc().isRayProcess; ++k) driver->advanceFrames(1);
     EXPECT_EQ(tile(0, 0), 1);
     EXPECT_EQ(tile(2, 2), 8);
-    if (tile(4, 4) == 8) EXPECT_EQ(driver->lockAt(0, 0), 1);
-    else EXPECT_EQ(driver->lockAt(0, 0), 2);
+    EXPECT_EQ(driver->lockAt(0, 0), tile(4, 4) == 8 ? 1 : 2);
 }
 
 TEST_F(BonusTilesTest, TeardownWithLinesInTheAirStartsNoFall) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "project/location/GameLocation.h"
 #include "project/location/RulesFixture.h"
 
@@ -41,6 +43,30 @@ TEST_F(BoardDriverTest, AnotherSeedGivesAnotherBoard) {
     const auto a = replay(30, 11, 0);
     const auto b = replay(30, 12, 0);
     EXPECT_NE(a.grid, b.grid);
+}
+
+TEST_F(BoardDriverTest, LevelTwosTutorialSwapMakesABomb) {
+    driver->appData()->wasTip4 = false;
+    driver->load(2, 1);
+    driver->swapTiles({3, 5}, {2, 5});
+    driver->advanceFrames(20);
+    int bombs = 0;
+    for (const auto& row : driver->tileGrid())
+        bombs += static_cast<int>(std::count(row.begin(), row.end(), 8));
+    EXPECT_EQ(bombs, 1) << driver->describe();
+    EXPECT_EQ(driver->location().matchTurnCount, 1);
+}
+
+TEST_F(BoardDriverTest, LevelFivesBombAndCrossGoOffTogether) {
+    driver->appData()->wasTip10 = false;
+    driver->load(5, 1);
+    ASSERT_EQ(driver->tileNum(3, 5), 8) << driver->describe();
+    ASSERT_EQ(driver->tileNum(3, 6), 9);
+    driver->swapTiles({3, 5}, {3, 6});
+    driver->advanceFrames(20);
+    EXPECT_EQ(driver->location().bombCount, 3);
+    driver->runUntilIdle();
+    EXPECT_TRUE(driver->isIdle());
 }
 
 TEST_F(BoardDriverTest, AMissingLevelFailsClearly) {

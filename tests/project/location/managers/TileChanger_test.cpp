@@ -198,10 +198,14 @@ TEST_F(TileChangerTest, CrossAndCrossThrowTwelveLinesAndHitTheFirstCellOnce) {
     // Rows 3 to 5 and columns 4 to 6 are hit once each, the second cross's cell excepted.
     for (int n = 0; n < 9; ++n) {
         for (const int k : {3, 4, 5}) {
-            if (!(k == 4 && n == 4)) EXPECT_EQ(driver->layersAt(k, n), 1) << k << "," << n;
+            if (!(k == 4 && n == 4)) {
+                EXPECT_EQ(driver->layersAt(k, n), 1) << k << "," << n;
+            }
         }
         for (const int k : {4, 5, 6}) {
-            if (!(n == 4 && k == 4)) EXPECT_EQ(driver->layersAt(n, k), 1) << n << "," << k;
+            if (!(n == 4 && k == 4)) {
+                EXPECT_EQ(driver->layersAt(n, k), 1) << n << "," << k;
+            }
         }
     }
     EXPECT_EQ(driver->layersAt(0, 0), 2);

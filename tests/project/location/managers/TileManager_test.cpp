@@ -136,11 +136,15 @@ TEST_P(RemoveTile, FollowsItsOrder) {
     const int blocks = loc().blockCount();
     hub().removeTile(at(3, 3), c.fast);
     EXPECT_EQ(at(3, 3) == nullptr, c.leavesGrid);
-    if (!c.leavesGrid) EXPECT_EQ(driver->lockAt(3, 3), c.lockAfter);
+    if (!c.leavesGrid) {
+        EXPECT_EQ(driver->lockAt(3, 3), c.lockAfter);
+    }
     EXPECT_EQ(driver->layersAt(3, 3), c.layersAfter);
     EXPECT_EQ(hub().waitingForRemovingCount() > 0 ? 1 : 0, c.pendingAfter);
     EXPECT_EQ(loc().bombCount, c.bombsAfter);
-    if (c.cell == '1') EXPECT_EQ(loc().blockCount(), blocks - 1);
+    if (c.cell == '1') {
+        EXPECT_EQ(loc().blockCount(), blocks - 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,9 @@
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/TileOnPlaceSound.h"
+#include "project/location/managers/FallManager.h"
+#include "project/location/managers/MatchManager.h"
+#include "project/location/managers/TileManager.h"
 
 namespace {
 

@@ -19,7 +19,11 @@ TEST_F(SocialStandIns, FriendsAreEmptyAndUnknownIdsGiveNothing) {
     EXPECT_TRUE(cloud.fbFriendsData.empty());
     EXPECT_TRUE(cloud.friendsBeatenYouIds.empty());
     EXPECT_FALSE(cloud.getFriendDataById("123").has_value());
-    cloud.fbFriendsData.push_back({.id = "123", .playerId = "p1", .name = "Ann"});
+    project::cloud::FriendData ann;
+    ann.id = "123";
+    ann.playerId = "p1";
+    ann.name = "Ann";
+    cloud.fbFriendsData.push_back(ann);
     ASSERT_TRUE(cloud.getFriendDataById("123").has_value());
     EXPECT_EQ(cloud.getFriendDataById("123")->playerId, "p1");
 

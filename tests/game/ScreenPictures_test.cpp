@@ -29,7 +29,12 @@
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
 #include "project/localization/Language.h"
+#include "project/config/GamePlayConfig.h"
 #include "project/location/GameLocation.h"
+#include "project/location/Tile.h"
+#include "project/location/TileMatrix.h"
+#include "project/location/managers/TileManager.h"
+#include "project/managers/LevelsDecodingManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/Gate.h"
 #include "project/screen/LevelScreen.h"
@@ -280,6 +285,74 @@ TEST_F(ScreenPictures, LevelMapAndPauseWindow) {
     const auto pausePicture = shoot("pause");
     const Mean panel = meanOf(pausePicture, 0.42, 0.3, 0.58, 0.36);
     EXPECT_GT(panel.b, panel.r + 40) << "the panel is blue";
+}
+
+// Three moments of the board: level 2's bomb-making swap as its group flashes away, level 5's
+// bomb and cross bomb with their lines in the air, and a colour bomb's rays.
+TEST_F(ScreenPictures, BoardMidBlastWithLinesAndRays) {
+    auto& app = Application::instance();
+    const fs::path assets = buttons_test::generatedAssets();
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(buttons_test::readFile(assets / "levels.xml")));
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->setMaxDoneLevel(4);
+    app.data->wasTip1 = app.data->wasTip4 = app.data->wasTip6 = app.data->wasTip8 = true;
+    app.data->wasTip10 = true;
+
+    auto open = [&](int levelNum) {
+        app.data->levelNum = levelNum;
+        auto level = project::screen::LevelScreen::create();
+        app.screenManager->changeScreen(level, false);
+        app.screenManager->onResourceLoaded();
+        (*runtime)->stepFrames(60);  // the bonus tiles' bounce-in and glow
+        auto* loc = project::location::GameLocation::instance();
+        EXPECT_TRUE(loc && loc->tileMatrix) << "level " << levelNum;
+        return loc;
+    };
+    auto tapCell = [&](project::location::GameLocation* loc, int i, int j) {
+        auto tile = loc->tileMatrix->getValue(i, j);
+        ASSERT_TRUE(tile);
+        const auto p = tile->content->localToGlobal({0, 0});
+        runtime->tapStage(p.x, p.y);
+        (*runtime)->stepFrames(2);
+    };
+    auto count = [](project::location::GameLocation* loc, int num) {
+        int n = 0;
+        for (int i = 0; i < loc->tileMatrix->rowCount; ++i)
+            for (int j = 0; j < loc->tileMatrix->colCount; ++j)
+                if (auto t = loc->tileMatrix->getValue(i, j); t && t->tileNum == num) ++n;
+        return n;
+    };
+
+    auto* loc = open(2);
+    ASSERT_TRUE(loc);
+    tapCell(loc, 3, 5);
+    tapCell(loc, 2, 5);
+    (*runtime)->stepFrames(20);
+    EXPECT_EQ(count(loc, 8), 1) << "the line of four left a bomb";
+    shoot("board-bomb");
+
+    loc = open(5);
+    ASSERT_TRUE(loc);
+    tapCell(loc, 3, 5);
+    tapCell(loc, 3, 6);
+    (*runtime)->stepFrames(24);
+    EXPECT_EQ(loc->bombCount, 3);
+    EXPECT_GT(loc->tileManager->leftMovingLines(), 0) << "lines in the air";
+    shoot("board-lines");
+
+    loc = open(6);
+    ASSERT_TRUE(loc);
+    auto tile = loc->tileMatrix->getValue(3, 4);
+    ASSERT_TRUE(tile);
+    loc->tileManager->forceChangeTile(tile, 10);
+    (*runtime)->stepFrames(50);
+    tapCell(loc, 3, 4);
+    tapCell(loc, 3, 4);
+    (*runtime)->stepFrames(30);
+    EXPECT_TRUE(loc->isRayProcess);
+    shoot("board-rays");
 }
 
 }  // namespace

@@ -34,11 +34,15 @@ std::optional<std::string> DIZeroroRezor::getAdvertisingID() {
 // rating; support mail; attribution and analytics.
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "orrinFramework/device/NativeDisplayService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/device/DataFolder.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/PhoneServices.h"
 #include "platform/device/SdlAlertService.h"
@@ -469,4 +473,23 @@ void DIZeroroRezor::resetPublisherForTests() {
     BANNERAD_HEIGHT = BANNERAD_WIDTH = 0;
     BANNERAD_BOTTOM_RECT = {0, 1, 0, 0};
     BANNERAD_TOP_RECT = {0, 0, 0, 0};
+}
+
+std::optional<std::string> DIZeroroRezor::getLevelsXML() {
+    sNewCachedLevelsAvailable = false;
+    if (sCachedLevelsRead)
+        return sCachedLevelsXml;
+    sCachedLevelsRead = true;
+    const auto path = platform::device::DataFolder::get() / CACHED_LEVELS_FILE;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    // The level reader refuses larger files; do not read one into memory for nothing.
+    constexpr std::uintmax_t MAX_BYTES = 32u << 20;
+    if (ec || size > MAX_BYTES)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    sCachedLevelsXml = std::string(std::istreambuf_iterator<char>(in), {});
+    return sCachedLevelsXml;
 }

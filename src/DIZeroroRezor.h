@@ -166,9 +166,26 @@ public:
     static inline bool pushRegistered = false;
     static inline std::optional<std::string> pushDeviceToken;
 
+    // The newer level file that a download left in the utility's file cache ("levels.xml" in
+    // the data folder), read on the first call and kept; none when there is none or it is
+    // larger than the level reader takes. Each call clears the newer-file flag.
+    static std::optional<std::string> getLevelsXML();
+    // Whether a newer level file arrived since the last getLevelsXML().
+    static bool updatedLevelsAvailable() { return sNewCachedLevelsAvailable; }
+    // What a finished download of the newer level file leaves behind.
+    static void setCachedLevelsXML(std::string text, bool isNew = true) {
+        sCachedLevelsXml = std::move(text);
+        sCachedLevelsRead = true;
+        sNewCachedLevelsAvailable = isNew;
+    }
+    static constexpr const char* CACHED_LEVELS_FILE = "levels.xml";
+
     // Back to the start of a process (tests).
     static void resetForTests() {
         resetPublisherForTests();
+        sCachedLevelsXml.reset();
+        sCachedLevelsRead = false;
+        sNewCachedLevelsAvailable = false;
         remoteConfigCalls = 0;
         remoteConfig = nullptr;
         adConfigReady = false;
@@ -191,4 +208,7 @@ private:
     static inline nlohmann::json sGameData = nlohmann::json::object();
     static inline bool sAttributionStarted = false;
     static inline UpdateHandler sUpdateHandler;
+    static inline std::optional<std::string> sCachedLevelsXml;
+    static inline bool sCachedLevelsRead = false;
+    static inline bool sNewCachedLevelsAvailable = false;
 };

@@ -1,4 +1,4 @@
-// Pictures of the main menu, a dialog over it and the gate half closed, drawn with GL by the
+// Pictures of the main menu, a dialog over it, the gate half closed and level boards, drawn with GL by the
 // real screens on the generated art. They are checked by properties that survive rasteriser
 // differences (the colour that dominates a region), not by exact pixels. A failing picture is
 // kept and its path printed; GF_UPDATE_SCREENS=<folder> writes the three pictures there (the
@@ -25,12 +25,13 @@
 #include "project/buttons/ButtonFixture.h"
 #include "project/buttons/LevelPackButton.h"
 #include "project/buttons/TouchButton.h"
+#include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
 #include "project/localization/Language.h"
-#include "project/config/GamePlayConfig.h"
 #include "project/location/GameLocation.h"
+#include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/managers/TileManager.h"
@@ -353,6 +354,48 @@ TEST_F(ScreenPictures, BoardMidBlastWithLinesAndRays) {
     (*runtime)->stepFrames(30);
     EXPECT_TRUE(loc->isRayProcess);
     shoot("board-rays");
+
+// Level 1 and the largest board of the level file (holes, both under-layer kinds, locks, empty
+// starts, preset bonus tiles, the frame), with the countdown's side on the right and then on the
+// left: the board sits at 0.6, then at 0.4 of the free width.
+TEST_F(ScreenPictures, LevelBoardsOnBothSides) {
+    auto& app = Application::instance();
+    const std::string levels = buttons_test::readFile(buttons_test::generatedAssets() / "levels.xml");
+    ASSERT_FALSE(levels.empty());
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    app.gameConfig->levels->currentLevelCount = [] { return 4297; };
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->setMaxDoneLevel(4296);  // no play count to write for these starts
+    struct Shot {
+        int level;
+        bool timeRight;
+        const char* name;
+    };
+    for (const auto& shot : {Shot{1, true, "level-1"}, Shot{1, false, "level-1-timer-left"},
+                             Shot{3920, true, "level-3920"},
+                             Shot{3920, false, "level-3920-timer-left"}}) {
+        app.data->levelNum = shot.level;
+        app.data->isTimeRight = shot.timeRight;
+        auto screen = project::screen::LevelScreen::create();
+        app.screenManager->changeScreen(screen, false);
+        app.screenManager->onResourceLoaded();
+        (*runtime)->stepFrames(10);
+        auto* level = project::location::GameLocation::instance();
+        ASSERT_TRUE(level);
+        ASSERT_GT(level->blockSize, 0);
+        const auto picture = shoot(shot.name);
+        // The board's middle shows cells, the far side the background.
+        const double x = level->layers->tile->x() + level->tileLayerWidth / 2.0;
+        const double y = level->layers->tile->y() + level->tileLayerHeight / 2.0;
+        const double fx = x / Main::stageWidth, fy = y / Main::stageHeight;
+        EXPECT_NEAR(fx, shot.timeRight ? 0.6 : 0.4, 0.12) << shot.name;
+        const Mean board = meanOf(picture, fx - 0.05, fy - 0.05, fx + 0.05, fy + 0.05);
+        const Mean side = meanOf(picture, shot.timeRight ? 0.0 : 0.93, 0.45, shot.timeRight ? 0.07 : 1.0, 0.55);
+        EXPECT_GT(std::abs(board.r - side.r) + std::abs(board.g - side.g) + std::abs(board.b - side.b), 30)
+            << shot.name << ": the board stands out from the background";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct Values {
     std::string applicationId = BackendSettings::DEFAULT_APPLICATION_ID;
     std::string serverUrl = BackendSettings::DEFAULT_SERVER_URL;
     std::string attributionHost = BackendSettings::DEFAULT_ATTRIBUTION_HOST;
+    std::string devLevelServerUrl;
+    std::string devLevelServerGameId;
 };
 
 Values& values() {
@@ -62,7 +64,10 @@ bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
     take(doc, "applicationId", v.applicationId);
     take(doc, "serverUrl", v.serverUrl);
     take(doc, "attributionHost", v.attributionHost);
+    take(doc, "devLevelServerUrl", v.devLevelServerUrl);
+    take(doc, "devLevelServerGameId", v.devLevelServerGameId);
     v.serverUrl = withoutTrailingSlash(v.serverUrl);
+    v.devLevelServerUrl = withoutTrailingSlash(v.devLevelServerUrl);
     v.attributionHost = withoutTrailingSlash(v.attributionHost);
     values() = v;
     return true;
@@ -76,6 +81,16 @@ const std::string& BackendSettings::serverUrl() {
 }
 const std::string& BackendSettings::attributionHost() {
     return values().attributionHost;
+}
+const std::string& BackendSettings::devLevelServerUrl() {
+    return values().devLevelServerUrl;
+}
+const std::string& BackendSettings::devLevelServerGameId() {
+    return values().devLevelServerGameId;
+}
+void BackendSettings::setDevLevelServer(std::string url, std::string gameId) {
+    values().devLevelServerUrl = withoutTrailingSlash(std::move(url));
+    values().devLevelServerGameId = std::move(gameId);
 }
 
 void BackendSettings::reset() {

@@ -4,7 +4,8 @@
 // directory; each key missing from it (or the whole file) takes the compiled default, which
 // points at the local back end for local play.
 //
-//     { "applicationId": "...", "serverUrl": "http://127.0.0.1:1337", "attributionHost": "..." }
+//     { "applicationId": "...", "serverUrl": "http://127.0.0.1:1337", "attributionHost": "...",
+//       "devLevelServerUrl": "", "devLevelServerGameId": "" }
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
     // Without a trailing "/".
     static const std::string& serverUrl();
     static const std::string& attributionHost();
+    // The developer level server ("devLevelServerUrl", without a trailing "/") and its 12-digit
+    // game id ("devLevelServerGameId"); both empty unless the file sets them, and then no
+    // request is made.
+    static const std::string& devLevelServerUrl();
+    static const std::string& devLevelServerGameId();
+    static void setDevLevelServer(std::string url, std::string gameId);
 
     // Back to the compiled defaults (tests).
     static void reset();

@@ -1,17 +1,16 @@
 #pragma once
-// A decoded level: number, version, the three-star time in 1/60-second ticks and the tile matrix
-// (rows of cell codes).
-#include <cstdint>
+// A level record with its grid: rows from the top, each a row of cell codes from the left. From
+// the packed or newer file the codes are whole numbers written as text; from a development-server
+// list they are the texts between the commas, unconverted.
 #include <string>
 #include <vector>
 
+#include "project/data/LevelDataBase.h"
+
 namespace project::data {
 
-struct LevelData {
-    std::int32_t num = 0;
-    std::int32_t version = 0;
-    // The file's seconds times 60.
-    std::int32_t treeStarTime = 0;
+class LevelData : public LevelDataBase {
+public:
     std::vector<std::vector<std::string>> tileMatrix;
 };
 

@@ -14,6 +14,7 @@
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
 #include "project/app/GameMode.h"
+#include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/location/BackMatrix.h"
 #include "project/location/Engine.h"
@@ -77,6 +78,8 @@ void GameLocation::create() {
     const auto codes = !givenCodes.empty() ? givenCodes
                        : data           ? data->getTileMatrixByNum(levelNum)
                                         : std::vector<std::vector<std::string>>{};
+    // Without a decoder (tools) an empty board is built; with one, no record is a missing level.
+    levelMissing = codes.empty() && app.gameConfig && app.gameConfig->levels;
 
     // 1. Block size first: the builder places everything by it.
     const int columns = codes.empty() ? 0 : static_cast<int>(codes.front().size());

@@ -137,6 +137,8 @@ public:
     bool isHammerProcess = false;
     int takenBombNum = -1;
     bool isLevelUpKeyActiveAtLevelStart = false;
+    // The level decoder gave no record for the level: nothing was built.
+    bool levelMissing = false;
 
     int blockCount() const { return _blockCount; }
     // 0 sets isCompleted.

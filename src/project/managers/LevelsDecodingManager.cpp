@@ -1,139 +1,301 @@
 #include "project/managers/LevelsDecodingManager.h"
 
-#include <algorithm>
 #include <charconv>
-#include <string>
+#include <fstream>
+#include <iterator>
 
-#include <pugixml.hpp>
-
+#include "DIZeroroRezor.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/device/Lifecycle.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
+#include "project/app/Application.h"
+#include "project/config/BackendSettings.h"
+#include "project/data/AppData.h"
 
 namespace project::managers {
 
 namespace {
 constexpr const char* TAG = "LevelsDecodingManager";
-// Line feeds inside `matrix` separate its rows: keep them (a standard reader turns them into
-// spaces).
-constexpr unsigned PARSE_OPTIONS = pugi::parse_default & ~pugi::parse_wconv_attribute;
-constexpr int SEARCH_STEPS = 10;
 
-std::string codeOf(std::string_view piece) {
-    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t'))
-        piece.remove_prefix(1);
-    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t' || piece.back() == '\r'))
-        piece.remove_suffix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || end != piece.data() + piece.size())
-        value = 0;
-    return std::to_string(value);
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "no level file at " + path.string();
+        return std::nullopt;
+    }
+    if (size > LevelFile::MAX_FILE_BYTES) {
+        error = path.string() + " has " + std::to_string(size) + " bytes (at most " +
+                std::to_string(LevelFile::MAX_FILE_BYTES) + ")";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool isLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "[::1]")
+        return true;
+    // A numeric 127.x.y.z only: "127.0.0.1.example.org" is a name like any other.
+    int parts = 0;
+    std::size_t from = 0;
+    while (from <= host.size()) {
+        const auto dot = host.find('.', from);
+        const auto part = host.substr(from, dot == std::string_view::npos ? std::string_view::npos
+                                                                          : dot - from);
+        int value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || part.size() > 3 || ec != std::errc() ||
+            end != part.data() + part.size() || value > 255 || (parts == 0 && value != 127))
+            return false;
+        ++parts;
+        if (dot == std::string_view::npos)
+            break;
+        from = dot + 1;
+    }
+    return parts == 4;
 }
 }  // namespace
 
-LevelsDecodingManager::LevelsDecodingManager() = default;
-LevelsDecodingManager::~LevelsDecodingManager() = default;
+LevelsDecodingManager::LevelsDecodingManager()
+    : levelAreLoadedEvent(orrinFramework::util::EventSender::create(this)) {}
 
-std::size_t LevelsDecodingManager::levelCount() const {
-    return _levels.size();
+LevelsDecodingManager::~LevelsDecodingManager() {
+    *_alive = false;
+}
+
+std::int32_t LevelsDecodingManager::levelCountNow() const {
+    if (currentLevelCount)
+        return currentLevelCount();
+    const auto& data = app::Application::instance().data;
+    return data ? data->maxLevelCount() : DEFAULT_LEVEL_COUNT;
+}
+
+// 1. Choosing ------------------------------------------------------------------------------------
+void LevelsDecodingManager::hold(std::shared_ptr<LevelFile> file) {
+    if (file == _held)
+        return;
+    _held = std::move(file);
+    // A record of the file held before may differ from this one's.
+    _last.reset();
+}
+
+bool LevelsDecodingManager::ensurePacked() {
+    if (_packed || _packedTried)
+        return _packed != nullptr;
+    _packedTried = true;
+    const auto path = platform::assets::AssetPaths::applicationDirectory() / PACKED_FILE;
+    std::string error;
+    auto text = readFile(path, error);
+    if (text)
+        _packed = LevelFile::parse(*text, &error);
+    if (!_packed)
+        platform::core::Log::error(TAG, "the packed level file is unusable: " + error);
+    return _packed != nullptr;
 }
 
 void LevelsDecodingManager::createLevelDataFromXML() {
-    if (_loaded)
+    if (_chosen && !DIZeroroRezor::updatedLevelsAvailable())
         return;
-    _loaded = true;
-    const auto path = platform::assets::AssetPaths::applicationDirectory() / PACKED_FILE;
-    auto doc = std::make_unique<pugi::xml_document>();
-    auto result = doc->load_file(path.c_str(), PARSE_OPTIONS);
-    if (!result) {
-        platform::core::Log::error(
-            TAG, "no level file at " + path.string() + ": " + result.description());
+    const auto newer = DIZeroroRezor::getLevelsXML();
+    _chosen = true;
+    if (newer && chooseNewerFile(*newer))
         return;
-    }
-    _doc = std::move(doc);
-    _levels.clear();
-    for (auto level : _doc->document_element().children("level"))
-        _levels.push_back(level);
+    ensurePacked();
+    hold(_packed);
 }
 
-bool LevelsDecodingManager::loadFromText(std::string_view xml) {
-    auto doc = std::make_unique<pugi::xml_document>();
-    if (!doc->load_buffer(xml.data(), xml.size(), PARSE_OPTIONS))
+bool LevelsDecodingManager::chooseNewerFile(std::string_view xml) {
+    std::string error;
+    auto file = LevelFile::parse(xml, &error);
+    if (!file) {
+        platform::core::Log::warning(TAG, "the newer level file is ignored: " + error);
         return false;
-    _loaded = true;
-    _doc = std::move(doc);
-    _levels.clear();
-    _decoded.clear();
-    for (auto level : _doc->document_element().children("level"))
-        _levels.push_back(level);
+    }
+    const auto count = levelCountNow();
+    if (file->kind() != LevelFile::Kind::BuiltIn || !file->holdsLevel(count)) {
+        platform::core::Log::info(TAG, "the newer level file is ignored: it has no level " +
+                                           std::to_string(count));
+        return false;
+    }
+    _newer = std::move(file);
+    hold(_newer);
+    platform::core::Log::info(TAG, "the newer level file is held (" +
+                                       std::to_string(_newer->size()) + " levels)");
     return true;
 }
 
-std::optional<std::size_t> LevelsDecodingManager::findPosition(std::int32_t num) const {
-    if (_levels.empty())
-        return std::nullopt;
-    const auto last = static_cast<std::int64_t>(_levels.size()) - 1;
-    // A dense file in ascending order is hit at once; a few gaps within ten steps.
-    std::int64_t p = std::clamp<std::int64_t>(std::int64_t{num} - 1, 0, last);
-    for (int step = 0; step < SEARCH_STEPS; ++step) {
-        const int here = _levels[static_cast<std::size_t>(p)].attribute("num").as_int();
-        if (here == num)
-            return static_cast<std::size_t>(p);
-        p = std::clamp<std::int64_t>(p + (here < num ? 1 : -1), 0, last);
+bool LevelsDecodingManager::loadFromText(std::string_view xml) {
+    std::string error;
+    auto file = LevelFile::parse(xml, &error);
+    if (!file) {
+        platform::core::Log::error(TAG, "level file refused: " + error);
+        return false;
     }
-    for (std::size_t i = 0; i < _levels.size(); ++i)
-        if (_levels[i].attribute("num").as_int() == num)
-            return i;
-    return std::nullopt;
+    _packed = file;
+    _packedTried = true;
+    _chosen = true;
+    hold(std::move(file));
+    return true;
 }
 
-std::vector<std::vector<std::string>> LevelsDecodingManager::parseMatrix(std::string_view matrix) {
-    std::vector<std::vector<std::string>> rows;
-    std::size_t start = 0;
-    while (start <= matrix.size()) {
-        const auto eol = matrix.find('\n', start);
-        const auto line = matrix.substr(
-            start, eol == std::string_view::npos ? std::string_view::npos : eol - start);
-        start = eol == std::string_view::npos ? matrix.size() + 1 : eol + 1;
-        const auto open = line.find('[');
-        if (open == std::string_view::npos)
-            continue;
-        const auto close = line.find(']', open);
-        const auto inside = line.substr(
-            open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-        std::vector<std::string> row;
-        std::size_t from = 0;
-        while (true) {
-            const auto comma = inside.find(',', from);
-            row.push_back(codeOf(inside.substr(
-                from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
-            if (comma == std::string_view::npos)
-                break;
-            from = comma + 1;
-        }
-        rows.push_back(std::move(row));
+// 2. Decoding ------------------------------------------------------------------------------------
+std::shared_ptr<data::LevelData> LevelsDecodingManager::decodeFromPacked(std::int32_t level,
+                                                                         const std::string& why) {
+    if (!ensurePacked())
+        return nullptr;
+    const auto position = _packed->findPosition(level, levelCountNow());
+    if (!position) {
+        platform::core::Log::error(TAG, "level " + std::to_string(level) +
+                                            " is in no level file" + why);
+        return nullptr;
     }
-    return rows;
+    auto decoded = _packed->decodeBuiltIn(*position);
+    if (!decoded.level) {
+        platform::core::Log::error(TAG, "level " + std::to_string(level) +
+                                            " of the packed file is refused: " + decoded.error);
+        return nullptr;
+    }
+    return decoded.level;
 }
 
 std::shared_ptr<data::LevelData> LevelsDecodingManager::decodeSingleLevelFromXML(
-    std::int32_t levelNum) {
-    auto it = _decoded.find(levelNum);
-    if (it != _decoded.end())
-        return it->second;
-    if (!_loaded)
-        createLevelDataFromXML();
-    auto position = findPosition(levelNum);
-    if (!position)
-        return nullptr;
-    const auto node = _levels[*position];
-    auto level = std::make_shared<data::LevelData>();
-    level->num = node.attribute("num").as_int();
-    level->version = node.attribute("version").as_int();
-    level->treeStarTime = node.attribute("treeStarTime").as_int() * 60;
-    level->tileMatrix = parseMatrix(node.attribute("matrix").as_string());
-    _decoded[levelNum] = level;
-    return level;
+    std::int32_t level) {
+    if (_last && _last->num == level)
+        return _last;
+    if (holdsServerList()) {
+        const auto position = _held->findPosition(level, static_cast<std::int32_t>(_held->size()));
+        if (!position)
+            return nullptr;
+        auto decoded = _held->decodeServer(*position);
+        if (!decoded.level)
+            platform::core::Log::error(TAG, "server level " + std::to_string(level) +
+                                                " is refused: " + decoded.error);
+        return decoded.level;
+    }
+    if (!_held) {
+        ensurePacked();
+        hold(_packed);
+    }
+    std::shared_ptr<data::LevelData> record;
+    const auto count = levelCountNow();
+    if (_held && _held != _packed) {
+        std::string why;
+        if (_held->size() < static_cast<std::size_t>(count)) {
+            why = " (the newer file holds " + std::to_string(_held->size()) + " of " +
+                  std::to_string(count) + " levels)";
+        } else if (const auto position = _held->findPosition(level, count); !position) {
+            why = " (the newer file lacks it)";
+        } else {
+            auto decoded = _held->decodeBuiltIn(*position, true);
+            record = decoded.level;
+            if (!record) {
+                why = " (the newer file's entry is refused: " + decoded.error + ")";
+                platform::core::Log::warning(TAG, "level " + std::to_string(level) +
+                                                      " comes from the packed file" + why);
+            }
+        }
+        if (!record)
+            record = decodeFromPacked(level, why);
+    } else {
+        record = decodeFromPacked(level, "");
+    }
+    if (record)
+        _last = record;
+    return record;
+}
+
+std::int32_t LevelsDecodingManager::getLevelIdentificatorByXMLPosition(
+    std::int32_t position) const {
+    if (!_held || position < 0)
+        return -1;
+    return _held->idAt(static_cast<std::size_t>(position)).value_or(-1);
+}
+
+// 3. Development server --------------------------------------------------------------------------
+bool LevelsDecodingManager::isAcceptableServerUrl(std::string_view url) {
+    if (url.rfind("https://", 0) == 0)
+        return url.size() > 8;
+    if (url.rfind("http://", 0) != 0)
+        return false;
+    auto rest = url.substr(7);
+    const auto end = rest.find_first_of("/?#");
+    auto host = rest.substr(0, end);
+    if (host.empty() || host.find('@') != std::string_view::npos)
+        return false;
+    if (host.front() == '[') {
+        const auto close = host.find(']');
+        host = host.substr(0, close == std::string_view::npos ? host.size() : close + 1);
+    } else if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    return isLoopbackHost(host);
+}
+
+void LevelsDecodingManager::loadLevelsFromDB(std::int32_t levelId, std::int32_t pageNum) {
+    const auto& server = config::BackendSettings::devLevelServerUrl();
+    if (server.empty() || !isAcceptableServerUrl(server)) {
+        if (!server.empty())
+            platform::core::Log::warning(TAG, "the development level server must be https or "
+                                              "loopback: " + server);
+        return;
+    }
+    using platform::net::Url;
+    auto request = platform::net::HttpRequest::of(platform::net::Method::Post,
+                                                  server + DEV_SERVER_PATH);
+    request.param("action", "levels");
+    std::string body;
+    const auto field = [&body](const std::string& name, const std::string& value) {
+        body += (body.empty() ? "" : "&") + Url::encode(name) + "=" + Url::encode(value);
+    };
+    if (levelId == -1) {
+        request.param("type", "getAll");
+        const auto& data = app::Application::instance().data;
+        field("gameId", config::BackendSettings::devLevelServerGameId());
+        field("userId", data ? data->personId : std::string());
+        field("isPrivate", std::to_string(data ? data->isPrivateLevels : 0));
+        field("pageNum", std::to_string(pageNum));
+    } else {
+        request.param("type", "getOne");
+        field("levelId", std::to_string(levelId));
+    }
+    request.body = body;
+    request.header("Content-Type", "application/x-www-form-urlencoded");
+    std::weak_ptr<bool> alive = _alive;
+    platform::net::HttpClient::device()->send(
+        std::move(request), [this, alive](const platform::net::HttpResponse& response) {
+            if (alive.expired() || !response.ok())
+                return;
+            platform::device::Lifecycle::shared().callWhenActive(
+                [this, alive, body = response.body] {
+                    if (!alive.expired())
+                        onServerAnswer(body);
+                });
+        });
+}
+
+void LevelsDecodingManager::onServerAnswer(std::string_view body) {
+    std::string error;
+    auto file = LevelFile::parse(body, &error);
+    if (!file) {
+        platform::core::Log::warning(TAG, "development server answer refused: " + error);
+        return;
+    }
+    if (file->status() == "error")
+        return;
+    if (!file->rootHasChildren()) {
+        levelAreLoadedEvent->dispatch();
+        return;
+    }
+    const auto count = file->count();
+    hold(std::move(file));
+    levelAreLoadedEvent->dispatch(count);
 }
 
 }  // namespace project::managers

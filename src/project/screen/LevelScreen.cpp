@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
@@ -12,6 +13,7 @@
 #include "project/location/GameLocation.h"
 #include "project/location/LevelLayers.h"
 #include "project/preloader/ResourceManager.h"
+#include "project/screen/levelPack/LevelPack.h"
 #include "project/snow/SnowManager.h"
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundAssets.h"
@@ -51,6 +53,8 @@ void LevelScreen::add() {
     GameLocation::createInstance();
     GameLocation::instance()->create();
     listenToLocation(true);
+    if (auto* created = GameLocation::instance(); created && created->levelMissing)
+        onLevelMissing();
     auto* level = GameLocation::instance();
     _snowManager = snow::SnowManager::create(
         level && level->layers ? level->layers->background : content, 20, 5);
@@ -78,6 +82,23 @@ void LevelScreen::listenToLocation(bool listen) {
     hook(level->pauseEvent, &LevelScreen::onPause);
     hook(level->helperTipEvent, &LevelScreen::onHelperTip);
     hook(level->shopEvent, &LevelScreen::onShop);
+}
+
+// A level that no level file gives: say so, then back to the map.
+void LevelScreen::onLevelMissing() {
+    const auto& data = appData();
+    platform::core::Log::error(
+        "LevelScreen", "level " + std::to_string(data ? data->levelNum : 0) +
+                           " has no record in the level files; back to the map");
+    auto message = dialog::Dialog::create<dialog::InfoDialog>("level_num", "level_unavailable");
+    std::weak_ptr<Controller> self = weak_from_this();
+    message->removeEvent->addListener([self] {
+        auto screen = self.lock();
+        if (!screen || screen->isDisposed)
+            return;
+        app().changeScreen(levelPack::LevelPack::create(levelPack::LevelPackInitData::create()));
+    });
+    addDialog(message);
 }
 
 // Pausing ----------------------------------------------------------------------------------------

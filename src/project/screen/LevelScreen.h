@@ -50,6 +50,7 @@ private:
     void onShop(const orrinFramework::util::EventSender::Sender& sender,
                 const orrinFramework::util::EventSender::Argument& argument);
     void listenToLocation(bool listen);
+    void onLevelMissing();
 
     bool _isInfoDialog = false;
 };

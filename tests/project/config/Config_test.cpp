@@ -10,6 +10,7 @@
 
 #include "project/config/BackendSettings.h"
 #include "project/config/GamePlayConfig.h"
+#include "platform/assets/AssetPaths.h"
 #include "project/managers/LevelsDecodingManager.h"
 
 using project::config::BackendSettings;
@@ -89,11 +90,13 @@ TEST(GamePlayConfig, TuningConstants) {
 }
 
 TEST(GamePlayConfig, InitMakesTheLevelDecoder) {
+    platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
     GamePlayConfig c;
     EXPECT_EQ(c.levels, nullptr);
     c.init();
     ASSERT_NE(c.levels, nullptr);
-    EXPECT_TRUE(c.levels->isLoaded());
+    EXPECT_TRUE(c.levels->isLoaded()) << "the packed level file of this build is held";
+    platform::assets::AssetPaths::setApplicationDirectory({});
 }
 
 class BackendSettingsTest : public ::testing::Test {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "orrinFramework/motion/MainJuggler.h"
+#include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
+#include "project/managers/LevelsDecodingManager.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
@@ -165,6 +167,29 @@ TEST_F(LevelScreenTest, LateInfoDialogOnTheDestroyedLevelScreenTouchesNoLevel) {
     EXPECT_TRUE(GameLocation::instance()->isPaused);
     EXPECT_TRUE(level->dialogs.empty());
     EXPECT_TRUE(info->isDisposed);
+}
+
+// A level that the level files do not give: a message, then back to the map.
+class MissingLevel : public screen_test::ScreenFixture {};
+
+TEST_F(MissingLevel, SaysSoAndGoesBackToTheMap) {
+    app().data = std::make_shared<project::data::AppData>();
+    app().data->levelNum = 77;
+    app().gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app().gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    ASSERT_TRUE(app().gameConfig->levels->loadFromText(
+        "<data><level version=\"1\" num=\"1\" treeStarTime=\"60\" matrix=\"[1]\"/></data>"));
+    auto level = LevelScreen::create();
+    screens().changeScreen(level, false);
+    screens().onResourceLoaded();
+    ASSERT_TRUE(GameLocation::instance());
+    EXPECT_TRUE(GameLocation::instance()->levelMissing);
+    ASSERT_EQ(level->dialogs.size(), 1u);
+    ASSERT_TRUE(dynamic_cast<InfoDialog*>(level->dialogs[0].get()));
+    level->dialogs[0]->removeEvent->dispatch();
+    EXPECT_TRUE(screens().gate) << "the change to the map has begun";
+    app().gameConfig.reset();
+    app().data.reset();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "project/buttons/LargeButton.h"
 #include "project/data/AppData.h"
+#include "project/location/GameLocation.h"
 
 namespace project::dialog::pauseDialog {
 
@@ -44,8 +45,10 @@ void TimeSideButton::onHintTouched() {
     data->isTimeRight = !data->isTimeRight;
     defineSide();
     data->write();
-    // The in-level menu's countdown, pause button, booster column and level number, and the
-    // board, move to the new side once the level's interface and board are there to move.
+    // The board follows at once; the in-level menu's countdown, pause button, booster column
+    // and level number move with the menu once it is there to move.
+    if (auto* level = loc())
+        level->alignLayers();
 }
 
 void TimeSideButton::destroy() {

@@ -326,12 +326,17 @@ TEST_F(Decoder, LoadLevelsFromDBPostsTheFormToTheDevelopmentServer) {
     auto d = decoderWithCount(30);
     int loaded = 0;
     d.levelAreLoadedEvent->addListener([&] { ++loaded; });
+    const auto waitFor = [&](int count) {
+        for (int k = 0; k < 1000 && loaded < count; ++k) {
+            http->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    // One after the other, so that the server sees them in this order.
     d.loadLevelsFromDB(-1, 2);
+    waitFor(1);
     d.loadLevelsFromDB(501);
-    for (int k = 0; k < 500 && loaded < 2; ++k) {
-        http->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    waitFor(2);
     EXPECT_EQ(loaded, 2);
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);

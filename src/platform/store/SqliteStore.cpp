@@ -96,10 +96,12 @@ int SqliteStore::connect(std::string& reason) {
         reason = error;
         return sqlite3_extended_errcode(_db);
     };
-    // WAL with FULL syncs every commit; a process kill cannot tear a committed transaction.
+    // WAL with FULL syncs every commit; neither a process kill nor a power cut loses a
+    // committed transaction.
     if ((rc = step("PRAGMA journal_mode=WAL")) != SQLITE_OK)
         return rc;
-    if ((rc = step("PRAGMA synchronous=FULL")) != SQLITE_OK)
+    if ((rc = step(_options.sync == Sync::Full ? "PRAGMA synchronous=FULL"
+                                               : "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return rc;
 
     sqlite3_stmt* check = nullptr;

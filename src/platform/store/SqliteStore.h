@@ -18,12 +18,18 @@ namespace platform::store {
 
 class SqliteStore final : public Store {
 public:
+    // How much each commit waits for the disk. Full syncs the write-ahead log at every commit,
+    // so a flush that returned success survives a power cut; Normal syncs only at checkpoints
+    // and may lose recent flushes when the power goes (kept to measure that difference).
+    enum class Sync { Full, Normal };
+
     struct Options {
         std::filesystem::path folder;
         std::string fileName = "save.sqlite";
         // SQLite VFS to open the file with; empty for SQLite's default. Tests name a
         // fault-injecting one.
         std::string vfs = {};
+        Sync sync = Sync::Full;
     };
 
     static std::shared_ptr<SqliteStore> create(Options options);

@@ -11,6 +11,7 @@
 #include "platform/assets/DecodeWorker.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/UncaughtErrors.h"
@@ -158,15 +159,18 @@ void AssetManager::decodeOnWorker(Result& r) {
             r.bytes.clear();
             r.bytes.shrink_to_fit();
             return;
-        case FileKind::Object:
-            try {
-                r.object = std::make_shared<nlohmann::json>(
-                    nlohmann::json::parse(r.bytes.begin(), r.bytes.end()));
-            } catch (const nlohmann::json::exception& e) {
-                r.error = std::string("not valid JSON (") + e.what() + ")";
-            }
+        case FileKind::Object: {
+            std::string why;
+            auto value = core::BoundedJson::parse(
+                std::string_view(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size()),
+                why);
+            if (value)
+                r.object = std::make_shared<nlohmann::json>(std::move(*value));
+            else
+                r.error = "not valid JSON (" + why + ")";
             r.bytes.clear();
             return;
+        }
         case FileKind::Xml: {
             auto doc = std::make_shared<pugi::xml_document>();
             pugi::xml_parse_result pr = doc->load_buffer(r.bytes.data(), r.bytes.size());

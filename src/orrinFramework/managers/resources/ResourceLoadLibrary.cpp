@@ -1,5 +1,6 @@
 #include "orrinFramework/managers/resources/ResourceLoadLibrary.h"
 
+#include "platform/core/BoundedJson.h"
 #include "zentrope/mold/Require.h"
 #include "zentrope/mold/ZentropeError.h"
 
@@ -15,7 +16,8 @@ const nlohmann::json* optionalList(const nlohmann::json& o, const char* key) {
     if (it == o.end() || it->is_null())
         return nullptr;
     if (!it->is_array())
-        throw ZentropeError(std::string("Field '") + key + "' is not a list in " + o.dump());
+        throw ZentropeError(std::string("Field '") + key + "' is not a list in " +
+                            platform::core::BoundedJson::excerpt(o));
     return &*it;
 }
 
@@ -38,7 +40,8 @@ ServerLibraryLoaderData ServerLibraryLoaderData::fromJSON(const nlohmann::json& 
 
 ResourceLoadLibrary ResourceLoadLibrary::fromJSON(const nlohmann::json& o) {
     if (!o.is_object())
-        throw ZentropeError("A resource descriptor is an object, not " + o.dump());
+        throw ZentropeError("A resource descriptor is an object, not " +
+                            platform::core::BoundedJson::excerpt(o));
     ResourceLoadLibrary r;
     r.atlasPath = read::optText(o, "atlasPath");
     r.screenName = read::optText(o, "screenName");
@@ -48,7 +51,7 @@ ResourceLoadLibrary ResourceLoadLibrary::fromJSON(const nlohmann::json& o) {
         for (const auto& item : *list) {
             if (!item.is_string())
                 throw ZentropeError("Field 'otherResources' holds a value that is not a text in " +
-                                    o.dump());
+                                    platform::core::BoundedJson::excerpt(o));
             r.otherResources->push_back(item.get<std::string>());
         }
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "orrinFramework/util/TimeUtils.h"
+#include "platform/core/BoundedJson.h"
 #include "project/util/objectMapper/DateMapperHandler.h"
 #include "project/util/objectMapper/ObjectMapperSimpleTypes.h"
 #include "project/util/objectMapper/SimpleObjectMapperHandler.h"
@@ -40,7 +41,7 @@ Date ObjectMapper::parseDate(const nlohmann::json& v) {
     }
     if (auto ms = orrinFramework::util::TimeUtils::parseObjectToDate(v))
         return Date{*ms};
-    throw std::invalid_argument("not a date: " + v.dump());
+    throw std::invalid_argument("not a date: " + platform::core::BoundedJson::excerpt(v));
 }
 
 void ModelInstance::set(const std::string& propertyName, const std::any& value) const {

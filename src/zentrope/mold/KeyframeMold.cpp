@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/BoundedJson.h"
 #include "zentrope/mold/Require.h"
 #include "zentrope/mold/ZentropeError.h"
 
@@ -67,7 +68,10 @@ KeyframeMold KeyframeMold::fromJSON(const nlohmann::json& o, double mult) {
     if (k.tintColor && *k.tintColor != NO_TINT) {
         auto parsed = parseTintColor(*k.tintColor);
         if (!parsed)
-            throw ZentropeError("Invalid tint colour '" + *k.tintColor + "' in " + o.dump());
+            throw ZentropeError(
+                "Invalid tint colour '" +
+                platform::core::BoundedJson::excerpt(std::string_view(*k.tintColor)) + "' in " +
+                platform::core::BoundedJson::excerpt(o));
         if (*parsed != 0xFFFFFF)
             k.tint = parsed;
     }

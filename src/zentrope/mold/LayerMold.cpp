@@ -1,7 +1,6 @@
 #include "zentrope/mold/LayerMold.h"
 
-#include <limits>
-
+#include "platform/core/BoundedJson.h"
 #include "zentrope/mold/Require.h"
 #include "zentrope/mold/ZentropeError.h"
 
@@ -16,8 +15,8 @@ LayerMold LayerMold::fromJSON(const nlohmann::json& o, double mult) {
     std::int64_t expected = 0;
     for (const auto& k : list) {
         auto kf = KeyframeMold::fromJSON(k, mult);
-        std::string at =
-            "Orrin: keyframe at frame " + std::to_string(kf.index) + " of layer '" + l.name + "'";
+        std::string at = "Orrin: keyframe at frame " + std::to_string(kf.index) + " of layer '" +
+                         platform::core::BoundedJson::excerpt(std::string_view(l.name)) + "'";
         if (kf.duration < 1)
             throw ZentropeError(at + " lasts " + std::to_string(kf.duration) + " frames");
         if (l.keyframes.empty() && kf.index < 0)
@@ -25,8 +24,8 @@ LayerMold LayerMold::fromJSON(const nlohmann::json& o, double mult) {
         if (!l.keyframes.empty() && kf.index != expected)
             throw ZentropeError(at + " should begin at frame " + std::to_string(expected));
         expected = static_cast<std::int64_t>(kf.index) + kf.duration;
-        if (expected > std::numeric_limits<std::int32_t>::max())
-            throw ZentropeError(at + " ends beyond the last possible frame");
+        if (expected > MAX_FRAMES)
+            throw ZentropeError(at + " ends beyond frame " + std::to_string(MAX_FRAMES));
         l.keyframes.push_back(std::move(kf));
     }
     return l;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "orrinFramework/util/DynamicValue.h"
+#include "platform/core/BoundedJson.h"
 #include "zentrope/mold/ZentropeError.h"
 
 namespace zentrope::mold {
@@ -13,7 +14,7 @@ namespace {
 [[noreturn]] void wrongShape(const nlohmann::json& o, std::string_view field,
                              std::string_view what) {
     throw ZentropeError("Field '" + std::string(field) + "' " + std::string(what) + " in " +
-                        o.dump());
+                        platform::core::BoundedJson::excerpt(o));
 }
 
 const nlohmann::json* find(const nlohmann::json& o, std::string_view field) {
@@ -37,7 +38,8 @@ double asNumber(const nlohmann::json& o, std::string_view field, const nlohmann:
 const nlohmann::json& require(const nlohmann::json& o, std::string_view field) {
     if (const auto* v = find(o, field))
         return *v;
-    throw ZentropeError("Required field '" + std::string(field) + "' not present in " + o.dump());
+    throw ZentropeError("Required field '" + std::string(field) + "' not present in " +
+                        platform::core::BoundedJson::excerpt(o));
 }
 
 namespace read {

@@ -15,7 +15,7 @@ namespace zentrope::mold {
 
 // 1. The value of `field` in `o`; a key present with null passes and gives null. Fails with
 // "Required field '<field>' not present in <o as JSON>" when the key is absent (or `o` is not
-// an object).
+// an object). Every error quotes the object as a short excerpt, never whole.
 const nlohmann::json& require(const nlohmann::json& o, std::string_view field);
 
 // 2. Typed readers. `read*` take a required field, `opt*` an optional one (absent or null

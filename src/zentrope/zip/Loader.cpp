@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/PictureDecoder.h"
+#include "platform/core/BoundedJson.h"
 #include "platform/core/MainThread.h"
 #include "platform/display/Texture.h"
 #include "zentrope/display/CreatorFactory.h"
@@ -78,9 +79,12 @@ void Loader::onEntry(const std::string& name, std::vector<std::uint8_t> bytes) {
         nlohmann::json parsed;
         const nlohmann::json* document = _settings.libraryJson.get();
         if (!document) {
-            parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-            if (parsed.is_discarded())
-                throw ZentropeError("library.json in the zip is not valid JSON");
+            std::string why;
+            auto value = ::platform::core::BoundedJson::parse(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why);
+            if (!value)
+                throw ZentropeError("library.json in the zip is not valid JSON: " + why);
+            parsed = std::move(*value);
             document = &parsed;
         }
         _mold = std::make_shared<mold::LibraryMold>(mold::LibraryMold::fromJSON(*document));

@@ -2,6 +2,7 @@
 // faults of a document.
 #include <gtest/gtest.h>
 
+#include "platform/core/BoundedJson.h"
 #include "zentrope/LibraryFixture.h"
 #include "zentrope/mold/AtlasMold.h"
 #include "zentrope/mold/Files.h"
@@ -240,8 +241,8 @@ TEST_P(MissingField, FailsTheWholeBuildWithTheFieldNamed) {
     json doc = validDocument();
     json::json_pointer at(c.pointer);
     doc[at].erase(c.field);
-    std::string expected =
-        "Required field '" + std::string(c.field) + "' not present in " + doc[at].dump();
+    std::string expected = "Required field '" + std::string(c.field) + "' not present in " +
+                           platform::core::BoundedJson::excerpt(doc[at]);
     bool handedOut = false;
     EXPECT_EQ(errorOf([&] {
                   zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, whiteAtlas(), 1,
@@ -328,7 +329,52 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "image without region",
             [](json& d) { d["textureGroups"][0]["atlases"][0]["textures"][0]["symbol"] = "zz"; },
-            "zz no have texture"}),
+            "zz no have texture"},
+        FaultCase{"duration of two billion frames",
+                  [](json& d) {
+                      d["movies"][0]["layers"][0]["keyframes"][1]["duration"] = 2'000'000'000;
+                  },
+                  "Orrin: keyframe at frame 2 of layer 'l1' ends beyond frame 36000"},
+        FaultCase{"movie showing itself",
+                  [](json& d) { d["movies"][0]["layers"][0]["keyframes"][1]["ref"] = "m"; },
+                  "Symbol 'm' shows itself: m > m"},
+        FaultCase{
+            "cycle of three movies",
+            [](json& d) {
+                d["movies"].push_back(movie("n", {layer("x", {keyframe(0, 1, {{"ref", "o"}})})}));
+                d["movies"].push_back(movie("o", {layer("x", {keyframe(0, 1, {{"ref", "m"}})})}));
+                d["movies"][0]["layers"][0]["keyframes"][1]["ref"] = "n";
+            },
+            "Symbol 'm' shows itself: m > n > o > m"},
+        FaultCase{"static movie in a cycle",
+                  [](json& d) {
+                      d["movies"].push_back(movie("s",
+                                                  {layer("x", {keyframe(0, 1, {{"ref", "s"}})})},
+                                                  {{"isStaticMovie", true}}));
+                  },
+                  "Symbol 's' shows itself: s > s"},
+        FaultCase{
+            "symbols nested seventeen deep",
+            [](json& d) {
+                for (int i = 0; i < 17; ++i)
+                    d["movies"].push_back(movie(
+                        "d" + std::to_string(i),
+                        {layer("x", {keyframe(0, 1, {{"ref", "d" + std::to_string(i + 1)}})})}));
+            },
+            "Symbol 'd0' nests symbols deeper than 16 levels"},
+        FaultCase{"movies of too many frames in all",
+                  [](json& d) {
+                      for (int i = 0; i < 28; ++i)
+                          d["movies"].push_back(movie("long" + std::to_string(i),
+                                                      {layer("x", {keyframe(0, 36000)})}));
+                  },
+                  "The library's movies have more than 1000000 frames in all"},
+        FaultCase{"long names are cut in messages",
+                  [](json& d) {
+                      d["movies"][0]["layers"][0]["name"] = std::string(5000, 'n');
+                      d["movies"][0]["layers"][0]["keyframes"][1]["duration"] = 0;
+                  },
+                  "Orrin: keyframe at frame 2 of layer 'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"}),
     [](const testing::TestParamInfo<FaultCase>& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -348,4 +394,71 @@ TEST(Files, NameHelpers) {
     EXPECT_EQ(Files::stripPath("a\\b", "\\"), "b");
     EXPECT_EQ(Files::stripPath("c.png"), "c.png");
     EXPECT_EQ(Files::stripPathAndDotSuffix("x/y/z@2x.png"), "z@2x");
+}
+
+// 26 movies, each with two layers showing the next: making the first would create 2^26
+// objects. The document is refused when it is read, naming the first symbol over the cap.
+TEST(LibraryMold, ASymbolThatWouldCreateTooManyObjectsIsRefused) {
+    std::vector<json> movies;
+    for (int i = 0; i < 26; ++i) {
+        json shown = {{"ref", i == 25 ? std::string("a") : "m" + std::to_string(i + 1)}};
+        movies.push_back(movie("m" + std::to_string(i), {layer("x", {keyframe(0, 1, shown)}),
+                                                         layer("y", {keyframe(0, 1, shown)})}));
+    }
+    const std::string message = errorOf([&] { build(document(movies)); });
+    EXPECT_EQ(message.rfind("Symbol 'm", 0), 0u) << message;
+
+    // Within the nesting limit, three layers each: 1 + 3 + ... + 3^9 objects.
+    std::vector<json> wide;
+    for (int i = 0; i < 10; ++i) {
+        json shown = {{"ref", i == 9 ? std::string("a") : "w" + std::to_string(i + 1)}};
+        wide.push_back(movie("w" + std::to_string(i), {layer("x", {keyframe(0, 1, shown)}),
+                                                       layer("y", {keyframe(0, 1, shown)}),
+                                                       layer("z", {keyframe(0, 1, shown)})}));
+    }
+    EXPECT_EQ(errorOf([&] { build(document(wide)); }),
+              "Symbol 'w1' would create more than 10000 objects");
+
+    // Twelve levels of doubling (8191 objects) stay within the cap and build.
+    movies.erase(movies.begin(), movies.begin() + 14);
+    auto lib = build(document(movies));
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(LibraryMold::fromJSON(document(movies)).objectsCreatedBy("m14"), 8191u);
+    EXPECT_TRUE(lib->createDisplayObject("m14"));
+}
+
+// The counting follows what the display classes make: a movie, its empty layers, the symbols
+// its key frames show (a repeated one once), a flipbook's first layer only.
+TEST(LibraryMold, ObjectsCountedAsTheDisplayClassesMakeThem) {
+    json doc = document({
+        movie("plain",
+              {layer("empty", {keyframe(0, 2)}),
+               layer("shows", {keyframe(0, 1, {{"ref", "a"}}), keyframe(1, 1, {{"ref", "a"}}),
+                               keyframe(2, 1), keyframe(3, 1, {{"ref", "b"}})})}),
+        movie("outer",
+              {layer("x", {keyframe(0, 1, {{"ref", "plain"}}), keyframe(1, 1, {{"ref", "plain"}})}),
+               layer("y", {keyframe(0, 1, {{"ref", "plain"}})})}),
+        movie("flip",
+              {{{"name", "f"},
+                {"flipbook", true},
+                {"keyframes", {keyframe(0, 1, {{"ref", "a"}}), keyframe(1, 1, {{"ref", "b"}})}}},
+               layer("ignored", {keyframe(0, 1, {{"ref", "outer"}})})}),
+    });
+    auto mold = LibraryMold::fromJSON(doc);
+    EXPECT_EQ(mold.objectsCreatedBy("plain"), 1u + 1 + 3);
+    EXPECT_EQ(mold.objectsCreatedBy("outer"), 1u + 2 * 5);
+    EXPECT_EQ(mold.objectsCreatedBy("flip"), 1u + 2);
+    EXPECT_EQ(mold.objectsCreatedBy("a"), 1u);
+}
+
+// An error quotes a short excerpt of the faulty object, however large or deep it is.
+TEST(LibraryMold, ErrorsQuoteOnlyAShortExcerpt) {
+    json deep = json::array();
+    for (int i = 0; i < 200'000; ++i)
+        deep = json::array({std::move(deep)});
+    json doc = validDocument();
+    doc["movies"][0]["layers"][0]["keyframes"][0]["loc"] = std::move(deep);
+    const std::string message = errorOf([&] { build(doc); });
+    EXPECT_EQ(message.rfind("Field 'loc' is not a list of 2 numbers in {", 0), 0u) << message;
+    EXPECT_LT(message.size(), 200u) << message;
 }

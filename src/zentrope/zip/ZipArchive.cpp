@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "zentrope/mold/ZentropeError.h"
 
 namespace zentrope::zip {
@@ -36,6 +38,12 @@ struct FileGuard {
 
 ZipArchive::ZipArchive(std::vector<std::uint8_t> bytes)
     : _bytes(std::move(bytes)), _handle(std::make_unique<Handle>()) {
+    auto refuse = [](const std::string& why) {
+        return ZentropeError("Zip archive could not be read: " + why);
+    };
+    if (_bytes.size() > MAX_ARCHIVE_BYTES)
+        throw refuse("it is " + std::to_string(_bytes.size()) + " bytes, more than the limit of " +
+                     std::to_string(MAX_ARCHIVE_BYTES));
     zip_error_t error;
     zip_error_init(&error);
     // The buffer stays ours: the source neither copies nor frees it.
@@ -43,18 +51,35 @@ ZipArchive::ZipArchive(std::vector<std::uint8_t> bytes)
     if (!source) {
         std::string why = describe(&error);
         zip_error_fini(&error);
-        throw ZentropeError("Zip archive could not be read: " + why);
+        throw refuse(why);
     }
     _handle->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!_handle->archive) {
         zip_source_free(source);
         std::string why = describe(&error);
         zip_error_fini(&error);
-        throw ZentropeError("Zip archive could not be read: " + why);
+        throw refuse(why);
     }
     zip_error_fini(&error);
     zip_int64_t n = zip_get_num_entries(_handle->archive, 0);
     _count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (_count > MAX_ENTRIES)
+        throw refuse("it has " + std::to_string(_count) + " entries, more than the limit of " +
+                     std::to_string(MAX_ENTRIES));
+    std::uint64_t claimed = 0;
+    for (std::size_t i = 0; i < _count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(_handle->archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;  // reading the entry reports it
+        if (st.size > MAX_ENTRY_BYTES)
+            throw refuse("entry " + std::to_string(i) + " claims " + std::to_string(st.size) +
+                         " bytes, more than the limit of " + std::to_string(MAX_ENTRY_BYTES));
+        claimed += st.size;
+        if (claimed > MAX_TOTAL_BYTES)
+            throw refuse("its entries claim more than " + std::to_string(MAX_TOTAL_BYTES) +
+                         " bytes in all");
+    }
 }
 
 ZipArchive::~ZipArchive() = default;
@@ -72,24 +97,32 @@ ZipArchive::Entry ZipArchive::read(std::size_t index) const {
     entry.name = st.name ? st.name : "";
     if (!(st.valid & ZIP_STAT_SIZE))
         throw fail("no size");
+    if (st.size > MAX_ENTRY_BYTES)
+        throw fail("it claims more than " + std::to_string(MAX_ENTRY_BYTES) + " bytes");
     FileGuard file{zip_fopen_index(_handle->archive, i, 0)};
     if (!file.file)
         throw fail(describe(zip_get_error(_handle->archive)));
-    entry.bytes.resize(static_cast<std::size_t>(st.size));
-    std::size_t done = 0;
-    while (done < entry.bytes.size()) {
-        zip_int64_t got =
-            zip_fread(file.file, entry.bytes.data() + done, entry.bytes.size() - done);
+    // In pieces: the claimed size is an upper bound, not a promise of data.
+    constexpr std::size_t PIECE = 256 * 1024;
+    const auto size = static_cast<std::size_t>(st.size);
+    while (entry.bytes.size() < size) {
+        const std::size_t done = entry.bytes.size();
+        const std::size_t want = std::min(PIECE, size - done);
+        entry.bytes.resize(done + want);
+        zip_int64_t got = zip_fread(file.file, entry.bytes.data() + done, want);
         if (got < 0)
             throw fail(describe(zip_file_get_error(file.file)));
         if (got == 0)
             throw fail("the entry ends early");
-        done += static_cast<std::size_t>(got);
+        entry.bytes.resize(done + static_cast<std::size_t>(got));
     }
     // A short stream or a bad checksum shows at the end of the entry.
     std::uint8_t extra;
-    if (zip_fread(file.file, &extra, 1) < 0)
+    const zip_int64_t more = zip_fread(file.file, &extra, 1);
+    if (more < 0)
         throw fail(describe(zip_file_get_error(file.file)));
+    if (more > 0)
+        throw fail("it holds more than the " + std::to_string(size) + " bytes it claims");
     return entry;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -143,6 +145,27 @@ TEST_F(ZipLoaderTest, BadArchivesGiveTheLoadersErrorNeverACrash) {
     flipped[static_cast<std::size_t>(at - stored.begin()) + 5] ^= 0x20;
     Bytes brokenPng = picture();
     brokenPng.resize(40);  // a PNG header and nothing else
+    // A small picture whose header claims 30000 x 30000 pixels (3.6 GB of RGBA).
+    Bytes hugePng = picture(8, 8);
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t side = 30000;
+        for (int b = 0; b < 4; ++b)
+            hugePng[16 + 4 * i + b] = static_cast<std::uint8_t>(side >> (24 - 8 * b));
+    }
+    // An entry whose local and central headers claim 4 GB.
+    Bytes claims4G = zip({{"library.json", bytesOf(libraryDocument().dump())}}, true);
+    auto patchSize = [&](const std::array<std::uint8_t, 4>& signature, std::size_t offset) {
+        auto it = std::search(claims4G.begin(), claims4G.end(), signature.begin(), signature.end());
+        ASSERT_NE(it, claims4G.end());
+        const auto at = static_cast<std::size_t>(it - claims4G.begin()) + offset;
+        for (int b = 0; b < 4; ++b)
+            claims4G[at + static_cast<std::size_t>(b)] = 0xF0;
+    };
+    patchSize({0x50, 0x4B, 0x03, 0x04}, 22);  // local header: uncompressed size
+    patchSize({0x50, 0x4B, 0x01, 0x02}, 24);  // central directory: uncompressed size
+    // A document nesting 70 levels of lists: deeper than a library document may.
+    const std::string deep =
+        "{\"frameRate\":4,\"md5\":" + std::string(70, '[') + std::string(70, ']') + "}";
 
     struct Case {
         const char* name;
@@ -172,6 +195,21 @@ TEST_F(ZipLoaderTest, BadArchivesGiveTheLoadersErrorNeverACrash) {
         {"wrong version",
          zip({{"version", bytesOf("3")}, {"library.json", bytesOf(libraryDocument().dump())}}),
          "Zip is version 3 but the code needs 2"},
+        {"picture claiming 30000 x 30000 pixels",
+         zip({{"library.json", bytesOf(libraryDocument().dump())}, {"atlas.png", hugePng}}),
+         "Atlas 'atlas.png' is not a picture: the picture claims 30000x30000 pixels"},
+        {"entry claiming 4 GB", claims4G, "Zip archive could not be read: entry 0 claims "},
+        {"document nesting too deep", zip({{"library.json", bytesOf(deep)}}),
+         "library.json in the zip is not valid JSON: values nest deeper than 64 levels"},
+        {"movie showing itself",
+         zip({{"library.json",
+               bytesOf(zentrope_test::document(
+                           {zentrope_test::movie(
+                               "anim", {zentrope_test::layer("l", {zentrope_test::keyframe(
+                                                                      0, 4, {{"ref", "anim"}})})})})
+                           .dump())},
+              {"atlas.png", picture()}}),
+         "Symbol 'anim' shows itself: anim > anim"},
     };
     for (const auto& c : cases) {
         auto f = LibraryLoader::loadBytes(c.archive, nullptr, 1);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace platform::assets {
@@ -14,7 +15,66 @@ void initImageOnce() {
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
+
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
 }  // namespace
+
+bool PictureDecoder::headerSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                                bool& isPng) {
+    static constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) {
+        // The first chunk is the header: length, "IHDR", width, height.
+        if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+            return false;
+        const std::uint32_t w = bigEndian(bytes, 16, 4), h = bigEndian(bytes, 20, 4);
+        if (w > 0x7fffffff || h > 0x7fffffff)
+            return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        isPng = true;
+        return true;
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    // JPEG: walk the marker segments up to the first frame header (SOFn).
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)  // end of image or scan before any frame
+            return false;
+        const std::uint32_t length = bigEndian(bytes, at + 2, 2);
+        if (length < 2)
+            return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > bytes.size())
+                return false;
+            height = static_cast<int>(bigEndian(bytes, at + 5, 2));
+            width = static_cast<int>(bigEndian(bytes, at + 7, 2));
+            isPng = false;
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
 
 bool PictureDecoder::decode(const std::vector<std::uint8_t>& bytes, DecodedPicture& out,
                             std::string& error) {
@@ -23,14 +83,40 @@ bool PictureDecoder::decode(const std::vector<std::uint8_t>& bytes, DecodedPictu
         error = "empty file";
         return false;
     }
+    int width = 0, height = 0;
+    bool isPng = false;
+    if (!headerSize(bytes, width, height, isPng)) {
+        error = "not a PNG or JPEG picture";
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        error = "the picture has no size";
+        return false;
+    }
+    if (width > MAX_SIDE || height > MAX_SIDE ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MAX_PIXELS) {
+        error = "the picture claims " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels, beyond the limit of " + std::to_string(MAX_SIDE) + " per side and " +
+                std::to_string(MAX_PIXELS) + " in all";
+        return false;
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "the file is too large";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, isPng ? "PNG" : "JPG");
     if (!loaded) {
         error = std::string("not a readable picture (") + IMG_GetError() + ")";
+        return false;
+    }
+    if (loaded->w != width || loaded->h != height) {
+        SDL_FreeSurface(loaded);
+        error = "the picture's pixels do not match its header";
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

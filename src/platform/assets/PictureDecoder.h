@@ -16,9 +16,19 @@ struct DecodedPicture {
 class PictureDecoder {
 public:
     PictureDecoder() = delete;
-    // False with `error` set when the bytes are not a picture SDL2_image can read.
+    // Limits, checked on the picture's header before anything is decoded: a side of at most
+    // MAX_SIDE pixels and at most MAX_PIXELS in all (64 MB of RGBA).
+    static constexpr int MAX_SIDE = 8192;
+    static constexpr std::uint64_t MAX_PIXELS = 4096ull * 4096ull;
+
+    // False with `error` set when the bytes are not a PNG or JPEG picture SDL2_image can read,
+    // or when the header claims a size beyond the limits.
     static bool decode(const std::vector<std::uint8_t>& bytes, DecodedPicture& out,
                        std::string& error);
+    // The size a PNG or JPEG header claims, or false when the bytes are neither (or the header
+    // is cut short). `isPng` tells the two apart.
+    static bool headerSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                           bool& isPng);
     // Writes RGBA pixels as a PNG file (fixtures, screenshots). False with `error` on failure.
     static bool writePng(const std::string& path, int width, int height,
                          const std::vector<std::uint8_t>& rgba, std::string& error);

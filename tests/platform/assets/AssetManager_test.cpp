@@ -161,7 +161,7 @@ TEST_F(AssetManagerTest, BrokenAndMissingFilesAreReportedByNameWhileTheRestLoads
         return false;
     };
     EXPECT_EQ(o.errors.size(), 6u);
-    EXPECT_TRUE(has("broken.png", "not a readable picture"));
+    EXPECT_TRUE(has("broken.png", "not a PNG or JPEG picture"));
     EXPECT_TRUE(has("bad.xml", "not valid XML"));
     EXPECT_TRUE(has("bad.json", "not valid JSON"));
     EXPECT_TRUE(has("orphan.xml", "texture atlas 'nowhere' has no picture"));
@@ -182,8 +182,8 @@ TEST_F(AssetManagerTest, CallbacksComeOnlyFromTheMainThreadDrain) {
                  [&](const AssetLoadError&) { threads.push_back(std::this_thread::get_id()); },
                  [&](double) { threads.push_back(std::this_thread::get_id()); });
     EXPECT_TRUE(m->isLoading());
+    // Once the worker is idle every callback it could cause is queued for the main thread.
     DecodeWorker::shared().waitIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(threads.empty()) << "nothing before the drain";
     ASSERT_TRUE(fx::pumpUntil([&] { return completes == 1; }));
     EXPECT_FALSE(m->isLoading());

@@ -31,8 +31,16 @@ struct BitmapChar {
 
 class BitmapFont {
 public:
-    // Fails with std::runtime_error naming `sourceName` when the XML is broken or lacks the
-    // <font>, <info> or <common> parts.
+    // Limits of a font file: its size in bytes, its chars and kernings, and the drawn size
+    // (fonts are drawn at tens of pixels; a text field shrinks its text one point at a time).
+    static constexpr std::size_t MAX_DOCUMENT_BYTES = 4 * 1024 * 1024;
+    static constexpr std::size_t MAX_CHARS = 65536;
+    static constexpr std::size_t MAX_KERNINGS = 262144;
+    static constexpr double MAX_SIZE = 1024;
+
+    // Fails with std::runtime_error naming `sourceName` when the XML is broken, lacks the
+    // <font>, <info> or <common> parts, holds a number that is not finite ("nan"), a char code
+    // outside Unicode, a size above MAX_SIZE, or more than the limits allow.
     static std::shared_ptr<BitmapFont> fromXml(std::shared_ptr<Texture> texture,
                                                std::string_view xml, double glyphScale = 1.0,
                                                std::string sourceName = "font");

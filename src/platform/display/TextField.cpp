@@ -250,6 +250,10 @@ Layout arrange(const std::vector<Glyph>& glyphs, const TextFormat& f, double lin
 
 }  // namespace
 
+namespace {
+constexpr double SHRINK_STEP_LIMIT = 4096;
+}  // namespace
+
 void TextField::recompose() const {
     if (!_dirty)
         return;
@@ -269,6 +273,8 @@ void TextField::recompose() const {
     std::u32string codePoints = decodeUtf8(_text);
 
     double size = _format.size > 0 ? _format.size : (font ? font->size() : 12.0);
+    if (!std::isfinite(size))
+        size = 12.0;
     Layout layout;
     double lineHeight = 0;
     for (;;) {
@@ -294,7 +300,9 @@ void TextField::recompose() const {
                     (growH || layout.height <= _boxHeight + 1e-9);
         if (!_options.autoScale || growW || growH || fits || size <= 1.0)
             break;
-        size -= 1.0;
+        // One point at a time is what the shrinking looks like at text sizes; far above them a
+        // step of 1 would take forever (and changes nothing once the size is beyond 2^53).
+        size = size > SHRINK_STEP_LIMIT ? std::max(SHRINK_STEP_LIMIT, size / 2) : size - 1.0;
     }
     _renderedSize = size;
     _numLines = static_cast<int>(layout.lines.size());

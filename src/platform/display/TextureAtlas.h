@@ -4,9 +4,11 @@
 //     <SubTexture name="btn" x="0" y="0" width="10" height="10"
 //                 [frameX="-2" frameY="-1" frameWidth="14" frameHeight="12"]/>
 //   </TextureAtlas>
-// A broken document fails with std::runtime_error naming the source; a missing region is
-// answered with null. getTexture gives a fresh region each call, so disposing one leaves the
-// atlas and every other region usable.
+// A broken document fails with std::runtime_error naming the source: not XML, a SubTexture
+// without a name or one of x, y, width, height, a number that is not finite ("nan"), a
+// negative size, a region outside the picture, more than MAX_REGIONS regions or more than
+// MAX_DOCUMENT_BYTES of text. A missing region is answered with null. getTexture gives a fresh
+// region each call, so disposing one leaves the atlas and every other region usable.
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,9 @@ namespace platform::display {
 
 class TextureAtlas {
 public:
+    static constexpr std::size_t MAX_REGIONS = 65536;
+    static constexpr std::size_t MAX_DOCUMENT_BYTES = 16 * 1024 * 1024;
+
     // `sourceName` (usually the XML file's path) names the document in errors.
     TextureAtlas(std::shared_ptr<Texture> texture, std::string_view xml = {},
                  std::string sourceName = "atlas");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/display/Display.h"
+#include "support/common/MissingAsset.h"
 #include "support/display/TestFonts.h"
 
 using namespace platform::display;
@@ -53,6 +56,56 @@ TEST(BitmapFont, BrokenXmlNamesTheFile) {
     }
     EXPECT_THROW(BitmapFont::fromXml(sd::solidTexture(4, 4), "<font/>", 1.0, "x"),
                  std::runtime_error);
+}
+
+// Faults of a font file, each an error naming the file.
+TEST(BitmapFont, FaultsOfTheFileAreErrors) {
+    auto fontWith = [](const std::string& info, const std::string& chars) {
+        return "<font><info face=\"f\" " + info +
+               "/><common lineHeight=\"20\" base=\"16\"/><chars>" + chars + "</chars></font>";
+    };
+    const std::string glyph = R"(<char id="65" x="0" y="0" width="4" height="4" xadvance="5"/>)";
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"size nan", fontWith(R"(size="nan")", glyph),
+         "<info> has a 'size' that is not a finite number"},
+        {"size 1e17", fontWith(R"(size="1e17")", glyph), "has a size above 1024"},
+        {"size inf", fontWith(R"(size="inf")", glyph), "not a finite number"},
+        {"char id -1", fontWith(R"(size="20")", R"(<char id="-1"/>)"),
+         "'id' that is not a character code"},
+        {"char id beyond Unicode", fontWith(R"(size="20")", R"(<char id="1114112"/>)"),
+         "'id' that is not a character code"},
+        {"char width nan", fontWith(R"(size="20")", R"(<char id="65" width="nan" height="4"/>)"),
+         "<char> has a 'width' that is not a finite number"},
+        {"line height out of range",
+         "<font><info size=\"20\"/><common lineHeight=\"1e12\"/></font>", "line height or base"},
+    };
+    for (const auto& c : cases) {
+        try {
+            BitmapFont::fromXml(sd::solidTexture(64, 64), c.xml, 1.0, "bad.fnt");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const std::runtime_error& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("bad.fnt"), std::string::npos) << c.name << ": " << msg;
+            EXPECT_NE(msg.find(c.fragment), std::string::npos) << c.name << ": " << msg;
+        }
+    }
+}
+
+// Shrinking to fit ends whatever size it starts from, and the text then fits the box.
+TEST_F(TextTest, AutoScaleEndsFromAnySize) {
+    TextOptions o;
+    o.autoScale = true;
+    for (double size : {1e17, 1e300, 5000.0, std::numeric_limits<double>::quiet_NaN()}) {
+        TextField tf(60, 30, "AB CD", format(HAlign::Left, VAlign::Top, size), o);
+        const Rectangle bounds = tf.textBounds();
+        EXPECT_LE(bounds.width, 60 + 1e-9) << size;
+        EXPECT_LE(bounds.height, 30 + 1e-9) << size;
+    }
 }
 
 struct AlignCase {
@@ -146,7 +199,7 @@ TEST_F(TextTest, WidthWriteSetsTheBoxAndColourTints) {
 
 TEST_F(TextTest, MissingLetterFallsBackToTheDeviceFont) {
     if (!std::filesystem::exists(std::string(DeviceFont::DEFAULT_PATH)) || !TextField::deviceFont())
-        GTEST_SKIP() << "DejaVu Sans is not installed";
+        GF_MISSING_ASSET("DejaVu Sans is not installed");
     TextField tf(300, 50, "AQ", format());
     tf.recompose();
     ASSERT_EQ(tf.numChildren(), 2);  // glyphs of the bitmap font, then those of "_sans"
@@ -167,7 +220,7 @@ TEST_F(TextTest, MissingLetterFallsBackToTheDeviceFont) {
 
 TEST_F(TextTest, UnknownFontUsesTheDeviceFont) {
     if (!TextField::deviceFont())
-        GTEST_SKIP() << "DejaVu Sans is not installed";
+        GF_MISSING_ASSET("DejaVu Sans is not installed");
     TextField tf(300, 60, "Hi", TextFormat("NoSuchFont", 30, 0, HAlign::Left, VAlign::Top));
     EXPECT_GT(tf.textBounds().width, 10);
     EXPECT_LT(tf.textBounds().height, 40);

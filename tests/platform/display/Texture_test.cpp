@@ -62,7 +62,40 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"<TextureAtlas><SubTexture name=\"a\"", "not valid XML"},
         BrokenCase{"<Other/>", "no <TextureAtlas>"},
         BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"1\"/></TextureAtlas>", "lacks 'y'"},
-        BrokenCase{"<TextureAtlas><SubTexture x=\"1\"/></TextureAtlas>", "without a name"}));
+        BrokenCase{"<TextureAtlas><SubTexture x=\"1\"/></TextureAtlas>", "without a name"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"nan\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "SubTexture 'a' has a 'width' that is not a finite number"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"inf\" y=\"0\" width=\"1\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "has a 'x' that is not a finite number"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"2px\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "has a 'width' that is not a finite number"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"1\" "
+                   "height=\"1\" frameWidth=\"nan\"/></TextureAtlas>",
+                   "has a 'frameWidth' that is not a finite number"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"-1\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "has a negative size"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"2\" y=\"0\" width=\"4\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "SubTexture 'a' lies outside its picture"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"-1\" y=\"0\" width=\"1\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "lies outside its picture"},
+        BrokenCase{"<TextureAtlas><SubTexture name=\"a\" x=\"0\" y=\"1e300\" width=\"1\" "
+                   "height=\"1\"/></TextureAtlas>",
+                   "lies outside its picture"}));
+
+TEST(TextureAtlas, RegionsOnThePicturesEdgeRead) {
+    TextureAtlas atlas(solidTexture(4, 4),
+                       "<TextureAtlas><SubTexture name=\"all\" x=\"0\" y=\"0\" width=\"4\" "
+                       "height=\"4\"/><SubTexture name=\"none\" x=\"4\" y=\"4\" width=\"0\" "
+                       "height=\"0\"/></TextureAtlas>");
+    EXPECT_EQ(atlas.getRegion("all"), (Rectangle{0, 0, 4, 4}));
+    EXPECT_TRUE(atlas.hasRegion("none"));
+}
 
 TEST(Texture, RegionDisposeLeavesAtlasUsableAndRepeatsHarmlessly) {
     auto atlas = smallAtlas();

@@ -9,8 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/PictureDecoder.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
+#include "support/common/MissingAsset.h"
 #include "zentrope/display/LibraryImpl.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "zentrope/display/Movie.h"
@@ -43,12 +45,22 @@ TEST_P(RealLibrary, BuildsAndEverySymbolPlays) {
     fs::path libPath = assets / g.library;
     fs::path atlasXml = assets / (std::to_string(factor) + "x") / (std::string(g.atlas) + ".xml");
     if (!fs::exists(libPath) || !fs::exists(atlasXml))
-        GTEST_SKIP() << "not generated in this build: " << libPath << ", " << atlasXml;
+        GF_MISSING_ASSET("not generated in this build: " << libPath << ", " << atlasXml);
 
     auto doc = nlohmann::json::parse(slurp(libPath));
-    // The regions are what the build reads; a small picture stands in for the decoded one.
+    // The regions are what the build reads; a plain picture of the atlas's size stands in for
+    // the decoded one.
+    fs::path picture = atlasXml;
+    picture.replace_extension(".png");
+    const std::string pictureText = slurp(picture);
+    int width = 0, height = 0;
+    bool isPng = false;
+    ASSERT_TRUE(platform::assets::PictureDecoder::headerSize(
+        std::vector<std::uint8_t>(pictureText.begin(), pictureText.end()), width, height, isPng))
+        << picture;
     auto atlas = platform::display::TextureAtlas::create(
-        platform::display::Texture::fromColor(4, 4, 0xFFFFFF), slurp(atlasXml), atlasXml.string());
+        platform::display::Texture::fromColor(width, height, 0xFFFFFF), slurp(atlasXml),
+        atlasXml.string());
     std::shared_ptr<LibraryZentrope> lib;
     ASSERT_NO_THROW(lib = LibraryLoaderSeparetly::loadLibrary(&doc, atlas, factor / 4.0)->library())
         << libPath;

@@ -229,11 +229,18 @@ std::string ValueCodec::encode(const json& values) {
     } catch (const Unstorable& e) {
         throw std::invalid_argument("value at '" + e.path + "' " + e.reason);
     }
+    if (out.size() > MAX_RECORD_BYTES)
+        throw std::invalid_argument("the record takes " + std::to_string(out.size()) +
+                                    " bytes, more than the store's limit of " +
+                                    std::to_string(MAX_RECORD_BYTES));
     return out;
 }
 
 json ValueCodec::decode(std::string_view bytes) {
     Reader r(bytes);
+    if (bytes.size() > MAX_RECORD_BYTES)
+        r.fail("record data is longer than the store's limit of " +
+               std::to_string(MAX_RECORD_BYTES) + " bytes");
     if (bytes.empty() || bytes[0] != 'm')
         r.fail("record data does not start with a map");
     json values = r.value(0);

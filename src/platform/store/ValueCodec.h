@@ -11,7 +11,10 @@
 //   'D' date                 zig-zag varint milliseconds since the epoch (see Date.h)
 //   'l' list                 varint count, then each value
 //   'm' map                  varint count, then per entry: varint key length, key bytes, value
-// Nesting deeper than MAX_DEPTH is refused both ways, so whatever is written can be read.
+// Nesting deeper than MAX_DEPTH and records longer than MAX_RECORD_BYTES are refused both ways,
+// so whatever is written can be read. Every value costs at least one byte, so the limit on
+// bytes bounds the count of values too; counts are never trusted to size anything.
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,16 +25,17 @@ namespace platform::store {
 class ValueCodec {
 public:
     static constexpr int MAX_DEPTH = 256;
+    static constexpr std::size_t MAX_RECORD_BYTES = 32u << 20;
     // The version of this layout, stored beside each record.
     static constexpr int FORMAT = 1;
 
     ValueCodec() = delete;
 
     // Throws std::invalid_argument naming the offending key path for values that cannot be
-    // stored (binary data) or that nest too deep.
+    // stored (binary data) or that nest too deep, and for a record beyond MAX_RECORD_BYTES.
     static std::string encode(const nlohmann::json& values);
     // Throws RecordError for bytes that do not decode (unknown type marker, truncation,
-    // duplicate keys, trailing bytes, too deep).
+    // duplicate keys, trailing bytes, too deep, too long).
     static nlohmann::json decode(std::string_view bytes);
 };
 

@@ -44,11 +44,22 @@ double notANumber() {
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+bool missing(const platform::store::Record& record, const char* key) {
+    const json* v = record.find(key);
+    return !v || v->is_null();
+}
+
+json storeOptionalText(const std::optional<std::string>& v) {
+    return v ? json(*v) : json(nullptr);
+}
+
+}  // namespace
+
 // Reads typed values from the record. A key that is absent or null reads as the fallback; a
 // value of the wrong kind does too, and its key is remembered for one error report.
-class Reader {
+class AppData::RecordReader {
 public:
-    explicit Reader(const platform::store::Record& record) : _record(record) {}
+    explicit RecordReader(const platform::store::Record& record) : _record(record) {}
 
     const json* present(const char* key) const {
         const json* v = _record.find(key);
@@ -130,17 +141,6 @@ public:
 private:
     const platform::store::Record& _record;
 };
-
-bool missing(const platform::store::Record& record, const char* key) {
-    const json* v = record.find(key);
-    return !v || v->is_null();
-}
-
-json storeOptionalText(const std::optional<std::string>& v) {
-    return v ? json(*v) : json(nullptr);
-}
-
-}  // namespace
 
 // 1. Keys ------------------------------------------------------------------------------------
 
@@ -271,7 +271,7 @@ void AppData::onDeactivate() {
 
 void AppData::migrate() {
     auto& r = *sharedObject;
-    Reader reader(r);
+    RecordReader reader(r);
     // 1. The rewarded-ads record, built from the top-level keys of older copies.
     if (!r.has("rewardedAdsData")) {
         RewardedAdsSaveData fresh;
@@ -354,9 +354,18 @@ void AppData::migrate() {
 }
 
 void AppData::read() {
-    auto& r = *sharedObject;
-    Reader in(r);
+    RecordReader in(*sharedObject);
+    readResendQueues(in);
+    readNestedRecords(in);
+    readDailyBonus(in);
+    readStoredDefaults(in);
+    readPlainKeys(in);
+    readModules();
+    readLevelLists(in);
+    reportWrongKinds(in);
+}
 
+void AppData::readResendQueues(RecordReader& in) {
     // 1. Consent rows waiting for a re-send, without the ones already sent.
     consentDataRecordedOffline.reset();
     if (const json* list = in.list("consentDataRecordedOffline")) {
@@ -375,8 +384,11 @@ void AppData::read() {
                 in.wrong("localErrorsVector");
         }
     }
+}
 
+void AppData::readNestedRecords(RecordReader& in) {
     // 2. Nested records through their owners' readers.
+    auto& r = *sharedObject;
     rewardedAdsData = RewardedAdsSaveData::fromObject(r.value("rewardedAdsData"));
     santaQuestEventData = specialEvents::xmasGift::data::SantaQuestSavableDataHelper::Parse(
         r.value("xmasGiftEventData"));
@@ -393,12 +405,17 @@ void AppData::read() {
         potSaveData = *pot;
     else
         potSaveData = nullptr;
+}
 
+void AppData::readDailyBonus(RecordReader& in) {
     // 3.
     lastSmartDailyBonusTimestamp = in.real("lastSmartDailyBonusTimestamp", notANumber());
     smartDailyBonusIndex = in.integer("smartDailyBonusIndex");
+}
 
+void AppData::readStoredDefaults(RecordReader& in) {
     // 4. Defaults stored when missing.
+    auto& r = *sharedObject;
     auto keepDefault = [&r](const char* key, json value) {
         if (missing(r, key))
             r.set(key, std::move(value));
@@ -411,7 +428,9 @@ void AppData::read() {
     fbCounter = in.integer("fbCounter", 3);
     wasFBConnected = in.boolean("wasFBConnected");
     wasFbNameApplied = in.boolean("wasFbNameApplied");
+}
 
+void AppData::readPlainKeys(RecordReader& in) {
     // 5. Everything else as stored.
     personId = in.text("personId");
     setPlayerId(in.text("playerId"));
@@ -483,11 +502,15 @@ void AppData::read() {
     editorLevelMoves = in.integer("editorLevelMoves");
     editorLevelScore = in.integer("editorLevelScore");
     isPrivateLevels = in.integer("isPrivateLevels");
+}
 
+void AppData::readModules() {
     // 6. The modules, so that the level count is known.
     for (auto* module : modules)
         module->read(*this);
+}
 
+void AppData::readLevelLists(RecordReader& in) {
     // 7. Stars and scores of every playable level.
     const auto count = static_cast<std::size_t>(maxLevelCount());
     auto copyLevels = [&](const char* key, std::vector<std::int32_t>& field) {
@@ -506,7 +529,9 @@ void AppData::read() {
     };
     copyLevels("scores", scores);
     copyLevels("stars", stars);
+}
 
+void AppData::reportWrongKinds(const RecordReader& in) {
     if (!in.wrongKeys.empty()) {
         std::string keys;
         for (const auto& k : in.wrongKeys)
@@ -883,10 +908,12 @@ std::int32_t AppData::getStarCount(std::int32_t levelNum) const {
 }
 
 std::int32_t AppData::getTotalStarCount() const {
-    std::int32_t total = 0;
+    // A damaged record may hold any numbers; the sum saturates rather than overflow.
+    std::int64_t total = 0;
     for (auto s : stars)
         total += s;
-    return total;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::vector<AppData::LevelStars> AppData::getLevelsSortedByStarsDecrease() const {

@@ -286,7 +286,18 @@ private:
     bool flush();
     void reportError(const std::string& message, const std::string& description);
     void migrate();
+    // Reads the record in the steps below, in this order; a value of the wrong kind falls back
+    // and its key is reported once at the end.
+    class RecordReader;
     void read();
+    void readResendQueues(RecordReader& in);    // 1.
+    void readNestedRecords(RecordReader& in);   // 2.
+    void readDailyBonus(RecordReader& in);      // 3.
+    void readStoredDefaults(RecordReader& in);  // 4.
+    void readPlainKeys(RecordReader& in);       // 5.
+    void readModules();                         // 6.
+    void readLevelLists(RecordReader& in);      // 7.
+    void reportWrongKinds(const RecordReader& in);
     void writeLevelList(const char* key, const std::vector<std::int32_t>& values);
     // The fields of the keys that every clear resets, and of those only a full clear resets.
     void storeEveryKeys();

@@ -122,6 +122,8 @@ TEST(ValueCodec, DamagedBytesGiveAClearErrorNeverACrash) {
          "longer than 64 bits"},
         {"huge count", std::string("m\x01\x01kl\xff\xff\xff\xff\x0f"), "ends in the middle"},
         {"cut in half", good.substr(0, good.size() / 2), " at byte "},
+        {"longer than a record may be", "m" + std::string(ValueCodec::MAX_RECORD_BYTES, 'n'),
+         "longer than the store's limit"},
     };
     for (auto& c : cases) {
         try {
@@ -142,5 +144,16 @@ TEST(ValueCodec, DamagedBytesGiveAClearErrorNeverACrash) {
         ADD_FAILURE() << "too deep decoded";
     } catch (const RecordError& e) {
         EXPECT_NE(std::string(e.what()).find("nest deeper"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ValueCodec, ARecordBeyondTheLimitIsRefusedWhenWritten) {
+    const nlohmann::json big = {{"k", std::string(ValueCodec::MAX_RECORD_BYTES, 'x')}};
+    try {
+        (void)ValueCodec::encode(big);
+        ADD_FAILURE() << "encoded";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("more than the store's limit"), std::string::npos)
+            << e.what();
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "platform/store/Date.h"
@@ -369,6 +370,80 @@ TEST_F(AppDataTest, EndlessLevelsKeepTheirStarsAcrossRestarts) {
     EXPECT_EQ(back->authoredLevelNumFor(4297), std::optional<std::int32_t>(4297));
     EXPECT_EQ(back->authoredLevelNumFor(4798), std::nullopt);
     EXPECT_EQ(back->authoredLevelNumFor(0), std::nullopt);
+}
+
+// Damaged nested records: every launch still starts, and the progress read from the rest of
+// the record survives a write and the next launch.
+TEST_F(AppDataTest, DamagedNestedRecordsNeverStopALaunchNorLoseProgress) {
+    using project::managers::endlessLevels::EndlessLevelsLocalData;
+    struct Case {
+        const char* name;
+        std::function<void(json&)> spoil;
+        std::int32_t levelCount;  // what the launch counts
+    };
+    const Case cases[] = {
+        {"two billion levels",
+         [](json& r) { r["endlessLevelsLocalData"]["maxLevelCount"] = 2'000'000'000; },
+         EndlessLevelsLocalData::MAX_LEVEL_COUNT},
+        {"negative level count", [](json& r) { r["endlessLevelsLocalData"]["maxLevelCount"] = -5; },
+         4297},
+        {"level count as text",
+         [](json& r) { r["endlessLevelsLocalData"]["maxLevelCount"] = "many"; }, 4297},
+        {"endless record not a map", [](json& r) { r["endlessLevelsLocalData"] = 12; }, 4297},
+        {"extra levels not numbers",
+         [](json& r) {
+             r["endlessLevelsLocalData"]["extraLevels"] = {"a", nullptr, 1.5};
+         },
+         4297},
+        {"competition record a list",
+         [](json& r) {
+             r["competitionData"] = {1, 2};
+         },
+         4297},
+        {"level-up record a text", [](json& r) { r["levelUp"] = "x"; }, 4297},
+        {"statistics deep",
+         [](json& r) {
+             json deep = 1;
+             for (int i = 0; i < 200; ++i)
+                 deep = json::array({deep});
+             r["statisticData"] = deep;
+         },
+         4297},
+        {"rewarded ads record wrong",
+         [](json& r) {
+             r["rewardedAdsData"] = {{"rvPreDefeatCount", "x"}};
+         },
+         4297},
+        {"huge star numbers",
+         [](json& r) {
+             r["stars"][1] = 2'000'000'000;
+             r["stars"][2] = 2'000'000'000;
+         },
+         4297},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        auto data = start();
+        data->stars[0] = 3;
+        data->scores[0] = 1234;
+        data->setMaxDoneLevel(9);
+        json r = stored();
+        c.spoil(r);
+        store->putStored(AppData::RECORD_NAME, r);
+        std::shared_ptr<AppData> back;
+        ASSERT_NO_THROW(back = restart()) << c.name;
+        EXPECT_EQ(back->maxLevelCount(), c.levelCount) << c.name;
+        EXPECT_EQ(back->stars.size(), static_cast<std::size_t>(c.levelCount)) << c.name;
+        EXPECT_EQ(back->getStarCount(1), 3) << c.name;
+        EXPECT_EQ(back->scores[0], 1234) << c.name;
+        EXPECT_EQ(back->maxDoneLevel(), 9) << c.name;
+        EXPECT_GE(back->getTotalStarCount(), 3) << c.name;
+        back->write();
+        auto again = restart();
+        EXPECT_EQ(again->getStarCount(1), 3) << c.name;
+        EXPECT_EQ(again->maxDoneLevel(), 9) << c.name;
+        TearDown();
+    }
 }
 
 TEST_F(AppDataTest, EntriesBeyondTheLevelCountAreNotDroppedByAWrite) {

@@ -1,6 +1,8 @@
 #pragma once
 // The endless-levels record, saved under "endlessLevelsLocalData": the level count and, for
 // each level after the 4297 authored ones, the authored level it replays.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +16,10 @@ class EndlessLevelsLocalData {
 public:
     static constexpr const char* CLASS_NAME = "EndlessLevelsLocalData";
     static constexpr std::int32_t AUTHORED_LEVELS = 4297;
+    // The most levels a record may count: each is a star and a score slot in the save record,
+    // so a damaged count (2000000000) must not size them.
+    static constexpr std::int32_t MAX_EXTRA_LEVELS = 100'000;
+    static constexpr std::int32_t MAX_LEVEL_COUNT = AUTHORED_LEVELS + MAX_EXTRA_LEVELS;
     static void describe(util::objectMapper::ModelDescriptor<EndlessLevelsLocalData>& d) {
         using C = EndlessLevelsLocalData;
         d.accessor("maxLevelCount", &C::maxLevelCount, &C::setMaxLevelCount);
@@ -24,10 +30,17 @@ public:
     EndlessLevelsLocalData() : _config(std::make_shared<EndlessLevelsConfig>()) {}
 
     std::int32_t maxLevelCount() const { return _maxLevelCount; }
-    void setMaxLevelCount(std::int32_t v) { _maxLevelCount = v; }
-    // Level 4298 + k replays the authored level extraLevels[k].
+    // Kept within AUTHORED_LEVELS to MAX_LEVEL_COUNT.
+    void setMaxLevelCount(std::int32_t v) {
+        _maxLevelCount = std::clamp(v, AUTHORED_LEVELS, MAX_LEVEL_COUNT);
+    }
+    // Level 4298 + k replays the authored level extraLevels[k]; at most MAX_EXTRA_LEVELS.
     const std::vector<std::int32_t>& extraLevels() const { return _extraLevels; }
-    void setExtraLevels(const std::vector<std::int32_t>& v) { _extraLevels = v; }
+    void setExtraLevels(const std::vector<std::int32_t>& v) {
+        _extraLevels.assign(v.begin(),
+                            v.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                            v.size(), static_cast<std::size_t>(MAX_EXTRA_LEVELS))));
+    }
     std::shared_ptr<EndlessLevelsConfig> config() const { return _config; }
     void setConfig(std::shared_ptr<EndlessLevelsConfig> v) { _config = std::move(v); }
 

@@ -33,12 +33,26 @@ void reportMalformed(const std::string& message) {
         state().onMalformed(message);
 }
 
-void replaceAll(std::string& text, std::string_view what, const std::string& with) {
-    std::size_t pos = 0;
-    while ((pos = text.find(what, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        pos += with.size();
+// Puts x and y in place of the "[x]" and "[y]" markers of the text itself, in one pass: a
+// value that holds a marker stays as given.
+std::string fillIn(std::string_view text, const std::optional<std::string>& x,
+                   const std::optional<std::string>& y) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '[' && i + 2 < text.size() && text[i + 2] == ']') {
+            const char m = text[i + 1];
+            const std::optional<std::string>* with = m == 'x' ? &x : m == 'y' ? &y : nullptr;
+            if (with && with->has_value()) {
+                out += **with;
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i++];
     }
+    return out;
 }
 
 bool isSpace(char c) {
@@ -67,8 +81,10 @@ std::string ownText(const pugi::xml_node& element) {
     return out;
 }
 
+// An id as the error reports quote it: cut short, since a damaged file may hold anything.
 std::string quoted(const std::string& id) {
-    return "\"" + id + "\"";
+    constexpr std::size_t MAX = 60;
+    return "\"" + (id.size() <= MAX ? id : id.substr(0, MAX) + "...") + "\"";
 }
 
 }  // namespace
@@ -124,12 +140,7 @@ std::string Language::getText(std::string_view id, const std::optional<std::stri
                 c = '.';
         return out;
     }
-    std::string text = (*s.data)[it->second].getText(currLangNum());
-    if (x)
-        replaceAll(text, "[x]", *x);
-    if (y)
-        replaceAll(text, "[y]", *y);
-    return text;
+    return fillIn((*s.data)[it->second].getText(currLangNum()), x, y);
 }
 
 // --- 4. the parsed file ---------------------------------------------------------------------
@@ -145,6 +156,11 @@ std::vector<LanguageData> Language::parseLangXML(const pugi::xml_document& doc) 
     std::size_t position = 0;
     for (pugi::xml_node item : root.children("textItem")) {
         ++position;
+        if (position > MAX_TEXT_ITEMS) {
+            reportMalformed("localization: more than " + std::to_string(MAX_TEXT_ITEMS) +
+                            " textItems; the rest are not read");
+            break;
+        }
         pugi::xml_attribute identifier = item.attribute("identifier");
         std::string key = identifier ? std::string(identifier.value()) : std::string();
         if (key.empty()) {
@@ -181,6 +197,11 @@ std::vector<LanguageData> Language::parseLangXML(const pugi::xml_document& doc) 
 }
 
 std::vector<LanguageData> Language::parseLangXML(std::string_view xmlText) {
+    if (xmlText.size() > MAX_FILE_BYTES) {
+        reportMalformed("localization: the file is longer than " + std::to_string(MAX_FILE_BYTES) +
+                        " bytes; no texts read");
+        return {};
+    }
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!result) {

@@ -357,9 +357,10 @@ public:
     static bool isPrefixId(std::string_view id);
 
     // --- 3. Lookup -------------------------------------------------------------------------
-    // The text of id in the current language with every "[x]" replaced by x (when given), then
-    // every "[y]" by y (so an x holding "[y]" is replaced again). An absent replacement leaves
-    // its placeholder; an empty one removes it.
+    // The text of id in the current language with every "[x]" of the text replaced by x (when
+    // given) and every "[y]" by y, in one pass: a value holding a marker (a player's name with
+    // "[y]") stays as given. An absent replacement leaves its placeholder; an empty one
+    // removes it.
     // Before the file is parsed: "NOT INITED " + id. An id the file lacks: "ER." + id with
     // every "_" replaced by ".". An empty text: "no text".
     static std::string getText(std::string_view id, const std::optional<std::string>& x = {},
@@ -370,7 +371,10 @@ public:
     // --- 4. The parsed file ----------------------------------------------------------------
     // One LanguageData per textItem of the root LocalisedText, in file order. A broken document
     // gives what could be read before the fault; every fault is reported (section 5), never
-    // thrown.
+    // thrown. Limits: MAX_FILE_BYTES of text (a longer file gives nothing) and MAX_TEXT_ITEMS
+    // items (the rest are not read).
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+    static constexpr std::size_t MAX_TEXT_ITEMS = 65536;
     static std::vector<LanguageData> parseLangXML(const pugi::xml_document& doc);
     static std::vector<LanguageData> parseLangXML(std::string_view xmlText);
 

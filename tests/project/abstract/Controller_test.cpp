@@ -217,7 +217,7 @@ TEST_F(ControllerTest, TextsComeFromTheLanguage) {
     EXPECT_EQ(Controller::getText("play"), "NOT INITED play");
     project::localization::Language::setTexts({{"lvl", "Level [x] of [y]"}, {"empty", ""}});
     EXPECT_EQ(Controller::getText("lvl", "3", "9"), "Level 3 of 9");
-    EXPECT_EQ(Controller::getText("lvl", "[y]", "9"), "Level 9 of 9");
+    EXPECT_EQ(Controller::getText("lvl", "[y]", "9"), "Level [y] of 9");
     EXPECT_EQ(Controller::getText("level_num"), "ER.level.num");
     EXPECT_EQ(Controller::getText("empty"), "no text");
 }

@@ -93,7 +93,8 @@ TEST_F(LanguageTest, LookupTable) {
         {"level_nums", {}, {}, "ER.level.nums"},
         {"_lead_and_trail_", {}, {}, "ER..lead.and.trail."},
         {"pair", "3", "9", "3 of 9"},
-        {"pair", "[y]", "9", "9 of 9"},        // x first, then y, also inside x
+        {"pair", "[y]", "9", "[y] of 9"},      // a value's own markers stay as given
+        {"pair", "[x]", "[y]", "[x] of [y]"},  // in either direction
         {"pair", "3", {}, "3 of [y]"},         // no replacement leaves the placeholder
         {"pair", "", "", " of "},              // an empty one removes it
         {"pair", "[x]", "[x]", "[x] of [x]"},  // a replacement is not replaced again by itself

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/common/MissingAsset.h"
 #include "support/device/TempFolder.h"
 
 using platform::device::FontRegistry;
@@ -48,7 +49,7 @@ TEST(FontRegistry, RegistersFontFilesOnly) {
 TEST(FontRegistry, ASystemFontRegisters) {
     const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!std::filesystem::exists(dejavu))
-        GTEST_SKIP() << "no DejaVu font installed";
+        GF_MISSING_ASSET("no DejaVu font installed");
     FontRegistry registry;
     EXPECT_TRUE(registry.registerFont("_sans", dejavu));
     EXPECT_EQ(registry.names(), std::vector<std::string>{"_sans"});

@@ -2,6 +2,7 @@
 // packer and builder, including the clear failures on bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,12 @@ namespace fs = std::filesystem;
 class ArtToolsTest : public testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("gf_art_tools_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test is named "Test/case": keep it one folder, so TearDown removes
+        // all of it.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        _dir =
+            fs::temp_directory_path() / ("gf_art_tools_" + std::to_string(::getpid()) + "_" + name);
         fs::create_directories(_dir);
     }
     void TearDown() override { fs::remove_all(_dir); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LibraryCheck.h"
+#include "support/common/MissingAsset.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_P(AtlasFiles, EveryRegionLiesOnItsPageAndBothFactorsHoldTheSameNames) {
     for (int f : {4, 2}) {
         fs::path dir = ASSETS / (std::to_string(f) + "x") / a.folder;
         if (!fs::exists(dir / (std::string(a.name) + ".xml"))) {
-            GTEST_SKIP() << "atlas " << a.name << " is not built";
+            GF_MISSING_ASSET("atlas " << a.name << " is not built");
         }
         auto [pw, ph] = pngSize(dir / (std::string(a.name) + ".png"));
         ASSERT_GT(pw, 0) << dir;
@@ -321,7 +322,7 @@ TEST_P(RequiredRegions, EveryNamedRegionExistsAtBothFactors) {
         fs::path xml =
             ASSETS / (std::to_string(f) + "x") / c.folder / (std::string(c.atlas) + ".xml");
         if (!fs::exists(xml) && std::string(c.atlas) == "levelMap") {
-            GTEST_SKIP() << "levelMap is not built";
+            GF_MISSING_ASSET("levelMap is not built");
         }
         auto regions = readRegions(xml);
         for (const auto& n : expand(*c.names)) {
@@ -723,7 +724,7 @@ TEST(ArtFont, GlyphsLieInsideTheRegionAndHalveExactly) {
 TEST(ArtFont, CoversEveryTextOfTheLocalizationFile) {
     fs::path loc = ASSETS / "localization.xml";
     if (!fs::exists(loc)) {
-        GTEST_SKIP() << "no localization file in this build";
+        GF_MISSING_ASSET("no localization file in this build");
     }
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(loc.c_str()));

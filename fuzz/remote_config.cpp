@@ -1,17 +1,18 @@
-// The remote configuration reply as it comes over the network: read within its limits and
-// handed to the sections' owners, or refused.
+// The remote configuration reply as it comes over the network: read by the REST client's
+// reply reader (within its size and depth limits) and handed to the sections' owners, or
+// refused.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "project/cloud/Parse.h"
 #include "project/externalConfig/ExternalConfigParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using project::cloud::Parse;
     using project::externalConfig::ExternalConfigParser;
-    std::string error;
-    auto reply = ExternalConfigParser::readReply(
-        std::string_view(reinterpret_cast<const char*>(data), size), error);
-    if (reply)
-        ExternalConfigParser::ParseConfig(*reply);
+    const nlohmann::json reply =
+        Parse::parseReply(std::string(reinterpret_cast<const char*>(data), size));
+    if (reply.is_object())
+        ExternalConfigParser::ParseConfig(reply);
     return 0;
 }

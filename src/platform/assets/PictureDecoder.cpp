@@ -23,6 +23,20 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int 
     return v;
 }
 
+// Every chunk (length, type, data, checksum) lies inside the bytes, up to the end chunk.
+bool pngChunksFit(const std::vector<std::uint8_t>& b) {
+    std::size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const std::uint32_t length = bigEndian(b, at, 4);
+        if (length > b.size() - at - 12)
+            return false;
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PictureDecoder::headerSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
@@ -98,6 +112,12 @@ bool PictureDecoder::decode(const std::vector<std::uint8_t>& bytes, DecodedPictu
         error = "the picture claims " + std::to_string(width) + "x" + std::to_string(height) +
                 " pixels, beyond the limit of " + std::to_string(MAX_SIDE) + " per side and " +
                 std::to_string(MAX_PIXELS) + " in all";
+        return false;
+    }
+    if (isPng && !pngChunksFit(bytes)) {
+        // The PNG reader would skip a chunk's claimed length past the end of the data one empty
+        // read at a time: minutes for a chunk that claims 2 GB.
+        error = "the picture's chunks do not fit its data";
         return false;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {

@@ -22,7 +22,8 @@ public:
     static constexpr std::uint64_t MAX_PIXELS = 4096ull * 4096ull;
 
     // False with `error` set when the bytes are not a PNG or JPEG picture SDL2_image can read,
-    // or when the header claims a size beyond the limits.
+    // when the header claims a size beyond the limits, or when a PNG's chunks do not fit its
+    // data.
     static bool decode(const std::vector<std::uint8_t>& bytes, DecodedPicture& out,
                        std::string& error);
     // The size a PNG or JPEG header claims, or false when the bytes are neither (or the header

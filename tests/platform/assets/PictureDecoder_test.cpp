@@ -37,6 +37,13 @@ Bytes pngClaiming(const Bytes& real, std::uint32_t w, std::uint32_t h) {
     return b;
 }
 
+// A real PNG whose first chunk after the header claims `length` bytes.
+Bytes chunkClaiming(const Bytes& real, std::uint32_t length) {
+    Bytes b = real;
+    putBigEndian(b, 33, length, 4);
+    return b;
+}
+
 // The start of a JPEG: SOI, an APP0 segment, then a baseline frame header of w x h.
 Bytes jpegHeader(std::uint16_t w, std::uint16_t h) {
     Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F',  'I',  'F',  0,    1,    1,
@@ -57,6 +64,9 @@ TEST(PictureDecoder, HeadersAreCheckedBeforeDecoding) {
     Bytes garbledBody = real;
     for (std::size_t i = 33; i < garbledBody.size(); ++i)
         garbledBody[i] ^= 0x5A;
+    Bytes damagedPixels = real;  // the first data chunk's bytes, not its length
+    for (std::size_t i = 41; i < 45; ++i)
+        damagedPixels[i] ^= 0x5A;
 
     struct Case {
         const char* name;
@@ -74,7 +84,12 @@ TEST(PictureDecoder, HeadersAreCheckedBeforeDecoding) {
         {"PNG claiming no width", pngClaiming(real, 0, 8), "the picture has no size"},
         {"PNG claiming 2^31 pixels wide", pngClaiming(real, 0x80000000u, 8),
          "not a PNG or JPEG picture"},
-        {"PNG with a damaged body", garbledBody, "not a readable picture"},
+        {"PNG with a damaged body", garbledBody, "the picture's chunks do not fit its data"},
+        {"PNG with damaged pixels", damagedPixels, "not a readable picture"},
+        {"PNG whose chunk claims 2 GB", chunkClaiming(real, 0x7FFFFFF0u),
+         "the picture's chunks do not fit its data"},
+        {"PNG without its end chunk", Bytes(real.begin(), real.end() - 12),
+         "the picture's chunks do not fit its data"},
         {"JPEG claiming 20000 x 20000", jpegHeader(20000, 20000),
          "the picture claims 20000x20000 pixels"},
         {"JPEG cut before its frame", Bytes(jpeg.begin(), jpeg.begin() + 20),

@@ -354,6 +354,7 @@ TEST_F(ScreenPictures, BoardMidBlastWithLinesAndRays) {
     (*runtime)->stepFrames(30);
     EXPECT_TRUE(loc->isRayProcess);
     shoot("board-rays");
+}
 
 // Level 1 and the largest board of the level file (holes, both under-layer kinds, locks, empty
 // starts, preset bonus tiles, the frame), with the countdown's side on the right and then on the

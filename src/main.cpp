@@ -16,6 +16,8 @@ std::unique_ptr<Main> g_main;
 
 void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions&) {
     project::config::BackendSettings::load(platform::assets::AssetPaths::applicationDirectory());
+    // The game goes after the workers have stopped and before the runtime closes.
+    runtime.addShutdownListener([] { g_main.reset(); });
     g_main = std::make_unique<Main>(runtime);
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "platform/app/QuitSignals.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -116,7 +117,20 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
     if (o.mute)
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 
+    // SIGTERM and SIGINT end the run through the shutdown below, never halfway through a frame.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    QuitSignals::install();
+    struct RestoreSignals {
+        ~RestoreSignals() { QuitSignals::restore(); }
+    } restoreSignals;
+
     Runtime runtime(runtimeConfig(o, _product));
+    // Whatever way the run ends, the game ends in the runtime's one order before the runtime
+    // goes (workers joined, then the game, then the queues).
+    struct Shutdown {
+        Runtime& runtime;
+        ~Shutdown() { runtime.shutdown(); }
+    } shutdown{runtime};
     if (!runtime.open()) {
         *_err << "glimmerfall2: " << runtime.lastError() << "\n";
         return 1;

@@ -11,6 +11,7 @@
 #include "platform/app/FrameClock.h"
 #include "platform/app/GlSurface.h"
 #include "platform/app/KeyCodes.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/RenderHost.h"
 #include "platform/app/SdlEventTranslator.h"
 #include "platform/audio/AudioEngine.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/OutstandingJobs.h"
+#include "platform/core/Workers.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/UncaughtErrors.h"
 #include "platform/display/Sprite.h"
@@ -256,7 +258,7 @@ bool Runtime::waitForOutstandingJobs() {
 }
 
 void Runtime::runFrame(double passedSeconds) {
-    if (!open())
+    if (_shutDown || !open())
         return;
     // The work that real time would have finished by now is finished (headless only: a window
     // shows the splash meanwhile, and nothing waits on the main thread).
@@ -638,7 +640,14 @@ int Runtime::run(std::optional<int> frames) {
             SDL_GL_SetSwapInterval(0);
     }
     auto last = Clock::now();
-    while (!_quitRequested && !(_runLastFrame && _frame >= *_runLastFrame)) {
+    auto signalled = [this] {
+        if (int signal = QuitSignals::received(); signal && !_quitRequested) {
+            core::Log::info(TAG, "signal " + std::to_string(signal) + ": quitting");
+            quit();
+        }
+        return _quitRequested;
+    };
+    while (!signalled() && !_shutDown && !(_runLastFrame && _frame >= *_runLastFrame)) {
         auto frameStart = Clock::now();
         double passed = FRAME_SECONDS;
         if (!_config.headless) {
@@ -670,6 +679,31 @@ int Runtime::run(std::optional<int> frames) {
     }
     std::erase_if(_screenshots, [this](const auto& e) { return e.first > _frame; });
     return _waitFailure.empty() ? 0 : 1;
+}
+
+// 8. Shutdown ------------------------------------------------------------------------------------
+
+Runtime::ListenerId Runtime::addShutdownListener(std::function<void()> listener) {
+    auto id = _nextListener++;
+    _shutdownListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Runtime::shutdown() {
+    if (_shutDown)
+        return;
+    _shutDown = true;
+    if (_ready) {
+        guarded(FramePhase::Input, [&] { handleLifecycle(device::AppEvent::Deactivate); });
+        guarded(FramePhase::Input, [&] { handleLifecycle(device::AppEvent::Background); });
+    }
+    core::Workers::stopAll();
+    guarded(FramePhase::Input, [] { audio::AudioEngine::shared()->shutdown(); });
+    auto listeners = std::move(_shutdownListeners);
+    _shutdownListeners.clear();
+    for (auto& [id, listener] : listeners)
+        guarded(FramePhase::Input, [&] { listener(); });
+    core::MainThread::clear();
 }
 
 void Runtime::stepFrames(int n) {

@@ -4,6 +4,7 @@
 //
 // Sections: 1. set-up  2. the display framework  3. the frame loop  4. input and test driving
 //           5. keys and lifecycle  6. viewport and stage size  7. errors and pictures
+//           8. shutdown
 //
 // Every frame runs, in this fixed order:
 //   input:       SDL events (touches, keys, lifecycle), scripted and injected input, runtime
@@ -135,9 +136,9 @@ public:
     const std::string& stageQuality() const { return _stageQuality; }
 
     // 3. The frame loop ------------------------------------------------------------------------
-    // Runs frames until quit() or, when given, `frames` frames have run; paced at 60 per second
-    // in a window, as fast as possible headless. Returns the process exit code: 0, or 1 when a
-    // headless run stopped waiting for background work.
+    // Runs frames until quit(), a quit signal (QuitSignals) or, when given, `frames` frames have
+    // run; paced at 60 per second in a window, as fast as possible headless. Returns the
+    // process exit code: 0, or 1 when a headless run stopped waiting for background work.
     int run(std::optional<int> frames = std::nullopt);
     // Headless stepping: exactly `n` frames of 1/60 s each.
     void stepFrames(int n);
@@ -203,6 +204,19 @@ public:
     int failedScreenshots() const { return _failedScreenshots; }
     RenderHost& renderHost() { return *_render; }
 
+    // 8. Shutdown ------------------------------------------------------------------------------
+    // Ends the game in one order, once:
+    //   1. the application leaves the screen as on a phone: focus lost, then background (the
+    //      game flushes its save there);
+    //   2. every background worker stops taking work and is joined (core::Workers: asset
+    //      decoding, zip loading), then the audio device goes with its thread;
+    //   3. the shutdown listeners run, in the order added (the game takes itself apart);
+    //   4. the main-thread queue is emptied.
+    // The destructor then lets go of GL, the window and SDL. No frame runs afterwards.
+    void shutdown();
+    bool isShutDown() const { return _shutDown; }
+    ListenerId addShutdownListener(std::function<void()> listener);
+
 private:
     bool waitForOutstandingJobs();
     void inputPhase();
@@ -259,6 +273,8 @@ private:
     std::map<ListenerId, std::function<void(double)>> _enterFrameListeners;
     std::map<ListenerId, std::function<void(KeyboardEvent&)>> _keyListeners;
     std::map<ListenerId, std::function<void(int, int)>> _resizeListeners;
+    std::map<ListenerId, std::function<void()>> _shutdownListeners;
+    bool _shutDown = false;
 };
 
 }  // namespace platform::app

@@ -3,21 +3,29 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 namespace platform::assets {
 
 DecodeWorker& DecodeWorker::shared() {
     static DecodeWorker worker;
+    static const bool registered =
+        (core::Workers::add("asset decoding", [] { worker.shutdown(); }), true);
+    (void)registered;
     return worker;
 }
 
 void DecodeWorker::submit(Job job, std::string description) {
+    if (core::Workers::stopped()) {
+        core::Log::debug("assets", "worker stopped: dropped " + description);
+        return;
+    }
     auto ticket = core::OutstandingJobs::start(std::move(description));
     std::lock_guard lock(_mutex);
     _jobs.push_back({std::move(job), std::move(ticket)});
     if (!_running) {
         _running = true;
-        _thread = std::thread([this] { loop(); });
+        _thread = std::thread([this, generation = _generation] { loop(generation); });
     }
     _wake.notify_one();
 }
@@ -27,12 +35,12 @@ void DecodeWorker::waitIdle() {
     _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
 }
 
-void DecodeWorker::loop() {
+void DecodeWorker::loop(std::uint64_t generation) {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
-        if (_jobs.empty() && _stop)
-            return;
+        _wake.wait(lock, [&] { return _generation != generation || !_jobs.empty(); });
+        if (_generation != generation)
+            return;  // stopped; jobs given since belong to the next thread
         Queued next = std::move(_jobs.front());
         _jobs.pop_front();
         _busy = true;
@@ -44,8 +52,10 @@ void DecodeWorker::loop() {
         } catch (...) {
             core::Log::error("assets", "worker job failed");
         }
-        // The job has posted its result by now.
+        // The job has posted its result by now. What it holds goes here, on the worker, not
+        // later under the lock.
         next.ticket.finish();
+        next = Queued{};
         lock.lock();
         _busy = false;
         if (_jobs.empty())
@@ -53,16 +63,27 @@ void DecodeWorker::loop() {
     }
 }
 
-DecodeWorker::~DecodeWorker() {
+void DecodeWorker::shutdown() {
+    std::deque<Queued> dropped;
+    std::thread thread;
     {
-        // At process exit nobody waits for results any more: drop what has not started.
         std::lock_guard lock(_mutex);
-        _jobs.clear();
-        _stop = true;
+        dropped.swap(_jobs);
+        ++_generation;
+        _running = false;
+        thread = std::move(_thread);
         _wake.notify_all();
+        _idle.notify_all();
     }
-    if (_thread.joinable())
-        _thread.join();
+    // The dropped jobs' captures (sessions, loaders) are released outside the lock; their
+    // tickets end with them.
+    dropped.clear();
+    if (thread.joinable())
+        thread.join();
+}
+
+DecodeWorker::~DecodeWorker() {
+    shutdown();
 }
 
 }  // namespace platform::assets

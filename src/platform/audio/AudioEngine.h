@@ -39,6 +39,9 @@ public:
     virtual int activeChannels() const = 0;
     // Stops every channel (no notices).
     virtual void stopAll() = 0;
+    // The end of the game: stops every channel and lets the device go, so that no audio thread
+    // runs on; afterwards sounds keep time only. Idempotent.
+    virtual void shutdown() { stopAll(); }
 
     virtual std::shared_ptr<MusicPlayer> createMusicPlayer() = 0;
     // True when nothing reaches a loudspeaker (no device, or the dummy driver).

@@ -207,6 +207,10 @@ void MixerAudioEngine::open(bool tryDevice) {
 }
 
 MixerAudioEngine::~MixerAudioEngine() {
+    shutdown();
+}
+
+void MixerAudioEngine::shutdown() {
     stopAll();
     if (_output != Output::None) {
         if (--mixerOpenCount == 0) {
@@ -214,9 +218,13 @@ MixerAudioEngine::~MixerAudioEngine() {
             voices().reset();
         }
         Mix_CloseAudio();
+        _output = Output::None;
+        _format = Format{};  // plays from now on keep time only
     }
-    if (_sdlAudioInit)
+    if (_sdlAudioInit) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _sdlAudioInit = false;
+    }
 }
 
 std::shared_ptr<Sound> MixerAudioEngine::decode(const std::string& name,

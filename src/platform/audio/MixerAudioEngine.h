@@ -44,6 +44,7 @@ public:
     int channelLimit() const override { return _limit; }
     int activeChannels() const override;
     void stopAll() override;
+    void shutdown() override;
     std::shared_ptr<MusicPlayer> createMusicPlayer() override;
     bool isSilent() const override { return _output != Output::Device; }
 

@@ -7,9 +7,11 @@ struct Queue {
     std::mutex mutex;
     std::vector<MainThread::Task> tasks;
 };
+// Never destroyed: the shutdown joins every worker first, but a thread nobody registered must
+// not find the queue gone during the process's static teardown.
 Queue& queue() {
-    static Queue q;
-    return q;
+    static Queue* q = new Queue;
+    return *q;
 }
 }  // namespace
 

@@ -5,7 +5,8 @@
 //
 // The worker keeps only shared state, so the executor may be let go of anywhere, even inside
 // one of its own tasks: tasks already submitted still run, then the worker ends (it is joined,
-// or left to finish by itself when the last reference goes on the worker itself).
+// or left to finish by itself when the last reference goes on the worker itself). stopAll()
+// joins every worker of the process, those left to finish too.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -41,6 +42,11 @@ public:
     // Whether the calling thread is this executor's worker.
     bool isWorkerThread() const;
 
+    // The end of the game: every executor's tasks that have not started are dropped (their
+    // futures report a broken promise), the running ones finish, and every worker of the
+    // process has ended when this returns. Executors made afterwards refuse their tasks.
+    static void stopAll();
+
 private:
     struct State {
         std::mutex mutex;
@@ -51,6 +57,7 @@ private:
         };
         std::deque<Task> tasks;
         bool stopping = false;
+        bool dropping = false;  // refuses new tasks
     };
     void post(std::function<void()> task, std::string description);
     static void work(std::shared_ptr<State> state);

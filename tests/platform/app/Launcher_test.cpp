@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/app/Launcher.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/Workers.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/store/Store.h"
@@ -24,6 +28,7 @@ class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override { launcher.setStreams(out, err); }
     void TearDown() override {
+        core::Workers::resetForTests();
         device::DataFolder::reset();
         assets::AssetPaths::setStorageDirectory({});
     }
@@ -154,6 +159,29 @@ TEST_F(LauncherTest, ASceneThatFailsToStartEndsTheRunWithAMessage) {
                      [](Runtime&, const LaunchOptions&) { throw std::runtime_error("no assets"); });
     EXPECT_EQ(run({"--headless", "--demo", "broken", "--window", "32x32"}), 1);
     EXPECT_NE(err.str().find("could not start: no assets"), std::string::npos) << err.str();
+}
+
+TEST_F(LauncherTest, EveryRunEndsThroughTheShutdownWhileTheRuntimeStillExists) {
+    std::vector<std::string> ends;
+    game = [&](Runtime& rt, const LaunchOptions&) {
+        rt.addShutdownListener([&ends, &rt] {
+            ends.push_back(Runtime::current() == &rt && core::Workers::stopped()
+                               ? "after the workers, with the runtime"
+                               : "out of order");
+        });
+    };
+    EXPECT_EQ(run({"--headless", "--frames", "2", "--window", "32x32"}), 0);
+    EXPECT_EQ(ends, std::vector<std::string>{"after the workers, with the runtime"});
+    core::Workers::resetForTests();
+
+    // A scene that fails halfway through its start is taken apart the same way.
+    ends.clear();
+    game = [&](Runtime& rt, const LaunchOptions&) {
+        rt.addShutdownListener([&ends] { ends.push_back("ended"); });
+        throw std::runtime_error("half started");
+    };
+    EXPECT_EQ(run({"--headless", "--frames", "2", "--window", "32x32"}), 1);
+    EXPECT_EQ(ends, std::vector<std::string>{"ended"});
 }
 
 TEST(LauncherFrames, HowManyFramesARunTakes) {

@@ -14,6 +14,7 @@ class GlHost final : public RenderHost {
 public:
     GlHost() : _painter(_backend) {}
     bool hasGl() const override { return true; }
+    render::GlBackend* glBackend() override { return &_backend; }
     void render(display::Stage& stage) override {
         const auto& vp = stage.viewport();
         _backend.setFramebufferSize(static_cast<int>(vp.x + vp.width),

@@ -9,6 +9,9 @@
 namespace platform::display {
 class Stage;
 }
+namespace platform::render {
+class GlBackend;
+}
 
 namespace platform::app {
 
@@ -21,6 +24,8 @@ public:
     static std::unique_ptr<RenderHost> createRecording();
 
     virtual bool hasGl() const = 0;
+    // The GL backend drawing the frames; null with the recording backend.
+    virtual render::GlBackend* glBackend() { return nullptr; }
     // Draws the stage into its viewport.
     virtual void render(display::Stage& stage) = 0;
     // The pixels of the frame just drawn, RGBA rows top to bottom. False with `error` when

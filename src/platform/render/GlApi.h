@@ -18,6 +18,8 @@ using GLbitfield = unsigned int;
 using GLubyte = unsigned char;
 using GLsizeiptr = std::ptrdiff_t;
 using GLintptr = std::ptrdiff_t;
+using GLuint64 = unsigned long long;
+using GLsync = struct __GLsync*;
 
 inline constexpr GLenum TRIANGLES = 0x0004;
 inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
@@ -59,6 +61,12 @@ inline constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5;
 inline constexpr GLenum PACK_ALIGNMENT = 0x0D05;
 inline constexpr GLenum VERSION = 0x1F02;
 inline constexpr GLenum RENDERER = 0x1F01;
+inline constexpr GLenum SYNC_GPU_COMMANDS_COMPLETE = 0x9117;
+inline constexpr GLbitfield SYNC_FLUSH_COMMANDS_BIT = 0x00000001;
+inline constexpr GLenum ALREADY_SIGNALED = 0x911A;
+inline constexpr GLenum TIMEOUT_EXPIRED = 0x911B;
+inline constexpr GLenum CONDITION_SATISFIED = 0x911C;
+inline constexpr GLenum WAIT_FAILED = 0x911D;
 
 struct Api {
 #define GF_GL_FUNCTIONS(X)                                                                      \
@@ -82,6 +90,9 @@ struct Api {
     X(void, PixelStorei, (GLenum p, GLint v))                                                   \
     X(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* px)) \
     X(void, Finish, ())                                                                         \
+    X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                  \
+    X(GLenum, ClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout))                \
+    X(void, DeleteSync, (GLsync sync))                                                          \
     X(GLuint, CreateShader, (GLenum type))                                                      \
     X(void, ShaderSource, (GLuint s, GLsizei n, const GLchar* const* src, const GLint* len))    \
     X(void, CompileShader, (GLuint s))                                                          \

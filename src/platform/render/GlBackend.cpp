@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/display/Color.h"
+#include "platform/display/ColorOffsetStyle.h"
 #include "platform/render/GlApi.h"
 
 namespace platform::render {
@@ -30,46 +33,78 @@ bool gl::Api::load(std::string& missing) {
 namespace {
 
 // 2. Shaders -----------------------------------------------------------------------------------
+// One program per style of draw, made on first use: the software rasterizer runs the fragment
+// shader for every pixel, so a draw pays only for what its style does. The features are
+// switched on by defines in front of one source.
+enum Feature : unsigned { TEXTURED = 1, COLOR_OFFSET = 2, COLOR_MATRIX = 4, FEATURE_COUNT = 8 };
+
 const char* VERTEX_BODY = R"(
 in vec2 aPosition;
-in vec2 aTexCoords;
 in vec4 aColor;
-in vec4 aOffset;
 uniform vec4 uStageToClip;
-out vec2 vTexCoords;
 out vec4 vColor;
+#if TEXTURED
+in vec2 aTexCoords;
+out vec2 vTexCoords;
+#endif
+#if COLOR_OFFSET
+in vec4 aOffset;
 out vec4 vOffset;
+#endif
 void main() {
     gl_Position = vec4(aPosition * uStageToClip.xy + uStageToClip.zw, 0.0, 1.0);
-    vTexCoords = aTexCoords;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+#if TEXTURED
+    vTexCoords = aTexCoords;
+#endif
+#if COLOR_OFFSET
     vOffset = aOffset;
+#endif
 }
 )";
 
 // Colours are premultiplied; offsets and the colour matrix work on straight colours.
 const char* FRAGMENT_BODY = R"(
-in vec2 vTexCoords;
 in vec4 vColor;
-in vec4 vOffset;
+out vec4 fragColor;
+#if TEXTURED
+in vec2 vTexCoords;
 uniform sampler2D uTexture;
-uniform float uHasTexture;
-uniform float uUseOffset;
-uniform float uUseMatrix;
+#endif
+#if COLOR_OFFSET
+in vec4 vOffset;
+#endif
+#if COLOR_MATRIX
 uniform mat4 uColorMatrix;
 uniform vec4 uColorMatrixOffset;
-out vec4 fragColor;
+#endif
 void main() {
-    vec4 c = uHasTexture > 0.5 ? texture(uTexture, vTexCoords) * vColor : vColor;
-    if (uUseOffset > 0.5 || uUseMatrix > 0.5) {
-        vec4 s = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
-        if (uUseOffset > 0.5) s = clamp(s + vOffset, 0.0, 1.0);
-        if (uUseMatrix > 0.5) s = clamp(uColorMatrix * s + uColorMatrixOffset, 0.0, 1.0);
-        c = vec4(s.rgb * s.a, s.a);
-    }
+#if TEXTURED
+    vec4 c = texture(uTexture, vTexCoords) * vColor;
+#else
+    vec4 c = vColor;
+#endif
+#if COLOR_OFFSET || COLOR_MATRIX
+    vec4 s = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
+#if COLOR_OFFSET
+    s = clamp(s + vOffset, 0.0, 1.0);
+#endif
+#if COLOR_MATRIX
+    s = clamp(uColorMatrix * s + uColorMatrixOffset, 0.0, 1.0);
+#endif
+    c = vec4(s.rgb * s.a, s.a);
+#endif
     fragColor = c;
 }
 )";
+
+std::string defines(unsigned features) {
+    auto flag = [&](const char* name, unsigned f) {
+        return std::string("#define ") + name + ((features & f) ? " 1\n" : " 0\n");
+    };
+    return flag("TEXTURED", TEXTURED) + flag("COLOR_OFFSET", COLOR_OFFSET) +
+           flag("COLOR_MATRIX", COLOR_MATRIX);
+}
 
 gl::GLuint compile(gl::Api& api, gl::GLenum type, const std::string& source) {
     gl::GLuint s = api.CreateShader(type);
@@ -100,13 +135,25 @@ struct GlTexture {
     }
 };
 
+struct Program {
+    gl::GLuint id = 0;
+    gl::GLint uStageToClip = -1, uColorMatrix = -1, uColorMatrixOffset = -1;
+    std::array<float, 4> stageToClip{};  // what was last given to uStageToClip
+};
+
 }  // namespace
 
 struct GlBackend::Impl {
     gl::Api api;
-    gl::GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-    gl::GLint uStageToClip = -1, uTexture = -1, uHasTexture = -1, uUseOffset = -1, uUseMatrix = -1,
-              uColorMatrix = -1, uColorMatrixOffset = -1;
+    std::string header;  // the shader version line and precision
+    std::array<Program, FEATURE_COUNT> programs{};
+    gl::GLuint vao = 0, vbo = 0, ibo = 0;
+    const Program* current = nullptr;
+    std::array<float, 4> stageToClip{};
+    bool plainShaderOnly = false;
+    // One fence per frame drawn and not known to be finished, oldest first.
+    std::deque<gl::GLsync> framesInFlight;
+    std::uint64_t frameWaits = 0;
     std::shared_ptr<std::vector<gl::GLuint>> graveyard =
         std::make_shared<std::vector<gl::GLuint>>();
     int fbWidth = 0, fbHeight = 0;
@@ -122,6 +169,87 @@ struct GlBackend::Impl {
             graveyard->clear();
         }
     }
+
+    Program& program(unsigned features) {
+        Program& p = programs[features];
+        if (!p.id)
+            p = link(features);
+        return p;
+    }
+
+    Program link(unsigned features) {
+        std::string head = header + defines(features);
+        gl::GLuint vs = compile(api, gl::VERTEX_SHADER, head + VERTEX_BODY);
+        gl::GLuint fs = 0;
+        try {
+            fs = compile(api, gl::FRAGMENT_SHADER, head + FRAGMENT_BODY);
+        } catch (...) {
+            api.DeleteShader(vs);
+            throw;
+        }
+        Program p;
+        p.id = api.CreateProgram();
+        api.AttachShader(p.id, vs);
+        api.AttachShader(p.id, fs);
+        api.BindAttribLocation(p.id, 0, "aPosition");
+        api.BindAttribLocation(p.id, 1, "aTexCoords");
+        api.BindAttribLocation(p.id, 2, "aColor");
+        api.BindAttribLocation(p.id, 3, "aOffset");
+        api.LinkProgram(p.id);
+        api.DeleteShader(vs);
+        api.DeleteShader(fs);
+        gl::GLint ok = 0;
+        api.GetProgramiv(p.id, gl::LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            api.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            api.DeleteProgram(p.id);
+            throw std::runtime_error(std::string("GL program does not link: ") + log);
+        }
+        p.uStageToClip = api.GetUniformLocation(p.id, "uStageToClip");
+        p.uColorMatrix = api.GetUniformLocation(p.id, "uColorMatrix");
+        p.uColorMatrixOffset = api.GetUniformLocation(p.id, "uColorMatrixOffset");
+        api.UseProgram(p.id);
+        api.Uniform1i(api.GetUniformLocation(p.id, "uTexture"), 0);
+        p.stageToClip = {0, 0, 0, 0};
+        api.Uniform4f(p.uStageToClip, 0, 0, 0, 0);
+        current = nullptr;  // the program in use changed
+        return p;
+    }
+
+    void use(Program& p) {
+        if (current != &p) {
+            api.UseProgram(p.id);
+            current = &p;
+        }
+        if (p.stageToClip != stageToClip) {
+            api.Uniform4f(p.uStageToClip, stageToClip[0], stageToClip[1], stageToClip[2],
+                          stageToClip[3]);
+            p.stageToClip = stageToClip;
+        }
+    }
+
+    // Waits for the frame `framesAhead` frames back so that no more are queued behind it.
+    void boundFramesInFlight(std::size_t framesAhead) {
+        while (framesInFlight.size() > framesAhead) {
+            gl::GLsync oldest = framesInFlight.front();
+            framesInFlight.pop_front();
+            wait(oldest);
+        }
+    }
+
+    void wait(gl::GLsync sync) {
+        constexpr gl::GLuint64 SECOND = 1'000'000'000ull;
+        gl::GLenum r = api.ClientWaitSync(sync, gl::SYNC_FLUSH_COMMANDS_BIT, 0);
+        if (r == gl::TIMEOUT_EXPIRED) {
+            ++frameWaits;
+            // A driver that stalls longer than this is waited for with a finish instead.
+            r = api.ClientWaitSync(sync, gl::SYNC_FLUSH_COMMANDS_BIT, 5 * SECOND);
+        }
+        if (r == gl::TIMEOUT_EXPIRED || r == gl::WAIT_FAILED)
+            api.Finish();
+        api.DeleteSync(sync);
+    }
 };
 
 GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
@@ -132,36 +260,10 @@ GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
     const char* version = reinterpret_cast<const char*>(api.GetString(gl::VERSION));
     _version = version ? version : "";
     _gles = _version.rfind("OpenGL ES", 0) == 0;
-    std::string header =
-        _gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-
-    gl::GLuint vs = compile(api, gl::VERTEX_SHADER, header + VERTEX_BODY);
-    gl::GLuint fs = compile(api, gl::FRAGMENT_SHADER, header + FRAGMENT_BODY);
-    auto& p = _impl->program;
-    p = api.CreateProgram();
-    api.AttachShader(p, vs);
-    api.AttachShader(p, fs);
-    api.BindAttribLocation(p, 0, "aPosition");
-    api.BindAttribLocation(p, 1, "aTexCoords");
-    api.BindAttribLocation(p, 2, "aColor");
-    api.BindAttribLocation(p, 3, "aOffset");
-    api.LinkProgram(p);
-    api.DeleteShader(vs);
-    api.DeleteShader(fs);
-    gl::GLint ok = 0;
-    api.GetProgramiv(p, gl::LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        api.GetProgramInfoLog(p, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("GL program does not link: ") + log);
-    }
-    _impl->uStageToClip = api.GetUniformLocation(p, "uStageToClip");
-    _impl->uTexture = api.GetUniformLocation(p, "uTexture");
-    _impl->uHasTexture = api.GetUniformLocation(p, "uHasTexture");
-    _impl->uUseOffset = api.GetUniformLocation(p, "uUseOffset");
-    _impl->uUseMatrix = api.GetUniformLocation(p, "uUseMatrix");
-    _impl->uColorMatrix = api.GetUniformLocation(p, "uColorMatrix");
-    _impl->uColorMatrixOffset = api.GetUniformLocation(p, "uColorMatrixOffset");
+    _impl->header = _gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    // The plain textured program is made now, so that a driver that cannot build shaders
+    // fails here and not at the first draw.
+    _impl->program(TEXTURED);
 
     api.GenVertexArrays(1, &_impl->vao);
     api.GenBuffers(1, &_impl->vbo);
@@ -187,6 +289,9 @@ GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
 
 GlBackend::~GlBackend() {
     auto& api = _impl->api;
+    for (gl::GLsync sync : _impl->framesInFlight)
+        api.DeleteSync(sync);
+    _impl->framesInFlight.clear();
     // Handles still cached on live pictures cannot reach this backend any more.
     _impl->collectGarbage();
     if (_impl->vao)
@@ -195,8 +300,9 @@ GlBackend::~GlBackend() {
         api.DeleteBuffers(1, &_impl->vbo);
     if (_impl->ibo)
         api.DeleteBuffers(1, &_impl->ibo);
-    if (_impl->program)
-        api.DeleteProgram(_impl->program);
+    for (const Program& p : _impl->programs)
+        if (p.id)
+            api.DeleteProgram(p.id);
 }
 
 void GlBackend::setFramebufferSize(int width, int height) {
@@ -235,12 +341,10 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     api.Viewport(static_cast<gl::GLint>(vp.x),
                  static_cast<gl::GLint>(im.fbHeight - vp.y - vp.height),
                  static_cast<gl::GLsizei>(vp.width), static_cast<gl::GLsizei>(vp.height));
-    api.UseProgram(im.program);
     double sw = frame.stageWidth > 0 ? frame.stageWidth : 1,
            sh = frame.stageHeight > 0 ? frame.stageHeight : 1;
-    api.Uniform4f(im.uStageToClip, static_cast<float>(2.0 / sw), static_cast<float>(-2.0 / sh),
-                  -1.f, 1.f);
-    api.Uniform1i(im.uTexture, 0);
+    im.stageToClip = {static_cast<float>(2.0 / sw), static_cast<float>(-2.0 / sh), -1.f, 1.f};
+    im.current = nullptr;  // someone else may have used a program since the last frame
     api.ActiveTexture(gl::TEXTURE0);
     api.Enable(gl::BLEND);
     api.BindVertexArray(im.vao);
@@ -334,24 +438,28 @@ void GlBackend::draw(const DrawCommand& cmd) {
             api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, wrap);
             handle->wrap = wrap;
         }
-        api.Uniform1f(im.uHasTexture, 1.f);
-    } else {
-        api.Uniform1f(im.uHasTexture, 0.f);
     }
 
-    api.Uniform1f(im.uUseOffset, s.styleType == "colorOffset" ? 1.f : 0.f);
-    if (s.colorMatrix) {
+    unsigned features = 0;
+    if (s.texture)
+        features |= TEXTURED;
+    if (s.styleType == ColorOffsetStyle::TYPE)
+        features |= COLOR_OFFSET;
+    if (s.colorMatrix)
+        features |= COLOR_MATRIX;
+    if (im.plainShaderOnly)
+        features = TEXTURED;
+    Program& program = im.program(features);
+    im.use(program);
+    if (features & COLOR_MATRIX) {
         const auto& m = *s.colorMatrix;
         // Row-major 4 x 5 to a column-major mat4 plus the offset column.
         float cols[16];
         for (int col = 0; col < 4; ++col)
             for (int row = 0; row < 4; ++row)
                 cols[col * 4 + row] = m[row * 5 + col];
-        api.UniformMatrix4fv(im.uColorMatrix, 1, 0, cols);
-        api.Uniform4f(im.uColorMatrixOffset, m[4], m[9], m[14], m[19]);
-        api.Uniform1f(im.uUseMatrix, 1.f);
-    } else {
-        api.Uniform1f(im.uUseMatrix, 0.f);
+        api.UniformMatrix4fv(program.uColorMatrix, 1, 0, cols);
+        api.Uniform4f(program.uColorMatrixOffset, m[4], m[9], m[14], m[19]);
     }
 
     api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.vertices.size_bytes()),
@@ -363,9 +471,35 @@ void GlBackend::draw(const DrawCommand& cmd) {
 }
 
 void GlBackend::endFrame() {
-    auto& api = _impl->api;
+    auto& im = *_impl;
+    auto& api = im.api;
     api.BindVertexArray(0);
     api.Disable(gl::SCISSOR_TEST);
+    // Without a display to pace it (headless, or a swap that does not wait) the driver would
+    // queue frames without end, each with its buffers; so the CPU stays at most
+    // MAX_FRAMES_IN_FLIGHT frames ahead.
+    if (gl::GLsync sync = api.FenceSync(gl::SYNC_GPU_COMMANDS_COMPLETE, 0))
+        im.framesInFlight.push_back(sync);
+    im.boundFramesInFlight(MAX_FRAMES_IN_FLIGHT);
+}
+
+void GlBackend::setPlainShaderOnly(bool plain) {
+    _impl->plainShaderOnly = plain;
+}
+
+std::size_t GlBackend::framesInFlight() const {
+    return _impl->framesInFlight.size();
+}
+
+std::uint64_t GlBackend::frameWaits() const {
+    return _impl->frameWaits;
+}
+
+int GlBackend::programsBuilt() const {
+    int n = 0;
+    for (const Program& p : _impl->programs)
+        n += p.id != 0;
+    return n;
 }
 
 void GlBackend::finish() {

@@ -5,6 +5,7 @@
 // a picture's GPU copy goes when the picture is disposed or dropped.
 //
 // Fails with std::runtime_error when GL entry points are missing or the shaders do not build.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,21 @@ public:
 
     // Waits until the GPU has finished every draw so far (benchmarks, read-back timing).
     void finish();
+
+    // Frames the CPU may run ahead of the GPU: each frame ends with a fence, and the end of a
+    // frame waits for the fence this many frames back.
+    static constexpr std::size_t MAX_FRAMES_IN_FLIGHT = 2;
+    // Frames ended whose drawing is not known to be finished (at most MAX_FRAMES_IN_FLIGHT).
+    std::size_t framesInFlight() const;
+    // How often the end of a frame had to wait for the GPU.
+    std::uint64_t frameWaits() const;
+
+    // Shader programs made so far: one per style of draw in use (plain textured, untextured,
+    // colour offset, colour matrix and their combinations), each made at its first draw.
+    int programsBuilt() const;
+    // For measuring only: every draw uses the plain textured program, whatever its style (the
+    // frame then looks wrong where styles matter). The game never sets this.
+    void setPlainShaderOnly(bool plain);
 
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }

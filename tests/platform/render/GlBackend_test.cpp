@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/render/GlBackend.h"
@@ -125,4 +128,118 @@ TEST(GlBackend, FilterAndColourOffsetChangeColours) {
     Screenshot shot = backend->readPixels();
     EXPECT_TRUE(near(shot.pixel(8, 8), 0xFFFFFFFF, 10)) << std::hex << shot.pixel(8, 8);
     EXPECT_TRUE(near(shot.pixel(24, 8), 0x00FF00FF, 10)) << std::hex << shot.pixel(24, 8);
+}
+
+// Each style of draw has a program of its own, made at its first draw; every style still gives
+// the colours the one general shader gave.
+TEST(GlBackend, EachStyleOfDrawHasItsOwnProgramAndItsColours) {
+    constexpr int W = 96, H = 16;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    std::unique_ptr<GlBackend> backend;
+    try {
+        backend = std::make_unique<GlBackend>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "GL backend unavailable: " << e.what();
+    }
+    backend->setFramebufferSize(W, H);
+    Painter painter(*backend);
+    EXPECT_EQ(backend->programsBuilt(), 1) << "the plain textured program is made at start";
+
+    auto brighter = [] {
+        auto f = ColorMatrixFilter::create();
+        f->adjustBrightness(0.5);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"untextured", [] { return Quad::create(16, 16, 0x804020); }, 0x804020FF},
+        {"textured",
+         [] {
+             auto image = Image::create(support::display::solidTexture(2, 2, 0x2040C0FF));
+             image->setWidth(16);
+             image->setHeight(16);
+             return image;
+         },
+         0x2040C0FF},
+        {"untextured with a colour offset",
+         [] {
+             auto q = Quad::create(16, 16, 0x000000);
+             q->setStyle(ColorOffsetStyle::create(0, 1, 0));
+             return q;
+         },
+         0x00FF00FF},
+        {"textured with a colour offset",
+         [] {
+             auto image = Image::create(support::display::solidTexture(2, 2, 0x000080FF));
+             image->setWidth(16);
+             image->setHeight(16);
+             image->setStyle(ColorOffsetStyle::create(1, 0, 0));
+             return image;
+         },
+         0xFF0080FF},
+        {"untextured with a colour matrix",
+         [&] {
+             auto q = Quad::create(16, 16, 0x808080);
+             q->setFilter(brighter());
+             return q;
+         },
+         0xFFFFFFFF},
+        {"offset and matrix",
+         [&] {
+             auto q = Quad::create(16, 16, 0x000000);
+             q->setStyle(ColorOffsetStyle::create(0, 0, 0.25));
+             q->setFilter(brighter());
+             return q;
+         },
+         0x8080C0FF},
+    };
+    auto stage = Stage::create(W, H);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto object = cases[i].make();
+        object->setX(16.0 * static_cast<double>(i));
+        stage->addChild(object);
+    }
+    painter.renderFrame(*stage);
+    Screenshot shot = backend->readPixels();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::uint32_t got = shot.pixel(16 * static_cast<int>(i) + 8, 8);
+        EXPECT_TRUE(near(got, cases[i].expected, 10))
+            << cases[i].what << ": got 0x" << std::hex << got;
+    }
+    // Textured and untextured, times none, offset, matrix, and offset with matrix where used.
+    const int built = backend->programsBuilt();
+    EXPECT_EQ(built, 6);
+    painter.renderFrame(*stage);
+    EXPECT_EQ(backend->programsBuilt(), built) << "a style seen before makes no new program";
+}
+
+TEST(GlBackend, TheCpuRunsAtMostTwoFramesAheadOfTheGpu) {
+    constexpr int W = 64, H = 64;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    std::unique_ptr<GlBackend> backend;
+    try {
+        backend = std::make_unique<GlBackend>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "GL backend unavailable: " << e.what();
+    }
+    backend->setFramebufferSize(W, H);
+    Painter painter(*backend);
+    auto stage = Stage::create(W, H);
+    for (int i = 0; i < 50; ++i)
+        stage->addChild(Quad::create(W, H, 0x102030 * (i % 5)));
+    std::size_t most = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        painter.renderFrame(*stage);
+        most = std::max(most, backend->framesInFlight());
+    }
+    EXPECT_GE(most, 1u) << "each frame ends with a fence";
+    EXPECT_LE(most, GlBackend::MAX_FRAMES_IN_FLIGHT);
 }

@@ -22,6 +22,7 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
+#include "project/location/menu/StarProgress.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/xmasGift/XmasGiftVaseTipDialog.h"
@@ -144,6 +145,10 @@ void GameLocation::destroy() {
         layers->destroy();
     if (engine)
         engine->destroy();
+    if (starProgress) {
+        starProgress->destroy();
+        starProgress.reset();
+    }
     if (levelClock)
         levelClock->purge();
 }

@@ -47,6 +47,9 @@ class TileChanger;
 class HintManager;
 class BombExploder;
 }  // namespace managers
+namespace menu {
+class StarProgress;
+}
 
 class GameLocation : public std::enable_shared_from_this<GameLocation> {
 public:
@@ -94,6 +97,8 @@ public:
     std::shared_ptr<RockBreakingSound> rockBreakingSound;
     std::shared_ptr<specialEvents::competition::CompetitionGameplayController>
         competitionController;
+    // The countdown, made by the in-level menu and stepped by the engine.
+    std::shared_ptr<menu::StarProgress> starProgress;
 
     // 3. Geometry ----------------------------------------------------------------------------
     // Screen units; 0 until create() has run.

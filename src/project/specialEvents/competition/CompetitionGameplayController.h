@@ -12,7 +12,11 @@ namespace project::specialEvents::competition {
 
 class CompetitionGameplayController {
 public:
-    bool isSameEventStillHappening() const { return false; }
+    bool isSameEventStillHappening() const { return sameEvent; }
+    // Collected tiles times the level's multiplier.
+    int currentCount() const { return collected * multiplier; }
+    bool sameEvent = false;
+    int multiplier = 1;
     void collect(const std::shared_ptr<location::Tile>& /*tile*/) { ++collected; }
     void hideBadge() { ++badgeHides; }
     void destroy() { isDisposed = true; }

@@ -12,7 +12,11 @@ public:
     // The last "levelUp_config" value of a reply that had the key; a reply without it leaves it.
     static inline nlohmann::json ParseConfig = nullptr;
 
-    bool IsEventReady() const { return false; }
+    bool IsEventReady() const { return eventReady; }
+    // A won level tells the event's controller that the next level was reached.
+    void nextLevelReached() { ++levelsReached; }
+    bool eventReady = false;
+    int levelsReached = 0;
     bool isKeyActive(bool /*afterLevelCompleted*/) const { return false; }
 };
 

@@ -83,6 +83,36 @@ TEST_F(LevelScreenTest, PauseEventsPauseAndTheirDialogsResume) {
     }
 }
 
+TEST_F(LevelScreenTest, ATimeConfirmationPausesTheLevelWhileItIsOpen) {
+    auto confirm = open(Kind::TimeConfirm);
+    EXPECT_TRUE(paused());
+    frame(30);
+    EXPECT_TRUE(paused());
+    close(confirm);
+    EXPECT_TRUE(running());
+
+    // Over the pause dialog: the level stays paused until the pause dialog goes too.
+    loc()->pauseEvent->dispatch();
+    confirm = open(Kind::TimeConfirm);
+    close(confirm);
+    EXPECT_FALSE(loc()->isPaused) << "the confirmation resumes on its own";
+    close(level->dialogs.at(0));
+    EXPECT_TRUE(running());
+}
+
+TEST_F(LevelScreenTest, OnlyInfoAndTimeConfirmationPauseWhenAdded) {
+    for (const auto& [kind, pauses] :
+         {std::pair{Kind::TimeConfirm, true}, std::pair{Kind::Pause, false},
+          std::pair{Kind::Complete, false}, std::pair{Kind::Batch, false},
+          std::pair{Kind::Other, false}}) {
+        ASSERT_TRUE(running());
+        auto d = open(kind);
+        EXPECT_EQ(loc()->isPaused, pauses) << LevelScreenDialogs::kindName(kind);
+        close(d);
+        EXPECT_TRUE(running()) << LevelScreenDialogs::kindName(kind);
+    }
+}
+
 TEST_F(LevelScreenTest, PauseAfterTheLevelEndedOpensNothing) {
     loc()->isDefeated = true;
     loc()->pauseEvent->dispatch();

@@ -83,9 +83,7 @@ public:
         return _scrollContainer;
     }
     const std::shared_ptr<platform::display::Image>& promoImage() const { return _promoImage; }
-    const std::shared_ptr<buttons::TouchButton>& promoImageButton() const {
-        return _promoImageBtn;
-    }
+    const std::shared_ptr<buttons::TouchButton>& promoImageButton() const { return _promoImageBtn; }
     int dialogWidth() const { return _dWidth; }
     int dialogHeight() const { return _dHeight; }
 

@@ -28,7 +28,8 @@ void Screen::add() {
             _savedLevelSource = data->savedLevelEvent;
             _savedLevelSource->addListener(this, &Screen::onSavedLevel);
         }
-        if (data->personId.empty() && (name == preloader::ScreenNames::LEVEL_EDITOR || name == preloader::ScreenNames::LEVELS))
+        if (data->personId.empty() && (name == preloader::ScreenNames::LEVEL_EDITOR ||
+                                       name == preloader::ScreenNames::LEVELS))
             addDialog(dialog::Dialog::create<editor::PersonDialog>());
     }
     auto layers = appLayers();

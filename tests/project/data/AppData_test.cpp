@@ -632,7 +632,6 @@ TEST_F(AppDataTest, TheLanguageNumberStaysWithinTheEightLanguages) {
     EXPECT_EQ(restart()->currLangNum(), 0);
 }
 
-
 TEST_F(AppDataTest, MaxDoneLevelWritesAndAnnouncesOnlyAChange) {
     auto data = start();
     int raised = 0;

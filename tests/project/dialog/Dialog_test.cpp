@@ -10,21 +10,21 @@
 #include "platform/display/Texture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/ScrollContainer.h"
-#include "project/buttons/FacebookButton.h"
-#include "project/cloud/CloudManager.h"
-#include "project/facebook/FbManager.h"
-#include "project/screen/LevelStandInDialog.h"
-#include "project/sound/SoundAssets.h"
-#include "support/net/FakeHttpClient.h"
 #include "project/abstract/viewControllers/BaseViewController.h"
+#include "project/buttons/FacebookButton.h"
 #include "project/buttons/TouchButton.h"
+#include "project/cloud/CloudManager.h"
 #include "project/data/AppData.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/InfoWithIconDialog.h"
 #include "project/dialog/MoreGamesDialog.h"
 #include "project/dialog/NoInternetDialog.h"
 #include "project/dialog/NoInternetDialogController.h"
+#include "project/facebook/FbManager.h"
+#include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
+#include "project/sound/SoundAssets.h"
+#include "support/net/FakeHttpClient.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ protected:
     void build() override {
         FramedDialog::build();
         createScrollingContent();
-        _fbConnectBtn = project::buttons::FacebookButton::create(
-            platform::display::Point{0, 0}, "connect", [] {});
-        _shareBtn =
-            project::buttons::FacebookButton::create(platform::display::Point{0, 0}, "share", [] {});
+        _fbConnectBtn = project::buttons::FacebookButton::create(platform::display::Point{0, 0},
+                                                                 "connect", [] {});
+        _shareBtn = project::buttons::FacebookButton::create(platform::display::Point{0, 0},
+                                                             "share", [] {});
         _shareBtn->setVisible(false);
         _panel->addChild(_fbConnectBtn);
         _panel->addChild(_shareBtn);
@@ -262,8 +262,8 @@ TEST_F(DialogTest, PromotionPictureFitsInto380UnitsAndOpensTheOfferOnATap) {
     struct Case {
         double w, h, shownW, shownH;
     };
-    for (const Case c : {Case{760, 380, 380, 190}, Case{200, 500, 152, 380},
-                         Case{300, 200, 300, 200}}) {
+    for (const Case c :
+         {Case{760, 380, 380, 190}, Case{200, 500, 152, 380}, Case{300, 200, 300, 200}}) {
         DIZeroroRezor::promoImage = platform::display::Texture::fromColor(
             static_cast<int>(Dialog::adapt(c.w)), static_cast<int>(Dialog::adapt(c.h)), 0x3366AA);
         auto dialog = Dialog::create<SocialDialog>();

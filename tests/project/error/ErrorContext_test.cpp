@@ -88,14 +88,14 @@ TEST_F(ErrorContextTest, OtherScreensHaveNoLevelItemAndNoScreenMeansNoScreenItem
     auto r = rows();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0]["description"], "max=22\tpaid=true\tdevice=Orrin Phone7");
-    EXPECT_EQ(r[1]["description"], "sc=Screen\tdialog=PersonDialog\tmax=22\tpaid=true\tdevice=Orrin Phone7");
+    EXPECT_EQ(r[1]["description"],
+              "sc=Screen\tdialog=PersonDialog\tmax=22\tpaid=true\tdevice=Orrin Phone7");
 }
 
 TEST_F(ErrorContextTest, ATouchUnderWayWhenTheErrorStrikesIsForgotten) {
     int taps = 0;
-    auto button = project::buttons::TouchButton::create("shopPart1", "", platform::display::Point{
-                                                                             100, 100},
-                                                        [&] { ++taps; });
+    auto button = project::buttons::TouchButton::create(
+        "shopPart1", "", platform::display::Point{100, 100}, [&] { ++taps; });
     stage->addChild(button);
     const auto at = button->localToGlobal({button->pivotX(), button->pivotY()});
     press(at.x, at.y);

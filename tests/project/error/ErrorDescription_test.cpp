@@ -22,7 +22,9 @@ TEST_F(ErrorDescriptionTest, WithoutAScreenManagerOnlyTheStoreAndDeviceItemsShow
 
 TEST_F(ErrorDescriptionTest, ClassNamesLoseTheirPackage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"project::screen::LevelScreen", "LevelScreen"}, {"InfoDialog", "InfoDialog"}, {"a::b", "b"},
+        {"project::screen::LevelScreen", "LevelScreen"},
+        {"InfoDialog", "InfoDialog"},
+        {"a::b", "b"},
         {"", ""}};
     for (const auto& [qualified, bare] : cases)
         EXPECT_EQ(ErrorDescription::withoutPackage(qualified), bare);

@@ -10,8 +10,8 @@
 #include "project/dialog/InfoDialog.h"
 #include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
+#include "project/location/GameLocation.h"
 #include "project/screen/LevelScreen.h"
-#include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
 #include "support/net/FakeHttpClient.h"
 
@@ -67,16 +67,17 @@ TEST_F(ErrorContextTest, TheLevelScreenWithItsDialogsIsNamedInOrder) {
     auto level = project::screen::LevelScreen::create();
     screens().changeScreen(level, false);
     screens().onResourceLoaded();
-    auto info = Dialog::create<project::dialog::InfoDialog>("a", "b", false);
-    level->addDialog(info);
-    level->addDialog(Dialog::create<project::screen::LevelStandInDialog>(
-        project::screen::LevelScreenDialogs::Kind::Pause));
+    // The player pauses the level; a message arrives over the pause window.
+    ASSERT_TRUE(project::location::GameLocation::instance());
+    project::location::GameLocation::instance()->pauseEvent->dispatch();
+    ASSERT_EQ(level->dialogs.size(), 1u);
+    level->addDialog(Dialog::create<project::dialog::InfoDialog>("a", "b", false));
     fail("in the level");
     auto r = rows();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]["description"],
-              "sc=LevelScreen\tdialog=InfoDialog\tdialog=LevelStandInDialog\tcurrLev=23\t"
-              "max=22\tpaid=true\tdevice=Orrin Phone7");
+              "sc=LevelScreen\tdialog=PauseDialog\tdialog=InfoDialog\tcurrLev=23\tmax=22\t"
+              "paid=true\tdevice=Orrin Phone7");
 }
 
 TEST_F(ErrorContextTest, OtherScreensHaveNoLevelItemAndNoScreenMeansNoScreenItems) {

@@ -437,12 +437,13 @@ TEST_F(DialogTest, TheCompleteDialogSitsHigherOverTheBannerOfAPlayerWhoSeesAds) 
         seconds(0.6);  // both have slid in
         EXPECT_NEAR(defeat->panel()->y() - complete->panel()->y(), Dialog::adapt(c.lift), 1e-6)
             << c.banner << " " << c.purchase;
-        if (c.banner > 0)  // centred above the banner
+        if (c.banner > 0) {  // centred above the banner
             EXPECT_NEAR(defeat->panel()->y(),
                         (Main::stageHeight - defeat->dialogHeight() * defeat->iphoneScale -
                          c.banner - Main::iOSBottomOffset()) /
                             2,
                         1e-6);
+        }
         complete->destroy();
         defeat->destroy();
     }

@@ -361,7 +361,7 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     for (const auto& [name, value] : request.query)
         if (name == "where")
             where = nlohmann::json::parse(value);
-    EXPECT_EQ(where["levelNum"], 11);
+    EXPECT_EQ(where["num"], 11);
     ASSERT_EQ(where["playerId"]["$in"].size(), 2u);
     EXPECT_EQ(where["playerId"]["$in"][1]["objectId"], "friendB");
     http->complete(http->sent()[0].id, support::net::FakeHttpClient::ok(R"({"results":[]})"));

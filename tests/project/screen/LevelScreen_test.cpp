@@ -9,8 +9,11 @@
 #include "project/dialog/InfoDialog.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
+#include "project/location/LevelLayers.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
+#include "project/snow/SnowFlake.h"
+#include "project/snow/SnowManager.h"
 
 namespace {
 
@@ -111,6 +114,15 @@ TEST_F(LevelScreenTest, OnlyInfoAndTimeConfirmationPauseWhenAdded) {
         close(d);
         EXPECT_TRUE(running()) << LevelScreenDialogs::kindName(kind);
     }
+}
+
+TEST_F(LevelScreenTest, SnowFallsOnTheLevelsBottomLayer) {
+    ASSERT_TRUE(loc()->layers);
+    const auto& snow = level->snowManager();
+    ASSERT_TRUE(snow);
+    ASSERT_EQ(snow->snowflakes.size(), 20u);
+    for (const auto& flake : snow->snowflakes)
+        EXPECT_EQ(flake->content->parent(), loc()->layers->background.get());
 }
 
 TEST_F(LevelScreenTest, PauseAfterTheLevelEndedOpensNothing) {

@@ -353,10 +353,14 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     cloud->fbFriendsData = {{"friendA"}, {""}, {"friendB"}};
     cloud->friendsAvatarsLoadedEvent->dispatch();
     EXPECT_FALSE(cloud->friendsAvatarsLoadedEvent->isListened());
-    ASSERT_EQ(http->sent().size(), 1u);
-    const auto& request = http->sent()[0].request;
+    // (The connect itself was logged to the cloud before.)
+    std::optional<support::net::FakeHttpClient::Sent> asked;
+    for (const auto& sent : http->sent())
+        if (sent.request.url.find("classes/LevelData") != std::string::npos)
+            asked = sent;
+    ASSERT_TRUE(asked);
+    const auto& request = asked->request;
     EXPECT_EQ(request.method, platform::net::Method::Get);
-    EXPECT_NE(request.url.find("classes/LevelData"), std::string::npos);
     nlohmann::json where;
     for (const auto& [name, value] : request.query)
         if (name == "where")
@@ -364,7 +368,7 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     EXPECT_EQ(where["num"], 11);
     ASSERT_EQ(where["playerId"]["$in"].size(), 2u);
     EXPECT_EQ(where["playerId"]["$in"][1]["objectId"], "friendB");
-    http->complete(http->sent()[0].id, support::net::FakeHttpClient::ok(R"({"results":[]})"));
+    http->complete(asked->id, support::net::FakeHttpClient::ok(R"({"results":[]})"));
     http->poll();
     ASSERT_EQ(dialog->scores.size(), 1u);
     EXPECT_EQ(dialog->scores[0], nlohmann::json::parse(R"({"results":[]})"));

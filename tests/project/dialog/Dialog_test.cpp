@@ -350,7 +350,7 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     EXPECT_EQ(screen->dialogs.size(), 1u);
 
     // Avatars loaded: the cloud is asked for the friends' scores of this level (index 11).
-    cloud->fbFriendsData = {{"friendA"}, {""}, {"friendB"}};
+    cloud->fbFriendsData = {{.playerId = "friendA"}, {.playerId = ""}, {.playerId = "friendB"}};
     cloud->friendsAvatarsLoadedEvent->dispatch();
     EXPECT_FALSE(cloud->friendsAvatarsLoadedEvent->isListened());
     // (The connect itself was logged to the cloud before.)
@@ -402,7 +402,7 @@ TEST_F(DialogTest, AFailedScoresRequestHandsNull) {
     seconds(0.6);
     dialog->onFbConnectTouched();
     app().fbManager->facebookConnectedEvent->dispatch();
-    cloud->fbFriendsData = {{"friendA"}};
+    cloud->fbFriendsData = {{.playerId = "friendA"}};
     cloud->friendsAvatarsLoadedEvent->dispatch();
     http->poll();
     ASSERT_EQ(dialog->scores.size(), 1u);

@@ -75,6 +75,13 @@ protected:
     void onCloudScoresReceived(const nlohmann::json& data) override { scores.push_back(data); }
 };
 
+// A Facebook friend known to the cloud by its player id.
+project::cloud::FriendData friendWith(const std::string& playerId) {
+    project::cloud::FriendData f;
+    f.playerId = playerId;
+    return f;
+}
+
 class DialogTest : public screen_test::ScreenFixture {
 protected:
     void SetUp() override {
@@ -350,7 +357,7 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     EXPECT_EQ(screen->dialogs.size(), 1u);
 
     // Avatars loaded: the cloud is asked for the friends' scores of this level (index 11).
-    cloud->fbFriendsData = {{.playerId = "friendA"}, {.playerId = ""}, {.playerId = "friendB"}};
+    cloud->fbFriendsData = {friendWith("friendA"), friendWith(""), friendWith("friendB")};
     cloud->friendsAvatarsLoadedEvent->dispatch();
     EXPECT_FALSE(cloud->friendsAvatarsLoadedEvent->isListened());
     // (The connect itself was logged to the cloud before.)
@@ -402,7 +409,7 @@ TEST_F(DialogTest, AFailedScoresRequestHandsNull) {
     seconds(0.6);
     dialog->onFbConnectTouched();
     app().fbManager->facebookConnectedEvent->dispatch();
-    cloud->fbFriendsData = {{.playerId = "friendA"}};
+    cloud->fbFriendsData = {friendWith("friendA")};
     cloud->friendsAvatarsLoadedEvent->dispatch();
     http->poll();
     ASSERT_EQ(dialog->scores.size(), 1u);

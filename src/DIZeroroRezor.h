@@ -25,6 +25,9 @@ namespace platform::store {
 class Record;
 class Store;
 }
+namespace platform::display {
+class Texture;
+}
 
 class DIZeroroRezor {
 public:
@@ -153,6 +156,25 @@ public:
     static inline bool bannerAdsDisabled = false;
     static inline bool fullscreenAdsDisabled = false;
 
+    // Cross-promotion: the picture of a promoted game, and the full-screen picture of the one
+    // last picked (an impression is counted). None while no promoted games are configured; the
+    // promotion data arrive with the remote configuration's promoGames.
+    static std::shared_ptr<platform::display::Texture> getPromoImage() {
+        if (promoImage)
+            promoPicked = true;
+        return promoImage;
+    }
+    static std::shared_ptr<platform::display::Texture> getPromoInterstitial() {
+        if (!promoPicked || !promoInterstitial)
+            return nullptr;
+        promoImpressions += 1;
+        return promoInterstitial;
+    }
+    static inline std::shared_ptr<platform::display::Texture> promoImage;
+    static inline std::shared_ptr<platform::display::Texture> promoInterstitial;
+    static inline bool promoPicked = false;
+    static inline int promoImpressions = 0;
+
     // The native device's unique id; none without the native service or for "00000000".
     static std::optional<std::string> getDeviceID();
     // Manufacturer, a blank and the product; none without the native service.
@@ -194,6 +216,10 @@ public:
         bannerAdsDisabled = fullscreenAdsDisabled = false;
         pushRegistered = false;
         pushDeviceToken.reset();
+        promoImage.reset();
+        promoInterstitial.reset();
+        promoPicked = false;
+        promoImpressions = 0;
     }
     static void resetPublisherForTests();
 

@@ -212,6 +212,13 @@ TEST_F(ScreenPictures, MainMenuDialogAndHalfClosedGate) {
     EXPECT_GT(panel.b, panel.r + 60) << "the panel is blue";
     const Mean corner = meanOf(dialogPicture, 0, 0, 0.1, 0.1);
     EXPECT_LT(corner.r + corner.g + corner.b, 3 * 60) << "the backdrop dims the menu";
+    // A dim, not a wall: the sky beside the panel still shows, darker.
+    const Mean bare = meanOf(menuPicture, 0.02, 0.3, 0.2, 0.5);
+    const Mean under = meanOf(dialogPicture, 0.02, 0.3, 0.2, 0.5);
+    const double bareSum = bare.r + bare.g + bare.b, underSum = under.r + under.g + under.b;
+    EXPECT_LT(underSum, 0.7 * bareSum) << "dimmed";
+    EXPECT_GT(underSum, 0.2 * bareSum) << "the menu stays visible under the backdrop";
+    EXPECT_GT(under.b, under.r + 10) << "its sky still shows blue";
 
     menu->settingsDialog()->onClose();
     (*runtime)->stepFrames(50);

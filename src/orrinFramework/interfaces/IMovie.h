@@ -11,7 +11,8 @@ namespace orrinFramework::interfaces {
 class IMovie {
 public:
     virtual ~IMovie() = default;
-    virtual void stop() = 0;
+    // Returns the movie, so calls chain.
+    virtual IMovie& stop() = 0;
     // Either may be null: a movie factory drops the end event when nobody listens.
     virtual std::shared_ptr<util::EventSender> labelPassed() const = 0;
     virtual std::shared_ptr<util::EventSender> completeEvent() const = 0;

@@ -11,8 +11,9 @@
 // that listener, C++ refuses to register it at all).
 //
 // Identity: the same member function bound to the same object is the same listener wherever it is
-// taken (key = object address + member pointer); every other callable gets a unique token when it
-// is wrapped, so keep the Listener value to remove it later.
+// taken (key = object address + member pointer); a free or static function is itself wherever it
+// is taken (key = its address); every other callable (a lambda, a function object) gets a unique
+// token when it is wrapped, so keep the Listener value to remove it later.
 #include <any>
 #include <array>
 #include <cstdint>
@@ -61,7 +62,8 @@ public:
     // 2. Listener --------------------------------------------------------------------------
     class Listener {
     public:
-        // Wraps any callable of the three shapes; each wrap is a new identity.
+        // Wraps any callable of the three shapes. A plain function keeps its identity across
+        // wraps; any other callable gets a new one with each wrap.
         template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Listener>>>
         Listener(F&& f) {  // NOLINT(google-explicit-constructor): lambdas convert implicitly
             using Fn = std::decay_t<F>;
@@ -70,8 +72,17 @@ public:
                           "and the argument");
             auto entry = std::make_shared<Entry>();
             entry->shape = shapeOf<Fn>();
-            entry->call = makeCall(Fn(std::forward<F>(f)));
-            entry->key.token = nextToken();
+            if constexpr (std::is_pointer_v<Fn> && std::is_function_v<std::remove_pointer_t<Fn>>) {
+                const Fn function = f;
+                entry->key.memberType = &typeid(Fn);
+                static_assert(sizeof(function) <= sizeof(entry->key.memberBytes),
+                              "function pointer too large for the identity key");
+                std::memcpy(entry->key.memberBytes.data(), &function, sizeof(function));
+                entry->call = makeCall(function);
+            } else {
+                entry->call = makeCall(Fn(std::forward<F>(f)));
+                entry->key.token = nextToken();
+            }
             _entry = std::move(entry);
         }
 

@@ -4,6 +4,7 @@
 #include <execinfo.h>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -89,8 +90,43 @@ void UncaughtErrors::report(const std::exception& error) {
 
 void UncaughtErrors::reportUnknown() {
     ErrorInfo info;
+    info.kind = ErrorInfo::Kind::Value;
     info.message = "an exception that is not a std::exception";
     info.name = "unknown";
+    if (auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            info = describe(e);
+        } catch (const char* text) {
+            info.message = text ? text : "";
+        } catch (const std::string& text) {
+            info.message = text;
+        } catch (long long n) {
+            info.message = std::to_string(n);
+        } catch (long n) {
+            info.message = std::to_string(n);
+        } catch (int n) {
+            info.message = std::to_string(n);
+        } catch (unsigned n) {
+            info.message = std::to_string(n);
+        } catch (double n) {
+            info.message = std::to_string(n);
+        } catch (...) {
+        }
+    }
+    if (info.kind == ErrorInfo::Kind::Value)
+        info.stack = currentStack(1);
+    report(info);
+}
+
+void UncaughtErrors::reportEvent(const std::string& type, const std::string& text, int errorId) {
+    ErrorInfo info;
+    info.kind = ErrorInfo::Kind::Event;
+    info.eventType = type;
+    info.message = text;
+    info.id = errorId;
+    info.name = "ErrorEvent";
     info.stack = currentStack(1);
     report(info);
 }

@@ -547,4 +547,15 @@ void Application::disableAds() {
     DIZeroroRezor::disableFSAds();
 }
 
+void Application::rewardUserForFacebook() {
+    if (cloudManager)
+        cloudManager->logFbConnect(fbLocation);
+    if (!data)
+        return;
+    data->wasFBConnected = true;
+    // The announcement of the gift (a booster pack message) comes with the level map's dialogs.
+    data->setTimeCount(data->timeCount() + config::GamePlayConfig::FB_BONUS_COUNT);
+    data->write();
+}
+
 }  // namespace project::app

@@ -225,6 +225,8 @@ public:
     // For a paying player: no more ads for the rest of the process (the caller writes the
     // store).
     void disableAds();
+    // The first Facebook connect's reward: logged, recorded, two extra-time boosters, written.
+    void rewardUserForFacebook();
 
     // The lifecycle handlers (public for the platform's events and for tests).
     void onFocusLost();

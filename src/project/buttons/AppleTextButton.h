@@ -30,7 +30,6 @@ protected:
     void createInButtonContent() override;
     void onButtonTouch() override {}
     void onButtonUnTouch() override {}
-    void onButtonCancel() override {}
 
     std::string _txt;
     std::shared_ptr<platform::display::TextField> _text;

@@ -35,8 +35,6 @@ protected:
     void createButtonBack() override;
     void createInButtonContent() override { drawFlag(); }
     void onButtonUnTouch() override;
-    // A drag took the press away: no language step.
-    void onButtonCancel() override { TouchButton::onButtonUnTouch(); }
     void drawFlag();
 
     std::shared_ptr<platform::display::Image> _flagImage;

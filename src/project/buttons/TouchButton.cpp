@@ -132,15 +132,17 @@ void TouchButton::onTouch(TouchEvent& event) {
         _startPoint = platform::display::Point{touch->globalX(), touch->globalY()};
         onButtonTouch();
     } else if (touch->phase() == TouchPhase::Ended) {
-        // A press that a drag cancelled (or that began before the button listened) has no
-        // release of its own.
-        if (!_isPressed)
+        // A press that began before the button listened has no release of its own; one that
+        // a drag cancelled gets its release feedback, but no action.
+        if (!_isPressed && !_releasePending)
             return;
+        const bool cancelled = _releasePending;
         _isPressed = false;
+        _releasePending = false;
         _index = 0;
         auto keep = self();  // the feedback or the action may let the owner drop the button
         onButtonUnTouch();
-        if (!_startPoint || _destroyed)
+        if (cancelled || !_startPoint || _destroyed)
             return;
         const double d = util::MathUtils::getDistance(_startPoint->x, _startPoint->y,
                                                       touch->globalX(), touch->globalY());
@@ -153,10 +155,11 @@ void TouchButton::onTouch(TouchEvent& event) {
 void TouchButton::onTouchCancel(Event&) {
     if (!_isPressed)
         return;
+    // The press no longer counts (no hold repetition, no action); the release still ends it.
     _isPressed = false;
+    _releasePending = true;
     _index = 0;
     _startPoint.reset();
-    onButtonCancel();
 }
 
 void TouchButton::runAction() {

@@ -6,7 +6,8 @@
 // - The action runs on release, and only when the finger ended less than adaptSize(100) from
 //   where it went down; it is called with nothing or with the button (ButtonAction).
 // - Inside a scroll container a touch that turns into a drag cancels the press
-//   (ScrollEvents::TOUCH_CANCEL): the tint goes and the release runs nothing.
+//   (ScrollEvents::TOUCH_CANCEL): the release still runs the release feedback and the ended
+//   callback, but never the action.
 // - step() repeats the action while the button is held (owners that call it each frame).
 // - Two-phase construction: build with create<T>(...) (or a skin's create), which constructs and
 //   then runs the construction steps, so skins can replace them.
@@ -117,9 +118,8 @@ protected:
     virtual void createInButtonContent();
     virtual void additionAct() {}
     virtual void onButtonTouch();
+    // Every release runs it, also one whose press a drag cancelled.
     virtual void onButtonUnTouch();
-    // A drag took the touch away: the release feedback without its side effects.
-    virtual void onButtonCancel() { onButtonUnTouch(); }
 
     // Tints every registered mesh.
     void tintParts(std::uint32_t rgb);
@@ -150,6 +150,8 @@ private:
     std::string _backTextureName;
     std::optional<platform::display::Point> _startPoint;
     bool _isPressed = false;
+    // A drag cancelled the press; the release is still to come.
+    bool _releasePending = false;
     int _index = 0;
     bool _listening = false;
     bool _destroyed = false;

@@ -401,10 +401,11 @@ void AppData::readNestedRecords(RecordReader& in) {
         rateUsData = *rate;
     else
         rateUsData = rateUs::RateUsData::freshObject();
+    // A missing pot record is an empty one, so the next write stores a map again.
     if (const json* pot = in.map("potSaveData"))
         potSaveData = *pot;
     else
-        potSaveData = nullptr;
+        potSaveData = json::object();
 }
 
 void AppData::readDailyBonus(RecordReader& in) {
@@ -762,6 +763,8 @@ void AppData::setMaxDoneLevel(std::int32_t value) {
 }
 
 void AppData::setCurrLangNum(int value) {
+    // Above 7 wraps to English; a negative number (only a damaged record holds one) is English
+    // too, so the lookup never indexes outside the eight languages.
     _currLangNum = value > 7 || value < 0 ? 0 : value;
 }
 

@@ -8,12 +8,24 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/tween/Transitions.h"
+#include "platform/ui/ScrollContainer.h"
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
+#include "project/buttons/FacebookButton.h"
 #include "project/buttons/TouchButton.h"
+#include "project/cloud/CloudManager.h"
+#include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
+#include "project/dialog/InfoDialog.h"
+#include "project/dialog/MoreGamesDialog.h"
+#include "project/dialog/NoInternetDialog.h"
+#include "project/facebook/FbManager.h"
+#include "project/screen/LevelScreenDialogs.h"
+#include "project/screen/Screen.h"
+#include "project/screen/ScreenManager.h"
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
 #include "project/util/ButtonUtil.h"
@@ -203,7 +215,167 @@ void Dialog::createCloseButton(std::function<void()> onTouched) {
     tweenLive(std::static_pointer_cast<DisplayObject>(_closeBtn));
 }
 
-// 3. Opening -------------------------------------------------------------------------------------
+namespace {
+// The current screen, when there is one to open a dialog on.
+std::shared_ptr<screen::Screen> currentScreen() {
+    const auto& manager = app::Application::instance().screenManager;
+    return manager ? manager->currentScreen : nullptr;
+}
+void openOnCurrentScreen(const std::shared_ptr<Dialog>& dialog) {
+    if (auto screen = currentScreen())
+        screen->addDialog(dialog);
+}
+}  // namespace
+
+void Dialog::createScrollingContent() {
+    if (!_panel)
+        createPanel();
+    _scrollContainer = platform::ui::ScrollContainer::create(
+        _dWidth, std::max(0.0, _dHeight - adapt(SCROLL_HEIGHT_LESS)));
+    _scrollContainer->setY(adapt(SCROLL_Y));
+    _scrollContainer->setHasElasticEdges(true);
+    _scrollContainer->setElasticity(SCROLL_ELASTICITY);
+    _scrollContainer->setHorizontalScrollPolicy(platform::ui::ScrollPolicy::Off);
+    _panel->addChild(_scrollContainer);
+}
+
+void Dialog::addInvisibleBlock(double x, double y) {
+    if (!_scrollContainer)
+        return;
+    const auto& atlas = app().commonAtlas;
+    auto texture = atlas ? atlas->getTexture("blackBack") : nullptr;
+    if (!texture)
+        return;
+    auto block = platform::display::Image::create(std::move(texture));
+    block->setScaleX(0);
+    block->setPosition(x, y);
+    block->setTouchable(false);
+    _scrollContainer->content()->addChild(block);
+}
+
+// Cross-promotion --------------------------------------------------------------------------------
+void Dialog::createCrossPromoImage(platform::display::Point pos) {
+    auto picture = DIZeroroRezor::getPromoImage();
+    if (!picture || !content)
+        return;
+    removePromoIcon();
+    _promoImage = platform::display::Image::create(std::move(picture));
+    const double w = _promoImage->width(), h = _promoImage->height();
+    const double limit = adapt(PROMO_MAX_SIDE);
+    if (w > h && w > limit) {
+        _promoImage->setWidth(limit);
+        _promoImage->setScaleY(_promoImage->scaleX());
+    } else if (h > limit) {
+        _promoImage->setHeight(limit);
+        _promoImage->setScaleX(_promoImage->scaleY());
+    }
+    _promoImage->setPivotX(w / 2);
+    _promoImage->setPivotY(h / 2);
+    _promoImage->setPosition(pos.x, pos.y);
+    _promoImage->setTouchable(false);
+    content->addChild(_promoImage);
+    tweenLive(std::static_pointer_cast<DisplayObject>(_promoImage));
+
+    const std::weak_ptr<Dialog> weak = weakSelf();
+    _promoImageBtn = buttons::TouchButton::create("blackBack", "", std::nullopt, [weak] {
+        auto self = weak.lock();
+        if (!self || self->isDisposed)
+            return;
+        playSound(snd::ClickS);
+        if (auto interstitial = DIZeroroRezor::getPromoInterstitial())
+            openOnCurrentScreen(Dialog::create<MoreGamesDialog>(std::move(interstitial)));
+    });
+    _promoImageBtn->setWidth(_promoImage->width());
+    _promoImageBtn->setHeight(_promoImage->height());
+    _promoImageBtn->setPosition(pos.x - _promoImage->width() / 2,
+                                pos.y - _promoImage->height() / 2);
+    _promoImageBtn->setAlpha(0);
+    content->addChild(_promoImageBtn);
+}
+
+void Dialog::removePromoIcon() {
+    if (_promoImage) {
+        untweenLive(_promoImage.get());
+        _promoImage->removeFromParent();
+        _promoImage->dispose();
+        _promoImage.reset();
+    }
+    if (_promoImageBtn) {
+        _promoImageBtn->destroy();
+        _promoImageBtn.reset();
+    }
+}
+
+// Facebook connect -------------------------------------------------------------------------------
+void Dialog::onFbConnectTouched() {
+    if (isDisposed)
+        return;
+    playSound(snd::ClickS);
+    if (!DIZeroroRezor::hasInternetConnection()) {
+        openOnCurrentScreen(Dialog::create<NoInternetDialog>());
+        return;
+    }
+    if (const auto& fb = app().fbManager) {
+        fb->connectFacebook();
+        fb->facebookConnectedEvent->addListener(this, &Dialog::onFbConnected);
+    }
+}
+
+void Dialog::onFbConnected() {
+    if (const auto& fb = app().fbManager)
+        fb->facebookConnectedEvent->removeListener(this, &Dialog::onFbConnected);
+    if (isDisposed)
+        return;
+    if (_fbConnectBtn)
+        _fbConnectBtn->setVisible(false);
+    if (_shareBtn)
+        _shareBtn->setVisible(true);
+    const auto& data = appData();
+    if (data && data->wasFBConnected)
+        openOnCurrentScreen(Dialog::create<InfoDialog>("facebook_title", "connect_successfully"));
+    else
+        app().rewardUserForFacebook();
+    if (const auto& cloud = app().cloudManager)
+        cloud->friendsAvatarsLoadedEvent->addListener(this, &Dialog::onFriendsLoaded);
+}
+
+void Dialog::onFriendsLoaded() {
+    if (const auto& cloud = app().cloudManager)
+        cloud->friendsAvatarsLoadedEvent->removeListener(this, &Dialog::onFriendsLoaded);
+    if (isDisposed)
+        return;
+    processFacebook();
+}
+
+void Dialog::processFacebook() {
+    const auto& cloud = app().cloudManager;
+    const auto& data = appData();
+    if (!cloud || !data || !DIZeroroRezor::hasInternetConnection())
+        return;
+    std::vector<std::string> ids;
+    for (const auto& friendData : cloud->fbFriendsData)
+        if (!friendData.playerId.empty())
+            ids.push_back(friendData.playerId);
+    if (ids.empty())
+        return;
+    const std::weak_ptr<Dialog> weak = weakSelf();
+    cloud::ParseDB::instance().getCloudScoresByLevelNumWithinFriends(
+        data->levelNum - 1, ids, [weak](const nlohmann::json& reply) {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->onCloudScoresReceived(reply);
+        });
+}
+
+void Dialog::onCloudScoresReceived(const nlohmann::json&) {}
+
+void Dialog::unlistenSocial() {
+    if (const auto& fb = app().fbManager)
+        fb->facebookConnectedEvent->removeListener(this, &Dialog::onFbConnected);
+    if (const auto& cloud = app().cloudManager)
+        cloud->friendsAvatarsLoadedEvent->removeListener(this, &Dialog::onFriendsLoaded);
+}
+
+// 4. Opening -------------------------------------------------------------------------------------
 void Dialog::updateDialogPositionAfterCreation() {
     _panel->setScale(iphoneScale);
     double banner = 0;
@@ -212,6 +384,12 @@ void Dialog::updateDialogPositionAfterCreation() {
     _panel->setX((Main::stageWidth - _dWidth * iphoneScale) / 2);
     _panel->setY((Main::stageHeight - _dHeight * iphoneScale - banner - Main::iOSBottomOffset()) /
                  2);
+    // The complete dialog's buttons would sit on the banner of a player who sees ads.
+    const auto& data = appData();
+    const auto& kinds = screen::LevelScreenDialogs::current();
+    if (banner > 0 && !(data && data->wasAnyPurchase) && kinds.kindOf &&
+        kinds.kindOf(*this) == screen::LevelScreenDialogs::Kind::Complete)
+        _panel->setY(_panel->y() - adapt(COMPLETE_BANNER_LIFT));
 }
 
 void Dialog::tweenDialog() {
@@ -238,7 +416,7 @@ void Dialog::playDialogAppearing2Sound() {
     playSound(snd::DialogAppearing2S);
 }
 
-// 4. Closing -------------------------------------------------------------------------------------
+// 5. Closing -------------------------------------------------------------------------------------
 void Dialog::onClose() {
     if (!_isResponsive || isDisposed)
         return;
@@ -283,6 +461,7 @@ void Dialog::tweenPanelOut() {
 
 void Dialog::onRemove() {
     _isResponsive = false;
+    unlistenSocial();
     // The owning screen destroys the dialog inside this dispatch; keep it alive for the next.
     const auto self = std::static_pointer_cast<Dialog>(shared_from_this());
     removeEvent->dispatch();
@@ -297,12 +476,14 @@ std::shared_ptr<platform::display::DisplayObjectContainer> Dialog::getContainer(
     return content;
 }
 
-// 5. Teardown ------------------------------------------------------------------------------------
+// 6. Teardown ------------------------------------------------------------------------------------
 void Dialog::destroy() {
     if (isDisposed)
         return;
     _isResponsive = false;
     onDialogReady->removeAllListeners();
+    unlistenSocial();  // the managers outlive the dialog
+    removePromoIcon();
     // Tweens still running would call back into a dead dialog.
     if (_panel)
         MainJuggler::get().removeTweens(_panel);
@@ -311,6 +492,9 @@ void Dialog::destroy() {
     if (_closeBtn)
         _closeBtn->destroy();
     _closeBtn.reset();
+    _scrollContainer.reset();
+    _fbConnectBtn.reset();
+    _shareBtn.reset();
     const bool detached = content && !content->parent();
     QuickView::destroy();
     // The screen takes the content off the dialog layer before it destroys the dialog; the

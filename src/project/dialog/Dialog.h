@@ -6,10 +6,13 @@
 // app.screenManager->currentScreen->addDialog(dialog). It goes by raising removeEvent at the end
 // of its slide-out; the owning screen then destroys it. onAnyDialogRemovedEvent follows.
 //
-// Sections: 1. making and events  2. building blocks  3. opening  4. closing  5. teardown
+// Sections: 1. making and events  2. building blocks (frame, scroll area, cross-promotion,
+//           Facebook connect)  3. friends' scores  4. opening  5. closing  6. teardown
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "orrinFramework/util/EventSender.h"
 #include "project/location/QuickView.h"
@@ -19,6 +22,12 @@ class Image;
 class Sprite;
 class TextField;
 }  // namespace platform::display
+namespace platform::ui {
+class ScrollContainer;
+}
+namespace project::buttons {
+class FacebookButton;
+}
 
 namespace project::dialog {
 
@@ -29,6 +38,14 @@ public:
     static constexpr double DELAY = 0.1;
     static constexpr double IPHONE_SCALE_NO_ADS = 1.2;
     static constexpr double IPHONE_SCALE_WITH_ADS = 1.1;
+    // The scroll area (design units): its top in the panel, how much less high than the panel.
+    static constexpr double SCROLL_Y = 220;
+    static constexpr double SCROLL_HEIGHT_LESS = 332;
+    static constexpr double SCROLL_ELASTICITY = 0.2;
+    // The cross-promotion picture's longer side at most (design units).
+    static constexpr double PROMO_MAX_SIDE = 380;
+    // How much higher the complete dialog sits over a bottom banner (design units).
+    static constexpr double COMPLETE_BANNER_LIFT = 80;
 
     // 1. Making and events ---------------------------------------------------------------------
     template <class T, class... Args>
@@ -62,6 +79,11 @@ public:
     const std::shared_ptr<platform::display::Image>& blackBack() const { return _blackBack; }
     const std::shared_ptr<buttons::TouchButton>& closeButton() const { return _closeBtn; }
     const std::shared_ptr<platform::display::TextField>& titleText() const { return _titleTxt; }
+    const std::shared_ptr<platform::ui::ScrollContainer>& scrollContainer() const {
+        return _scrollContainer;
+    }
+    const std::shared_ptr<platform::display::Image>& promoImage() const { return _promoImage; }
+    const std::shared_ptr<buttons::TouchButton>& promoImageButton() const { return _promoImageBtn; }
     int dialogWidth() const { return _dWidth; }
     int dialogHeight() const { return _dHeight; }
 
@@ -74,6 +96,23 @@ protected:
     virtual void build() {}
 
     // 2. Building blocks (positions in design units unless said otherwise) --------------------
+    // The elastic scroll area of the panel: 220 below its top, as high as the panel less 332,
+    // vertical only. Rows go into _scrollContainer->content().
+    virtual void createScrollingContent();
+    // A zero-width piece at (x, y) screen units of the scroll area's content, so that the
+    // scrollable area reaches that point.
+    virtual void addInvisibleBlock(double x, double y);
+    // The pulsing cross-promotion picture at a point of the content (screen units), with an
+    // invisible button over it; nothing when the publisher has no picture.
+    virtual void createCrossPromoImage(platform::display::Point pos);
+    // Takes the picture and its button off the content.
+    virtual void removePromoIcon();
+    // A tap on the Facebook connect button: offline, the no-internet message; else the login,
+    // and onFbConnected once it succeeds.
+    virtual void onFbConnectTouched();
+    // The login succeeded: share instead of connect, the reward or the notice, then the
+    // friends' avatars.
+    virtual void onFbConnected();
     // The backdrop: "blackBack" faded to 1, or "black_btn_el4" faded to exactOpacity.
     virtual void createBlackBack(std::optional<double> exactOpacity = std::nullopt);
     virtual void createPanel();
@@ -85,15 +124,21 @@ protected:
     virtual void createDialogTextBg(platform::display::Point pos, platform::display::Point size);
     // The round close button at the panel's top-right corner, pulsing.
     virtual void createCloseButton(std::function<void()> onTouched = nullptr);
-    virtual void removePromoIcon() {}
 
-    // 3. Opening --------------------------------------------------------------------------------
+    // 3. The friends' scores of the level being played (the Facebook connect's last steps) ----
+    virtual void onFriendsLoaded();
+    // Online and with cloud friends, asks the cloud for their scores of the current level.
+    virtual void processFacebook();
+    // The cloud's reply (null on failure); the complete dialog fills its friends' column.
+    virtual void onCloudScoresReceived(const nlohmann::json& data);
+
+    // 4. Opening --------------------------------------------------------------------------------
     virtual void updateDialogPositionAfterCreation();
     virtual void tweenDialog();
     virtual void onDialogShowEnd();
     virtual void playDialogAppearing2Sound();
 
-    // 4. Closing --------------------------------------------------------------------------------
+    // 5. Closing --------------------------------------------------------------------------------
     virtual void startDestroy();
     virtual void tweenPanelOut();
     virtual void onRemove();
@@ -112,12 +157,19 @@ protected:
     std::shared_ptr<platform::display::Sprite> _panel;
     std::shared_ptr<buttons::TouchButton> _closeBtn;
     std::shared_ptr<platform::display::TextField> _titleTxt;
+    std::shared_ptr<platform::ui::ScrollContainer> _scrollContainer;
+    std::shared_ptr<buttons::FacebookButton> _fbConnectBtn;
+    std::shared_ptr<buttons::FacebookButton> _shareBtn;
+    std::shared_ptr<platform::display::Image> _promoImage;
+    std::shared_ptr<buttons::TouchButton> _promoImageBtn;
     int _dWidth = 0;
     int _dHeight = 0;
     bool _isUILocked = false;
     bool _isResponsive = false;
 
 private:
+    void unlistenSocial();
+
     // One frame of the nine pieces at (x, y) of the panel, w x h stage units.
     void drawFrame(double x, double y, double w, double h);
     std::shared_ptr<platform::display::DisplayObject> piece(const std::string& name, double x,

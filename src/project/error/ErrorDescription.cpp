@@ -2,13 +2,15 @@
 
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
+#include "project/screen/LevelScreen.h"
+#include "project/screen/Screen.h"
+#include "project/screen/ScreenManager.h"
 
 namespace project::error {
 
 namespace {
 
 struct Sources {
-    ErrorDescription::ScreenSource screen;
     ErrorDescription::DeviceModelSource deviceModel;
 };
 
@@ -28,10 +30,6 @@ void addItem(std::string& text, const char* name, const std::string& value) {
 }
 
 }  // namespace
-
-void ErrorDescription::setScreenSource(ScreenSource source) {
-    sources().screen = std::move(source);
-}
 
 void ErrorDescription::setDeviceModelSource(DeviceModelSource source) {
     sources().deviceModel = std::move(source);
@@ -57,11 +55,27 @@ std::string ErrorDescription::build(const std::optional<ScreenContext>& screen,
     return text;
 }
 
+std::string ErrorDescription::withoutPackage(const std::string& qualifiedName) {
+    const auto colons = qualifiedName.rfind("::");
+    return colons == std::string::npos ? qualifiedName : qualifiedName.substr(colons + 2);
+}
+
+std::optional<ErrorDescription::ScreenContext> ErrorDescription::currentScreen() {
+    const auto& manager = app::Application::instance().screenManager;
+    const auto screen = manager ? manager->currentScreen : nullptr;
+    if (!screen)
+        return std::nullopt;
+    ScreenContext context;
+    context.screenClass = withoutPackage(screen->getClassName());
+    for (const auto& name : screen->getDialogClassesNames())
+        context.dialogClasses.push_back(withoutPackage(name));
+    context.isLevelScreen = dynamic_cast<const screen::LevelScreen*>(screen.get()) != nullptr;
+    return context;
+}
+
 std::string ErrorDescription::getErrorDescription() {
     const auto& s = sources();
-    std::optional<ScreenContext> screen;
-    if (s.screen)
-        screen = s.screen();
+    const std::optional<ScreenContext> screen = currentScreen();
     std::optional<std::string> model;
     if (s.deviceModel)
         model = s.deviceModel();

@@ -4,8 +4,8 @@
 // (on the level screen), "max" and "paid" (when the save store exists), "device" (the device
 // model). An item whose value is missing is left out.
 //
-// The screen framework and the publisher utility tell this class where their facts are (the
-// sources below); without a source its items are left out.
+// The screen items come from the application's screen manager (the current screen and its open
+// dialogs); the device model from the source the process entry connects (left out without one).
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,19 +24,22 @@ public:
     struct ScreenContext {
         // Without its package, e.g. "LevelScreen".
         std::string screenClass;
-        // The classes of the screen's open dialogs, in the screen's dialog order.
+        // The classes of the screen's open dialogs (without their packages), in the screen's
+        // dialog order.
         std::vector<std::string> dialogClasses;
         bool isLevelScreen = false;
     };
-    // Nothing while no screen is current.
-    using ScreenSource = std::function<std::optional<ScreenContext>()>;
     // Nothing when the native service is not available.
     using DeviceModelSource = std::function<std::optional<std::string>()>;
 
-    static void setScreenSource(ScreenSource source);
     static void setDeviceModelSource(DeviceModelSource source);
 
-    // The context text now, from the sources and Application::instance().data.
+    // The facts of the application's current screen; nothing while there is none.
+    static std::optional<ScreenContext> currentScreen();
+    // "project::screen::LevelScreen" -> "LevelScreen".
+    static std::string withoutPackage(const std::string& qualifiedName);
+
+    // The context text now: the current screen, Application::instance().data, the device.
     static std::string getErrorDescription();
     // The same from given facts.
     static std::string build(const std::optional<ScreenContext>& screen,

@@ -68,6 +68,28 @@ ErrorHandler::~ErrorHandler() {
     }
 }
 
+ErrorRecord ErrorHandler::recordOf(const platform::device::ErrorInfo& info) {
+    using Kind = platform::device::ErrorInfo::Kind;
+    ErrorRecord record;
+    record.name = info.name;
+    record.stack = info.stack;
+    switch (info.kind) {
+        case Kind::Exception:
+            record.message = info.message;
+            record.id = info.id;
+            break;
+        case Kind::Event:
+            record.message = "error event " + info.eventType + ": " + info.message;
+            record.id = info.id;
+            break;
+        case Kind::Value:
+            record.message = info.message;
+            record.id = 0;
+            break;
+    }
+    return record;
+}
+
 ErrorHandler* ErrorHandler::instance() {
     return current();
 }
@@ -77,11 +99,7 @@ void ErrorHandler::onUncaughtError(const platform::device::ErrorInfo& info,
     try {
         if (info.id == IGNORED_ERROR_ID)
             return;
-        ErrorRecord record;
-        record.message = info.message;
-        record.id = info.id;
-        record.name = info.name;
-        record.stack = info.stack;
+        ErrorRecord record = recordOf(info);
         record.description = context.empty() ? ErrorDescription::getErrorDescription() : context;
         handleWhenStoreExists(std::move(record));
     } catch (const std::exception& e) {

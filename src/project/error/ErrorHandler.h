@@ -51,6 +51,9 @@ public:
 
     // An error that nothing caught, with its context when the notice carries one.
     void onUncaughtError(const platform::device::ErrorInfo& info, const std::string& context = "");
+    // The record of an error: an exception as it is; an error event with a message that gives
+    // its type and text, and its error id; any other thrown value with its text and id 0.
+    static ErrorRecord recordOf(const platform::device::ErrorInfo& info);
     // The error records handled in this run (sent or not); only grows.
     const std::vector<ErrorRecord>& uniqueErrorsVector() const { return _uniqueErrors; }
 

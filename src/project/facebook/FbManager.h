@@ -20,6 +20,10 @@ public:
           endSyncEvent(orrinFramework::util::EventSender::create(this)) {}
     void init() { _inited = true; }
     bool isInited() const { return _inited; }
+    // Starts the login; success raises facebookConnectedEvent. Facebook is not offered on this
+    // platform, so the request is only counted.
+    void connectFacebook() { ++_connectRequests; }
+    int connectRequests() const { return _connectRequests; }
 
     const std::shared_ptr<orrinFramework::util::EventSender> facebookConnectedEvent;
     const std::shared_ptr<orrinFramework::util::EventSender> friendPicturesURLLoadedEvent;
@@ -37,6 +41,7 @@ public:
 
 private:
     bool _inited = false;
+    int _connectRequests = 0;
 };
 
 }  // namespace project::facebook

@@ -12,6 +12,9 @@
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
 #include "project/dialog/Dialog.h"
+#include "project/editor/PersonDialog.h"
+#include "project/editor/SavedLevelDialog.h"
+#include "project/preloader/ScreenNames.h"
 #include "project/snow/SnowManager.h"
 
 namespace project::screen {
@@ -19,8 +22,23 @@ namespace project::screen {
 Screen::~Screen() = default;
 
 void Screen::add() {
+    if (const auto& data = appData()) {
+        // The development level server's saves are announced on every screen.
+        if (data->savedLevelEvent && !_savedLevelSource) {
+            _savedLevelSource = data->savedLevelEvent;
+            _savedLevelSource->addListener(this, &Screen::onSavedLevel);
+        }
+        if (data->personId.empty() && (name == preloader::ScreenNames::LEVEL_EDITOR ||
+                                       name == preloader::ScreenNames::LEVELS))
+            addDialog(dialog::Dialog::create<editor::PersonDialog>());
+    }
     auto layers = appLayers();
     createContent(layers ? layers->screen : nullptr);
+}
+
+void Screen::onSavedLevel() {
+    if (!isDisposed)
+        addDialog(dialog::Dialog::create<editor::SavedLevelDialog>());
 }
 
 void Screen::createBackGround() {
@@ -85,17 +103,28 @@ void Screen::onRemoveDialog(const std::shared_ptr<dialog::Dialog>& dialog) {
     std::erase(dialogs, keep);
 }
 
+namespace {
+std::string readableTypeName(const std::type_info& type) {
+    const char* mangled = type.name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+}  // namespace
+
 std::vector<std::string> Screen::getDialogClassesNames() const {
     std::vector<std::string> names;
     for (const auto& d : dialogs) {
         const auto& dialogRef = *d;
-        const char* mangled = typeid(dialogRef).name();
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-        names.emplace_back(status == 0 && demangled ? demangled : mangled);
-        std::free(demangled);
+        names.push_back(readableTypeName(typeid(dialogRef)));
     }
     return names;
+}
+
+std::string Screen::getClassName() const {
+    return readableTypeName(typeid(*this));
 }
 
 void Screen::destroy() {
@@ -117,6 +146,9 @@ void Screen::destroy() {
     if (_snowManager)
         _snowManager->destroy();
     _snowManager.reset();
+    if (_savedLevelSource)
+        _savedLevelSource->removeListener(this, &Screen::onSavedLevel);
+    _savedLevelSource.reset();
     View::destroy();
 }
 

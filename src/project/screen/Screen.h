@@ -37,13 +37,15 @@ public:
     std::vector<std::shared_ptr<dialog::Dialog>> dialogs;
 
     // 1. Life cycle ----------------------------------------------------------------------------
-    // Called once when the screen's assets are loaded: makes the content on the screen layer.
+    // Called once when the screen's assets are loaded: listens for the development level
+    // server's saves (each opens the saved-level note), opens the developer registration on the
+    // developer screens while nobody is registered, and makes the content on the screen layer.
     // Subclasses call the base first.
     virtual void add();
     // One frame: the open dialogs in order, the touch lock, the snowfall.
     void step() override;
-    // Empties the screen layer, destroys the dialogs (no slide-out) and the snow, then the view
-    // teardown.
+    // Empties the screen layer, destroys the dialogs (no slide-out) and the snow, stops
+    // listening for level saves, then the view teardown.
     void destroy() override;
     const std::shared_ptr<snow::SnowManager>& snowManager() const { return _snowManager; }
 
@@ -54,6 +56,8 @@ public:
     virtual void addDialog(const std::shared_ptr<dialog::Dialog>& dialog);
     // Qualified type names ("project::dialog::InfoDialog"), oldest first.
     std::vector<std::string> getDialogClassesNames() const;
+    // This screen's qualified type name ("project::screen::LevelScreen").
+    std::string getClassName() const;
     template <class T>
     std::shared_ptr<T> getDialogByClass() const {
         for (const auto& d : dialogs)
@@ -90,6 +94,10 @@ protected:
     std::int32_t _touchLockTimer = 0;
 
 private:
+    void onSavedLevel();
+
+    // The save store's event this screen listens to (the store may be replaced meanwhile).
+    std::shared_ptr<orrinFramework::util::EventSender> _savedLevelSource;
     std::unordered_map<const dialog::Dialog*, orrinFramework::util::EventSender::Listener>
         _removeListeners;
 };

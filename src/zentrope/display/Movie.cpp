@@ -99,8 +99,9 @@ Movie& Movie::play() {
     return *this;
 }
 
-void Movie::stop() {
+Movie& Movie::stop() {
     _state = STOPPED;
+    return *this;
 }
 
 Movie& Movie::playChildrenOnly() {

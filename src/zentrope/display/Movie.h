@@ -71,7 +71,7 @@ public:
 
     // 3. Play control (each but stop returns the movie, so calls chain) ------------------------
     Movie& play();
-    void stop() override;
+    Movie& stop() override;
     Movie& playChildrenOnly();
     Movie& loop();
     // The stop frame is taken unchecked; a frame outside the movie fails when it is reached.

@@ -245,6 +245,15 @@ TEST_F(AndroidBackButtonTest, BlockerListRules) {
     EXPECT_EQ(AndroidBackButton::blockerCount(), 0u);
 }
 
+TEST_F(AndroidBackButtonTest, TheStartedStackListensForTheBlockerResetOnce) {
+    auto& reset = AndroidBackButton::eraseAllBlockers();
+    ASSERT_TRUE(reset.hasListener(&AndroidBackButton::unlockAll));
+    // One registration: removing it once leaves the event without it.
+    reset.removeListener(&AndroidBackButton::unlockAll);
+    EXPECT_FALSE(reset.hasListener(&AndroidBackButton::unlockAll));
+    reset.addListener(&AndroidBackButton::unlockAll);
+}
+
 TEST_F(AndroidBackButtonTest, ScreenChangeEmptiesTheStack) {
     auto a = std::make_shared<Owner>();
     AndroidBackButton::addBackButtonCurrentAction(tag("a"), a);

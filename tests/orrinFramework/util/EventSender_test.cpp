@@ -99,6 +99,57 @@ TEST_F(EventSenderTest, TwoLambdasAreTwoListenersButAKeptOneIsItself) {
     EXPECT_EQ(calls, 1);
 }
 
+int freeCalls = 0;
+void freeListener() {
+    ++freeCalls;
+}
+void otherFreeListener() {
+    ++freeCalls;
+}
+struct Statics {
+    static void onStatic(const EventSender::Sender&) { ++freeCalls; }
+};
+
+TEST_F(EventSenderTest, AFreeOrStaticFunctionIsOneListenerWhereverItIsTaken) {
+    freeCalls = 0;
+    ev.addListener(&freeListener);
+    ev.addListener(freeListener);  // taken again, without the address-of
+    ev.addListener(&Statics::onStatic);
+    ev.addListener(&Statics::onStatic);
+    EXPECT_TRUE(ev.hasListener(&freeListener));
+    EXPECT_TRUE(ev.hasListener(&Statics::onStatic));
+    EXPECT_FALSE(ev.hasListener(&otherFreeListener));
+    ev.dispatch();
+    EXPECT_EQ(freeCalls, 2);  // each once
+
+    ev.removeListener(&freeListener);
+    EXPECT_FALSE(ev.hasListener(freeListener));
+    EXPECT_TRUE(ev.isListened());
+    ev.removeListener(&Statics::onStatic);
+    EXPECT_FALSE(ev.isListened());
+    freeCalls = 0;
+    ev.dispatch();
+    EXPECT_EQ(freeCalls, 0);
+
+    // Once-listeners keep duplicates, plain functions too.
+    ev.listenOnce(&freeListener);
+    ev.listenOnce(&freeListener);
+    EXPECT_FALSE(ev.hasListener(&freeListener));
+    ev.dispatch();
+    EXPECT_EQ(freeCalls, 2);
+}
+
+TEST_F(EventSenderTest, ACapturelessLambdaIsStillANewListenerEachTime) {
+    int calls = 0;
+    static int* counter = nullptr;
+    counter = &calls;
+    const auto f = [] { ++*counter; };
+    ev.addListener(f);
+    ev.addListener(f);
+    ev.dispatch();
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(EventSenderTest, OnceListenersRunAfterPersistentOnesAndDuplicatesRunTwice) {
     ev.listenOnce([this] { log.push_back("once"); });
     EventSender::Listener twice([this] { log.push_back("twice"); });

@@ -38,7 +38,24 @@ TEST_F(UncaughtErrorsTest, EveryEscapedExceptionReachesTheHandler) {
     } catch (...) {
         UncaughtErrors::reportUnknown();
     }
-    ASSERT_EQ(seen.size(), 3u);
+    try {
+        throw std::string("plain text");
+    } catch (...) {
+        UncaughtErrors::reportUnknown();
+    }
+    try {
+        throw std::logic_error("caught by catch (...)");
+    } catch (...) {
+        UncaughtErrors::reportUnknown();
+    }
+    struct Odd {};
+    try {
+        throw Odd{};
+    } catch (...) {
+        UncaughtErrors::reportUnknown();
+    }
+    UncaughtErrors::reportEvent("ioError", "Error #2032: Stream Error", 2032);
+    ASSERT_EQ(seen.size(), 7u);
     EXPECT_EQ(seen[0].message, "index 9 of 3");
     EXPECT_EQ(seen[0].name, "std::out_of_range");
     EXPECT_EQ(seen[0].id, 0);
@@ -48,6 +65,20 @@ TEST_F(UncaughtErrorsTest, EveryEscapedExceptionReachesTheHandler) {
     EXPECT_EQ(seen[1].name, "platform::device::ReportableError");
     EXPECT_FALSE(seen[1].stack.empty());
     EXPECT_EQ(seen[2].name, "unknown");
+    EXPECT_EQ(seen[2].kind, ErrorInfo::Kind::Value);
+    EXPECT_EQ(seen[2].message, "42");
+    EXPECT_EQ(seen[2].id, 0);
+    EXPECT_EQ(seen[3].message, "plain text");
+    EXPECT_EQ(seen[3].kind, ErrorInfo::Kind::Value);
+    EXPECT_EQ(seen[4].kind, ErrorInfo::Kind::Exception);
+    EXPECT_EQ(seen[4].message, "caught by catch (...)");
+    EXPECT_EQ(seen[4].name, "std::logic_error");
+    EXPECT_EQ(seen[5].message, "an exception that is not a std::exception");
+    EXPECT_FALSE(seen[5].stack.empty());
+    EXPECT_EQ(seen[6].kind, ErrorInfo::Kind::Event);
+    EXPECT_EQ(seen[6].eventType, "ioError");
+    EXPECT_EQ(seen[6].message, "Error #2032: Stream Error");
+    EXPECT_EQ(seen[6].id, 2032);
 }
 
 TEST_F(UncaughtErrorsTest, AFailingHandlerDoesNotEscape) {

@@ -45,7 +45,10 @@ public:
     std::shared_ptr<EventSender> labels = EventSender::create(this);
     std::shared_ptr<EventSender> complete;  // dropped by its factory
     bool stopped = false;
-    void stop() override { stopped = true; }
+    FakeMovie& stop() override {
+        stopped = true;
+        return *this;
+    }
     std::shared_ptr<EventSender> labelPassed() const override { return labels; }
     std::shared_ptr<EventSender> completeEvent() const override { return complete; }
     void advanceTime(double) override {}

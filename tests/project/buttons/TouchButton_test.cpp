@@ -254,11 +254,12 @@ TEST_F(TouchButtonTest, RemovedListenersIgnoreTouchesUntilAddedAgain) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(TouchButtonTest, ADragInsideAScrollContainerCancelsThePress) {
+TEST_F(TouchButtonTest, ADragInsideAScrollContainerCancelsTheActionButNotTheRelease) {
     auto list = platform::ui::ScrollContainer::create(stage->stageWidth(), 600);
     stage->addChild(list);
-    int runs = 0;
+    int runs = 0, began = 0, ended = 0;
     auto b = TouchButton::create("shopPart1", "closeSign", Point{100, 100}, [&] { ++runs; });
+    b->addTouchCallbacks([&] { ++began; }, [&] { ++ended; });
     list->content()->addChild(b);
     // A tall content so that the list scrolls.
     auto filler = TouchButton::create("blackBack", "", Point{0, 2000});
@@ -272,17 +273,23 @@ TEST_F(TouchButtonTest, ADragInsideAScrollContainerCancelsThePress) {
         touch(TouchPhase::Moved, at.x, at.y - 4.0 * i);
     EXPECT_FALSE(b->isPressed()) << "the drag took the touch";
     EXPECT_FALSE(b->startPoint().has_value());
-    EXPECT_EQ(b->tintedParts()[0]->color(), 0xFFFFFFu);
-    // Back to where the finger began: still no tap.
+    b->step();
+    EXPECT_EQ(b->holdFrames(), 0) << "no hold repetition after the cancel";
+    EXPECT_EQ(ended, 0) << "the release is still to come";
+    // Back to where the finger began: the release feedback runs, the action does not.
     touch(TouchPhase::Moved, at.x, at.y);
     release(at.x, at.y);
     EXPECT_EQ(runs, 0);
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(b->tintedParts()[0]->color(), TouchButton::RELEASED_COLOR);
 
     frame(120);  // let the list settle
     const auto again = b->localToGlobal({b->pivotX(), b->pivotY()});
     press(again.x, again.y);
     release(again.x, again.y);
     EXPECT_EQ(runs, 1) << "a plain tap in the list still works";
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(TouchButtonTest, DestroyReleasesEveryPartAndIsHarmlessTwice) {

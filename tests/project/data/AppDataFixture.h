@@ -32,7 +32,6 @@ protected:
         project::cloud::ParseDB::resetInstance();
         project::error::ErrorCollectionQuestion::setAlertService(nullptr);
         project::error::ErrorCollectionQuestion::onPlayerDecided()->removeAllListeners();
-        project::error::ErrorDescription::setScreenSource(nullptr);
         project::error::ErrorDescription::setDeviceModelSource(nullptr);
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);

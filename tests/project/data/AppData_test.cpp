@@ -592,7 +592,7 @@ TEST_F(AppDataTest, KeysOfTheWrongKindReadAsMissingAndAreReported) {
     EXPECT_FALSE(data->isTimeRight);
     EXPECT_EQ(data->userName(), "Player_default");
     EXPECT_EQ(data->getStarCount(1), 0);
-    EXPECT_TRUE(data->potSaveData.is_null());
+    EXPECT_EQ(data->potSaveData, json::object());
     EXPECT_EQ(data->santaQuestEventData->eventPlayerName, "player_1_def");
     EXPECT_EQ(data->hammerCount(), 6);  // the rest of the record is read as stored
     auto rows = posted("Errors");
@@ -603,7 +603,34 @@ TEST_F(AppDataTest, KeysOfTheWrongKindReadAsMissingAndAreReported) {
         EXPECT_NE(desc.find(key), std::string::npos) << key;
 }
 
+TEST_F(AppDataTest, AMissingPotRecordReadsAsAnEmptyMapAndIsWrittenAsOne) {
+    auto data = start();
+    data->write();
+    json r = stored();
+    r.erase("potSaveData");
+    store->putStored(AppData::RECORD_NAME, r);
+    data = restart();
+    EXPECT_EQ(data->potSaveData, json::object());
+    data->write();
+    EXPECT_EQ(stored()["potSaveData"], json::object());
+}
+
 // --- properties ------------------------------------------------------------------------------
+
+TEST_F(AppDataTest, TheLanguageNumberStaysWithinTheEightLanguages) {
+    auto data = start();
+    const std::pair<int, int> cases[] = {{0, 0}, {7, 7}, {8, 0}, {42, 0}, {-1, 0}, {-8, 0}, {3, 3}};
+    for (const auto& [given, kept] : cases) {
+        data->setCurrLangNum(given);
+        EXPECT_EQ(data->currLangNum(), kept) << given;
+    }
+    // Read from a record, through the same setter.
+    data->write();
+    json r = stored();
+    r["currLangNum"] = 9;
+    store->putStored(AppData::RECORD_NAME, r);
+    EXPECT_EQ(restart()->currLangNum(), 0);
+}
 
 TEST_F(AppDataTest, MaxDoneLevelWritesAndAnnouncesOnlyAChange) {
     auto data = start();

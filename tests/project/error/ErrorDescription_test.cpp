@@ -10,20 +10,24 @@ namespace {
 
 class ErrorDescriptionTest : public support::appdata::AppDataFixture {};
 
-TEST_F(ErrorDescriptionTest, TheLevelScreenWithThePauseDialogGivesEveryItemInOrder) {
+TEST_F(ErrorDescriptionTest, WithoutAScreenManagerOnlyTheStoreAndDeviceItemsShow) {
     auto data = start();
-    data->levelNum = 23;
     data->setMaxDoneLevel(22);
     data->wasAnyPurchase = true;
-    ErrorDescription::setScreenSource([] {
-        return std::optional<ErrorDescription::ScreenContext>(
-            ErrorDescription::ScreenContext{"LevelScreen", {"PauseDialog"}, true});
-    });
     ErrorDescription::setDeviceModelSource(
         [] { return std::optional<std::string>("Orrin Phone7"); });
-    EXPECT_EQ(ErrorDescription::getErrorDescription(),
-              "sc=LevelScreen\tdialog=PauseDialog\tcurrLev=23\tmax=22\tpaid=true\t"
-              "device=Orrin Phone7");
+    EXPECT_EQ(ErrorDescription::getErrorDescription(), "max=22\tpaid=true\tdevice=Orrin Phone7");
+    ErrorDescription::setDeviceModelSource(nullptr);
+}
+
+TEST_F(ErrorDescriptionTest, ClassNamesLoseTheirPackage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"project::screen::LevelScreen", "LevelScreen"},
+        {"InfoDialog", "InfoDialog"},
+        {"a::b", "b"},
+        {"", ""}};
+    for (const auto& [qualified, bare] : cases)
+        EXPECT_EQ(ErrorDescription::withoutPackage(qualified), bare);
 }
 
 TEST_F(ErrorDescriptionTest, MissingItemsAreLeftOutWithTheirTabs) {

@@ -9,8 +9,11 @@
 #include "project/dialog/InfoDialog.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
+#include "project/location/LevelLayers.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
+#include "project/snow/SnowFlake.h"
+#include "project/snow/SnowManager.h"
 
 namespace {
 
@@ -81,6 +84,45 @@ TEST_F(LevelScreenTest, PauseEventsPauseAndTheirDialogsResume) {
         EXPECT_TRUE(running());
         EXPECT_TRUE(level->dialogs.empty());
     }
+}
+
+TEST_F(LevelScreenTest, ATimeConfirmationPausesTheLevelWhileItIsOpen) {
+    auto confirm = open(Kind::TimeConfirm);
+    EXPECT_TRUE(paused());
+    frame(30);
+    EXPECT_TRUE(paused());
+    close(confirm);
+    EXPECT_TRUE(running());
+
+    // Over the pause dialog: the level stays paused until the pause dialog goes too.
+    loc()->pauseEvent->dispatch();
+    confirm = open(Kind::TimeConfirm);
+    close(confirm);
+    EXPECT_FALSE(loc()->isPaused) << "the confirmation resumes on its own";
+    close(level->dialogs.at(0));
+    EXPECT_TRUE(running());
+}
+
+TEST_F(LevelScreenTest, OnlyInfoAndTimeConfirmationPauseWhenAdded) {
+    for (const auto& [kind, pauses] :
+         {std::pair{Kind::TimeConfirm, true}, std::pair{Kind::Pause, false},
+          std::pair{Kind::Complete, false}, std::pair{Kind::Batch, false},
+          std::pair{Kind::Other, false}}) {
+        ASSERT_TRUE(running());
+        auto d = open(kind);
+        EXPECT_EQ(loc()->isPaused, pauses) << LevelScreenDialogs::kindName(kind);
+        close(d);
+        EXPECT_TRUE(running()) << LevelScreenDialogs::kindName(kind);
+    }
+}
+
+TEST_F(LevelScreenTest, SnowFallsOnTheLevelsBottomLayer) {
+    ASSERT_TRUE(loc()->layers);
+    const auto& snow = level->snowManager();
+    ASSERT_TRUE(snow);
+    ASSERT_EQ(snow->snowflakes.size(), 20u);
+    for (const auto& flake : snow->snowflakes)
+        EXPECT_EQ(flake->content->parent(), loc()->layers->background.get());
 }
 
 TEST_F(LevelScreenTest, PauseAfterTheLevelEndedOpensNothing) {

@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/HttpClient.h"
+#include "project/cloud/CloudManager.h"
+#include "project/cloud/ParseDB.h"
+#include "project/data/AppData.h"
 #include "project/dialog/InfoDialog.h"
+#include "project/editor/PersonDialog.h"
+#include "project/editor/SavedLevelDialog.h"
 #include "project/screen/Gate.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenFixture.h"
 #include "project/util/ButtonUtil.h"
+#include "support/net/FakeHttpClient.h"
 
 namespace {
 
@@ -113,6 +120,122 @@ TEST_F(ScreenManagerTest, GatedChangeClosesDestroysLoadsAddsAndOpens) {
     // Requests are accepted again.
     screens().changeScreen(make("third"));
     EXPECT_TRUE(screens().gate);
+}
+
+TEST_F(ScreenManagerTest, TheFirstChangeOfTheProcessDestroysNothing) {
+    for (bool withGate : {true, false}) {
+        journal.clear();
+        app().screenManager = std::make_shared<project::screen::ScreenManager>();
+        screens().onChangeEvent->addListener([this] {
+            journal.push_back("change");
+            screens().onResourceLoaded();
+        });
+        auto first = make("first");
+        screens().changeScreen(first, withGate);
+        seconds(2);
+        EXPECT_EQ(journal, (std::vector<std::string>{"change", "add first"})) << withGate;
+        EXPECT_EQ(screens().currentScreen, first);
+        EXPECT_FALSE(first->isDisposed);
+        first->destroy();
+        screens().destroy();
+    }
+}
+
+TEST_F(ScreenManagerTest, QueuedErrorRecordsAreResentOnEveryAcceptedChangeOnly) {
+    project::cloud::ParseDB::resetInstance();
+    auto http = support::net::FakeHttpClient::create();
+    platform::net::HttpClient::setDevice(http);
+    app().data = std::make_shared<project::data::AppData>();
+    app().data->setPlayerId("p1");
+    app().cloudManager = std::make_shared<project::cloud::CloudManager>();
+    const auto queue = [this](const std::string& message) {
+        project::error::ErrorRecord r;
+        r.message = message;
+        r.name = "std::runtime_error";
+        app().data->localErrorsVector = std::vector<project::error::ErrorRecord>{r};
+    };
+    const auto resent = [&http] {
+        std::vector<std::string> messages;
+        for (const auto& sent : http->sent())
+            if (sent.request.url.ends_with("classes/Errors"))
+                messages.push_back(
+                    nlohmann::json::parse(*sent.request.body)["message"].get<std::string>());
+        return messages;
+    };
+
+    queue("first");
+    screens().changeScreen(make("a"));  // accepted: the gate starts closing
+    EXPECT_EQ(resent(), (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(app().data->localErrorsVector->empty());
+    queue("second");
+    screens().changeScreen(make("b"));  // dropped while the gate exists
+    EXPECT_EQ(resent(), (std::vector<std::string>{"first"}));
+    seconds(2);
+    ASSERT_FALSE(screens().gate);
+    screens().changeScreen(make("c"), false);  // accepted, without the gate
+    EXPECT_EQ(resent(), (std::vector<std::string>{"first", "second"}));
+    // Nothing queued: nothing sent.
+    screens().changeScreen(make("d"), false);
+    EXPECT_EQ(resent().size(), 2u);
+    // Collection declined: the queue stays.
+    queue("third");
+    app().data->isPlayerAllowingErrorDataCollecting = false;
+    screens().changeScreen(make("e"), false);
+    EXPECT_EQ(resent().size(), 2u);
+    EXPECT_EQ(app().data->localErrorsVector->size(), 1u);
+
+    app().cloudManager.reset();
+    platform::net::HttpClient::setDevice(nullptr);
+    project::cloud::ParseDB::resetInstance();
+}
+
+TEST_F(ScreenManagerTest, EveryLevelSaveOpensTheSavedNoteUntilTheScreenGoes) {
+    app().data = std::make_shared<project::data::AppData>();
+    app().data->personId = "tester";
+    auto a = make("mainMenu");
+    screens().changeScreen(a, false);
+    app().data->savingProcess = true;
+    app().data->savedLevelEvent->dispatch();
+    ASSERT_EQ(a->dialogs.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<project::editor::SavedLevelDialog>(a->dialogs[0]));
+    seconds(0.9);
+    EXPECT_EQ(a->dialogs.size(), 1u);
+    seconds(0.2);
+    EXPECT_TRUE(a->dialogs.empty()) << "it goes by itself after a second";
+    EXPECT_FALSE(app().data->savingProcess);
+
+    screens().changeScreen(make("levelPack"), false);
+    EXPECT_TRUE(a->isDisposed);
+    app().data->savedLevelEvent->dispatch();
+    EXPECT_TRUE(a->dialogs.empty()) << "the destroyed screen no longer listens";
+    EXPECT_EQ(screens().currentScreen->dialogs.size(), 1u);
+}
+
+TEST_F(ScreenManagerTest, TheDeveloperScreensAskWhoIsWorkingUntilSomebodyIsRegistered) {
+    app().data = std::make_shared<project::data::AppData>();
+    struct Case {
+        const char* name;
+        const char* person;
+        bool asks;
+    };
+    for (const Case c : {Case{"levels", "", true}, Case{"levelEditor", "", true},
+                         Case{"levelPack", "", false}, Case{"levels", "tester", false}}) {
+        app().data->personId = c.person;
+        auto s = make(c.name);
+        screens().changeScreen(s, false);
+        EXPECT_EQ(s->isHaveDialogByClass<project::editor::PersonDialog>(), c.asks)
+            << c.name << " " << c.person;
+    }
+    app().data->personId = "";
+    auto s = make("levels");
+    screens().changeScreen(s, false);
+    auto ask = s->getDialogByClass<project::editor::PersonDialog>();
+    ASSERT_TRUE(ask);
+    seconds(0.6);
+    ask->choose("designer");
+    EXPECT_EQ(app().data->personId, "designer");
+    seconds(0.7);
+    EXPECT_FALSE(s->isHaveDialogByClass<project::editor::PersonDialog>());
 }
 
 TEST_F(ScreenManagerTest, TwoQuickRequestsMakeOneChange) {

@@ -140,7 +140,8 @@ TEST(Movie, StopPlayAndGoTo) {
     t.movie->play();
     t.tick(1, 0.2);  // 0.5 s: frame 2
     EXPECT_EQ(t.movie->frame(), 2);
-    t.movie->stop();
+    // Like its siblings, stop() hands the movie back for chaining.
+    EXPECT_EQ(&t.movie->stop(), t.movie.get());
     t.labels.clear();
     t.movie->goTo(7);
     EXPECT_EQ(t.movie->frame(), 7);

@@ -4,8 +4,7 @@
 // process (the rasterizer's included) is read between two frame counts once a screen is up, so
 // start-up is not counted.
 //
-//   BM_MainMenuFrame, BM_LevelScreenFrame (a new player's first play goes straight into level
-//     1): blocks of frames drawn the way the game draws them
+//   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map): blocks of frames drawn the way the game draws them
 //     and blocks of the same frames drawn with the plain textured shader for every draw (a
 //     switch of this program, not of the game), in turn. Time: the game's CPU per frame;
 //     counters: plain_ms (the plain shader's CPU per frame), ratio (game over plain).
@@ -40,6 +39,7 @@
 #include "project/config/BackendSettings.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
+#include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/mainMenu/MainMenu.h"
 
 namespace {
@@ -52,6 +52,8 @@ constexpr int FRAMES_PER_BLOCK = 60;
 constexpr int SETTLE_FRAMES = 60;
 // A screen that has not come after this many frames is not coming.
 constexpr int MAX_WAIT_FRAMES = 20000;
+// The level map comes within this many frames of play, or not at all.
+constexpr int MAP_WAIT_FRAMES = 600;
 // Where the main menu's play button is in a 1024 x 768 window.
 constexpr float PLAY_X = 512, PLAY_Y = 480;
 // Where level 1 is on the level map, which play opens once the first level has been started.
@@ -99,8 +101,8 @@ public:
     }
     // Steps frames until the screen is there with no gate, then lets it settle.
     template <class ScreenT>
-    bool waitFor() {
-        for (int i = 0; i < MAX_WAIT_FRAMES && !isUp<ScreenT>(); ++i)
+    bool waitFor(int maxFrames = MAX_WAIT_FRAMES) {
+        for (int i = 0; i < maxFrames && !isUp<ScreenT>(); ++i)
             _runtime->stepFrames(1);
         if (!isUp<ScreenT>())
             return false;
@@ -201,6 +203,9 @@ void BM_LevelScreenFrame(benchmark::State& state) {
         return;
     }
     game.runtime().tap(PLAY_X, PLAY_Y);
+    // Play opens the level map, where level 1 is tapped (a first start may skip the map).
+    if (game.waitFor<project::screen::levelPack::LevelPack>(MAP_WAIT_FRAMES))
+        game.runtime().tap(LEVEL1_X, LEVEL1_Y);
     if (!game.waitFor<project::screen::LevelScreen>()) {
         state.SkipWithError("play did not open the level screen");
         return;

@@ -5,6 +5,7 @@
 
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/Internet.h"
+#include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/net/HttpClient.h"
@@ -47,31 +48,6 @@ std::string hostOf(const std::string& rest) {
     if (!authority.empty() && authority.front() == '[')
         return authority.substr(0, authority.find(']') + 1);
     return authority.substr(0, authority.find(':'));
-}
-
-// Nesting depth of a JSON text, strings skipped; stops counting past the limit.
-bool withinDepth(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if (c == ']' || c == '}')
-            --depth;
-    }
-    return true;
 }
 
 std::string cut(std::string text) {
@@ -136,13 +112,14 @@ std::string Parse::segment(const std::string& text) {
 
 // ---- replies ----------------------------------------------------------------------------
 nlohmann::json Parse::parseReply(const std::string& body) {
-    if (body.empty() || body.size() > MAX_REPLY_BYTES || !withinDepth(body, MAX_REPLY_DEPTH))
-        return nlohmann::json::value_t::discarded;
+    std::string error;
     try {
-        return nlohmann::json::parse(body, nullptr, false);
+        if (auto value = platform::core::BoundedJson::parse(
+                body, error, {MAX_REPLY_BYTES, std::size_t(MAX_REPLY_DEPTH)}))
+            return *std::move(value);
     } catch (const std::exception&) {  // out of memory on a hostile body
-        return nlohmann::json::value_t::discarded;
     }
+    return nlohmann::json::value_t::discarded;
 }
 
 ParseFailure Parse::failureOf(const platform::net::HttpResponse& response) {

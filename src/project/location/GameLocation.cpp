@@ -22,6 +22,8 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
+#include "project/location/menu/BonusIcon.h"
+#include "project/location/menu/GameMenu.h"
 #include "project/location/menu/StarProgress.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
@@ -140,6 +142,10 @@ void GameLocation::destroy() {
     if (competitionController) {
         competitionController->destroy();
         competitionController.reset();
+    }
+    if (gameMenu) {
+        gameMenu->destroy();
+        gameMenu.reset();
     }
     if (layers)
         layers->destroy();

@@ -49,7 +49,9 @@ class BombExploder;
 }  // namespace managers
 namespace menu {
 class StarProgress;
-}
+class GameMenu;
+class BonusIcon;
+}  // namespace menu
 
 class GameLocation : public std::enable_shared_from_this<GameLocation> {
 public:
@@ -97,8 +99,16 @@ public:
     std::shared_ptr<RockBreakingSound> rockBreakingSound;
     std::shared_ptr<specialEvents::competition::CompetitionGameplayController>
         competitionController;
+    // The in-level menu, made by the level builder.
+    std::shared_ptr<menu::GameMenu> gameMenu;
     // The countdown, made by the in-level menu and stepped by the engine.
     std::shared_ptr<menu::StarProgress> starProgress;
+    // The booster icons, made by the in-level menu.
+    std::shared_ptr<menu::BonusIcon> hammerIcon;
+    std::shared_ptr<menu::BonusIcon> bomb1Icon;
+    std::shared_ptr<menu::BonusIcon> bomb2Icon;
+    std::shared_ptr<menu::BonusIcon> bomb3Icon;
+    std::shared_ptr<menu::BonusIcon> timeIcon;
 
     // 3. Geometry ----------------------------------------------------------------------------
     // Screen units; 0 until create() has run.

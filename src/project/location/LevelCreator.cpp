@@ -15,6 +15,8 @@
 #include "project/location/TileOnPlaceSound.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/managers/TileManager.h"
+#include "project/location/menu/GameMenu.h"
+#include "project/location/menu/StarProgress.h"
 
 namespace project::location {
 
@@ -119,7 +121,25 @@ void LevelCreator::createTileManager() {
         level->engine->addElement(level->tileManager);
 }
 
-void LevelCreator::createGameMenu() {}
+void LevelCreator::createGameMenu() {
+    auto* level = loc();
+    // No board (a tool's empty build, a missing level): nothing to play against the clock.
+    if (_rows == 0 || _columns == 0)
+        return;
+    level->gameMenu = std::make_shared<menu::GameMenu>();
+    level->gameMenu->init();
+    // The settle step asks the countdown whether the time is out and whether it refills.
+    if (const auto& hub = level->tileManager) {
+        hub->timeIsOut = [] {
+            const auto* l = GameLocation::instance();
+            return l && l->starProgress && l->starProgress->timeIsOut;
+        };
+        hub->isTimeRefilling = [] {
+            const auto* l = GameLocation::instance();
+            return l && l->starProgress && l->starProgress->isTimeRefillingProcessRunning();
+        };
+    }
+}
 
 void LevelCreator::createCells() {
     auto* level = loc();

@@ -182,10 +182,11 @@ TEST_F(GameLocationTest, NoEventIsRunningSoTheStartIsNeutral) {
     auto& level = build(12, {"1, 1"});
     EXPECT_FALSE(level.isLevelUpKeyActiveAtLevelStart);
     EXPECT_EQ(level.competitionController, nullptr);
+    const auto before = juggler->size();  // the level clock and the menu's pulses
     level.onTileSwappedWithoutTurnChange();
     level.onTurnFinished();
     level.gather(level.tileMatrix->getValue(0, 0));
-    EXPECT_EQ(juggler->size(), 1u);  // only the level clock
+    EXPECT_EQ(juggler->size(), before);  // no badge hide was put on the main clock
 }
 
 TEST_F(GameLocationTest, AlignLayersMeasuresWithoutAnEdgeColumnOfHoles) {

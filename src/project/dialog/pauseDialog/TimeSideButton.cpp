@@ -4,6 +4,7 @@
 #include "project/buttons/LargeButton.h"
 #include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
+#include "project/location/menu/GameMenu.h"
 
 namespace project::dialog::pauseDialog {
 
@@ -45,10 +46,13 @@ void TimeSideButton::onHintTouched() {
     data->isTimeRight = !data->isTimeRight;
     defineSide();
     data->write();
-    // The board follows at once; the in-level menu's countdown, pause button, booster column
-    // and level number move with the menu once it is there to move.
-    if (auto* level = loc())
+    // The menu's countdown, pause button, booster column and level number and the board follow
+    // at once.
+    if (auto* level = loc()) {
+        if (level->gameMenu)
+            level->gameMenu->refresh();
         level->alignLayers();
+    }
 }
 
 void TimeSideButton::destroy() {

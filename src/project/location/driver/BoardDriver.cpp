@@ -26,6 +26,7 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
+#include "project/location/menu/StarProgress.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/managers/MatchManager.h"
 #include "project/location/managers/TileManager.h"
@@ -144,6 +145,11 @@ void BoardDriver::start(std::uint64_t seed) {
     location->root = _stage;
     location->givenCodes = _codes;
     location->create();
+    if (!withCountdown && location->starProgress) {
+        location->starProgress->destroy();
+        location->starProgress->setShouldDestroy(true);
+        location->starProgress.reset();
+    }
     if (location->tileMatrix == nullptr || location->tileMatrix->rowCount == 0) {
         unload();
         throw std::runtime_error("BoardDriver: no level " + std::to_string(appData()->levelNum));

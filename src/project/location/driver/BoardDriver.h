@@ -55,6 +55,9 @@ public:
     // cross bomb, 'K' a colour bomb, '.' no tile (holes stay holes whatever the text says).
     // Locks stay on their cells.
     void setTiles(const std::vector<std::string>& rows);
+    // Whether the level runs against its countdown (off: the board never runs out of time).
+    // Read by load().
+    bool withCountdown = false;
     // Ends the level (the location's teardown); load() does it too.
     void unload();
     bool isLoaded() const;

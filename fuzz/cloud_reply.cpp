@@ -1,6 +1,7 @@
 // Any reply body and status from the cloud back end, through the REST client and the record
 // writer's readers: each request ends in exactly one outcome, never a crash or a hang.
 // Input: byte 0 picks the reader, byte 1 the HTTP status, the rest is the reply body.
+// The score read keeps a part of each row: it must agree with the whole reply, read apart.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,42 @@
 #include "project/data/AppData.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
+
+namespace {
+
+// Every kept row holds only the four fields the score merge reads, each as the whole reply has
+// it; a `results` that is no list stays as it came.
+void checkScoreRows(const nlohmann::json& whole, const nlohmann::json& handed) {
+    if (!whole.is_object() || !whole.contains("results"))
+        return;
+    const auto& all = whole["results"];
+    const auto& kept = handed.at("results");
+    if (!all.is_array()) {
+        if (kept != all)
+            std::abort();
+        return;
+    }
+    if (kept.size() != all.size())
+        std::abort();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].is_object()) {
+            if (kept[i] != all[i])
+                std::abort();
+            continue;
+        }
+        std::size_t present = 0;
+        for (const char* k : {"objectId", "num", "score", "stars"})
+            if (auto it = all[i].find(k); it != all[i].end()) {
+                ++present;
+                if (kept[i].at(k) != *it)
+                    std::abort();
+            }
+        if (kept[i].size() != present)
+            std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using nlohmann::json;
@@ -48,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     http->respond(platform::net::Method::Put, "", reply);
 
     int outcomes = 0;
-    auto count = [&](const json&) { ++outcomes; };
+    json handed;
+    auto count = [&](const json& r) {
+        ++outcomes;
+        handed = r;
+    };
     auto& db = ParseDB::instance();
     switch (data[0] % 8) {
         case 0:
@@ -84,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The device lookup answers at once (null) when the device has no id.
     if (outcomes != 1)
         std::abort();
+    if (data[0] % 8 == 5 && status < 300)
+        checkScoreRows(Parse::parseReply(body), handed);
     project::app::Application::resetInstance();
     ParseDB::resetInstance();
     Parse::resetForTests();

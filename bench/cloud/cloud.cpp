@@ -2,8 +2,8 @@
 //   BM_GetOnePlayerRow        one GET of a Player row by id, request to reply
 //   BM_Upload4297LevelRows    4297 LevelData rows as 86 batches sent at once, to the last reply
 //                             (goal: at most 10 s)
-//   BM_ReadScoreReply         client CPU for a recorded 4298-row score reply: parse and hand
-//                             over (goal: at most 20 ms)
+//   BM_ReadScoreReply         client CPU for a recorded 4298-row score reply: read (the
+//                             rows' fields the merge needs) and hand over (goal: at most 20 ms)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -127,6 +127,8 @@ void BM_ReadScoreReply(benchmark::State& state) {
         fake->poll();
     }
     Parse::setHttpClient(nullptr);
+    if (rows != 4298)
+        state.SkipWithError(("the reply handed over " + std::to_string(rows) + " rows").c_str());
     state.counters["rows"] = double(rows);
     state.counters["bytes"] = double(recorded.size());
 }

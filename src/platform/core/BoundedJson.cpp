@@ -1,6 +1,7 @@
 #include "platform/core/BoundedJson.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::core {
 
@@ -90,6 +91,144 @@ private:
     bool _cut = false;
 };
 
+// Builds the value while the text is read, keeping what the shape names (the shape's
+// meaning is in the header) and refusing at the first bracket beyond the depth limit.
+class ShapedBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    using json = nlohmann::json;
+
+    ShapedBuilder(std::size_t maxDepth, const json& shape)
+        : _maxDepth(maxDepth), _next(container(&shape)) {}
+
+    bool tooDeep() const { return _tooDeep; }
+    const std::string& message() const { return _message; }
+    json value() && { return std::move(_root); }
+
+    bool null() override { return scalar(nullptr); }
+    bool boolean(bool v) override { return scalar(v); }
+    bool number_integer(number_integer_t v) override { return scalar(v); }
+    bool number_unsigned(number_unsigned_t v) override { return scalar(v); }
+    bool number_float(number_float_t v, const string_t&) override { return scalar(v); }
+    bool string(string_t& v) override { return scalar(v); }
+    bool binary(binary_t&) override { return scalar(nullptr); }  // not in JSON texts
+
+    bool start_object(std::size_t) override { return open(json::value_t::object); }
+    bool start_array(std::size_t) override { return open(json::value_t::array); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& k) override {
+        if (_skipping > 0)
+            return true;
+        const json* shape = _frames.back().shape;
+        if (shape && shape->is_object()) {
+            auto it = shape->find(k);
+            if (it == shape->end()) {
+                _skipNext = true;
+                return true;
+            }
+            _next = container(&*it);
+        } else {
+            _next = nullptr;
+        }
+        _key = k;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        _message = e.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        json* value;
+        const json* shape;  // a map or list shape; null keeps all
+    };
+
+    // Only map and list shapes select; anything else keeps the whole value.
+    static const json* container(const json* shape) {
+        return shape && (shape->is_object() || shape->is_array()) ? shape : nullptr;
+    }
+
+    // The shape of the next element of the innermost open list.
+    void nextElement() {
+        if (_frames.empty() || !_frames.back().value->is_array())
+            return;
+        const json* shape = _frames.back().shape;
+        _next =
+            shape && shape->is_array() && shape->size() == 1 ? container(&(*shape)[0]) : nullptr;
+    }
+
+    json* place(json&& v) {
+        if (_frames.empty()) {
+            _root = std::move(v);
+            return &_root;
+        }
+        json& parent = *_frames.back().value;
+        if (parent.is_array()) {
+            parent.get_ref<json::array_t&>().push_back(std::move(v));
+            return &parent.get_ref<json::array_t&>().back();
+        }
+        json& slot = parent[_key];
+        slot = std::move(v);
+        return &slot;
+    }
+
+    template <class T>
+    bool scalar(T&& v) {
+        if (_skipping > 0)
+            return true;
+        if (_skipNext) {
+            _skipNext = false;
+            return true;
+        }
+        nextElement();
+        place(json(std::forward<T>(v)));
+        return true;
+    }
+
+    bool open(json::value_t kind) {
+        if (++_depth > _maxDepth) {
+            _tooDeep = true;
+            return false;
+        }
+        if (_skipping > 0 || _skipNext) {
+            _skipNext = false;
+            ++_skipping;
+            return true;
+        }
+        nextElement();
+        const json* shape = _next;
+        // A shape of the other kind keeps the value whole.
+        if (shape && (shape->is_object() != (kind == json::value_t::object)))
+            shape = nullptr;
+        _frames.push_back({place(json(kind)), shape});
+        return true;
+    }
+
+    bool close() {
+        --_depth;
+        if (_skipping > 0) {
+            --_skipping;
+            return true;
+        }
+        _frames.pop_back();
+        return true;
+    }
+
+    std::size_t _maxDepth;
+    std::size_t _depth = 0;
+    bool _tooDeep = false;
+    std::string _message;
+    json _root;
+    std::vector<Frame> _frames;
+    const json* _next;       // the shape of the value about to be read
+    std::string _key;        // the key of the map value about to be read
+    bool _skipNext = false;  // the value about to be read is left out
+    int _skipping = 0;       // open brackets inside a left-out value
+};
 }  // namespace
 
 std::size_t BoundedJson::depthOf(std::string_view text) {
@@ -127,20 +266,25 @@ std::size_t BoundedJson::depthOf(std::string_view text) {
 
 std::optional<nlohmann::json> BoundedJson::parse(std::string_view text, std::string& error,
                                                  const Limits& limits) {
+    return parse(text, error, limits, nullptr);
+}
+
+std::optional<nlohmann::json> BoundedJson::parse(std::string_view text, std::string& error,
+                                                 const Limits& limits,
+                                                 const nlohmann::json& shape) {
     if (text.size() > limits.maxBytes) {
         error = "the text is longer than " + std::to_string(limits.maxBytes) + " bytes";
         return std::nullopt;
     }
-    if (depthOf(text) > limits.maxDepth) {
+    ShapedBuilder builder(limits.maxDepth, shape);
+    if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder))
+        return std::move(builder).value();
+    if (builder.tooDeep())
         error = "values nest deeper than " + std::to_string(limits.maxDepth) + " levels";
-        return std::nullopt;
-    }
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        error = "not valid JSON: " + excerpt(std::string_view(e.what()), 2 * EXCERPT_CHARS);
-        return std::nullopt;
-    }
+    else
+        error =
+            "not valid JSON: " + excerpt(std::string_view(builder.message()), 2 * EXCERPT_CHARS);
+    return std::nullopt;
 }
 
 std::string BoundedJson::excerpt(const nlohmann::json& value, std::size_t maxChars) {

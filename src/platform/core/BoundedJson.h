@@ -2,10 +2,12 @@
 // JSON from outside (documents, replies, settings) read within fixed limits, and short
 // excerpts of JSON values for error messages.
 //
-// The limits are checked on the text before any value is built, so a hostile document is
-// refused before it costs memory or stack: copying, comparing and printing a value recurse
-// once per nesting level, which is why the depth matters even though the parser itself does
-// not recurse.
+// The text is read in one streaming pass that builds the value as it goes: the size is checked
+// before reading, the depth at each opening bracket, so a hostile document is refused before
+// it costs memory or stack (copying, comparing and printing a value recurse once per nesting
+// level, which is why the depth matters even though the reader itself does not recurse).
+// A reader that needs only part of a large document names the part (a shape) and the rest is
+// skipped while reading, never built.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,6 +36,14 @@ public:
     static std::optional<nlohmann::json> parse(std::string_view text, std::string& error) {
         return parse(text, error, Limits{});
     }
+    // The same, keeping only the parts that `shape` names:
+    //   null or a scalar (true)  the whole value
+    //   {"k": s, ...}            of a map, only the keys listed, each read with its own shape
+    //   [s]                      of a list, every element, read with s
+    // A value whose kind differs from its shape's (a list where a map was named) is kept
+    // whole. Skipped parts still count for the limits and must be valid JSON.
+    static std::optional<nlohmann::json> parse(std::string_view text, std::string& error,
+                                               const Limits& limits, const nlohmann::json& shape);
     // The deepest nesting of lists and maps in a JSON text (strings are skipped); the text need
     // not be valid.
     static std::size_t depthOf(std::string_view text);

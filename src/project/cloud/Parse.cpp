@@ -62,7 +62,7 @@ std::string valueText(const nlohmann::json& v) {
 }
 
 void deliver(const platform::net::HttpResponse& response, const Parse::Success& success,
-             const Parse::Error& error) {
+             const Parse::Error& error, const nlohmann::json& shape) {
     if (!response.ok()) {
         orrinFramework::util::Internet::setIsConnected(false);
         if (error)
@@ -70,7 +70,7 @@ void deliver(const platform::net::HttpResponse& response, const Parse::Success& 
         return;
     }
     orrinFramework::util::Internet::setIsConnected(true);
-    nlohmann::json reply = Parse::parseReply(response.body);
+    nlohmann::json reply = Parse::parseReply(response.body, shape);
     if (reply.is_discarded()) {
         if (error)
             error(std::nullopt);
@@ -111,11 +111,11 @@ std::string Parse::segment(const std::string& text) {
 }
 
 // ---- replies ----------------------------------------------------------------------------
-nlohmann::json Parse::parseReply(const std::string& body) {
+nlohmann::json Parse::parseReply(const std::string& body, const nlohmann::json& shape) {
     std::string error;
     try {
         if (auto value = platform::core::BoundedJson::parse(
-                body, error, {MAX_REPLY_BYTES, std::size_t(MAX_REPLY_DEPTH)}))
+                body, error, {MAX_REPLY_BYTES, std::size_t(MAX_REPLY_DEPTH)}, shape))
             return *std::move(value);
     } catch (const std::exception&) {  // out of memory on a hostile body
     }
@@ -147,9 +147,9 @@ ParseFailure Parse::failureOf(const platform::net::HttpResponse& response) {
 }
 
 // ---- requests ---------------------------------------------------------------------------
-void Parse::Call(const std::string& url, platform::net::Method method,
-                 const nlohmann::json& params, const nlohmann::json& where, Success success,
-                 Error error) {
+void Parse::Call(const std::string& url, platform::net::Method method, const nlohmann::json& params,
+                 const nlohmann::json& where, Success success, Error error,
+                 const nlohmann::json& shape) {
     nlohmann::json p = params;
     if (!where.is_null()) {
         if (!p.is_object())
@@ -180,16 +180,18 @@ void Parse::Call(const std::string& url, platform::net::Method method,
             error(ParseFailure{platform::net::HttpOutcome::IoError, 0, -1, "no HTTP client", false});
         return;
     }
-    http->send(std::move(request), [success = std::move(success), error = std::move(error)](
-                                       const platform::net::HttpResponse& response) {
-        deliver(response, success, error);
-    });
+    http->send(std::move(request),
+               [success = std::move(success), error = std::move(error),
+                shape = nlohmann::json(shape)](const platform::net::HttpResponse& response) {
+                   deliver(response, success, error, shape);
+               });
 }
 
 void Parse::Get(const std::string& className, const nlohmann::json& params,
-                const nlohmann::json& where, Success success, Error error) {
+                const nlohmann::json& where, Success success, Error error,
+                const nlohmann::json& shape) {
     Call(baseUrl() + "classes/" + segment(className), platform::net::Method::Get, params, where,
-         std::move(success), std::move(error));
+         std::move(success), std::move(error), shape);
 }
 
 void Parse::Post(const std::string& className, const nlohmann::json& params, Success success,

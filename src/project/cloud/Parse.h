@@ -55,12 +55,14 @@ public:
     // url: a full address. With `where`, the parameters (or an empty object) get "where" =
     // the filter's JSON text. GET sends each parameter as a URL variable (texts as they are,
     // other values as JSON text); the other methods send the parameter object as the body.
+    // `shape` names the part of the reply the caller reads (BoundedJson's shapes; null: all);
+    // the rest of a large reply is skipped while it is read.
     static void Call(const std::string& url, platform::net::Method method,
                      const nlohmann::json& params = nullptr, const nlohmann::json& where = nullptr,
-                     Success success = {}, Error error = {});
+                     Success success = {}, Error error = {}, const nlohmann::json& shape = nullptr);
     static void Get(const std::string& className, const nlohmann::json& params = nullptr,
                     const nlohmann::json& where = nullptr, Success success = {},
-                    Error error = {});
+                    Error error = {}, const nlohmann::json& shape = nullptr);
     static void Post(const std::string& className, const nlohmann::json& params = nullptr,
                      Success success = {}, Error error = {});
     static void Put(const std::string& className, const std::string& objectId,
@@ -79,8 +81,10 @@ public:
     // A path segment as it goes into an address (ids and names are percent-encoded).
     static std::string segment(const std::string& text);
 
-    // Reads a reply body within the limits above; discarded when it is not readable JSON.
-    static nlohmann::json parseReply(const std::string& body);
+    // Reads a reply body within the limits above, keeping what `shape` names; discarded when
+    // it is not readable JSON.
+    static nlohmann::json parseReply(const std::string& body,
+                                     const nlohmann::json& shape = nullptr);
     // The failure a non-2xx reply or a transport error stands for.
     static ParseFailure failureOf(const platform::net::HttpResponse& response);
 

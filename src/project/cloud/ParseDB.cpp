@@ -305,9 +305,12 @@ void ParseDB::removeDevice(const std::string& deviceId) {
 void ParseDB::getAllCloudScoresByPlayerId(const std::string& playerId, Callback callback) {
     auto d = appData();
     const std::int32_t limit = (d ? d->maxLevelCount() : 0) + 1;
+    static const json SCORE_ROWS = {
+        {"results",
+         json::array({{{"objectId", true}, {"num", true}, {"score", true}, {"stars", true}}})}};
     Parse::Get(LEVEL_DATA_CLASS, {{"limit", limit}},
-               {{"playerId", pointer(PLAYER_CLASS, playerId)}}, replyTo(callback),
-               nullTo(callback));
+               {{"playerId", pointer(PLAYER_CLASS, playerId)}}, replyTo(callback), nullTo(callback),
+               SCORE_ROWS);
 }
 
 void ParseDB::getCloudScoresByLevelNumWithinFriends(std::int32_t levelNum,

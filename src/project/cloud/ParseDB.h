@@ -87,6 +87,8 @@ public:
     void removeDevice(const std::string& deviceId);
 
     // ---- progress and social rows -------------------------------------------------------
+    // {"results": [{objectId, num, score, stars}, ...]}: of each row only what the score merge
+    // and the row deletion read (the read asks every row, so the rest is skipped unbuilt).
     void getAllCloudScoresByPlayerId(const std::string& playerId, Callback callback);
     void getCloudScoresByLevelNumWithinFriends(std::int32_t levelNum,
                                                const std::vector<std::string>& playerIds,

@@ -178,7 +178,14 @@ TEST_F(CloudTest, OneHundredTwentySubRequestsGoAsThreeBatchesWithOneCallback) {
     ASSERT_TRUE(last.is_array());
     EXPECT_EQ(last.size(), 20u);  // the reply of the last chunk
     json scores = await([&](auto cb) { db().getAllCloudScoresByPlayerId(id, cb); });
-    EXPECT_EQ(scores["results"].size(), 120u);
+    ASSERT_EQ(scores["results"].size(), 120u);
+    for (const auto& row : scores["results"]) {
+        const int num = row["num"].get<int>();
+        EXPECT_EQ(row["score"], 100 + num);
+        EXPECT_EQ(row["stars"], num % 4);
+        EXPECT_TRUE(row["objectId"].is_string());
+        EXPECT_EQ(row.size(), 4u) << row.dump();  // dates and the player pointer are left out
+    }
 
     // Gone again through the deletion batches.
     db().removeLevelDataObjects(scores);

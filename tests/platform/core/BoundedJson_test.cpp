@@ -47,6 +47,62 @@ TEST(BoundedJson, ReadsWhatIsWithinTheLimitsAndRefusesTheRest) {
     }
 }
 
+TEST(BoundedJson, AShapeKeepsOnlyTheNamedPartsAndTheLimitsStillHold) {
+    const json rows = {{"results", json::array({{{"num", true}, {"score", true}}})}};
+    struct Case {
+        const char* name;
+        std::string text;
+        json shape;
+        std::string expected;  // JSON of the value; "" when refused
+        BoundedJson::Limits limits = {};
+    };
+    const Case cases[] = {
+        {"no shape keeps all", R"({"a":[1,{"b":2}],"c":"x"})", nullptr,
+         R"({"a":[1,{"b":2}],"c":"x"})"},
+        {"true keeps all", R"({"a":[1]})", true, R"({"a":[1]})"},
+        {"listed keys of a map", R"({"a":1,"b":{"x":[1,2]},"c":3})", {{"a", true}, {"c", true}},
+         R"({"a":1,"c":3})"},
+        {"each row of a list", R"({"results":[{"num":1,"score":5,"at":"t","p":{"o":"x"}},)"
+                               R"({"score":7,"num":2}],"count":2})",
+         rows, R"({"results":[{"num":1,"score":5},{"num":2,"score":7}]})"},
+        {"a list where a map was named stays whole", R"({"results":{"num":1,"x":2}})", rows,
+         R"({"results":{"num":1,"x":2}})"},
+        {"a scalar where rows were named stays", R"({"results":"none"})", rows,
+         R"({"results":"none"})"},
+        {"a whole document of another kind", R"([1,2])", rows, R"([1,2])"},
+        {"nothing listed is there", R"({"x":1})", rows, R"({})"},
+        {"the last of twice the same key", R"({"a":1,"a":2})", {{"a", true}}, R"({"a":2})"},
+        {"skipped parts count for the depth", "{\"skip\":" + nested(64) + ",\"a\":1}",
+         {{"a", true}}, ""},
+        {"skipped parts must be JSON", R"({"skip":[1,,2],"a":1})", {{"a", true}}, ""},
+        {"skipped parts count for the size", R"({"skip":"xxxxxxxxxx","a":1})", {{"a", true}},
+         "", {20, 64}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto value = BoundedJson::parse(c.text, error, c.limits, c.shape);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(value.has_value()) << c.name;
+            EXPECT_FALSE(error.empty()) << c.name;
+        } else {
+            ASSERT_TRUE(value.has_value()) << c.name << ": " << error;
+            EXPECT_EQ(*value, json::parse(c.expected)) << c.name << ": " << value->dump();
+        }
+    }
+}
+
+TEST(BoundedJson, ReadsTheSameValueAsTheLibrarysOwnReader) {
+    const std::string text =
+        R"({"i":-3,"u":18446744073709551615,"f":1.5e3,"t":true,"n":null,"s":"\u00e9\n",)"
+        R"("l":[[],{},[{"a":[1,"2",{"b":false}]}]],"e":""})";
+    std::string error;
+    auto value = BoundedJson::parse(text, error);
+    ASSERT_TRUE(value.has_value()) << error;
+    EXPECT_EQ(*value, json::parse(text));
+    EXPECT_TRUE((*value)["u"].is_number_unsigned());
+    EXPECT_TRUE((*value)["f"].is_number_float());
+}
+
 TEST(BoundedJson, DepthIgnoresTextsAndCountsTheDeepestPoint) {
     EXPECT_EQ(BoundedJson::depthOf("1"), 0u);
     EXPECT_EQ(BoundedJson::depthOf(R"({"a":[[1],[2]],"b":{}})"), 3u);

@@ -160,7 +160,7 @@ const std::vector<std::string>& AppData::KEYS() {
         "adsCount",
         // boosters and purchases
         "bomb1Count", "bomb2Count", "bomb3Count", "hammerCount", "timeCount", "wasAnyPurchase",
-        "iapsCounter", "potSaveData",
+        "iapsCounter", "potSaveData", "giftsAwaitingClaim",
         // settings, tips and engagement
         "hintTime", "isTimeRight", "currLangNum", "languageUpdated", "wasTip1", "wasTip4",
         "wasTip6", "wasTip8", "wasTip10", "wasTip11", "wasTip12", "wasTip13", "wasTip14",
@@ -406,6 +406,17 @@ void AppData::readNestedRecords(RecordReader& in) {
         potSaveData = *pot;
     else
         potSaveData = json::object();
+    giftsAwaitingClaim = {};
+    if (const json* gifts = in.list("giftsAwaitingClaim")) {
+        for (std::size_t i = 0; i < giftsAwaitingClaim.size() && i < gifts->size(); ++i) {
+            const json& g = (*gifts)[i];
+            if (g.is_number_integer() && g.get<std::int64_t>() > 0 &&
+                g.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max())
+                giftsAwaitingClaim[i] = std::int32_t(g.get<std::int64_t>());
+            else if (!g.is_number_integer())
+                in.wrong("giftsAwaitingClaim");
+        }
+    }
 }
 
 void AppData::readDailyBonus(RecordReader& in) {
@@ -586,6 +597,7 @@ void AppData::storeEveryKeys() {
     r.set("wasAnyPurchase", wasAnyPurchase);
     r.set("iapsCounter", iapsCounter);
     r.set("potSaveData", potSaveData);
+    r.set("giftsAwaitingClaim", json(giftsAwaitingClaim));
     r.set("hintTime", hintTime);
     r.set("isTimeRight", isTimeRight);
     r.set("currLangNum", _currLangNum);
@@ -658,6 +670,7 @@ void AppData::write() {
 
 void AppData::clear(bool allData) {
     auto& r = *sharedObject;
+    ++clearCount;
     if (allData) {
         santaQuestEventData =
             specialEvents::xmasGift::data::SantaQuestSavableDataHelper::DefineDefaultData();

@@ -1,6 +1,6 @@
 #pragma once
 // The save store of the game: the single owner of the record "game_g_f_l_6", which holds the
-// player's whole local state (84 keys). Every saved value lives in a field; callers change
+// player's whole local state (85 keys). Every saved value lives in a field; callers change
 // fields and then call write(), which copies every field into the record and flushes it at once.
 //
 // Sections:
@@ -17,6 +17,7 @@
 // each end in a cloud error report and the documented fallback, never in a crash: the store
 // keeps an unreadable copy aside, a wrong-kind value reads as a missing one, and a failed flush
 // keeps everything in memory for the next flush (any write, or going to the background).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -84,7 +85,7 @@ public:
         "AppData: the local save record could not be read and was set aside";
     static constexpr const char* WRONG_KIND_MESSAGE =
         "AppData: save record keys of an unexpected kind were read as missing";
-    // Every key the record may hold, 84 in all.
+    // Every key the record may hold, 85 in all.
     static const std::vector<std::string>& KEYS();
 
     // 2. Life cycle --------------------------------------------------------------------------
@@ -141,6 +142,11 @@ public:
     // Purchases.
     bool wasAnyPurchase = false;
     std::int32_t iapsCounter = 0;
+    // Server gifts (bomb, cross bomb, colour bomb, hammer, extra time) already credited to the
+    // boosters whose claim on the player row has not been acknowledged yet; saved with the
+    // credit, so a lost claim neither credits them twice nor loses them. Never cleared with the
+    // progress: the claim is owed to the back end.
+    std::array<std::int32_t, 5> giftsAwaitingClaim{};
     // The golden pot's state, kept as the stored map (null until the pot makes one).
     nlohmann::json potSaveData = nlohmann::json::object();
     // Settings, tips and engagement.
@@ -233,6 +239,8 @@ public:
     bool arePlayableLevel = true;
     std::shared_ptr<platform::display::Texture> profilePictureBitmap;
     bool savingProcess = false;
+    // Counts the clears of this process, so a cloud merge started before a clear can tell.
+    std::uint32_t clearCount = 0;
     bool wasDecisionDialogShown = false;
     struct FriendName {
         std::string id;

@@ -32,10 +32,10 @@ std::set<std::string> keysOf(const json& record) {
 
 // --- the record's keys -----------------------------------------------------------------------
 
-TEST_F(AppDataTest, TheRecordHasEightyFourDistinctKeys) {
+TEST_F(AppDataTest, TheRecordHasEightyFiveDistinctKeys) {
     const auto& keys = AppData::KEYS();
-    EXPECT_EQ(keys.size(), 84u);
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 84u);
+    EXPECT_EQ(keys.size(), 85u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 85u);
 }
 
 TEST_F(AppDataTest, EveryKeyAppearsOnceEverythingHasBeenStored) {
@@ -71,7 +71,7 @@ TEST_F(AppDataTest, FirstLaunchStoresTheFirstLaunchValuesAndFlushesOnce) {
          {"installDateTime", "lastSaleShown", "lastUpdateVersionSkipped", "wasLastUpdatedForced",
           "sndMuted", "musMuted", "lastWatchRewardedAdDate1", "rvPreDefeatCount"})
         EXPECT_FALSE(r.contains(absent)) << absent;
-    EXPECT_EQ(keysOf(r).size(), 76u);
+    EXPECT_EQ(keysOf(r).size(), 77u);
 
     const std::vector<std::pair<const char*, json>> expected = {
         {"personId", ""},
@@ -93,6 +93,7 @@ TEST_F(AppDataTest, FirstLaunchStoresTheFirstLaunchValuesAndFlushesOnce) {
         {"hammerCount", 3},
         {"timeCount", 2},
         {"potSaveData", json::object()},
+        {"giftsAwaitingClaim", json::array({0, 0, 0, 0, 0})},
         {"hintTime", 3},
         {"isTimeRight", true},
         {"currLangNum", 0},
@@ -276,6 +277,7 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     data->offlineSessionsCount = 2;
     data->setHammerCount(9);
     data->potSaveData = {{"bombs", 3}};
+    data->giftsAwaitingClaim = {0, 3, 0, 0, 1};
     data->hintTime = -1;
     data->setCurrLangNum(5);
     data->wasTip11 = true;
@@ -318,6 +320,7 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     EXPECT_EQ(back->offlineSessionsCount, 2);
     EXPECT_EQ(back->hammerCount(), 9);
     EXPECT_EQ(back->potSaveData, json({{"bombs", 3}}));
+    EXPECT_EQ(back->giftsAwaitingClaim, (std::array<std::int32_t, 5>{0, 3, 0, 0, 1}));
     EXPECT_EQ(back->hintTime, -1);
     EXPECT_EQ(back->currLangNum(), 5);
     EXPECT_TRUE(back->wasTip11);

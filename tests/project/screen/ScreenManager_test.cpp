@@ -163,9 +163,13 @@ TEST_F(ScreenManagerTest, QueuedErrorRecordsAreResentOnEveryAcceptedChangeOnly) 
         return messages;
     };
 
+    http->respond(platform::net::Method::Post, "", support::net::FakeHttpClient::ok("{}"));
     queue("first");
     screens().changeScreen(make("a"));  // accepted: the gate starts closing
     EXPECT_EQ(resent(), (std::vector<std::string>{"first"}));
+    // A report leaves the queue once its own post has succeeded.
+    EXPECT_EQ(app().data->localErrorsVector->size(), 1u);
+    http->poll();
     EXPECT_TRUE(app().data->localErrorsVector->empty());
     queue("second");
     screens().changeScreen(make("b"));  // dropped while the gate exists

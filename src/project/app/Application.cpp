@@ -159,7 +159,27 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     if (_services.stage.expired() && _services.runtime)
         _services.stage = _services.runtime->stage();
 
-    // 1. The native service's foreground and background, the runtime's focus; the back key.
+    // The numbered steps, in their order (later constructors read what earlier ones set).
+    listenToLifecycle();
+    // 2. The root the display layers hang from.
+    appRoot = std::move(root);
+    step("appRoot");
+    startPrivacy();
+    startSound();
+    readSaveRecord();
+    startLevelsAndAudio();
+    startServices();
+    startEvents();
+    startPolicyServices();
+    startShell();
+    startGameConfig();
+    startCommonLoad();
+    startManagers();
+    startFrameLoopAndConsent();
+}
+
+// 1. The native service's foreground and background, the runtime's focus; the back key.
+void Application::listenToLifecycle() {
     auto& lifecycle = *_services.lifecycle;
     const std::weak_ptr<bool> alive = _alive;
     auto on = [&](AppEvent event, void (Application::*handler)()) {
@@ -175,12 +195,10 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     if (_services.runtime)  // the runtime holds the guard weakly
         _backKeyGuard = orrinFramework::platforms::BackKeyGuard::attach(*_services.runtime);
     step("listeners");
+}
 
-    // 2.
-    appRoot = std::move(root);
-    step("appRoot");
-
-    // 3. The API connector and the privacy manager on it.
+// 3. The API connector and the privacy manager on it.
+void Application::startPrivacy() {
     if (_services.makeApiConnector)
         apiConnector = processConnector();
     if (apiConnector) {
@@ -209,21 +227,27 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     }
     privacyManager = std::make_shared<orrinFramework::managers::PrivacyManager>(apiConnector);
     step("privacyManager");
+}
 
-    // 4.-5. Sound and music (silent without an audio device), the deactivation manager.
+// 4.-5. Sound and music (silent without an audio device), the deactivation manager.
+void Application::startSound() {
     snd = std::make_shared<sound::SoundManager>();
     mus = std::make_shared<sound::MusicManager>(snd);
     step("sound");
     deactivateManager = std::make_shared<orrinFramework::managers::DeactivationManager>();
     step("deactivateManager");
+}
 
-    // 6. The save store: a first launch is a record without "wasPlay".
+// 6. The save store: a first launch is a record without "wasPlay".
+void Application::readSaveRecord() {
     data = std::make_shared<data::AppData>(_services.store);
     data->initialize();
     _isFirstLaunch = data->wasFirstLaunch();
     step("data");
+}
 
-    // 7.-9.
+// 7.-9. The endless levels, the native audio bridge, the saved mute switches.
+void Application::startLevelsAndAudio() {
     endlessLevelsController = std::make_shared<managers::endlessLevels::EndlessLevelsController>();
     endlessLevelsController->start();
     step("endlessLevelsController");
@@ -232,8 +256,10 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     snd->setMuted(data->sndMuted());
     mus->setMuted(data->musMuted());
     step("muted");
+}
 
-    // 10.
+// 10. The log helper, picture loaders, cloud, sign-in, online time, statistics.
+void Application::startServices() {
     logHelper = std::make_shared<util::LogHelper>();
     imageLoaderForFriends = std::make_shared<location::managers::ImageLoader>();
     imageLoaderForMe = std::make_shared<location::managers::ImageLoader>();
@@ -245,17 +271,21 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
         std::make_shared<managers::OnlineTimeManager>(*onActivatedEvent, *onDeActivatedEvent);
     statisticManager = std::make_shared<managers::statistic::StatisticManager>();
     step("services");
+}
 
-    // 11. The special events, rate-us, the first refresh of the events.
+// 11. The special events, rate-us, the first refresh of the events.
+void Application::startEvents() {
     eventsManager = std::make_shared<specialEvents::SpecialEventsManager>();
     eventsManager->init();
     rateUsManager = std::make_shared<managers::rateUs::RateUsManager>();
     santaEventManager = eventsManager->XmasEvent;
     eventsManager->refreshData();
     step("eventsManager");
+}
 
-    // 12. With the policy accepted: Facebook (the helper first: it refuses to follow the
-    // manager), the first cloud sync, the notification permission.
+// 12. With the policy accepted: Facebook (the helper first: it refuses to follow the
+// manager), the first cloud sync, the notification permission.
+void Application::startPolicyServices() {
     if (privacyManager->isPolicyAccepted()) {
         if (!fbHelper)
             fbHelper = std::make_shared<facebook::FbHelper>(fbManager != nullptr);
@@ -268,8 +298,10 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
             DIZeroroRezor::tryToAskNotificationsAuthorisation();
         step("policyAccepted");
     }
+}
 
-    // 13.-16.
+// 13.-16. The blocker, ads after a purchase, the frame loop and layers, the level loader.
+void Application::startShell() {
     gameBlocker = std::make_shared<GameBlocker>();
     step("gameBlocker");
     if (data->wasAnyPurchase)
@@ -280,21 +312,29 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     step("looperAndLayers");
     levelLoadManager = std::make_shared<managers::LockalLevelsManager>();
     step("levelLoadManager");
+}
 
-    // 17. The game constants and the level decoder (it reads the level file).
+// 17. The game constants and the level decoder (it reads the level file).
+void Application::startGameConfig() {
     gameConfig = std::make_shared<config::GamePlayConfig>();
     gameConfig->init();
     step("gameConfig");
+}
 
-    // 18. The common load starts; it reports on a later frame.
+// 18. The common load starts; it reports on a later frame.
+void Application::startCommonLoad() {
+    const std::weak_ptr<bool> alive = _alive;
     commonLoad = preloader::CommonLoad::create();
     commonLoad->loadedEvent->addListener([alive] {
         if (!alive.expired())
             instance().onCommonAssetsLoaded();
     });
     step("commonLoad");
+}
 
-    // 19.-21.
+// 19.-21. The resource, screen and text managers and their hooks, rewarded ads.
+void Application::startManagers() {
+    const std::weak_ptr<bool> alive = _alive;
     resourceManager = std::make_shared<preloader::ResourceManager>();
     screenManager = std::make_shared<screen::ScreenManager>();
     textManager = std::make_shared<util::TextManager>();
@@ -313,8 +353,11 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     step("hooks");
     rewardedAdsManager = std::make_shared<managers::rewardedAds::RewardedAdsManager>();
     step("rewardedAdsManager");
+}
 
-    // 22.-25.
+// 22.-25. The frame loop starts, the device font, the banner, the privacy manager.
+void Application::startFrameLoopAndConsent() {
+    const std::weak_ptr<bool> alive = _alive;
     looper->init();
     step("looperInit");
     registerEmbeddedFont();

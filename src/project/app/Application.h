@@ -254,6 +254,20 @@ private:
     Application();
 
     void step(const char* name);
+    // The steps of initialize, as its comments number them.
+    void listenToLifecycle();
+    void startPrivacy();
+    void startSound();
+    void readSaveRecord();
+    void startLevelsAndAudio();
+    void startServices();
+    void startEvents();
+    void startPolicyServices();
+    void startShell();
+    void startGameConfig();
+    void startCommonLoad();
+    void startManagers();
+    void startFrameLoopAndConsent();
     void onScreenChange(const std::shared_ptr<screen::Screen>& screen);
     void onResourceLoaded();
     void onFirstGateStep();

@@ -1,6 +1,5 @@
 #include "project/buttons/TouchButton.h"
 
-#include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/Image.h"
 #include "platform/display/Mesh.h"
@@ -11,17 +10,14 @@
 #include "platform/ui/ScrollEvents.h"
 #include "project/app/Application.h"
 #include "project/util/ImageUtil.h"
-#include "project/util/MathUtils.h"
 #include "zentrope/display/StaticMovie.h"
 
 namespace project::buttons {
 
-using orrinFramework::util::DeviceAdapt;
 using platform::display::DisplayObject;
 using platform::display::Event;
 using platform::display::Mesh;
 using platform::display::TouchEvent;
-using platform::display::TouchPhase;
 
 TouchButton::TouchButton(std::string backTextureName, std::string innerTextureName, Pos pos,
                          Action touchFunction, Atlas atlas)
@@ -87,9 +83,7 @@ void TouchButton::onButtonUnTouch() {
 }
 
 void TouchButton::tintParts(std::uint32_t rgb) {
-    for (const auto& m : _images)
-        if (m)
-            m->setColor(rgb);
+    ButtonPress::tint(_images, rgb);
 }
 
 bool TouchButton::registerPart(const std::shared_ptr<DisplayObject>& part) {
@@ -127,39 +121,21 @@ void TouchButton::onTouch(TouchEvent& event) {
     const auto* touch = event.getTouch(this);
     if (!touch)
         return;
-    if (touch->phase() == TouchPhase::Began) {
-        _isPressed = true;
-        _startPoint = platform::display::Point{touch->globalX(), touch->globalY()};
+    // A press that a drag cancelled gets its release feedback, but no action.
+    const auto change = _press.touch(*touch);
+    if (change == ButtonPress::Change::Began) {
         onButtonTouch();
-    } else if (touch->phase() == TouchPhase::Ended) {
-        // A press that began before the button listened has no release of its own; one that
-        // a drag cancelled gets its release feedback, but no action.
-        if (!_isPressed && !_releasePending)
-            return;
-        const bool cancelled = _releasePending;
-        _isPressed = false;
-        _releasePending = false;
-        _index = 0;
+    } else if (change != ButtonPress::Change::None) {
         auto keep = self();  // the feedback or the action may let the owner drop the button
         onButtonUnTouch();
-        if (cancelled || !_startPoint || _destroyed)
-            return;
-        const double d = util::MathUtils::getDistance(_startPoint->x, _startPoint->y,
-                                                      touch->globalX(), touch->globalY());
-        if (d >= DeviceAdapt::adaptSize(MIN_DISTANCE))
-            return;
-        runAction();
+        if (change == ButtonPress::Change::Tapped && !_destroyed)
+            runAction();
     }
 }
 
 void TouchButton::onTouchCancel(Event&) {
-    if (!_isPressed)
-        return;
     // The press no longer counts (no hold repetition, no action); the release still ends it.
-    _isPressed = false;
-    _releasePending = true;
-    _index = 0;
-    _startPoint.reset();
+    _press.cancel(true);
 }
 
 void TouchButton::runAction() {
@@ -171,15 +147,14 @@ void TouchButton::runAction() {
 }
 
 void TouchButton::step() {
-    if (!_isPressed || _destroyed)
+    if (_destroyed)
         return;
-    ++_index;
-    if (_index < 60) {
-        if (_index % 8 == 0)
-            runAction();
-    } else if (_index % 3 == 0) {
+    const int held = _press.hold();
+    if (held == 0)
+        return;
+    // Every 8th frame for a second, then every 3rd.
+    if (held < 60 ? held % 8 == 0 : held % 3 == 0)
         runAction();
-    }
 }
 
 // 4. Life cycle ---------------------------------------------------------------------------------
@@ -212,7 +187,7 @@ void TouchButton::destroy() {
     auto keep = self();
     removeListener();
     _destroyed = true;
-    _isPressed = false;
+    _press.reset();
     removeFromParent();
     for (auto it = _images.rbegin(); it != _images.rend(); ++it) {
         const auto& m = *it;

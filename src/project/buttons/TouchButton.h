@@ -24,6 +24,7 @@
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "project/buttons/ButtonAction.h"
+#include "project/buttons/ButtonPress.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -47,9 +48,9 @@ public:
     using Pos = std::optional<platform::display::Point>;
 
     // The tap limit in design units.
-    static constexpr int MIN_DISTANCE = 100;
-    static constexpr std::uint32_t PRESSED_COLOR = 0x969696;
-    static constexpr std::uint32_t RELEASED_COLOR = 0xFFFFFF;
+    static constexpr int MIN_DISTANCE = ButtonPress::MIN_DISTANCE;
+    static constexpr std::uint32_t PRESSED_COLOR = ButtonPress::PRESSED_COLOR;
+    static constexpr std::uint32_t RELEASED_COLOR = ButtonPress::RELEASED_COLOR;
     // Round backs whose whole button is drawn 15 % larger.
     static constexpr double ROUND_BACK_SCALE = 1.15;
 
@@ -97,9 +98,11 @@ public:
     const std::string& backTextureName() const { return _backTextureName; }
     const std::string& innerTextureName() const { return _innerTextureName; }
     const Atlas& atlas() const { return _atlas; }
-    bool isPressed() const { return _isPressed; }
-    int holdFrames() const { return _index; }
-    const std::optional<platform::display::Point>& startPoint() const { return _startPoint; }
+    bool isPressed() const { return _press.isPressed(); }
+    int holdFrames() const { return _press.heldFrames(); }
+    const std::optional<platform::display::Point>& startPoint() const {
+        return _press.startPoint();
+    }
     const std::shared_ptr<platform::display::DisplayObject>& backImage() const {
         return _backImage;
     }
@@ -148,11 +151,7 @@ private:
     std::function<void()> _onTouchBegan;
     std::function<void()> _onTouchEnded;
     std::string _backTextureName;
-    std::optional<platform::display::Point> _startPoint;
-    bool _isPressed = false;
-    // A drag cancelled the press; the release is still to come.
-    bool _releasePending = false;
-    int _index = 0;
+    ButtonPress _press;
     bool _listening = false;
     bool _destroyed = false;
 };

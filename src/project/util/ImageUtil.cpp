@@ -7,7 +7,6 @@
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/ImageUtil.h"
 #include "platform/core/Log.h"
-#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
 #include "platform/display/Sprite.h"
@@ -61,13 +60,7 @@ ImageUtil::Library ImageUtil::defaultLibrary() {
 // 1. Images and shapes --------------------------------------------------------------------------
 
 ImageUtil::DisplayPtr ImageUtil::setGreyColor(const DisplayPtr& image) {
-    if (!image)
-        return image;
-    auto filter = platform::display::ColorMatrixFilter::create();
-    filter->adjustBrightness(0.3);
-    filter->tint(0xC8CCCC, 1.0);
-    image->setFilter(filter);
-    return image;
+    return orrinFramework::util::ImageUtil::setGreyColor(image);
 }
 
 std::shared_ptr<Sprite> ImageUtil::createCircleFrom4Parts(const std::string& str, double x,

@@ -2,6 +2,7 @@
 
 #include "orrinFramework/display/SmartTextField.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "orrinFramework/util/StringsUtil.h"
 #include "orrinFramework/util/Transform.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/TextField.h"
@@ -186,16 +187,7 @@ bool TextUtil::hasGlyphs(const std::optional<std::string>& text,
 }
 
 std::string TextUtil::removePartFromString(const std::string& str, const std::string& part) {
-    if (part.empty())
-        return str;
-    std::string out;
-    std::size_t from = 0;
-    for (auto at = str.find(part); at != std::string::npos; at = str.find(part, from)) {
-        out.append(str, from, at - from);
-        from = at + part.size();
-    }
-    out.append(str, from, std::string::npos);
-    return out;
+    return orrinFramework::util::StringsUtil::removePartFromString(str, part);
 }
 
 std::string TextUtil::getCutText(const std::string& txt, int letterCount) {

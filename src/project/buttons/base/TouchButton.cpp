@@ -1,20 +1,16 @@
 #include "project/buttons/base/TouchButton.h"
 
-#include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/ImageUtil.h"
 #include "platform/display/Image.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/ScrollEvents.h"
 #include "project/app/Application.h"
-#include "project/util/MathUtils.h"
 
 namespace project::buttons::base {
 
-using orrinFramework::util::DeviceAdapt;
 using platform::display::Event;
 using platform::display::TouchEvent;
-using platform::display::TouchPhase;
 
 TouchButton::TouchButton(std::string backTextureName, std::string innerTextureName, Pos pos,
                          Action touchFunction, Atlas atlas, bool alightCenter)
@@ -57,9 +53,7 @@ void TouchButton::createInButtonContent() {
 }
 
 void TouchButton::tintParts(std::uint32_t rgb) {
-    for (const auto& m : _images)
-        if (m)
-            m->setColor(rgb);
+    ButtonPress::tint(_images, rgb);
     if (defaultColor != 0xFFFFFF && innerImage)
         innerImage->setColor(defaultColor);
 }
@@ -101,33 +95,21 @@ void TouchButton::onTouch(TouchEvent& event) {
     const auto* touch = event.getTouch(this);
     if (!touch)
         return;
-    if (touch->phase() == TouchPhase::Began) {
-        _startPoint = platform::display::Point{touch->globalX(), touch->globalY()};
+    // A press that a drag cancelled had its feedback at the cancel: its release is not answered.
+    const auto change = _press.touch(*touch);
+    if (change == ButtonPress::Change::Began) {
         onButtonTouch();
-        _isPressed = true;
-    } else if (touch->phase() == TouchPhase::Ended) {
-        if (!_isPressed)
-            return;  // cancelled by a drag, or begun before the button listened
+    } else if (change != ButtonPress::Change::None) {
         auto keep = self();
         onButtonUnTouch();
-        _isPressed = false;
-        _index = 0;
-        if (!_startPoint || _destroyed)
-            return;
-        if (util::MathUtils::getDistance(_startPoint->x, _startPoint->y, touch->globalX(),
-                                         touch->globalY()) >= DeviceAdapt::adaptSize(MIN_DISTANCE))
-            return;
-        makeTouch();
+        if (change == ButtonPress::Change::Tapped && !_destroyed)
+            makeTouch();
     }
 }
 
 void TouchButton::onTouchCancel(Event&) {
-    if (!_isPressed)
-        return;
-    _isPressed = false;
-    _index = 0;
-    _startPoint.reset();
-    onButtonCancel();
+    if (_press.cancel(false))
+        onButtonCancel();
 }
 
 void TouchButton::makeTouch() {
@@ -139,19 +121,22 @@ void TouchButton::makeTouch() {
 }
 
 void TouchButton::step() {
-    if (!canPush || !_isPressed || _destroyed)
+    if (!canPush || _destroyed)
         return;
-    ++_index;
-    if (_index < 40) {
-        if (_index % 5 == 0)
+    const int held = _press.hold();
+    if (held == 0)
+        return;
+    // Faster the longer it is held: every 5th frame, every 3rd, every frame, five a frame.
+    if (held < 40) {
+        if (held % 5 == 0)
             makeTouch();
-    } else if (_index < 50) {
-        if (_index % 3 == 0)
+    } else if (held < 50) {
+        if (held % 3 == 0)
             makeTouch();
-    } else if (_index < 60) {
+    } else if (held < 60) {
         makeTouch();
     } else {
-        for (int i = 0; i < 5 && _isPressed && !_destroyed; ++i)
+        for (int i = 0; i < 5 && _press.isPressed() && !_destroyed; ++i)
             makeTouch();
     }
 }
@@ -173,7 +158,7 @@ void TouchButton::destroy() {
     auto keep = self();
     removeListener();
     _destroyed = true;
-    _isPressed = false;
+    _press.reset();
     removeFromParent();
     for (auto it = _images.rbegin(); it != _images.rend(); ++it)
         freeImgOC(*it);

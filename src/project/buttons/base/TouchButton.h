@@ -15,6 +15,7 @@
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "project/buttons/ButtonAction.h"
+#include "project/buttons/ButtonPress.h"
 
 namespace platform::display {
 class Event;
@@ -36,8 +37,8 @@ public:
     using Atlas = std::shared_ptr<platform::display::TextureAtlas>;
     using Pos = std::optional<platform::display::Point>;
 
-    static constexpr int MIN_DISTANCE = 100;
-    static constexpr std::uint32_t PRESSED_COLOR = 0x969696;
+    static constexpr int MIN_DISTANCE = ButtonPress::MIN_DISTANCE;
+    static constexpr std::uint32_t PRESSED_COLOR = ButtonPress::PRESSED_COLOR;
 
     template <class T, class... Args>
     static std::shared_ptr<T> make(Args&&... args) {
@@ -63,7 +64,7 @@ public:
     void setButtonEnabled(bool isActive);
     virtual void addListener();
     virtual void removeListener();
-    bool isPressed() const { return _isPressed; }
+    bool isPressed() const { return _press.isPressed(); }
     const std::vector<std::shared_ptr<platform::display::Mesh>>& tintedParts() const {
         return _images;
     }
@@ -108,9 +109,7 @@ private:
     void onTouch(platform::display::TouchEvent& event);
     void onTouchCancel(platform::display::Event& event);
 
-    std::optional<platform::display::Point> _startPoint;
-    bool _isPressed = false;
-    int _index = 0;
+    ButtonPress _press;
     bool _listening = false;
     bool _destroyed = false;
 };

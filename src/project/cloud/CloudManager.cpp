@@ -13,6 +13,7 @@
 #include "project/cloud/ParseDB.h"
 #include "project/config/Config.h"
 #include "project/data/AppData.h"
+#include "project/location/managers/ImageLoader.h"
 #include "project/managers/AppleSignInManager.h"
 
 namespace project::cloud {
@@ -243,7 +244,7 @@ void CloudManager::afterDeviceLookup(const json& device, Done done) {
         return done();
     const std::string deviceId = idOf(device);
     const std::string playerId = playerOf(device);
-    if (!deviceId.empty() && !playerId.empty()) {
+    if (!deviceId.empty() && !playerId.empty() && !_gonePlayers.count(playerId)) {
         d->setPlayerId(playerId);
         d->deviceId = deviceId;
         d->write();
@@ -262,7 +263,7 @@ void CloudManager::afterDeviceLookup(const json& device, Done done) {
                 if (!data)
                     return done();
                 const std::string player = playerOf(firstRow(argument));
-                if (!player.empty()) {
+                if (!player.empty() && !_gonePlayers.count(player)) {
                     data->setPlayerId(player);
                     data->write();
                     db().createNewDevice();
@@ -340,9 +341,20 @@ void CloudManager::recover(Done done) {
     d->deviceId = "";
     d->write();
     platform::core::Log::info(TAG, "the player row is gone: binding the install anew");
+    _gonePlayers.insert(oldPlayer);
     removeLevelData(oldPlayer);
-    db().removeDevice(oldDevice);
-    bootstrap(std::move(done));
+    if (oldDevice.empty())
+        return bootstrap(std::move(done));
+    // The lookup of the bootstrap must not find the old device row again: it waits for the
+    // removal's outcome (and a device of a player known gone counts as not found).
+    std::weak_ptr<bool> alive = _alive;
+    auto next = [this, alive, done] {
+        if (!alive.expired())
+            bootstrap(done);
+    };
+    Parse::Code(
+        "removeDevice", {{"deviceId", oldDevice}}, [next](const json&) { next(); },
+        [next](const std::optional<ParseFailure>&) { next(); });
 }
 
 void CloudManager::removeLevelData(const std::string& playerId, bool isForced) {
@@ -901,6 +913,114 @@ void CloudManager::sendLocalConsentsDecisionsToParseServer() {
 }
 
 // ---- friends --------------------------------------------------------------------------------
+namespace {
+// The other side's Facebook id of each Friendship row (repeated ids stay repeated).
+std::vector<std::string> otherSides(const json& reply, const std::string& ownId) {
+    std::vector<std::string> ids;
+    if (!reply.is_object())
+        return ids;
+    auto results = reply.find("results");
+    if (results == reply.end() || !results->is_array())
+        return ids;
+    for (const auto& row : *results) {
+        const std::string player = textOf(row, "playerFbId");
+        const std::string other = player == ownId ? textOf(row, "friendId") : player;
+        if (!other.empty() && other.size() <= 64)
+            ids.push_back(other);
+    }
+    return ids;
+}
+}  // namespace
+
+void CloudManager::saveFriendships(const std::vector<std::string>& allFriends) {
+    friendshipsArray = allFriends;
+    std::weak_ptr<bool> alive = _alive;
+    db().getAllFriendships([this, alive](const json& reply) {
+        if (alive.expired() || reply.is_null())
+            return;
+        auto d = appData();
+        std::vector<std::string> left = friendshipsArray;
+        for (const auto& id : otherSides(reply, d ? d->facebookUserId : std::string()))
+            left.erase(std::remove(left.begin(), left.end(), id), left.end());
+        std::weak_ptr<bool> alive2 = _alive;
+        db().saveFriendships(left, [this, alive2](const json&) {
+            if (!alive2.expired())
+                getAllFriends();
+        });
+    });
+}
+
+void CloudManager::getAllFriends() {
+    friendsBeatenYouIds.clear();
+    std::weak_ptr<bool> alive = _alive;
+    db().getAllFriendships([this, alive](const json& reply) {
+        if (alive.expired())
+            return;
+        auto d = appData();
+        if (reply.is_null() || !d)
+            return raiseOnceActive(friendsAvatarsLoadedEvent);
+        const auto ids = otherSides(reply, d->facebookUserId);
+        std::weak_ptr<bool> alive2 = _alive;
+        db().findPlayersByFbIds(ids, [this, alive2](const json& found) {
+            if (!alive2.expired())
+                onFriendPlayers(found);
+        });
+    });
+}
+
+void CloudManager::onFriendPlayers(const json& found) {
+    auto d = appData();
+    if (!d)
+        return raiseOnceActive(friendsAvatarsLoadedEvent);
+    const json* rows = nullptr;
+    if (found.is_object())
+        if (auto r = found.find("result"); r != found.end() && r->is_array())
+            rows = &*r;
+    const std::int32_t own = d->maxDoneLevel();
+    std::vector<FriendData> fresh;
+    for (std::size_t i = 0; rows && i < rows->size() && i < MAX_FRIENDS; ++i) {
+        auto record = FriendData::createFriendDataFromCloudObject((*rows)[i]);
+        if (!record)
+            continue;
+        auto known = std::find_if(fbFriendsData.begin(), fbFriendsData.end(),
+                                  [&](const FriendData& f) { return f.id == record->id; });
+        if (known == fbFriendsData.end()) {
+            const bool already = std::any_of(fresh.begin(), fresh.end(),
+                                              [&](const FriendData& f) { return f.id == record->id; });
+            if (!already)
+                fresh.push_back(std::move(*record));
+            continue;
+        }
+        const auto& behind = d->friendsBehindYouIds;
+        if (std::find(behind.begin(), behind.end(), record->id) != behind.end() &&
+            record->maxDoneLevel > own &&
+            std::find(friendsBeatenYouIds.begin(), friendsBeatenYouIds.end(), record->id) ==
+                friendsBeatenYouIds.end())
+            friendsBeatenYouIds.push_back(record->id);
+        known->maxDoneLevel = record->maxDoneLevel;
+    }
+    d->friendsBehindYouIds.clear();
+    for (const auto& f : fbFriendsData)
+        if (f.maxDoneLevel <= own)
+            d->friendsBehindYouIds.push_back(f.id);
+    d->write();
+    const auto& loader = app::Application::instance().imageLoaderForFriends;
+    if (fresh.empty() || !loader)
+        return raiseOnceActive(friendsAvatarsLoadedEvent);
+    std::weak_ptr<bool> alive = _alive;
+    loader->loadImages(std::move(fresh), [this, alive](std::vector<FriendData> loaded) {
+        if (alive.expired())
+            return;
+        for (auto& f : loaded) {
+            // A friend loaded by an overlapping refresh is known already.
+            if (std::none_of(fbFriendsData.begin(), fbFriendsData.end(),
+                             [&](const FriendData& k) { return k.id == f.id; }))
+                fbFriendsData.push_back(std::move(f));
+        }
+        raiseOnceActive(friendsAvatarsLoadedEvent);
+    });
+}
+
 std::optional<FriendData> CloudManager::getFriendDataById(const std::string& socialId) const {
     for (const auto& f : fbFriendsData) {
         if (f.id == socialId)

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,15 @@ public:
     void sendLocalConsentsDecisionsToParseServer();
 
     // ---- friends ------------------------------------------------------------------------
+    // The ids of the player's Facebook friends (without the own id): stores the missing
+    // friendships, then refreshes.
+    void saveFriendships(const std::vector<std::string>& allFriends);
+    // Refreshes the friends list and the new friends' pictures; ends with
+    // friendsAvatarsLoadedEvent.
+    void getAllFriends();
+    // At most this many friends' rows are read from one reply.
+    static constexpr std::size_t MAX_FRIENDS = 5000;
+    // Known friends, each with its picture; only grows.
     std::vector<FriendData> fbFriendsData;
     std::vector<std::string> friendsBeatenYouIds;
     std::vector<std::string> friendshipsArray;
@@ -164,10 +174,13 @@ private:
     void doDisconnectFb(Done done);
     void doSwitch(const std::string& newPlayerId, const std::string& oldPlayerId,
                   bool needRemove, Done done);
+    void onFriendPlayers(const nlohmann::json& found);
     // Runs the sub-requests in batches of 50; done once every batch has its outcome.
     static void runBatches(const nlohmann::json& requests, Done done);
 
     std::deque<Job> _queue;
+    // Players whose row was found gone in this process.
+    std::set<std::string> _gonePlayers;
     bool _running = false;
     bool _syncQueued = false;
     int _syncs = 0;

@@ -16,6 +16,7 @@ struct Values {
     std::string attributionHost = BackendSettings::DEFAULT_ATTRIBUTION_HOST;
     std::string devLevelServerUrl;
     std::string devLevelServerGameId;
+    std::string socialUrl;
 };
 
 Values& values() {
@@ -66,6 +67,8 @@ bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
     take(doc, "attributionHost", v.attributionHost);
     take(doc, "devLevelServerUrl", v.devLevelServerUrl);
     take(doc, "devLevelServerGameId", v.devLevelServerGameId);
+    take(doc, "socialUrl", v.socialUrl);
+    v.socialUrl = withoutTrailingSlash(v.socialUrl);
     v.serverUrl = withoutTrailingSlash(v.serverUrl);
     v.devLevelServerUrl = withoutTrailingSlash(v.devLevelServerUrl);
     v.attributionHost = withoutTrailingSlash(v.attributionHost);
@@ -81,6 +84,10 @@ const std::string& BackendSettings::serverUrl() {
 }
 const std::string& BackendSettings::attributionHost() {
     return values().attributionHost;
+}
+std::string BackendSettings::socialUrl() {
+    const auto& v = values();
+    return v.socialUrl.empty() ? v.serverUrl + "/social" : v.socialUrl;
 }
 const std::string& BackendSettings::devLevelServerUrl() {
     return values().devLevelServerUrl;

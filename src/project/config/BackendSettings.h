@@ -5,7 +5,7 @@
 // points at the local back end for local play.
 //
 //     { "applicationId": "...", "serverUrl": "http://127.0.0.1:1337", "attributionHost": "...",
-//       "devLevelServerUrl": "", "devLevelServerGameId": "" }
+//       "devLevelServerUrl": "", "devLevelServerGameId": "", "socialUrl": "..." }
 #include <filesystem>
 #include <string>
 
@@ -30,6 +30,9 @@ public:
     // Without a trailing "/".
     static const std::string& serverUrl();
     static const std::string& attributionHost();
+    // The social sign-in service ("socialUrl", without a trailing "/"); unset: the back end's
+    // address followed by "/social".
+    static std::string socialUrl();
     // The developer level server ("devLevelServerUrl", without a trailing "/") and its 12-digit
     // game id ("devLevelServerGameId"); both empty unless the file sets them, and then no
     // request is made.

@@ -122,6 +122,15 @@ public:
     static inline std::optional<platform::display::Rectangle> IPADPRO_SAFERECT_PORTRAIT;
     static inline std::optional<platform::display::Rectangle> IPADPRO_SAFERECT_LANDSCAPE;
 
+    // The publisher's current sale (from its promotion data): the product on sale and the
+    // lowest maxDoneLevel it is offered at (0: any). None until the publisher sends one.
+    struct IAPSaleData {
+        std::int32_t level = 0;
+        std::string product;
+    };
+    static std::optional<IAPSaleData> getIAPSaleData() { return iapSaleData; }
+    static inline std::optional<IAPSaleData> iapSaleData;
+
     // The utility's own connectivity answer: always true (the game asks Internet for a real one).
     static bool hasInternetConnection() { return true; }
 

@@ -14,6 +14,9 @@ public:
         if (fbManagerExists)
             throw std::logic_error(CREATED_AFTER_MANAGER);
     }
+    // The share dialog with the game's link; counted until sharing exists.
+    void postToFacebookWall() { ++wallPosts; }
+    int wallPosts = 0;
 };
 
 }  // namespace project::facebook

@@ -1,5 +1,9 @@
 #include "project/screen/LevelScreenDialogs.h"
 
+#include "project/dialog/levelEnd/CompleteDialog.h"
+#include "project/dialog/levelEnd/DefeatDialog.h"
+#include "project/dialog/levelEnd/PreCompleteDialog.h"
+#include "project/dialog/levelEnd/PreDefeatDialog.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/screen/LevelStandInDialog.h"
 
@@ -29,6 +33,10 @@ const char* LevelScreenDialogs::kindName(Kind kind) {
             return "TimeConfirmDialog";
         case Kind::Batch:
             return "BatchDialog";
+        case Kind::AwesomeDeal:
+            return "AwesomeDealDialog";
+        case Kind::PushSale:
+            return "PushSaleDialog";
         case Kind::Other:
             break;
     }
@@ -38,17 +46,38 @@ const char* LevelScreenDialogs::kindName(Kind kind) {
 namespace {
 LevelScreenDialogs standIns() {
     LevelScreenDialogs d;
-    d.make = [](LevelScreenDialogs::Kind kind, int tab) -> std::shared_ptr<dialog::Dialog> {
-        if (kind == LevelScreenDialogs::Kind::Pause)
-            return dialog::Dialog::create<dialog::pauseDialog::PauseDialog>();
-        return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
+    using Kind = LevelScreenDialogs::Kind;
+    namespace end = dialog::levelEnd;
+    d.make = [](Kind kind, int tab) -> std::shared_ptr<dialog::Dialog> {
+        switch (kind) {
+            case Kind::Pause:
+                return dialog::Dialog::create<dialog::pauseDialog::PauseDialog>();
+            case Kind::PreComplete:
+                return dialog::Dialog::create<end::PreCompleteDialog>();
+            case Kind::Complete:
+                return dialog::Dialog::create<end::CompleteDialog>();
+            case Kind::PreDefeat:
+                return dialog::Dialog::create<end::PreDefeatDialog>();
+            case Kind::Defeat:
+                return dialog::Dialog::create<end::DefeatDialog>();
+            default:
+                return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
+        }
     };
     d.kindOf = [](const dialog::Dialog& dialog) {
         if (const auto* standIn = dynamic_cast<const LevelStandInDialog*>(&dialog))
             return standIn->kind;
         if (dynamic_cast<const dialog::pauseDialog::PauseDialog*>(&dialog))
-            return LevelScreenDialogs::Kind::Pause;
-        return LevelScreenDialogs::Kind::Other;
+            return Kind::Pause;
+        if (dynamic_cast<const end::PreCompleteDialog*>(&dialog))
+            return Kind::PreComplete;
+        if (dynamic_cast<const end::CompleteDialog*>(&dialog))
+            return Kind::Complete;
+        if (dynamic_cast<const end::PreDefeatDialog*>(&dialog))
+            return Kind::PreDefeat;
+        if (dynamic_cast<const end::DefeatDialog*>(&dialog))
+            return Kind::Defeat;
+        return Kind::Other;
     };
     d.gameState = [] { return 0; };
     return d;

@@ -1,14 +1,20 @@
 #include "project/dialog/pauseDialog/PauseDialog.h"
 
+#include "DIZeroroRezor.h"
+#include "Main.h"
+#include "orrinFramework/managers/AdManager.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "project/app/Application.h"
+#include "project/buttons/FacebookButton.h"
 #include "project/buttons/LargeButton.h"
 #include "project/buttons/SoundsIndicators.h"
 #include "project/buttons/TouchButton.h"
 #include "project/data/AppData.h"
 #include "project/dialog/pauseDialog/HintButton.h"
 #include "project/dialog/pauseDialog/TimeSideButton.h"
+#include "project/location/FailuresDataCalculator.h"
+#include "project/managers/AppleSignInManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/levelPack/LevelPackInitData.h"
@@ -32,6 +38,8 @@ constexpr double SWITCH_Y = 300;  // the switches' top edge
 constexpr double BUTTON_LABEL_Y = 480;
 constexpr double BUTTON_Y = 670;  // the hint and side buttons' centre
 constexpr double ROUND_Y = 900;   // the menu, retry and resume buttons' centre
+constexpr double FB_Y = 1060;     // the Facebook connect button's centre, on the lower edge
+constexpr double CROSS_PROMO_INSET = 240;
 }  // namespace
 
 void PauseDialog::build() {
@@ -66,7 +74,18 @@ void PauseDialog::build() {
     _hintButton->hintChangedEvent->addListener(this, &PauseDialog::onHintChanged);
     _sideButton->sideChangedEvent->addListener(this, &PauseDialog::onSideChanged);
 
-    // The Facebook connection button joins the window with the dialog base's connection flow.
+    const auto& appleSignIn = app().appleSignIn;
+    if (!(appData() && appData()->isFacebookConnected) &&
+        !(appleSignIn && appleSignIn->isSignedIn())) {
+        const std::weak_ptr<PauseDialog> weak = weakSelf<PauseDialog>();
+        _fbConnectBtn = buttons::FacebookButton::create(
+            Point{_dWidth / 2.0, adapt(FB_Y)}, getText("connect"), [weak] {
+                if (auto self = weak.lock(); self && !self->isDisposed)
+                    self->onFbConnectTouched();
+            });
+        _panel->addChild(_fbConnectBtn);
+        tweenLive(std::static_pointer_cast<DisplayObject>(_fbConnectBtn));
+    }
 
     const auto& data = appData();
     const bool giftQuestLevel =
@@ -78,6 +97,13 @@ void PauseDialog::build() {
     _resumeBtn = addRoundButton("gamePlay2Btn", giftQuestLevel ? WIDTH - 280 : WIDTH / 2.0 + 240,
                                 &PauseDialog::onResumeTouched);
     createCloseButton();
+
+    double banner = 0;
+    if (app().ads && app().ads->isBottomAds)
+        banner = static_cast<int>(DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY);
+    createCrossPromoImage({adapt(CROSS_PROMO_INSET),
+                           Main::stageHeight - adapt(CROSS_PROMO_INSET) - banner -
+                               Main::iOSBottomOffset()});
 }
 
 void PauseDialog::addLabel(const char* id, double x, double y) {
@@ -116,7 +142,7 @@ void PauseDialog::onMenuTouched() {
 }
 
 void PauseDialog::exitToMap(bool atThisLevel) {
-    // The failure of the level is recorded by the level results once they exist.
+    std::make_shared<location::FailuresDataCalculator>()->calculateFailure();
     const auto& data = appData();
     auto init = screen::levelPack::LevelPackInitData::create().setWithAds();
     if (data && atThisLevel)

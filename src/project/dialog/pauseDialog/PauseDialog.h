@@ -33,6 +33,8 @@ public:
     const std::shared_ptr<buttons::TouchButton>& menuButton() const { return _menuBtn; }
     const std::shared_ptr<buttons::TouchButton>& retryButton() const { return _retryBtn; }
     const std::shared_ptr<buttons::TouchButton>& resumeButton() const { return _resumeBtn; }
+    // Shown while the player is connected neither to Facebook nor to Apple sign-in.
+    const std::shared_ptr<buttons::FacebookButton>& connectButton() const { return _fbConnectBtn; }
 
 protected:
     void build() override;

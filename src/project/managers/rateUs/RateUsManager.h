@@ -3,6 +3,11 @@
 // the native rating dialog arrive with the platform-services subsystem.
 namespace project::managers::rateUs {
 
-class RateUsManager {};
+class RateUsManager {
+public:
+    // Whether the rate-us dialog is due; the policy comes with the platform services.
+    bool canShowRateDialog() const { return rateDue; }
+    bool rateDue = false;
+};
 
 }  // namespace project::managers::rateUs

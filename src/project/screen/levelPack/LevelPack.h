@@ -103,6 +103,11 @@ public:
     bool isBuilt(std::int32_t index) const;
     std::int32_t builtCount() const;
     std::int32_t startLevelNum() const { return _startLevel; }
+    // The entry options it was made with.
+    std::int32_t fromLevelNum() const { return _fromLevelNum; }
+    bool withAds() const { return _withAds; }
+    bool isFinalLevel() const { return _isFinalLevel; }
+    bool afterComplete() const { return _afterComplete; }
     std::int32_t waterfallCentre() const { return _waterfall; }
     std::int32_t stepUp() const { return _stepUp; }
     std::int32_t stepDown() const { return _stepDown; }

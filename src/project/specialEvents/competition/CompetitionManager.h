@@ -30,6 +30,14 @@ public:
     std::vector<PlayedLevel> playedLevels;
     bool isOfflineConfigAndEventExist() const { return false; }
     ProgressData progressData;
+    // The level whose win starts the competition (the settings' maxDoneLevel); -1 without a
+    // configuration, and 0 counts as -1.
+    int levelWhenStarts() const { return startLevel > 0 ? startLevel : -1; }
+    int startLevel = -1;
+    bool wasWelcomeDialogShown = false;
+    // The multiplier of a level (`normal`: a normal level, not an event one); 0 means none.
+    int getMultiplier(int /*level*/, bool /*normal*/) const { return multiplier; }
+    int multiplier = 0;
 };
 
 }  // namespace project::specialEvents::competition

@@ -17,7 +17,23 @@ public:
     void nextLevelReached() { ++levelsReached; }
     bool eventReady = false;
     int levelsReached = 0;
-    bool isKeyActive(bool /*afterLevelCompleted*/) const { return false; }
+    bool isKeyActive(bool afterLevelCompleted) const {
+        return afterLevelCompleted ? keyActiveNow : keyActiveAtStart;
+    }
+    bool keyActiveAtStart = false;
+    bool keyActiveNow = false;
+    // The event's data: the levels of its chest and key (-1 beyond the last level or without
+    // data) and the key's time left (ms; -1 while its start lies ahead).
+    bool hasData = false;
+    int chestLevel = -1;
+    int keyLevel = -1;
+    double timeTillKeyEnd = -1;
+    int getChestLevelNumber() const { return chestLevel; }
+    int getKeyLevelNumber() const { return keyLevel; }
+    double getTimeTillKeyEnd() const { return timeTillKeyEnd; }
+    // The key-gone notice of the event's controller: over the level screen, or queued on the map.
+    void showKeyLostDialog() { ++keyLostDialogs; }
+    int keyLostDialogs = 0;
 };
 
 }  // namespace project::specialEvents::levelUp

@@ -9,6 +9,7 @@
 #include "project/dialog/pauseDialog/HintButton.h"
 #include "project/dialog/pauseDialog/TimeSideButton.h"
 #include "project/location/Engine.h"
+#include "project/managers/statistic/StatisticManager.h"
 #include "project/location/GameLocation.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/LevelStandInDialog.h"
@@ -117,8 +118,10 @@ TEST_F(PauseDialogTest, SideButtonNamesTheOtherSideAndFlipsIt) {
 }
 
 TEST_F(PauseDialogTest, MenuLeavesForTheMapAtThisLevelOnce) {
+    app().statisticManager = std::make_shared<project::managers::statistic::StatisticManager>();
     auto d = pause();
     tap(d->menuButton());
+    EXPECT_EQ(app().statisticManager->commonFails, 1);
     auto map = std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen());
     ASSERT_TRUE(map);
     ASSERT_TRUE(screens().gate);
@@ -126,15 +129,27 @@ TEST_F(PauseDialogTest, MenuLeavesForTheMapAtThisLevelOnce) {
     tap(d->retryButton());
     tap(d->resumeButton());
     EXPECT_EQ(screens().incomeScreen(), map);
+    EXPECT_EQ(app().statisticManager->commonFails, 1) << "menu tapped twice records one failure";
     EXPECT_FALSE(d->isDisposed);
     // The map opens at the level played.
     screens().onResourceLoaded();
     EXPECT_EQ(map->startLevelNum(), 7);
 }
 
+TEST_F(PauseDialogTest, FacebookConnectOnlyWhenNotConnected) {
+    for (bool connected : {false, true}) {
+        app().data->isFacebookConnected = connected;
+        auto d = pause();
+        EXPECT_EQ(d->connectButton() != nullptr, !connected);
+        d->removeEvent->dispatch();
+    }
+}
+
 TEST_F(PauseDialogTest, RetryStartsTheSameLevelAfresh) {
+    app().statisticManager = std::make_shared<project::managers::statistic::StatisticManager>();
     auto d = pause();
     tap(d->retryButton());
+    EXPECT_EQ(app().statisticManager->commonFails, 0) << "no failure on retry";
     auto next = std::dynamic_pointer_cast<LevelScreen>(screens().incomeScreen());
     ASSERT_TRUE(next);
     EXPECT_NE(next, level);

@@ -1,0 +1,303 @@
+#include "project/dialog/levelEnd/CompleteDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "project/buttons/FacebookButton.h"
+#include "project/buttons/LargeButton.h"
+#include "project/config/Config.h"
+#include "project/dialog/levelEnd/CompleteStar.h"
+#include "project/dialog/levelEnd/LevelEndFixture.h"
+#include "project/location/Engine.h"
+#include "project/location/WinDataCalculator.h"
+#include "project/screen/LevelStandInDialog.h"
+#include "project/screen/levelPack/LevelPack.h"
+#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/levelUp/LevelUpManager.h"
+
+namespace {
+
+using project::dialog::levelEnd::CompleteDialog;
+using project::screen::LevelScreen;
+using project::screen::LevelScreenDialogs;
+using project::screen::LevelStandInDialog;
+using project::screen::levelPack::LevelPack;
+using Kind = LevelScreenDialogs::Kind;
+
+class CompleteDialogTest : public level_end_test::LevelEndFixture {
+protected:
+    std::shared_ptr<CompleteDialog> complete(int num, int framesLeft = 600, int stars = 3) {
+        auto& l = play(num, framesLeft, stars);
+        l.completedEvent->dispatch();
+        auto d = level->getDialogByClass<CompleteDialog>();
+        EXPECT_TRUE(d);
+        seconds(0.6);  // slid in
+        return d;
+    }
+};
+
+TEST(CompleteDialogTime, MinutesAndSecondsOfTheFramesLeft) {
+    struct Case {
+        int frames;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "00:00"}, Case{-1, "00:00"}, Case{29, "00:00"},
+                          Case{30, "00:01"}, Case{60 * 65, "01:05"}, Case{60 * 600, "10:00"},
+                          Case{60 * 59 + 40, "01:00"}})
+        EXPECT_EQ(CompleteDialog::formatTime(c.frames), c.shown) << c.frames;
+}
+
+TEST(CompleteDialogFriends, ThePlayerStandsAboveEqualScores) {
+    struct Case {
+        std::vector<std::int32_t> scores;
+        std::int32_t own;
+        std::vector<int> rows;  // -1 the player
+    };
+    const Case cases[] = {
+        {{}, 50, {-1}},
+        {{90, 70}, 50, {0, 1, -1}},
+        {{90, 50, 40}, 50, {0, -1, 1, 2}},
+        {{40, 30}, 50, {-1, 0, 1}},
+        {{60, 50, 50}, 50, {0, -1, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const auto places = CompleteDialog::friendsOrder(c.scores, c.own);
+        std::vector<int> rows;
+        for (const auto& p : places)
+            rows.push_back(p.row);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_F(CompleteDialogTest, OpeningWritesTheResultsOnceAndShowsTheRows) {
+    auto& data = *app().data;
+    data.setMaxDoneLevel(4);
+    auto d = complete(5, 60 * 65, 2);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(data.maxDoneLevel(), 5);
+    EXPECT_EQ(app().statisticManager->commonWins, 1);
+    ASSERT_EQ(d->rowTexts().size(), 8u);
+    EXPECT_EQ(d->rowTexts()[0], "01:05");
+    EXPECT_EQ(d->rowTexts()[7], std::to_string(d->winData()->levelSore));
+    ASSERT_EQ(d->stars().size(), 3u);
+    EXPECT_TRUE(d->stars()[0]->isAchieve());
+    EXPECT_TRUE(d->stars()[1]->isAchieve());
+    EXPECT_FALSE(d->stars()[2]->isAchieve());
+    // The stars live on the level's engine.
+    int onEngine = 0;
+    for (const auto& e : loc()->engine->elements())
+        onEngine += std::dynamic_pointer_cast<project::dialog::levelEnd::CompleteStar>(e) != nullptr;
+    EXPECT_EQ(onEngine, 3);
+    seconds(3);
+    EXPECT_EQ(app().statisticManager->commonWins, 1) << "written once, whatever follows";
+    EXPECT_TRUE(d->isResponsive());
+}
+
+TEST_F(CompleteDialogTest, TheWonStarsGrowAfterTheirDelays) {
+    auto& l = play(5, 600, 3);
+    l.completedEvent->dispatch();
+    auto d = level->getDialogByClass<CompleteDialog>();
+    ASSERT_TRUE(d);
+    const auto& first = d->stars()[0]->star();
+    const auto& third = d->stars()[2]->star();
+    ASSERT_TRUE(first && third);
+    seconds(0.45);
+    EXPECT_EQ(first->scaleX(), 0);
+    seconds(0.8);  // 1.25 s: the first has grown (0.5 + 2/3 s), the third not begun
+    EXPECT_NEAR(first->scaleX(), 1, 1e-9);
+    EXPECT_EQ(third->scaleX(), 0);
+    seconds(1);  // 2.25 s: the third too (1.5 + 2/3 s)
+    EXPECT_NEAR(third->scaleX(), 1, 1e-9);
+}
+
+TEST_F(CompleteDialogTest, RemoveAdsFromLevelThreeWhileAdsAreOn) {
+    struct Case {
+        int level;
+        bool paid;
+        bool shown;
+    };
+    for (const Case& c : {Case{2, false, false}, Case{3, false, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(c.level);
+        project::config::Config::resetForTests();
+        if (c.paid)
+            project::config::Config::CONFIG()["paid"] = true;
+        auto d = complete(c.level);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->removeAdsButton() != nullptr, c.shown);
+        level->destroy();
+        project::location::GameLocation::destroyInstance();
+    }
+    project::config::Config::resetForTests();
+}
+
+TEST_F(CompleteDialogTest, ShareOrConnectByTheFacebookConnection) {
+    for (bool connected : {false, true}) {
+        app().data->isFacebookConnected = connected;
+        auto d = complete(4);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->shareButton()->visible(), connected);
+        EXPECT_EQ(d->connectButton()->visible(), !connected);
+        level->destroy();
+        project::location::GameLocation::destroyInstance();
+    }
+}
+
+// Where each button leads, with the competition, the level-up event, the sale and the rate-us
+// policy as their stand-ins set them.
+TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
+    enum Button { Menu, Retry, Next };
+    enum Goes { Map, Level, Offer };
+    struct Case {
+        const char* name;
+        int level;  // 0: the last level
+        Button button;
+        int competitionStart = -1;
+        bool welcomeShown = false;
+        bool multiplierShown = false;
+        int chestLevel = -1;
+        bool rateDue = false;
+        bool sale = false;
+        std::int64_t saleShownAgoMs = 2 * 3600000;
+        Goes goes = Level;
+        int mapFrom = -1;
+        bool finalLevel = false;
+        int levelNumAfter = 0;
+    };
+    const Case cases[] = {
+        {"menu", 5, Menu, -1, false, false, -1, false, false, 0, Map, 5, false, 5},
+        {"retry", 5, Retry, -1, false, false, -1, false, false, 0, Level, -1, false, 5},
+        {"next", 5, Next, -1, false, false, -1, false, false, 0, Level, -1, false, 6},
+        {"last level menu", 0, Menu, -1, false, false, -1, false, false, 0, Map, -1, true, 0},
+        {"last level next", 0, Next, -1, false, false, -1, false, false, 0, Map, -1, true, 0},
+        {"last level retry", 0, Retry, -1, false, false, -1, false, false, 0, Level, -1, false, 0},
+        {"competition start, no welcome", 5, Next, 5, false, false, -1, false, false, 0, Map, 6,
+         false, 6},
+        {"competition start, welcome shown", 5, Next, 5, true, false, -1, false, false, 0, Level,
+         -1, false, 6},
+        {"after the start, no multipliers", 6, Next, 5, true, false, -1, false, false, 0, Map, 7,
+         false, 7},
+        {"after the start, multipliers shown", 6, Next, 5, true, true, -1, false, false, 0, Level,
+         -1, false, 7},
+        {"competition start level 0 counts as none", 5, Next, 0, false, false, -1, false, false, 0,
+         Level, -1, false, 6},
+        {"level-up chest next", 5, Next, -1, false, false, 6, false, false, 0, Map, 6, false, 6},
+        {"rate-us due", 5, Next, -1, false, false, -1, true, false, 0, Map, 6, false, 6},
+        {"sale", 5, Next, -1, false, false, -1, false, true, 2 * 3600000, Offer, -1, false, 5},
+        {"sale within the hour", 5, Next, -1, false, false, -1, false, true, 3000000, Level, -1,
+         false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& data = *app().data;
+        const int num = c.level == 0 ? data.maxLevelCount() : c.level;
+        const int after = c.levelNumAfter == 0 ? num : c.levelNumAfter;
+        auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
+        competition->startLevel = c.competitionStart;
+        competition->wasWelcomeDialogShown = c.welcomeShown;
+        competition->progressData.multiplierDialogShown = c.multiplierShown;
+        app().eventsManager->competitions = c.competitionStart == -1 ? nullptr : competition;
+        auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+        levelUp->hasData = c.chestLevel != -1;
+        levelUp->chestLevel = c.chestLevel;
+        app().eventsManager->levelUp = levelUp;
+        app().rateUsManager->rateDue = c.rateDue;
+        if (c.sale)
+            DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{0, "gfl_awesome_sale"};
+        else
+            DIZeroroRezor::iapSaleData.reset();
+        data.setLastSaleShown(static_cast<double>(clock->nowMs() - c.saleShownAgoMs));
+        const double saleShownBefore = data.lastSaleShown();
+
+        auto d = complete(num);
+        ASSERT_TRUE(d);
+        tap(c.button == Menu ? d->menuButton() : c.button == Retry ? d->retryButton()
+                                                                   : d->nextButton());
+        auto income = screens().incomeScreen();
+        if (c.goes == Offer) {
+            EXPECT_EQ(income, level);
+            auto offer = level->getDialogByClass<LevelStandInDialog>();
+            ASSERT_TRUE(offer);
+            EXPECT_EQ(offer->kind, Kind::AwesomeDeal);
+            EXPECT_EQ(data.lastSaleShown(), static_cast<double>(clock->nowMs()));
+            EXPECT_TRUE(app().isIAPPromoActive);
+            offer->removeEvent->dispatch();  // the offer closed: on to the next level
+            EXPECT_TRUE(std::dynamic_pointer_cast<LevelScreen>(screens().incomeScreen()));
+            EXPECT_EQ(data.levelNum, num + 1);
+        } else if (c.goes == Map) {
+            auto map = std::dynamic_pointer_cast<LevelPack>(income);
+            ASSERT_TRUE(map);
+            EXPECT_EQ(map->fromLevelNum(), c.mapFrom);
+            EXPECT_EQ(map->isFinalLevel(), c.finalLevel);
+            EXPECT_TRUE(map->afterComplete());
+            EXPECT_FALSE(map->withAds());
+            EXPECT_EQ(data.levelNum, after);
+        } else {
+            EXPECT_TRUE(std::dynamic_pointer_cast<LevelScreen>(income));
+            EXPECT_EQ(data.levelNum, after);
+        }
+        if (c.goes != Offer) {
+            EXPECT_EQ(data.lastSaleShown(), saleShownBefore);
+        }
+        app().isIAPPromoActive = false;
+        screens().onResourceLoaded();
+        if (screens().currentScreen)
+            screens().currentScreen->destroy();
+        project::location::GameLocation::destroyInstance();
+        app().screenManager->destroy();
+        app().screenManager = std::make_shared<project::screen::ScreenManager>();
+    }
+}
+
+TEST_F(CompleteDialogTest, TheRegistryIsRefreshedUnlessTheCompetitionHasAStartLevel) {
+    const int before = app().eventsManager->refreshes;
+    ASSERT_TRUE(complete(4));
+    EXPECT_EQ(app().eventsManager->refreshes, before + 1);
+    level->destroy();
+    project::location::GameLocation::destroyInstance();
+    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
+    competition->startLevel = 20;
+    app().eventsManager->competitions = competition;
+    ASSERT_TRUE(complete(4));
+    EXPECT_EQ(app().eventsManager->refreshes, before + 1);
+}
+
+TEST_F(CompleteDialogTest, TheLostKeyNoticeFollowsTheKeysEnd) {
+    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+    levelUp->keyActiveAtStart = true;
+    levelUp->keyActiveNow = true;
+    levelUp->timeTillKeyEnd = 500;
+    app().eventsManager->levelUp = levelUp;
+    auto& l = play(4);
+    l.completedEvent->dispatch();
+    seconds(0.5);
+    EXPECT_EQ(levelUp->keyLostDialogs, 0);
+    seconds(0.15);  // the key's end, then 0.1 s
+    EXPECT_EQ(levelUp->keyLostDialogs, 1);
+}
+
+TEST_F(CompleteDialogTest, LeavingBeforeTheKeysEndCancelsTheNotice) {
+    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+    levelUp->keyActiveAtStart = true;
+    levelUp->keyActiveNow = true;
+    levelUp->timeTillKeyEnd = 500;
+    app().eventsManager->levelUp = levelUp;
+    auto& l = play(4);
+    l.completedEvent->dispatch();
+    seconds(0.2);
+    level->destroy();
+    seconds(1);
+    EXPECT_EQ(levelUp->keyLostDialogs, 0);
+}
+
+TEST_F(CompleteDialogTest, AKeyAlreadyGoneIsToldAtOnce) {
+    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+    levelUp->keyActiveAtStart = true;
+    levelUp->keyActiveNow = false;
+    app().eventsManager->levelUp = levelUp;
+    auto& l = play(4);
+    l.completedEvent->dispatch();
+    level->destroy();  // leaving within the 0.1 s does not stop it
+    seconds(0.15);
+    EXPECT_EQ(levelUp->keyLostDialogs, 1);
+}
+
+}  // namespace

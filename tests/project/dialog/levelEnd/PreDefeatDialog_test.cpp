@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "Main.h"
+
 #include "project/buttons/timeActions/TimeRewardButton.h"
 #include "project/buttons/timeActions/UseTimeButton.h"
 #include "project/data/RewardedAdsSaveData.h"
@@ -163,6 +169,46 @@ TEST_F(PreDefeatTest, AWatchedAdCountsTheViewAndCloses) {
     seconds(0.7);
     EXPECT_FALSE(level->getDialogByClass<PreDefeatDialog>());
     EXPECT_FALSE(loc()->isDefeated);
+}
+
+TEST_F(PreDefeatTest, TheWaysOutRefillTheCountdown) {
+    enum Way { Booster, Ad };
+    struct Case {
+        const char* name;
+        Way way;
+        std::optional<double> remoteShare;
+        double share;  // of the full time
+    };
+    const Case cases[] = {
+        {"booster: full", Booster, std::nullopt, 1},
+        {"ad, default share", Ad, std::nullopt, 0.3},
+        {"ad, remote share", Ad, 0.5, 0.5},
+        {"ad, share above 1", Ad, 1.7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main::REMOTE_CONFIG = c.remoteShare ? nlohmann::json{{"rwRecastPercent", *c.remoteShare}}
+                                            : nlohmann::json::object();
+        adsReady(true);
+        app().data->setTimeCount(1);
+        auto d = offer(11);
+        ASSERT_TRUE(d && d->freeButton());
+        tap(c.way == Booster ? std::static_pointer_cast<project::buttons::TouchButton>(
+                                   d->useButton())
+                             : std::static_pointer_cast<project::buttons::TouchButton>(
+                                   d->freeButton()));
+        seconds(0.7);  // closed
+        const auto& progress = *loc()->starProgress;
+        const int full = progress.oneStarScore();
+        EXPECT_EQ(progress.recastTarget(), static_cast<int>(full * c.share));
+        EXPECT_TRUE(progress.hasTimeEffect());
+        EXPECT_EQ(app().data->timeCount(), c.way == Booster ? 0 : 1);
+        level->destroy();
+        project::location::GameLocation::destroyInstance();
+        app().screenManager->destroy();
+        app().screenManager = std::make_shared<project::screen::ScreenManager>();
+    }
+    Main::REMOTE_CONFIG = nullptr;
 }
 
 TEST_F(PreDefeatTest, ASecondWatchOnTheSameDayKeepsItsStamp) {

@@ -1,6 +1,6 @@
-# The module graph. A layer depends only on the layers below it (see DESIGN.md), except the
-# designed reach of the framework's base classes into the game's application object, which is
-# why gf_orrin and gf_project name each other (CMake allows cycles between static libraries).
+# The module graph. A layer links only the layers below it (see DESIGN.md); where the framework
+# must reach the game, the game hands it an interface at start-up. cmake/LayerCheck.cmake links
+# each library on its own, whole, so a call into a layer above fails the build.
 
 # --- platform: our stand-in for the phone's runtime ---------------------------------------
 gf_module(gf_platform_core    DIR platform/core    DEPS Threads::Threads nlohmann_json::nlohmann_json)
@@ -21,41 +21,54 @@ target_link_libraries(gf_platform INTERFACE gf_platform_app)
 # --- the game -------------------------------------------------------------------------------
 gf_module(gf_orrin    DIR orrinFramework DEPS gf_platform)
 gf_module(gf_zentrope DIR zentrope       DEPS gf_orrin PkgConfig::LIBZIP)
-gf_module(gf_project  DIR project        EXCLUDE project/location/driver
-                                           DEPS gf_orrin gf_zentrope PkgConfig::LIBZIP)
-gf_module(gf_ads      DIR ads            DEPS gf_project)
+# The framework's movie factories, resource loaders and JSON readers still call the animation
+# runtime, so these two name each other; nothing of the game is reached from either.
 if(TARGET gf_orrin)
   get_target_property(_orrin_type gf_orrin TYPE)
   if(_orrin_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(gf_orrin PUBLIC gf_project)
+    target_link_libraries(gf_orrin PUBLIC gf_zentrope)
   endif()
 endif()
 
-# Top-level classes (Main, Game, DIZeroroRezor, RandomUtil, ...): src/*.cpp except the entry.
+# The game layer is one library: its packages (src/project, src/ads) and the top-level classes
+# (Main, Game, DIZeroroRezor, RandomUtil, ...: src/*.cpp except the entry) call each other.
+file(GLOB_RECURSE _game_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/project/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/ads/*.cpp)
+list(FILTER _game_srcs EXCLUDE REGEX "/src/project/location/driver/")
 file(GLOB _top_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER _top_srcs EXCLUDE REGEX "/src/main\\.cpp$")
-if(_top_srcs)
-  add_library(gf_top STATIC ${_top_srcs})
-  target_include_directories(gf_top PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(gf_top PUBLIC gf_ads gf_project)
-else()
-  add_library(gf_top INTERFACE)
-  target_link_libraries(gf_top INTERFACE gf_ads gf_project)
-endif()
-
-# The game's packages read the statics of Main (stage size, scale), so the top level and the
-# packages below it form one cycle too.
-get_target_property(_top_type gf_top TYPE)
-get_target_property(_project_type gf_project TYPE)
-if(_top_type STREQUAL "STATIC_LIBRARY" AND _project_type STREQUAL "STATIC_LIBRARY")
-  target_link_libraries(gf_project PUBLIC gf_top)
-endif()
+add_library(gf_game STATIC ${_game_srcs} ${_top_srcs})
+target_include_directories(gf_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gf_game PUBLIC gf_zentrope gf_orrin PkgConfig::LIBZIP)
+# Older names of parts of the game layer.
+add_library(gf_project ALIAS gf_game)
+add_library(gf_top ALIAS gf_game)
+add_library(gf_ads ALIAS gf_game)
 
 add_library(gf_game_all INTERFACE)
-target_link_libraries(gf_game_all INTERFACE gf_top gf_ads gf_project gf_zentrope gf_orrin gf_platform)
+target_link_libraries(gf_game_all INTERFACE gf_game gf_zentrope gf_orrin gf_platform)
 
 # The headless board driver: not part of the game; tests, benchmarks and tools link it.
 gf_module(gf_board_driver DIR project/location/driver DEPS gf_game_all)
 if(TARGET gf_board_driver)
   target_compile_definitions(gf_board_driver PRIVATE GF_DRIVER_ASSETS="${CMAKE_BINARY_DIR}/assets")
+endif()
+
+# Every library of the layers above, linked on its own (cmake/LayerCheck.cmake). The framework
+# and the animation runtime still name each other, so they are checked as a pair: both whole,
+# on the platform alone.
+if(NOT GF_FUZZ AND TARGET gf_orrin AND TARGET gf_zentrope)
+  add_executable(layer_check_framework ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cpp)
+  add_dependencies(layer_check_framework gf_orrin gf_zentrope)
+  target_link_libraries(layer_check_framework PRIVATE
+    -Wl,--whole-archive $<TARGET_FILE:gf_orrin> $<TARGET_FILE:gf_zentrope> -Wl,--no-whole-archive
+    gf_platform PkgConfig::LIBZIP)
+endif()
+if(NOT GF_FUZZ)
+  include(${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake)
+  foreach(_lib gf_platform_core gf_platform_tween gf_platform_display gf_platform_render
+               gf_platform_assets gf_platform_ui gf_platform_store gf_platform_net
+               gf_platform_audio gf_platform_device gf_platform_app gf_game gf_board_driver)
+    gf_layer_check(${_lib})
+  endforeach()
 endif()

@@ -1,16 +1,11 @@
 #include "orrinFramework/managers/DeactivationManager.h"
 
+#include "orrinFramework/interfaces/IGameSound.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/sound/AllPlatformMusicManager.h"
 #include "platform/app/Runtime.h"
-#include "project/app/Application.h"
-#include "project/sound/AlternativeDroidAudioIntruder.h"
-#include "project/sound/MusicManager.h"
-#include "project/sound/SoundManager.h"
 
 namespace orrinFramework::managers {
-
-using project::sound::AlternativeDroidAudioIntruder;
 
 namespace {
 DeactivationManager::Display runtimeDisplay() {
@@ -32,30 +27,24 @@ DeactivationManager::Display runtimeDisplay() {
 }  // namespace
 
 DeactivationManager::DeactivationManager() : DeactivationManager(runtimeDisplay()) {}
-DeactivationManager::DeactivationManager(Display display) : _display(std::move(display)) {}
+DeactivationManager::DeactivationManager(std::shared_ptr<interfaces::IGameSound> sound)
+    : DeactivationManager(runtimeDisplay(), std::move(sound)) {}
+DeactivationManager::DeactivationManager(Display display,
+                                         std::shared_ptr<interfaces::IGameSound> sound)
+    : _display(std::move(display)), _sound(std::move(sound)) {}
 DeactivationManager::~DeactivationManager() = default;
-
-std::shared_ptr<project::sound::SoundManager> DeactivationManager::snd() {
-    return project::app::Application::instance().snd;
-}
-
-std::shared_ptr<project::sound::MusicManager> DeactivationManager::mus() {
-    return project::app::Application::instance().mus;
-}
 
 bool DeactivationManager::deactivate() {
     if (_userSeeAds || _deactivated)
         return false;
-    auto music = mus();
-    auto sounds = snd();
-    _shouldBeMusic = music && !music->muted();
-    _shouldBeSound = sounds && !sounds->muted();
-    if (music)
-        music->setMuted(true);
-    if (sounds)
-        sounds->onDeActivate();
-    if (AlternativeDroidAudioIntruder::isMusicAvailable())
-        AlternativeDroidAudioIntruder::stopMusic();
+    _shouldBeMusic = _sound && _sound->isMusicOn();
+    _shouldBeSound = _sound && _sound->isSoundOn();
+    if (_sound) {
+        _sound->setMusicMuted(true);
+        _sound->onSoundDeactivate();
+        if (_sound->hasNativeMusic())
+            _sound->stopNativeMusic();
+    }
     if (_display.stop)
         _display.stop();
     if (_display.setQuality)
@@ -69,23 +58,17 @@ void DeactivationManager::activate() {
         return;
     if (_shouldBeMusic) {
         sound::AllPlatformMusicManager::getInstance().setMuted(false);
-        if (AlternativeDroidAudioIntruder::isMusicAvailable()) {
+        if (_sound && _sound->hasNativeMusic()) {
             // The main clock does not run while the game is deactivated, so a deactivation
             // inside the delay only postpones the replay to the next activation.
-            motion::MainJuggler::get().delayCall(
-                [] {
-                    if (auto music = mus())
-                        music->replayCurrentMusic();
-                },
-                NATIVE_MUSIC_DELAY);
-        } else if (auto music = mus()) {
-            music->setMuted(false);
+            motion::MainJuggler::get().delayCall([sound = _sound] { sound->replayMusic(); },
+                                                 NATIVE_MUSIC_DELAY);
+        } else if (_sound) {
+            _sound->setMusicMuted(false);
         }
     }
-    if (_shouldBeSound) {
-        if (auto sounds = snd())
-            sounds->onActivate();
-    }
+    if (_shouldBeSound && _sound)
+        _sound->onSoundActivate();
     if (_display.start)
         _display.start();
     _deactivated = false;

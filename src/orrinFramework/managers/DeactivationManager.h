@@ -6,15 +6,14 @@
 // ad (deactivateByAds) -> active (activateByAds only: while an ad shows, deactivate() and
 // activate() change nothing, so the game never wakes up behind an ad).
 //
-// It reaches the sound and music managers as app.snd and app.mus, and the display framework
-// through the runtime of the process (when there is one).
+// It reaches the game's sound through the IGameSound the game hands in (none: nothing to
+// silence), and the display framework through the runtime of the process (when there is one).
 #include <functional>
 #include <memory>
 
-namespace project::sound {
-class SoundManager;
-class MusicManager;
-}  // namespace project::sound
+namespace orrinFramework::interfaces {
+class IGameSound;
+}
 namespace platform::tween {
 class Juggler;
 }
@@ -35,7 +34,9 @@ public:
     };
 
     DeactivationManager();
-    explicit DeactivationManager(Display display);
+    explicit DeactivationManager(std::shared_ptr<interfaces::IGameSound> sound);
+    explicit DeactivationManager(Display display,
+                                 std::shared_ptr<interfaces::IGameSound> sound = nullptr);
     ~DeactivationManager();
     DeactivationManager(const DeactivationManager&) = delete;
     DeactivationManager& operator=(const DeactivationManager&) = delete;
@@ -56,10 +57,8 @@ public:
     bool userSeeAds() const { return _userSeeAds; }
 
 private:
-    static std::shared_ptr<project::sound::SoundManager> snd();
-    static std::shared_ptr<project::sound::MusicManager> mus();
-
     Display _display;
+    std::shared_ptr<interfaces::IGameSound> _sound;
     bool _shouldBeMusic = true;
     bool _shouldBeSound = true;
     bool _userSeeAds = false;

@@ -57,6 +57,7 @@
 #include "project/screen/ScreenManager.h"
 #include "project/screen/mainMenu/MainMenu.h"
 #include "project/sound/AlternativeDroidAudioIntruder.h"
+#include "project/sound/ApplicationSound.h"
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
@@ -234,7 +235,8 @@ void Application::startSound() {
     snd = std::make_shared<sound::SoundManager>();
     mus = std::make_shared<sound::MusicManager>(snd);
     step("sound");
-    deactivateManager = std::make_shared<orrinFramework::managers::DeactivationManager>();
+    deactivateManager = std::make_shared<orrinFramework::managers::DeactivationManager>(
+        std::make_shared<sound::ApplicationSound>());
     step("deactivateManager");
 }
 

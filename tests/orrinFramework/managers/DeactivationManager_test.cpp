@@ -7,6 +7,7 @@
 
 #include "orrinFramework/motion/MainJuggler.h"
 #include "project/app/Application.h"
+#include "project/sound/ApplicationSound.h"
 #include "project/sound/AudioConfig.h"
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundAssets.h"
@@ -39,7 +40,8 @@ protected:
         display.setQuality = [this](const char* q) {
             calls.push_back(std::string("quality ") + q);
         };
-        dm = std::make_shared<DeactivationManager>(display);
+        dm = std::make_shared<DeactivationManager>(
+            display, std::make_shared<project::sound::ApplicationSound>());
         app.deactivateManager = dm;
     }
     void TearDown() override {
@@ -210,7 +212,8 @@ TEST_F(DeactivationTest, DefaultDisplayDrivesTheRuntime) {
 TEST_F(DeactivationTest, WithoutAudioManagersItStillDeactivates) {
     Application::instance().snd.reset();
     Application::instance().mus.reset();
-    DeactivationManager m(DeactivationManager::Display{});
+    DeactivationManager m(DeactivationManager::Display{},
+                          std::make_shared<project::sound::ApplicationSound>());
     EXPECT_TRUE(m.deactivate());
     m.activate();
     EXPECT_FALSE(m.isDeactivated());

@@ -16,8 +16,11 @@
 #include "project/error/ErrorCollectionQuestion.h"
 #include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
+#include "project/location/GameLocation.h"
 #include "project/externalConfig/ExternalConfigParser.h"
 #include "project/preloader/Preloader.h"
+#include "project/screen/Screen.h"
+#include "project/screen/ScreenManager.h"
 #include "project/util/MobileUtilsHelper.h"
 
 using orrinFramework::device::DeviceInfo;
@@ -87,6 +90,12 @@ void Main::connectServices() {
 Main::~Main() {
     if (main == this)
         main = nullptr;
+    // The open screen (and a level in play with it) goes while the clocks its tweens and pulses
+    // are on still exist, not at the exit of the process.
+    if (const auto& screens = project::app::Application::instance().screenManager;
+        screens && screens->currentScreen && !screens->currentScreen->isDisposed)
+        screens->currentScreen->destroy();
+    project::location::GameLocation::destroyInstance();
     removeSplash();
     if (_root)
         _root->removeFromParent();

@@ -5,6 +5,7 @@
 // README's docs/screens).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/managers/TileManager.h"
+#include "project/location/menu/GameMenu.h"
+#include "project/location/menu/StarProgress.h"
 #include "project/managers/LevelsDecodingManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/Gate.h"
@@ -158,6 +161,17 @@ protected:
         std::string error;
         EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
         shots.push_back({name, path});
+        const std::string bytes = buttons_test::readFile(path);
+        platform::assets::DecodedPicture picture;
+        EXPECT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error));
+        return picture;
+    }
+    // The current frame, decoded, kept nowhere.
+    platform::assets::DecodedPicture grab() {
+        const fs::path path = temp.path() / "grab.png";
+        std::string error;
+        EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
         const std::string bytes = buttons_test::readFile(path);
         platform::assets::DecodedPicture picture;
         EXPECT_TRUE(platform::assets::PictureDecoder::decode(
@@ -403,6 +417,83 @@ TEST_F(ScreenPictures, LevelBoardsOnBothSides) {
         const Mean side = meanOf(picture, shot.timeRight ? 0.0 : 0.93, 0.45, shot.timeRight ? 0.07 : 1.0, 0.55);
         EXPECT_GT(std::abs(board.r - side.r) + std::abs(board.g - side.g) + std::abs(board.b - side.b), 30)
             << shot.name << ": the board stands out from the background";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The in-level menu with its countdown, the refill under its overlay and the ten-second badge.
+TEST_F(ScreenPictures, CountdownRefillAndBadge) {
+    auto& app = Application::instance();
+    const std::string levels = buttons_test::readFile(buttons_test::generatedAssets() / "levels.xml");
+    ASSERT_FALSE(levels.empty());
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    app.gameConfig->levels->currentLevelCount = [] { return 4297; };
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->setMaxDoneLevel(4296);
+    app.data->wasHelperTip = true;
+    app.data->wasTip13 = true;
+    struct Shot {
+        bool timeRight;
+        const char* name;
+        int stage;  // 0 the menu, 1 a refill under its overlay, 2 the badge
+    };
+    for (const auto& shot : {Shot{true, "level-menu", 0}, Shot{false, "level-menu-timer-left", 0},
+                             Shot{true, "level-refill", 1}, Shot{false, "level-badge", 2}}) {
+        app.data->levelNum = 20;
+        app.data->isTimeRight = shot.timeRight;
+        auto screen = project::screen::LevelScreen::create();
+        app.screenManager->changeScreen(screen, false);
+        app.screenManager->onResourceLoaded();
+        (*runtime)->stepFrames(10);
+        auto* level = project::location::GameLocation::instance();
+        ASSERT_TRUE(level && level->starProgress && level->gameMenu);
+        auto& bar = *level->starProgress;
+        platform::assets::DecodedPicture before;
+        if (shot.stage == 0) {
+            bar.index = bar.oneStarScore() * 2 / 3;  // one star gone
+            (*runtime)->stepFrames(2);
+        } else if (shot.stage == 1) {
+            bar.index = bar.oneStarScore() / 5;
+            (*runtime)->stepFrames(2);
+            before = grab();
+            bar.recastTime();
+            (*runtime)->stepFrames(60);  // arrived, half a second of filling
+            ASSERT_TRUE(bar._isRecastingProcess);
+        } else {
+            bar.index = 330;
+            (*runtime)->stepFrames(30);  // the blink at its brightest
+            ASSERT_TRUE(bar.isBadgeShown());
+        }
+        const auto picture = shoot(shot.name);
+        const auto column = bar.column();
+        const double cx = (column.left + column.right) / 2 / Main::stageWidth;
+        // During a refill the screen is dimmed except the bar's column.
+        if (shot.stage == 1) {
+            const auto sum = [](const Mean& m) { return m.r + m.g + m.b; };
+            const double bx0 = column.left / Main::stageWidth, bx1 = column.right / Main::stageWidth;
+            for (const auto& [x0, y0, x1, y1] : {std::array<double, 4>{0.25, 0.65, 0.35, 0.75},
+                                                 std::array<double, 4>{0.6, 0.1, 0.7, 0.2}}) {
+                EXPECT_LT(sum(meanOf(picture, x0, y0, x1, y1)),
+                          0.75 * sum(meanOf(before, x0, y0, x1, y1)))
+                    << "dimmed at " << x0 << ", " << y0;
+            }
+            EXPECT_NEAR(sum(meanOf(picture, bx0, 0.1, bx1, 0.15)),
+                        sum(meanOf(before, bx0, 0.1, bx1, 0.15)), 30)
+                << "the bar's column stays as it was";
+        }
+        if (shot.stage == 2) {
+            // The red badge below the bar's lower end.
+            const double by =
+                (column.bottom + orrinFramework::util::DeviceAdapt::adaptSize(56)) /
+                Main::stageHeight;
+            const Mean badge = meanOf(picture, cx - 0.01, by - 0.01, cx + 0.01, by + 0.01);
+            EXPECT_GT(badge.r, badge.b + 40) << shot.name;
+        }
     }
 }
 

@@ -807,9 +807,25 @@ def arrowTip(d, w, h, p):
 
 @template
 def bar(d, w, h, p):
-    """Slice of a horizontal bar: part l (rounded left end) or m."""
+    """Slice of a horizontal bar: part l (rounded left end) or m. With glass=1 only the rim,
+    a faint sheen and the highlight: a cover that shows what lies under it."""
     part = p.get("part", "m")
     col, rim = p.get("color", "#39b54a"), p.get("rim")
+    if p.get("glass") == "1":
+        edge = rim or WHITE
+        rr = h / 2
+        if part == "m":
+            d.add(rect(0, 0, w, h, 0, fill=col, opacity=0.12))
+            d.add(rect(0, 0, w, 5, 0, fill=edge))
+            d.add(rect(0, h - 5, w, 5, 0, fill=edge))
+            d.add(rect(0, h * 0.18, w, h * 0.2, 0, fill=WHITE, opacity=0.45))
+        else:
+            inner = [rect(2.5, 2.5, w + rr, h - 5, rr - 2.5, fill=col, opacity=0.12,
+                          stroke=edge, sw=5),
+                     rect(rr * 0.5, h * 0.18, w + rr, h * 0.2, h * 0.1, fill=WHITE,
+                          opacity=0.45)]
+            d.add(group(inner, clip=d.clip(rect(0, 0, w, h))))
+        return
     fill = d.linear([(0, shade(col, 0.4)), (0.5, col), (1, shade(col, -0.35))])
     rr = h / 2
     if part == "m":

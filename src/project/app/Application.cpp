@@ -25,6 +25,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/DelayedCall.h"
+#include "platform/tween/PropertyTweener.h"
 #include "project/app/AppLayers.h"
 #include "project/app/AppLooper.h"
 #include "project/app/GameBlocker.h"
@@ -72,6 +73,9 @@ using platform::device::AppEvent;
 // 1. The instance ------------------------------------------------------------------------------
 namespace {
 std::unique_ptr<Application>& holder() {
+    // Made first, so that it is destroyed after the application: the music manager takes its
+    // fades off it as the application goes at exit.
+    platform::tween::PropertyTweener::shared();
     static std::unique_ptr<Application> app;
     return app;
 }

@@ -15,7 +15,10 @@
 #include "project/location/TileOnPlaceSound.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/managers/TileManager.h"
+#include "project/location/managers/TouchManager.h"
+#include "project/location/menu/BombIcon.h"
 #include "project/location/menu/GameMenu.h"
+#include "project/location/menu/MittenIcon.h"
 #include "project/location/menu/StarProgress.h"
 
 namespace project::location {
@@ -107,6 +110,7 @@ void LevelCreator::build(const Codes& codes) {
     tilesPass2();          // 7.
     createTouchManager();  // 8.
     createTileChanger();
+    connectBoosters();
     createHintManager();   // 9.
     createSounds();        // 10.
     initTileManager();     // 11.
@@ -139,6 +143,27 @@ void LevelCreator::createGameMenu() {
             return l && l->starProgress && l->starProgress->isTimeRefillingProcessRunning();
         };
     }
+}
+
+void LevelCreator::connectBoosters() {
+    auto* level = loc();
+    const auto& touch = level->touchManager;
+    if (!touch || !level->gameMenu)
+        return;
+    // An armed booster takes the tapped cell (icons looked up at the tap: the menu owns them).
+    touch->hammerTap = [](managers::TileCoo cell) {
+        const auto* l = GameLocation::instance();
+        if (auto hammer = l ? std::dynamic_pointer_cast<menu::MittenIcon>(l->hammerIcon) : nullptr)
+            hammer->startStrike(cell);
+    };
+    touch->bombTap = [](int kind, managers::TileCoo cell) {
+        const auto* l = GameLocation::instance();
+        if (!l)
+            return;
+        const auto& icon = kind == 1 ? l->bomb1Icon : kind == 2 ? l->bomb2Icon : l->bomb3Icon;
+        if (auto bomb = std::dynamic_pointer_cast<menu::BombIcon>(icon))
+            bomb->setBomb(cell);
+    };
 }
 
 void LevelCreator::createCells() {

@@ -35,6 +35,8 @@ private:
     void build(const Codes& codes);
     void createTileManager();
     void createGameMenu();
+    // The touch input hands the cell of a tap to the armed hammer or bomb.
+    void connectBoosters();
     void createCells();
     void colorPass1(int levelNum);
     void tilesPass2();

@@ -1,5 +1,6 @@
 #include "project/screen/LevelScreenDialogs.h"
 
+#include "project/dialog/TimeConfirmDialog.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/PreCompleteDialog.h"
@@ -60,6 +61,8 @@ LevelScreenDialogs standIns() {
                 return dialog::Dialog::create<end::PreDefeatDialog>();
             case Kind::Defeat:
                 return dialog::Dialog::create<end::DefeatDialog>();
+            case Kind::TimeConfirm:
+                return dialog::Dialog::create<dialog::TimeConfirmDialog>();
             default:
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
@@ -77,6 +80,8 @@ LevelScreenDialogs standIns() {
             return Kind::PreDefeat;
         if (dynamic_cast<const end::DefeatDialog*>(&dialog))
             return Kind::Defeat;
+        if (dynamic_cast<const dialog::TimeConfirmDialog*>(&dialog))
+            return Kind::TimeConfirm;
         return Kind::Other;
     };
     d.gameState = [] { return 0; };

@@ -26,11 +26,12 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
-#include "project/location/menu/StarProgress.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/managers/MatchManager.h"
 #include "project/location/managers/TileManager.h"
 #include "project/location/managers/TouchManager.h"
+#include "project/location/menu/BonusIcon.h"
+#include "project/location/menu/StarProgress.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "zentrope/display/LibraryZentrope.h"
 
@@ -262,6 +263,33 @@ void BoardDriver::tap(int i, int j) {
     frameStep();
 }
 
+bool BoardDriver::arm(Booster booster) {
+    auto& l = location();
+    const auto icon = booster == Booster::Hammer  ? l.hammerIcon
+                      : booster == Booster::Bomb  ? l.bomb1Icon
+                      : booster == Booster::CrossBomb ? l.bomb2Icon
+                                                      : l.bomb3Icon;
+    if (!icon)
+        return false;
+    _input = [icon] {
+        if (!icon->isDisposed)
+            icon->onBtnClick();
+    };
+    frameStep();
+    const auto& now = location();
+    switch (booster) {
+        case Booster::Hammer:
+            return now.isTakenHammer;
+        case Booster::Bomb:
+            return now.takenBombNum == 1;
+        case Booster::CrossBomb:
+            return now.takenBombNum == 2;
+        case Booster::ColourBomb:
+            return now.takenBombNum == 3;
+    }
+    return false;
+}
+
 void BoardDriver::swipe(int i, int j, Direction direction) {
     const auto p = cellOnStage(i, j);
     const double d = orrinFramework::util::DeviceAdapt::adaptSize(101);
@@ -317,6 +345,8 @@ bool BoardDriver::isIdle() const {
     auto* l = GameLocation::instance();
     if (!l) return true;
     if (l->isBoardBusy()) return false;
+    // A hammer in its swing has its strike still to come.
+    if (l->isHammerProcess) return false;
     if (l->tileManager && l->tileManager->waitingForRemovingCount() > 0) return false;
     const auto& tiles = l->tileMatrix;
     for (int i = 0; i < tiles->rowCount; ++i)

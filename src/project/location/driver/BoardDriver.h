@@ -40,6 +40,7 @@ namespace project::location::driver {
 class BoardDriver {
 public:
     enum class Direction { Up, Right, Down, Left };
+    enum class Booster { Hammer, Bomb, CrossBomb, ColourBomb };
 
     BoardDriver();
     ~BoardDriver();
@@ -67,9 +68,13 @@ public:
     void tap(int i, int j);
     // A touch that begins on cell (i, j) and moves 101 design units in the direction.
     void swipe(int i, int j, Direction direction);
+    // A tap on the booster's icon in the frame's input phase (arming it, paid from the save
+    // store's stock, or putting it back); the next tap on a tile uses it. True when that booster
+    // is armed afterwards.
+    bool arm(Booster booster);
     void advanceFrames(int frames);
-    // Steps until the board rests (no flag, line, ray or removal pending, no tile moving) or
-    // maxFrames have passed; returns the frames stepped.
+    // Steps until the board rests (no flag, line, ray or removal pending, no tile moving, no
+    // hammer swinging) or maxFrames have passed; returns the frames stepped.
     int runUntilIdle(int maxFrames = 60 * 60);
     bool isIdle() const;
     std::int64_t frame() const { return _frame; }

@@ -8,6 +8,7 @@
 #include "project/buttons/BonusButton.h"
 #include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
+#include "project/location/menu/GameMenu.h"
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
 #include "project/util/ButtonUtil.h"
@@ -128,6 +129,75 @@ void BonusIcon::onBtnClick() {
         return;
     useBonus();
     playClick();
+}
+
+// Arming -----------------------------------------------------------------------------------------
+void BonusIcon::setStock(std::int32_t) {}
+
+int* BonusIcon::usedCounter() const { return nullptr; }
+
+void BonusIcon::setArmed(bool) {}
+
+std::shared_ptr<BonusIcon> BonusIcon::self() {
+    return std::static_pointer_cast<BonusIcon>(shared_from_this());
+}
+
+void BonusIcon::closeOwnTip() const {
+    auto* level = loc();
+    if (level && level->gameMenu && level->gameMenu->closeTip && tipNum() > 0)
+        level->gameMenu->closeTip(tipNum());
+}
+
+void BonusIcon::clearArming() const {
+    auto* level = loc();
+    const auto menu = level ? level->gameMenu : nullptr;
+    if (!menu)
+        return;
+    if (menu->selectedBonusIcon)
+        menu->selectedBonusIcon->hideSelectedSign();
+    menu->showBoosterIcons();
+    menu->selectedBonusIcon.reset();
+}
+
+void BonusIcon::armOrDisarm() {
+    auto* level = loc();
+    const auto& data = appData();
+    const auto menu = level ? level->gameMenu : nullptr;
+    if (!level || !data || !menu)
+        return;
+    const auto me = self();
+    if (menu->selectedBonusIcon == me) {
+        onUnSelect();
+        menu->hideBoosterIcons(me);
+        return;
+    }
+    if (level->isTakenHammer || level->takenBombNum > 0 || !_isAvailable)
+        return;
+    closeOwnTip();
+    if (stock() > 0) {
+        menu->hideBoosterIcons(me);
+        setArmed(true);
+        setStock(stock() - 1);
+        if (auto* used = usedCounter())
+            ++*used;
+        updateTextField();
+        data->write();
+        return;
+    }
+    if (level->shopEvent)
+        level->shopEvent->dispatch(shopTab());
+}
+
+void BonusIcon::onUnSelect() {
+    const auto& data = appData();
+    if (!data)
+        return;
+    setStock(stock() + 1);
+    if (auto* used = usedCounter())
+        --*used;
+    setArmed(false);
+    updateTextField();
+    data->write();
 }
 
 void BonusIcon::destroy() {

@@ -69,11 +69,27 @@ protected:
     virtual void build();
     // Taps honoured: touchable, and no golden pot showing at the level's end.
     bool touchable() const;
-    // The refund of a disarmed booster.
-    virtual void onUnSelect() {}
+    // The refund of a disarmed booster: the stock back, the used counter down, the armed state
+    // cleared, the store written.
+    virtual void onUnSelect();
     // The store change event the icon follows.
     virtual std::shared_ptr<orrinFramework::util::EventSender> changeEvent() const = 0;
     void playClick() const;
+
+    // Arming of the hammer and the bombs: the stock's writer, the level's used counter, the armed
+    // state and the tutorial tip the icon closes.
+    virtual void setStock(std::int32_t value);
+    virtual int* usedCounter() const;
+    virtual void setArmed(bool armed);
+    virtual int tipNum() const { return 0; }
+    // A tap of the hammer or a bomb: disarms the armed one (refunded), arms when nothing is armed
+    // and the stock allows, else opens the shop; refused while another booster is armed.
+    void armOrDisarm();
+    // Closes the tutorial tip `tipNum` when it is the one being shown.
+    void closeOwnTip() const;
+    // The armed icon's sign and every shade go; nothing is selected any more.
+    void clearArming() const;
+    std::shared_ptr<BonusIcon> self();
 
     std::string _iconStr;
     double _y;

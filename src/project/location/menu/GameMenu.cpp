@@ -15,7 +15,12 @@
 #include "project/location/Engine.h"
 #include "project/location/LevelLayers.h"
 #include "project/location/effects/BoardArt.h"
+#include "project/location/menu/Bomb1Icon.h"
+#include "project/location/menu/Bomb2Icon.h"
+#include "project/location/menu/Bomb3Icon.h"
 #include "project/location/menu/BonusIcon.h"
+#include "project/location/menu/MittenIcon.h"
+#include "project/location/menu/TimeIcon.h"
 #include "project/location/menu/StarProgress.h"
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
@@ -44,6 +49,8 @@ constexpr double BAR_END = 1344;
 constexpr double BAR_END_WITH_BANNER = 1244;
 constexpr double DECOR_SCALE = 1.26;
 constexpr double FIGURE_SCALE = 0.94;
+// The time icon's construction y; the layout moves it at once.
+constexpr double TIME_ICON_Y = 1058;
 // The strip pictures are drawn at three quarters of their width, so that the strips stay in the
 // margins the board leaves (the board stands at 0.6 of the free width, or 0.4 with the timer
 // left): 180 units wide, less what lies beyond the stage edge.
@@ -153,7 +160,11 @@ void GameMenu::createIcons() {
     auto* level = loc();
     if (!level)
         return;
-    // The five icons come from their own classes (hammer, three bombs, time).
+    level->hammerIcon = BonusIcon::create<MittenIcon>(HAMMER_Y, 5);
+    level->bomb1Icon = BonusIcon::create<Bomb1Icon>(436, 6);
+    level->bomb2Icon = BonusIcon::create<Bomb2Icon>(644, 6);
+    level->bomb3Icon = BonusIcon::create<Bomb3Icon>(852, 6);
+    level->timeIcon = BonusIcon::create<TimeIcon>(TIME_ICON_Y, 7);
     for (const auto& icon : icons())
         if (icon && icon->content)
             content->addChild(icon->content);

@@ -9,6 +9,7 @@
 //
 // The countdown and the icons are stored by the level (starProgress, hammerIcon ...), not here;
 // the countdown is an engine element and the engine destroys it.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     const std::shared_ptr<buttons::TouchButton>& pauseButton() const { return _pauseButton; }
     const std::shared_ptr<platform::display::Sprite>& levelNumber() const { return _levelNumber; }
     bool isGiftQuestLevel() const { return _isGiftQuest; }
+    // Closes tip `tipNum` when it is the tip being shown; the booster icons call it as they are
+    // tapped. The tutorial tips connect it; unset, nothing is closed.
+    std::function<void(int tipNum)> closeTip;
     // Taps of the pause button land here.
     void onPauseTouched();
 

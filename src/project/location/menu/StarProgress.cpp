@@ -42,6 +42,7 @@ constexpr double BAR_X_IN_PANEL = -92;
 constexpr double SOUND_EVERY = 30;
 constexpr double BADGE_BLINK = 0.5;
 constexpr std::uint32_t GREY = 0xC8CCCC;
+constexpr double BADGE_TEXT_DROP = 30;
 
 void playSound(std::string_view name) {
     if (const auto& snd = app::Application::instance().snd)
@@ -334,8 +335,11 @@ void StarProgress::updateBadge() {
         showBadge();
         if (_badgeText) {
             const auto seconds = index <= 0 ? 0 : (index + 59) / 60;
-            _badgeText->setText(std::to_string(seconds));
-            _badgeText->alignPivot();
+            const auto text = std::to_string(seconds);
+            if (_badgeText->text() != text) {
+                _badgeText->setText(text);
+                centreBadgeText();
+            }
         }
     } else {
         hideBadge();
@@ -358,7 +362,7 @@ void StarProgress::showBadge() {
         _badgeText = util::TextUtil::createTxt(0, 0, "10", util::TextUtil::ZA_DOD_MAIN, 96,
                                                "center", util::TextUtil::WHITE);
         if (_badgeText) {
-            _badgeText->alignPivot();
+            centreBadgeText();
             _badge->addChild(_badgeText);
         }
     }
@@ -369,6 +373,12 @@ void StarProgress::showBadge() {
     if (auto* level = loc(); level && level->levelClock)
         level->levelClock->tween(_badge, BADGE_BLINK, {{"alpha", 1}},
                                  {.transition = "easeInOut", .repeatCount = 0, .reverse = true});
+}
+
+void StarProgress::centreBadgeText() {
+    _badgeText->alignPivot();
+    // Digits have no descender: their middle sits above the field's, so they go down a little.
+    _badgeText->setY(adaptSize(BADGE_TEXT_DROP));
 }
 
 void StarProgress::hideBadge() {

@@ -135,6 +135,7 @@ private:
     void placeStar(int star, bool grey);
     void updateBadge();
     void showBadge();
+    void centreBadgeText();
     void hideBadge();
 
     double _cap = 0;

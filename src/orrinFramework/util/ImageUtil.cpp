@@ -13,10 +13,6 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/TextureData.h"
-#include "zentrope/display/LibraryZentrope.h"
-#include "zentrope/display/Movie.h"
-#include "zentrope/display/SampleMovie.h"
-#include "zentrope/display/StaticMovie.h"
 
 namespace orrinFramework::util {
 
@@ -45,41 +41,6 @@ void placeAt(platform::display::DisplayObject& d, const ImageUtil::Pos& pos) {
         d.setX(DeviceAdapt::adaptSize(pos->x));
         d.setY(DeviceAdapt::adaptSize(pos->y));
     }
-}
-
-template <class M>
-void applyOnEnd(M& movie, const ImageUtil::OnEnd& onEnd) {
-    if (onEnd) {
-        if (auto e = movie.completeEvent())
-            e->addListener(*onEnd);
-    } else {
-        movie.removeCompleteEvent();
-    }
-}
-
-// The sample movie takes the object's place in the container.
-void swapIn(const std::shared_ptr<Sprite>& cont,
-            const std::shared_ptr<zentrope::display::SampleMovie>& movie,
-            const std::shared_ptr<platform::display::DisplayObject>& object) {
-    cont->addChild(movie);
-    if (cont->getChildIndex(object.get()) >= 0)
-        cont->swapChildren(movie.get(), object.get());
-}
-
-// Puts the object back in the movie's place when the movie is removed.
-zentrope::display::SampleMovie::RemoveFunction swapBack(
-    const std::shared_ptr<Sprite>& cont,
-    const std::shared_ptr<zentrope::display::SampleMovie>& movie,
-    const std::shared_ptr<platform::display::DisplayObject>& object) {
-    std::weak_ptr<zentrope::display::SampleMovie> weak = movie;
-    return [cont, object, weak] {
-        auto m = weak.lock();
-        cont->addChild(object);
-        if (m && cont->getChildIndex(m.get()) >= 0) {
-            cont->swapChildren(object.get(), m.get());
-            cont->removeChild(m.get());
-        }
-    };
 }
 
 }  // namespace
@@ -276,130 +237,6 @@ std::shared_ptr<display::MeshBatchSafe> ImageUtil::createMeshBatchSafe(bool isBa
         batch->setStyle(style);
     batch->setBatchable(isBatchable);
     return batch;
-}
-
-// 4. Movies -------------------------------------------------------------------------------------
-
-std::shared_ptr<zentrope::display::Movie> ImageUtil::createLoopPlayMovie(
-    const std::string& animationName, const Library& animLib, Pos pos, bool touchable,
-    OnEnd onEnd) {
-    auto movie = animLib->createMovie(animationName);
-    movie->setTouchable(touchable);
-    movie->play();
-    applyOnEnd(*movie, onEnd);
-    placeAt(*movie, pos);
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::Movie> ImageUtil::createOnePlayMovie(
-    const std::string& animationName, const Library& animLib, Pos pos, bool touchable,
-    OnEnd onEnd) {
-    auto movie = animLib->createMovie(animationName);
-    movie->setTouchable(touchable);
-    movie->playOnce();
-    applyOnEnd(*movie, onEnd);
-    placeAt(*movie, pos);
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::Movie> ImageUtil::createPsevStaticMovie(
-    const std::string& animationName, const Library& animLib, Pos pos, bool touchable) {
-    auto movie = animLib->createMovie(animationName);
-    movie->setTouchable(touchable);
-    movie->removeCompleteEvent();
-    placeAt(*movie, pos);
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::StaticMovie> ImageUtil::createStaticMovie(
-    const std::string& animationName, const Library& animLib, Pos pos, bool touchable) {
-    auto movie = animLib->createStaticMovie(animationName);
-    movie->setTouchable(touchable);
-    placeAt(*movie, pos);
-    return movie;
-}
-
-// 5. Sample movies ------------------------------------------------------------------------------
-
-std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createLPSampleMovieContRemove(
-    const std::string& animationName, const Library& animLib,
-    const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-    const std::shared_ptr<Sprite>& cont, OnEnd onEnd) {
-    auto movie = animLib->createSampleMovie(animationName);
-    zentrope::display::SampleMovie::RemoveFunction removal;
-    if (cont) {
-        swapIn(cont, movie, dispCont);
-        removal = swapBack(cont, movie, dispCont);
-    }
-    movie->startInit(dispCont, true, removal);
-    movie->play();
-    applyOnEnd(*movie, onEnd);
-    movie->setStartParamsToMovie();
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createLPSampleMovieCont(
-    const std::string& animationName, const Library& animLib,
-    const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-    const std::shared_ptr<Sprite>& cont, OnEnd onEnd, double frameRate) {
-    auto movie = animLib->createSampleMovie(animationName);
-    if (cont)
-        swapIn(cont, movie, dispCont);
-    movie->startInit(dispCont, false, nullptr);
-    movie->play();
-    movie->setFrameRate(frameRate);
-    applyOnEnd(*movie, onEnd);
-    movie->setStartParamsToMovie();
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createOPSampleMovieContRemove(
-    const std::string& animationName, const Library& animLib,
-    const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-    const std::shared_ptr<Sprite>& cont, OnEnd onEnd) {
-    auto movie = animLib->createSampleMovie(animationName);
-    zentrope::display::SampleMovie::RemoveFunction removal;
-    if (cont) {
-        swapIn(cont, movie, dispCont);
-        removal = swapBack(cont, movie, dispCont);
-    }
-    movie->startInit(dispCont, true, removal);
-    movie->playOnce();
-    applyOnEnd(*movie, onEnd);
-    movie->setStartParamsToMovie();
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createOPSampleMovieCont(
-    const std::string& animationName, const Library& animLib,
-    const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-    const std::shared_ptr<Sprite>& cont, Pos pos, OnEnd onEnd) {
-    auto movie = animLib->createSampleMovie(animationName);
-    if (cont)
-        swapIn(cont, movie, dispCont);
-    movie->startInit(dispCont);
-    movie->playOnce();
-    applyOnEnd(*movie, onEnd);
-    placeAt(*movie, pos);
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createOPSampleMovie(
-    const std::string& animationName, const Library& animLib, Pos pos, OnEnd onEnd,
-    const std::shared_ptr<platform::display::DisplayObject>& dispCont) {
-    auto movie = animLib->createSampleMovie(animationName);
-    movie->startInit(dispCont);
-    movie->playOnce();
-    applyOnEnd(*movie, onEnd);
-    placeAt(*movie, pos);
-    return movie;
-}
-
-std::shared_ptr<zentrope::display::SampleMovie> ImageUtil::createLoopSampleMovie(
-    const std::string& animationName, const Library& animLib, Pos pos, bool, OnEnd) {
-    auto movie = animLib->createSampleMovie(animationName);
-    placeAt(*movie, pos);
-    return movie;
 }
 
 }  // namespace orrinFramework::util

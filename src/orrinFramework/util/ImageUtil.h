@@ -1,10 +1,11 @@
 #pragma once
 // The framework's display factories: images from atlas textures, runtime textures and bitmaps,
-// composite shapes from one or a few textures, safe mesh batches, and movies of an animation
-// library started the way the caller wants. Positions and sizes are design units (converted
-// with adaptSize), rotations degrees (clockwise). White (0xFFFFFF) means no tint.
+// composite shapes from one or a few textures, safe mesh batches (the movie factories, which
+// need the animation runtime, are zentrope::display::MovieFactory). Positions and sizes are
+// design units (converted with adaptSize), rotations degrees (clockwise). White (0xFFFFFF) means
+// no tint.
 //
-// Sections: 1. styles  2. images  3. composites and batches  4. movies  5. sample movies
+// Sections: 1. styles  2. images  3. composites and batches
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,12 +23,6 @@ class Texture;
 class TextureAtlas;
 class TextureData;
 }  // namespace platform::display
-namespace zentrope::display {
-class LibraryZentrope;
-class Movie;
-class SampleMovie;
-class StaticMovie;
-}  // namespace zentrope::display
 
 namespace orrinFramework::display {
 class MeshBatchSafe;
@@ -39,7 +34,6 @@ class ImageUtil {
 public:
     ImageUtil() = delete;
     using Atlas = std::shared_ptr<platform::display::TextureAtlas>;
-    using Library = std::shared_ptr<zentrope::display::LibraryZentrope>;
     using OnEnd = std::optional<EventSender::Listener>;
     using Pos = std::optional<platform::display::Point>;
 
@@ -97,50 +91,6 @@ public:
     static std::shared_ptr<display::MeshBatchSafe> createMeshBatch(bool isBatchable = true) {
         return createMeshBatchSafe(isBatchable);
     }
-
-    // 4. Movies. `onEnd` listens to the movie's completeEvent; without it the event is removed.
-    static std::shared_ptr<zentrope::display::Movie> createLoopPlayMovie(
-        const std::string& animationName, const Library& animLib, Pos pos = std::nullopt,
-        bool touchable = false, OnEnd onEnd = std::nullopt);
-    static std::shared_ptr<zentrope::display::Movie> createOnePlayMovie(
-        const std::string& animationName, const Library& animLib, Pos pos, bool touchable,
-        OnEnd onEnd);
-    // Neither started nor stopped, without its completion event.
-    static std::shared_ptr<zentrope::display::Movie> createPsevStaticMovie(
-        const std::string& animationName, const Library& animLib, Pos pos = std::nullopt,
-        bool touchable = false);
-    static std::shared_ptr<zentrope::display::StaticMovie> createStaticMovie(
-        const std::string& animationName, const Library& animLib, Pos pos = std::nullopt,
-        bool touchable = false);
-
-    // 5. Sample movies (a library movie animating dispCont). With a container, the movie takes
-    // the object's place in it; the removal variants give it back at the end.
-    static std::shared_ptr<zentrope::display::SampleMovie> createLPSampleMovieContRemove(
-        const std::string& animationName, const Library& animLib,
-        const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr,
-        OnEnd onEnd = std::nullopt);
-    static std::shared_ptr<zentrope::display::SampleMovie> createLPSampleMovieCont(
-        const std::string& animationName, const Library& animLib,
-        const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr,
-        OnEnd onEnd = std::nullopt, double frameRate = 60);
-    static std::shared_ptr<zentrope::display::SampleMovie> createOPSampleMovieContRemove(
-        const std::string& animationName, const Library& animLib,
-        const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr,
-        OnEnd onEnd = std::nullopt);
-    static std::shared_ptr<zentrope::display::SampleMovie> createOPSampleMovieCont(
-        const std::string& animationName, const Library& animLib,
-        const std::shared_ptr<platform::display::DisplayObject>& dispCont,
-        const std::shared_ptr<platform::display::Sprite>& cont = nullptr, Pos pos = std::nullopt,
-        OnEnd onEnd = std::nullopt);
-    static std::shared_ptr<zentrope::display::SampleMovie> createOPSampleMovie(
-        const std::string& animationName, const Library& animLib, Pos pos, OnEnd onEnd,
-        const std::shared_ptr<platform::display::DisplayObject>& dispCont);
-    static std::shared_ptr<zentrope::display::SampleMovie> createLoopSampleMovie(
-        const std::string& animationName, const Library& animLib, Pos pos, bool touchable,
-        OnEnd onEnd);
 };
 
 }  // namespace orrinFramework::util

@@ -16,6 +16,7 @@
 #include "project/sound/SoundManager.h"
 #include "project/util/ImageUtil.h"
 #include "zentrope/display/LibraryZentrope.h"
+#include "zentrope/display/MovieFactory.h"
 #include "zentrope/display/StaticMovie.h"
 
 namespace project::location {
@@ -108,7 +109,7 @@ void Tile::showLock(int level) {
         return;
     const std::string name = level == 1 ? "lock1" : "lock2";
     try {
-        _lockImage = orrinFramework::util::ImageUtil::createStaticMovie(name, lib);
+        _lockImage = zentrope::display::MovieFactory::createStaticMovie(name, lib);
     } catch (const std::exception&) {
         // A library without the lock draws the tile bare; the lock still holds.
         _lockImage.reset();

@@ -15,6 +15,7 @@
 #include "project/app/Application.h"
 #include "zentrope/display/LibraryZentrope.h"
 #include "zentrope/display/Movie.h"
+#include "zentrope/display/MovieFactory.h"
 #include "zentrope/display/StaticMovie.h"
 
 namespace project::util {
@@ -157,26 +158,26 @@ std::shared_ptr<platform::display::MeshBatch> ImageUtil::createMeshBatch(bool is
 std::shared_ptr<zentrope::display::Movie> ImageUtil::createLoopPlayMovie(
     const std::string& animationName, const Library& animLib, Pos pos, bool touchable,
     OnEnd onEnd) {
-    return orrinFramework::util::ImageUtil::createLoopPlayMovie(animationName, libraryOr(animLib),
+    return zentrope::display::MovieFactory::createLoopPlayMovie(animationName, libraryOr(animLib),
                                                                 pos, touchable, std::move(onEnd));
 }
 
 std::shared_ptr<zentrope::display::Movie> ImageUtil::createOnePlayMovie(
     const std::string& animationName, const Library& animLib, Pos pos, bool touchable,
     OnEnd onEnd) {
-    return orrinFramework::util::ImageUtil::createOnePlayMovie(animationName, libraryOr(animLib),
+    return zentrope::display::MovieFactory::createOnePlayMovie(animationName, libraryOr(animLib),
                                                                pos, touchable, std::move(onEnd));
 }
 
 std::shared_ptr<zentrope::display::Movie> ImageUtil::createPsevStaticMovie(
     const std::string& animationName, const Library& animLib, Pos pos, bool touchable) {
-    return orrinFramework::util::ImageUtil::createPsevStaticMovie(animationName, libraryOr(animLib),
+    return zentrope::display::MovieFactory::createPsevStaticMovie(animationName, libraryOr(animLib),
                                                                   pos, touchable);
 }
 
 std::shared_ptr<zentrope::display::StaticMovie> ImageUtil::createStaticMovie(
     const std::string& animationName, const Library& animLib, Pos pos, bool touchable) {
-    return orrinFramework::util::ImageUtil::createStaticMovie(animationName, libraryOr(animLib),
+    return zentrope::display::MovieFactory::createStaticMovie(animationName, libraryOr(animLib),
                                                               pos, touchable);
 }
 

@@ -1,5 +1,6 @@
 # The module graph. A layer links only the layers below it (see DESIGN.md); where the framework
-# must reach the game, the game hands it an interface at start-up. cmake/LayerCheck.cmake links
+# must reach a layer above (the game's sound, the animation runtime's library builder), the game
+# hands it an interface or a callback the framework declares. cmake/LayerCheck.cmake links
 # each library on its own, whole, so a call into a layer above fails the build.
 
 # --- platform: our stand-in for the phone's runtime ---------------------------------------
@@ -18,18 +19,9 @@ gf_module(gf_platform_app     DIR platform/app     DEPS gf_platform_render gf_pl
 add_library(gf_platform INTERFACE)
 target_link_libraries(gf_platform INTERFACE gf_platform_app)
 
-# --- the game -------------------------------------------------------------------------------
+# --- the framework, the animation runtime, the game ----------------------------------------
 gf_module(gf_orrin    DIR orrinFramework DEPS gf_platform)
 gf_module(gf_zentrope DIR zentrope       DEPS gf_orrin PkgConfig::LIBZIP)
-# The framework's movie factories, resource loaders and JSON readers still call the animation
-# runtime, so these two name each other; nothing of the game is reached from either.
-if(TARGET gf_orrin)
-  get_target_property(_orrin_type gf_orrin TYPE)
-  if(_orrin_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(gf_orrin PUBLIC gf_zentrope)
-  endif()
-endif()
-
 # The game layer is one library: its packages (src/project, src/ads) and the top-level classes
 # (Main, Game, DIZeroroRezor, RandomUtil, ...: src/*.cpp except the entry) call each other.
 file(GLOB_RECURSE _game_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/project/*.cpp
@@ -54,21 +46,13 @@ if(TARGET gf_board_driver)
   target_compile_definitions(gf_board_driver PRIVATE GF_DRIVER_ASSETS="${CMAKE_BINARY_DIR}/assets")
 endif()
 
-# Every library of the layers above, linked on its own (cmake/LayerCheck.cmake). The framework
-# and the animation runtime still name each other, so they are checked as a pair: both whole,
-# on the platform alone.
-if(NOT GF_FUZZ AND TARGET gf_orrin AND TARGET gf_zentrope)
-  add_executable(layer_check_framework ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cpp)
-  add_dependencies(layer_check_framework gf_orrin gf_zentrope)
-  target_link_libraries(layer_check_framework PRIVATE
-    -Wl,--whole-archive $<TARGET_FILE:gf_orrin> $<TARGET_FILE:gf_zentrope> -Wl,--no-whole-archive
-    gf_platform PkgConfig::LIBZIP)
-endif()
+# Every library of the layers above, linked on its own (cmake/LayerCheck.cmake).
 if(NOT GF_FUZZ)
   include(${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake)
   foreach(_lib gf_platform_core gf_platform_tween gf_platform_display gf_platform_render
                gf_platform_assets gf_platform_ui gf_platform_store gf_platform_net
-               gf_platform_audio gf_platform_device gf_platform_app gf_game gf_board_driver)
+               gf_platform_audio gf_platform_device gf_platform_app gf_orrin gf_zentrope gf_game
+               gf_board_driver)
     gf_layer_check(${_lib})
   endforeach()
 endif()

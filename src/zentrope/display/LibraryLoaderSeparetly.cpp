@@ -34,6 +34,12 @@ std::shared_ptr<LibraryLoaderSeparetly> LibraryLoaderSeparetly::loadLibrary(
     return front;
 }
 
+std::shared_ptr<LibraryZentrope> LibraryLoaderSeparetly::build(
+    const nlohmann::json* libJOSN, std::shared_ptr<platform::display::TextureAtlas> txtAtlas,
+    double mult) {
+    return loadLibrary(libJOSN, std::move(txtAtlas), mult)->library();
+}
+
 std::shared_ptr<LibraryZentrope> LibraryLoaderSeparetly::libraryOf(
     const EventSender::Argument& argument) {
     if (const auto* lib = std::any_cast<std::shared_ptr<LibraryZentrope>>(&argument))

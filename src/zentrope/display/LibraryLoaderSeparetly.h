@@ -34,6 +34,11 @@ public:
         double mult = 1,
         std::optional<orrinFramework::util::EventSender::Listener> onSuccess = std::nullopt);
 
+    // The library of a build without listeners (the framework's resource loaders take this).
+    static std::shared_ptr<LibraryZentrope> build(
+        const nlohmann::json* libJOSN, std::shared_ptr<platform::display::TextureAtlas> txtAtlas,
+        double mult);
+
     // Made on first use; a subclass may supply another.
     virtual CreatorFactory& creatorFactory();
     // The library of the last build (null before).

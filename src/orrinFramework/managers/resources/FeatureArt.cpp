@@ -18,7 +18,7 @@ nlohmann::json FeatureArt::eventDescriptor(std::string_view name) {
 
 std::shared_ptr<FeatureArt> FeatureArtSlot::get() {
     if (!_holder)
-        _holder = FeatureArt::create(_descriptor, _name);
+        _holder = FeatureArt::create(_descriptor, _name, _builder);
     return _holder;
 }
 
@@ -29,12 +29,14 @@ void FeatureArtSlot::release() {
     }
 }
 
-std::shared_ptr<FeatureArt> FeatureArt::create(const nlohmann::json& descriptor, std::string name) {
-    return std::make_shared<FeatureArt>(descriptor, std::move(name));
+std::shared_ptr<FeatureArt> FeatureArt::create(const nlohmann::json& descriptor, std::string name,
+                                               LibraryLoadAction::Builder builder) {
+    return std::make_shared<FeatureArt>(descriptor, std::move(name), std::move(builder));
 }
 
-FeatureArt::FeatureArt(const nlohmann::json& descriptor, std::string name)
-    : _descriptor(descriptor), _name(std::move(name)) {
+FeatureArt::FeatureArt(const nlohmann::json& descriptor, std::string name,
+                       LibraryLoadAction::Builder builder)
+    : _descriptor(descriptor), _name(std::move(name)), _builder(std::move(builder)) {
     ResourceLoadLibrary::fromJSON(_descriptor);  // a bad descriptor fails here, not later
 }
 
@@ -57,7 +59,7 @@ void FeatureArt::request(std::function<void()> onReady) {
     if (_manager)
         return;
     _errors.clear();
-    _manager = SpecialResourceManager::create();
+    _manager = SpecialResourceManager::create(_builder);
     _manager->setResourceLibrary({ResourceLoadLibrary::fromJSON(_descriptor)});
     std::weak_ptr<FeatureArt> weak = weak_from_this();
     _manager->completeResourcesLoadEvent->addListener([weak] {

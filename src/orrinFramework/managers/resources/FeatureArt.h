@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orrinFramework/managers/resources/LibraryLoadAction.h"
+
 namespace platform::display {
 class TextureAtlas;
 }
@@ -24,13 +26,15 @@ class SpecialResourceManager;
 class FeatureArt : public std::enable_shared_from_this<FeatureArt> {
 public:
     // `descriptor` is read with ResourceLoadLibrary::fromJSON (and fails as it does); `name`
-    // is the name of both the atlas and the library.
-    static std::shared_ptr<FeatureArt> create(const nlohmann::json& descriptor, std::string name);
+    // is the name of both the atlas and the library, which `builder` builds.
+    static std::shared_ptr<FeatureArt> create(const nlohmann::json& descriptor, std::string name,
+                                              LibraryLoadAction::Builder builder);
     // The descriptor of an event's art as the events lay it out: the atlas folder
     // "assets/{0}x/events/<name>" and the library "assets/events/<name>/<name>.json", both
     // named <name>.
     static nlohmann::json eventDescriptor(std::string_view name);
-    FeatureArt(const nlohmann::json& descriptor, std::string name);
+    FeatureArt(const nlohmann::json& descriptor, std::string name,
+               LibraryLoadAction::Builder builder);
     ~FeatureArt();
 
     // Starts the load on the first call; `onReady` runs once the art is there (at once when
@@ -51,6 +55,7 @@ private:
 
     nlohmann::json _descriptor;
     std::string _name;
+    LibraryLoadAction::Builder _builder;
     std::shared_ptr<SpecialResourceManager> _manager;
     std::shared_ptr<::platform::display::TextureAtlas> _atlas;
     std::shared_ptr<zentrope::display::LibraryZentrope> _library;
@@ -61,8 +66,10 @@ private:
 // The one holder of a feature's art for the process: made on the first get(), gone at release().
 class FeatureArtSlot {
 public:
-    FeatureArtSlot(nlohmann::json descriptor, std::string name)
-        : _descriptor(std::move(descriptor)), _name(std::move(name)) {}
+    FeatureArtSlot(nlohmann::json descriptor, std::string name, LibraryLoadAction::Builder builder)
+        : _descriptor(std::move(descriptor)),
+          _name(std::move(name)),
+          _builder(std::move(builder)) {}
     std::shared_ptr<FeatureArt> get();
     // Destroys the manager and disposes the atlas and the library; the holder goes too.
     void release();
@@ -70,6 +77,7 @@ public:
 private:
     nlohmann::json _descriptor;
     std::string _name;
+    LibraryLoadAction::Builder _builder;
     std::shared_ptr<FeatureArt> _holder;
 };
 

@@ -6,8 +6,6 @@
 
 #include "platform/assets/AssetManager.h"
 #include "platform/display/TextureAtlas.h"
-#include "zentrope/display/LibraryLoaderSeparetly.h"
-#include "zentrope/display/LibraryZentrope.h"
 
 namespace orrinFramework::managers::resources {
 
@@ -18,10 +16,10 @@ void LibraryLoadAction::load(double mult) {
     atlas = assetManager ? assetManager->getTextureAtlas(atlasName) : nullptr;
     if (!atlas)
         throw std::runtime_error("RM: No atlas with name " + atlasName);
+    if (!builder)
+        throw std::runtime_error("RM: No library builder for " + zentropeLibraryName);
     std::shared_ptr<nlohmann::json> document = assetManager->getObject(zentropeLibraryName);
-    auto front =
-        zentrope::display::LibraryLoaderSeparetly::loadLibrary(document.get(), atlas, mult);
-    handleZentropeLoadingSuccess(front->library());
+    handleZentropeLoadingSuccess(builder(document.get(), atlas, mult));
 }
 
 void LibraryLoadAction::handleZentropeLoadingSuccess(

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace platform::assets {
 class AssetManager;
 }
@@ -19,6 +21,12 @@ namespace orrinFramework::managers::resources {
 
 class LibraryLoadAction {
 public:
+    // Builds a library from a parsed document and its atlas at a position multiplier. The
+    // animation runtime sits above the framework, so the game hands its builder in
+    // (zentrope::display::LibraryLoaderSeparetly::build).
+    using Builder = std::function<std::shared_ptr<zentrope::display::LibraryZentrope>(
+        const nlohmann::json* document, std::shared_ptr<::platform::display::TextureAtlas> atlas,
+        double mult)>;
     using LoadedHandler = std::function<void(
         const std::string& name, std::shared_ptr<zentrope::display::LibraryZentrope> library)>;
 
@@ -30,11 +38,12 @@ public:
     std::shared_ptr<zentrope::display::LibraryZentrope> zentropeLibrary;
     LoadedHandler zentropeLoadedHandler;
     std::function<void()> callbackForResolveCheck;
+    Builder builder;
 
     // Builds the library now from the asset manager's atlas and parsed document of the two
     // names, at the position multiplier `mult`. Fails with "RM: Resource manager action is
-    // without required names: <atlas name>", "RM: No atlas with name <name>", or the library
-    // builder's error.
+    // without required names: <atlas name>", "RM: No atlas with name <name>", "RM: No library
+    // builder for <library name>", or the library builder's error.
     void load(double mult);
     // Keeps the library, hands it on, marks the build resolved, runs the resolve check, then
     // lets go of everything it held.

@@ -19,14 +19,16 @@ using ::platform::assets::AssetPaths;
 
 // 1. Making and loading --------------------------------------------------------------------------
 
-std::shared_ptr<SpecialResourceManager> SpecialResourceManager::create() {
-    return std::make_shared<SpecialResourceManager>();
+std::shared_ptr<SpecialResourceManager> SpecialResourceManager::create(
+    LibraryLoadAction::Builder builder) {
+    return std::make_shared<SpecialResourceManager>(std::move(builder));
 }
 
-SpecialResourceManager::SpecialResourceManager()
+SpecialResourceManager::SpecialResourceManager(LibraryLoadAction::Builder builder)
     : completeAssetsLoadEvent(util::EventSender::create(this)),
       completeResourcesLoadEvent(util::EventSender::create(this)),
-      errorLoadingEvent(util::EventSender::create(this)) {}
+      errorLoadingEvent(util::EventSender::create(this)),
+      _builder(std::move(builder)) {}
 
 SpecialResourceManager::~SpecialResourceManager() {
     destroy();
@@ -58,6 +60,7 @@ void SpecialResourceManager::loadResources() {
                 action->atlasName = lib.atlasName;
                 action->zentropeLibraryName = lib.name;
                 action->assetManager = _assetManager;
+                action->builder = _builder;
                 action->zentropeLoadedHandler = [weak](const std::string& name, auto library) {
                     if (auto self = weak.lock())
                         self->onLibraryBuilt(name, std::move(library));

@@ -35,8 +35,9 @@ namespace orrinFramework::managers::resources {
 
 class SpecialResourceManager : public std::enable_shared_from_this<SpecialResourceManager> {
 public:
-    static std::shared_ptr<SpecialResourceManager> create();
-    SpecialResourceManager();
+    // `builder` builds each animation library of the descriptors (the game hands it in).
+    static std::shared_ptr<SpecialResourceManager> create(LibraryLoadAction::Builder builder);
+    explicit SpecialResourceManager(LibraryLoadAction::Builder builder);
     ~SpecialResourceManager();
     SpecialResourceManager(const SpecialResourceManager&) = delete;
     SpecialResourceManager& operator=(const SpecialResourceManager&) = delete;
@@ -82,6 +83,7 @@ private:
     std::vector<ResourceLoadLibrary> _resourceLibrary;
     std::vector<ZentropeNamedLibrary> _zentropeLibraries;
     std::vector<std::shared_ptr<LibraryLoadAction>> _screenResourcesActions;
+    LibraryLoadAction::Builder _builder;
     bool _destroyed = false;
 };
 

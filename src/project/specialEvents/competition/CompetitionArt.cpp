@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "zentrope/display/LibraryLoaderSeparetly.h"
+
 namespace project::specialEvents::competition {
 
 using orrinFramework::managers::resources::FeatureArt;
@@ -9,7 +11,8 @@ using orrinFramework::managers::resources::FeatureArtSlot;
 
 namespace {
 FeatureArtSlot& slot() {
-    static FeatureArtSlot s(CompetitionArt::descriptor(), std::string(CompetitionArt::NAME));
+    static FeatureArtSlot s(CompetitionArt::descriptor(), std::string(CompetitionArt::NAME),
+                            &zentrope::display::LibraryLoaderSeparetly::build);
     return s;
 }
 }  // namespace

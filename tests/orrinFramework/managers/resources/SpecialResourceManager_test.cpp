@@ -15,6 +15,7 @@
 #include "platform/display/TextureAtlas.h"
 #include "project/specialEvents/competition/CompetitionArt.h"
 #include "project/specialEvents/levelUp/LevelUpArt.h"
+#include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "zentrope/display/LibraryZentrope.h"
 
 using nlohmann::json;
@@ -29,7 +30,8 @@ namespace {
 class SpecialResourceManagerTest : public ::testing::Test, protected feature_test::FeatureFiles {
 protected:
     std::shared_ptr<SpecialResourceManager> make(std::vector<json> descriptors) {
-        auto m = SpecialResourceManager::create();
+        auto m =
+            SpecialResourceManager::create(&zentrope::display::LibraryLoaderSeparetly::build);
         std::vector<ResourceLoadLibrary> list;
         for (const auto& d : descriptors)
             list.push_back(ResourceLoadLibrary::fromJSON(d));
@@ -276,6 +278,7 @@ TEST_F(SpecialResourceManagerTest, FeatureDescriptorsAreTheEventsOwn) {
 }
 
 TEST(FeatureArtTest, ABadDescriptorFailsWhenTheHolderIsMade) {
-    EXPECT_THROW(FeatureArt::create({{"zentropeLibraries", {{{"name", "x"}, {"path", "p"}}}}}, "x"),
+    EXPECT_THROW(FeatureArt::create({{"zentropeLibraries", {{{"name", "x"}, {"path", "p"}}}}}, "x",
+                                    &zentrope::display::LibraryLoaderSeparetly::build),
                  std::exception);
 }

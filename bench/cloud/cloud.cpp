@@ -11,6 +11,7 @@
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/device/DeviceFacts.h"
 #include "project/app/Application.h"
+#include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
@@ -134,6 +135,83 @@ void BM_ReadScoreReply(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadScoreReply)->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+
+// ---- the save synchronisation ---------------------------------------------------------------
+//   BM_MergeFullRecord        client CPU of the score merge of a full record: 4297 levels with
+//                             scores and stars against a parsed reply of 4298 rows (goal: at
+//                             most 3 ms)
+//   BM_SyncUpToDatePlayer     a whole sync of an up-to-date player against the local back end:
+//                             fetch, merge, score read, update (goal: at most 1 s)
+//   BM_FirstUpload4297Levels  the first upload of 4297 scored levels, to the last batch's reply
+void BM_MergeFullRecord(benchmark::State& state) {
+    const int levels = 4297;
+    json rows = json::array();
+    for (int i = 0; i <= levels; ++i)
+        rows.push_back({{"objectId", "r" + std::to_string(100000 + i)},
+                        {"num", i},
+                        {"score", 1000 + (i * 7) % 500},
+                        {"stars", i % 4}});
+    const json reply = {{"results", rows}};
+    std::vector<std::int32_t> baseScores(levels), baseStars(levels);
+    for (int i = 0; i < levels; ++i) {
+        baseScores[std::size_t(i)] = 1000 + (i * 13) % 500;
+        baseStars[std::size_t(i)] = (i + 1) % 4;
+    }
+    std::size_t requests = 0;
+    for (auto _ : state) {
+        auto scores = baseScores;
+        auto stars = baseStars;
+        auto merged = project::cloud::CloudManager::mergeScores(reply, scores, stars);
+        requests = merged.uploads.size();
+        benchmark::DoNotOptimize(merged);
+    }
+    state.counters["uploads"] = double(requests);
+}
+BENCHMARK(BM_MergeFullRecord)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void scoreAll(project::data::AppData& data) {
+    for (std::size_t i = 0; i < data.scores.size(); ++i) {
+        data.scores[i] = 1000 + int(i % 900);
+        data.stars[i] = 1 + int(i % 3);
+    }
+}
+
+void BM_SyncUpToDatePlayer(benchmark::State& state) {
+    if (skipWithoutBackend(state))
+        return;
+    auto data = gameWithPlayer();
+    scoreAll(*data);
+    auto cloud = std::make_shared<project::cloud::CloudManager>();
+    project::app::Application::instance().cloudManager = cloud;
+    cloud->sync();  // the first sync uploads everything
+    LocalBackend::pumpUntil([&] { return !cloud->isBusy(); }, 120);
+    for (auto _ : state) {
+        cloud->sync();
+        LocalBackend::pumpUntil([&] { return !cloud->isBusy(); }, 60);
+    }
+    project::app::Application::instance().cloudManager.reset();
+}
+BENCHMARK(BM_SyncUpToDatePlayer)->Unit(benchmark::kMillisecond)->Iterations(10)
+    ->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_FirstUpload4297Levels(benchmark::State& state) {
+    if (skipWithoutBackend(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = gameWithPlayer();
+        scoreAll(*data);
+        bool done = false;
+        state.ResumeTiming();
+        project::cloud::CloudManager::updateCloudLevelScores(json::array(), false,
+                                                             [&] { done = true; });
+        LocalBackend::pumpUntil([&] { return done; }, 120);
+    }
+}
+BENCHMARK(BM_FirstUpload4297Levels)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

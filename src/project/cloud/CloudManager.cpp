@@ -620,13 +620,24 @@ CloudManager::ScoreMerge CloudManager::mergeScores(const json& reply,
         if (scores[n] == 0)
             continue;
         if (toUpdate[n])
-            result.requests.push_back(ParseDB::createBatchRequestForLevelData(
-                *toUpdate[n], std::int32_t(n), scores[n], stars[n]));
+            result.uploads.push_back({std::int32_t(n), *toUpdate[n]});
         else if (!present[n])
-            result.requests.push_back(ParseDB::createBatchRequestForLevelData(
-                NONE, std::int32_t(n), scores[n], stars[n]));
+            result.uploads.push_back({std::int32_t(n), NONE});
     }
     return result;
+}
+
+json CloudManager::uploadRequests(const std::vector<Upload>& uploads,
+                                  const std::vector<std::int32_t>& scores,
+                                  const std::vector<std::int32_t>& stars) {
+    json requests = json::array();
+    for (const auto& u : uploads) {
+        const auto n = std::size_t(u.index);
+        if (n < scores.size() && n < stars.size())
+            requests.push_back(
+                ParseDB::createBatchRequestForLevelData(u.rowId, u.index, scores[n], stars[n]));
+    }
+    return requests;
 }
 
 void CloudManager::scoreMerge(std::uint32_t clearCountAtStart, Done done) {
@@ -648,7 +659,7 @@ void CloudManager::scoreMerge(std::uint32_t clearCountAtStart, Done done) {
                 data->write();
             if (merged.starsRaised)
                 raiseOnceActive(starsUpdatedEvent);
-            runBatches(merged.requests, done);
+            runBatches(uploadRequests(merged.uploads, data->scores, data->stars), done);
         });
 }
 
@@ -776,7 +787,8 @@ void CloudManager::doFbConnected(Done done) {
             }
             const std::string ownId = d->facebookUserId;
             std::weak_ptr<bool> alive2 = _alive;
-            db().findPlayersByFbIds({ownId}, [this, alive2, done, current](const json& reply) {
+            db().findPlayersByFbIds(
+                {ownId}, [this, alive2, done, current](const json& reply) {
                 if (alive2.expired())
                     return;
                 json first = reply.is_object() ? reply.value("result", json(nullptr)) : json(nullptr);
@@ -787,7 +799,8 @@ void CloudManager::doFbConnected(Done done) {
                 if (fbProfileData.is_object() && !fbProfileData.empty())
                     db().updatePlayer(fbProfileData);
                 done();
-            });
+                },
+                true);
         });
     db().getDeviceCountLinkedToFb();
 }

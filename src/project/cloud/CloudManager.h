@@ -139,13 +139,21 @@ public:
     // ---- the merge, as pure steps (tests and benchmarks reach them) ---------------------
     // The score merge of a reply of getAllCloudScoresByPlayerId into the local lists: raises
     // local scores and stars to the cloud's, and lists the uploads.
+    struct Upload {
+        std::int32_t index;
+        std::string rowId;  // "" for a new row
+    };
     struct ScoreMerge {
         bool starsRaised = false;
         bool scoresRaised = false;
-        nlohmann::json requests = nlohmann::json::array();  // PUT and POST sub-requests
+        std::vector<Upload> uploads;  // PUT (with a row id) or POST, in level order
     };
     static ScoreMerge mergeScores(const nlohmann::json& reply, std::vector<std::int32_t>& scores,
                                   std::vector<std::int32_t>& stars);
+    // The batch sub-requests of the uploads with the local scores and stars.
+    static nlohmann::json uploadRequests(const std::vector<Upload>& uploads,
+                                         const std::vector<std::int32_t>& scores,
+                                         const std::vector<std::int32_t>& stars);
     // Local midnight of a calendar day (month 0-based) and back.
     static std::int64_t localMidnightMs(std::int32_t year, std::int32_t month, std::int32_t day);
     struct Day {

@@ -14,6 +14,7 @@
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/error/ErrorCollectionQuestion.h"
+#include "project/facebook/FbManager.h"
 #include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
 #include "project/util/LogHelper.h"
@@ -35,6 +36,12 @@ std::shared_ptr<data::AppData> appData() {
 std::string playerIdNow() {
     auto d = appData();
     return d ? d->playerId() : std::string();
+}
+
+// The social sign-in session's token: the back end checks it before it hands over a player.
+std::string socialSessionToken() {
+    const auto& fb = app::Application::instance().fbManager;
+    return fb ? fb->sessionToken() : std::string();
 }
 
 std::int32_t levelModeNow() {
@@ -169,7 +176,8 @@ void ParseDB::getDeviceCountLinkedToFb() {
     auto d = appData();
     auto event = deviceCountReceivedEvent;
     Parse::Code(
-        "getDeviceCountLinkedToFb", {{"fbId", d ? d->facebookUserId : std::string()}},
+        "getDeviceCountLinkedToFb",
+        {{"fbId", d ? d->facebookUserId : std::string()}, {"sessionToken", socialSessionToken()}},
         [event](const json& reply) {
             json result = reply.is_object() ? reply.value("result", json(nullptr)) : json(nullptr);
             event->dispatch(result);
@@ -252,9 +260,12 @@ void ParseDB::updatePlayer(json playerData, Callback callBack,
         });
 }
 
-void ParseDB::findPlayersByFbIds(const std::vector<std::string>& friendsIds, Callback callback) {
-    Parse::Code("findPlayersByFbIds", {{"fbIds", listOf(friendsIds)}}, replyTo(callback),
-                nullTo(callback));
+void ParseDB::findPlayersByFbIds(const std::vector<std::string>& friendsIds, Callback callback,
+                                 bool withSession) {
+    json params = {{"fbIds", listOf(friendsIds)}};
+    if (withSession)
+        params["sessionToken"] = socialSessionToken();
+    Parse::Code("findPlayersByFbIds", params, replyTo(callback), nullTo(callback));
 }
 
 void ParseDB::findPlayersByAppleUIDs(const std::vector<std::string>& appleUIDs,

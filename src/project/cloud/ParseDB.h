@@ -48,7 +48,8 @@ public:
 
     // Raised once per device lookup with the device row found for this device, or null.
     const std::shared_ptr<orrinFramework::util::EventSender> IFAInDBReceivedEvent;
-    // Raised once per social lookup with the device rows linked to the Facebook id, or null.
+    // Raised once per social lookup with the device rows linked to the Facebook id, or null. The
+    // lookup carries the social sign-in's session token; without a valid one it finds nothing.
     const std::shared_ptr<orrinFramework::util::EventSender> deviceCountReceivedEvent;
 
     // ---- encodings ----------------------------------------------------------------------
@@ -80,7 +81,10 @@ public:
     // Nothing (no callback) while the install has no cloud player. {"status": true|false}.
     void updatePlayer(nlohmann::json playerData = nlohmann::json::object(), Callback callBack = {},
                       bool isSessionCounterUpdatedInsideData = false);
-    void findPlayersByFbIds(const std::vector<std::string>& friendsIds, Callback callback);
+    // withSession: the connect flow's lookup of the own id; the social sign-in's session token
+    // goes along, so the back end can hand this install the player of a verified account.
+    void findPlayersByFbIds(const std::vector<std::string>& friendsIds, Callback callback,
+                            bool withSession = false);
     void findPlayersByAppleUIDs(const std::vector<std::string>& appleUIDs, Callback callback);
     void createNewDevice();
     void updateDevice();

@@ -1,7 +1,12 @@
 #pragma once
-// The Facebook share helper. Sharing arrives with the social sign-in subsystem; the construction
-// rule stands already: it must exist before FbManager (auto-login needs it).
-#include <stdexcept>
+// Applies a Facebook profile to the save store and the cloud, and shows the share dialog. Must
+// exist before FbManager: the automatic login of FbManager::init goes through it.
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "project/cloud/FriendData.h"
 
 namespace project::facebook {
 
@@ -9,14 +14,15 @@ class FbHelper {
 public:
     static constexpr const char* CREATED_AFTER_MANAGER =
         "m: please create FbHelper before FbManager for facebook AutoLogin to work";
-    // fbManagerExists: whether app.fbManager is already there.
-    explicit FbHelper(bool fbManagerExists) {
-        if (fbManagerExists)
-            throw std::logic_error(CREATED_AFTER_MANAGER);
-    }
-    // The share dialog with the game's link; counted until sharing exists.
-    void postToFacebookWall() { ++wallPosts; }
-    int wallPosts = 0;
+    using Callback = std::function<void(std::vector<cloud::FriendData>)>;
+
+    // fbManagerExists: whether app.fbManager is already there (then construction fails).
+    explicit FbHelper(bool fbManagerExists);
+
+    // data["data"]["id"] is the Facebook user id.
+    void operateProfileData(Callback callback, const nlohmann::json& data);
+    // The share-link dialog with the game's share link; callers check the connection first.
+    void postToFacebookWall();
 };
 
 }  // namespace project::facebook

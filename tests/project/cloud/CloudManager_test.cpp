@@ -411,7 +411,8 @@ TEST_F(CloudManagerTest, AFullRecordMergesWithinItsLimits) {
     for (std::int32_t i = 0; i < n; ++i)
         if (i == 7 || i % 4 == 0)
             ++expected;
-    EXPECT_EQ(merged.requests.size(), expected);
+    EXPECT_EQ(merged.uploads.size(), expected);
+    EXPECT_EQ(CloudManager::uploadRequests(merged.uploads, scores, stars).size(), expected);
     EXPECT_EQ(stars[2], 2);
     EXPECT_EQ(stars[4], 1);
 }

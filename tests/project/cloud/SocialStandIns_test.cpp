@@ -1,10 +1,8 @@
-// The social services that stay empty on this platform: friends, the Facebook manager's events,
-// Apple sign-in.
+// Friends known to the cloud manager by id; Apple sign-in, which this platform does not offer.
 #include <gtest/gtest.h>
 
 #include "project/cloud/CloudManager.h"
 #include "project/data/AppDataFixture.h"
-#include "project/facebook/FbManager.h"
 #include "project/managers/AppleSignInManager.h"
 
 using nlohmann::json;
@@ -13,7 +11,7 @@ namespace {
 
 class SocialStandIns : public support::appdata::AppDataFixture {};
 
-TEST_F(SocialStandIns, FriendsAreEmptyAndUnknownIdsGiveNothing) {
+TEST_F(SocialStandIns, FriendsStartEmptyAndAreFoundById) {
     start();
     project::cloud::CloudManager cloud;
     EXPECT_TRUE(cloud.fbFriendsData.empty());
@@ -27,11 +25,6 @@ TEST_F(SocialStandIns, FriendsAreEmptyAndUnknownIdsGiveNothing) {
     ASSERT_TRUE(cloud.getFriendDataById("123").has_value());
     EXPECT_EQ(cloud.getFriendDataById("123")->playerId, "p1");
 
-    project::facebook::FbManager fb;
-    EXPECT_EQ(fb.getFriendNameByID("123"), "...");
-    fb.friendNames["123"] = "Ann";
-    EXPECT_EQ(fb.getFriendNameByID("123"), "Ann");
-    EXPECT_FALSE(fb.isFacebookConnected());
 }
 
 TEST(AppleSignIn, IsNeverSupportedNorSignedIn) {

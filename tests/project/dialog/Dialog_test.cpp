@@ -21,6 +21,7 @@
 #include "project/dialog/NoInternetDialog.h"
 #include "project/dialog/NoInternetDialogController.h"
 #include "project/facebook/FbManager.h"
+#include "support/social/FakeSocialSignIn.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
 #include "project/sound/SoundAssets.h"
@@ -332,7 +333,8 @@ TEST_F(DialogTest, PromotionPictureFitsInto380UnitsAndOpensTheOfferOnATap) {
 TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     app().data = std::make_shared<project::data::AppData>();
     app().data->levelNum = 12;
-    auto fb = std::make_shared<project::facebook::FbManager>();
+    auto social = std::make_shared<support::social::FakeSocialSignIn>();
+    auto fb = std::make_shared<project::facebook::FbManager>(social);
     auto cloud = std::make_shared<project::cloud::CloudManager>();
     app().fbManager = fb;
     app().cloudManager = cloud;
@@ -344,7 +346,7 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     seconds(0.6);
     const int timeBefore = app().data->timeCount();
     dialog->onFbConnectTouched();
-    EXPECT_EQ(fb->connectRequests(), 1);
+    EXPECT_EQ(social->logIns, 1);
     EXPECT_TRUE(fb->facebookConnectedEvent->isListened());
 
     fb->facebookConnectedEvent->dispatch();

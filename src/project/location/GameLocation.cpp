@@ -29,7 +29,9 @@
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/xmasGift/XmasGiftVaseTipDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "project/dialog/ShufflingDialog.h"
 #include "project/location/managers/BombExploder.h"
+#include "project/location/managers/HintManager.h"
 #include "project/location/managers/TileManager.h"
 
 namespace project::location {
@@ -151,6 +153,7 @@ void GameLocation::destroy() {
         layers->destroy();
     if (engine)
         engine->destroy();
+    shufflingDialog.reset();
     if (starProgress) {
         starProgress->destroy();
         starProgress.reset();
@@ -239,6 +242,8 @@ void GameLocation::onPreDefeat() {
         return;
     if (preDefeatedEvent)
         preDefeatedEvent->dispatch();
+    if (hintManager)
+        hintManager->onPlayerTurn();
     isPreDefeated = true;
 }
 

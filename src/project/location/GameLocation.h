@@ -30,6 +30,9 @@ class DisplayObjectContainer;
 namespace project::specialEvents::competition {
 class CompetitionGameplayController;
 }
+namespace project::dialog {
+class ShufflingDialog;
+}
 
 namespace project::location {
 
@@ -109,6 +112,8 @@ public:
     std::shared_ptr<menu::BonusIcon> bomb2Icon;
     std::shared_ptr<menu::BonusIcon> bomb3Icon;
     std::shared_ptr<menu::BonusIcon> timeIcon;
+    // The reshuffle's banner while it shows (an engine element on the game-menu layer).
+    std::shared_ptr<dialog::ShufflingDialog> shufflingDialog;
 
     // 3. Geometry ----------------------------------------------------------------------------
     // Screen units; 0 until create() has run.

@@ -14,6 +14,7 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/TileOnPlaceSound.h"
 #include "project/location/TilesInfo.h"
+#include "project/location/managers/HintManager.h"
 #include "project/location/managers/TileManager.h"
 #include "project/location/managers/TouchManager.h"
 #include "project/location/menu/BombIcon.h"
@@ -240,7 +241,12 @@ void LevelCreator::tilesPass2() {
     }
 }
 
-void LevelCreator::createHintManager() {}
+void LevelCreator::createHintManager() {
+    auto* level = loc();
+    level->hintManager = managers::HintManager::create();
+    if (level->engine)
+        level->engine->addElement(level->hintManager);
+}
 
 void LevelCreator::createSounds() {
     auto* level = loc();

@@ -1,5 +1,6 @@
 #include "project/screen/LevelScreenDialogs.h"
 
+#include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/TimeConfirmDialog.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
@@ -63,6 +64,8 @@ LevelScreenDialogs standIns() {
                 return dialog::Dialog::create<end::DefeatDialog>();
             case Kind::TimeConfirm:
                 return dialog::Dialog::create<dialog::TimeConfirmDialog>();
+            case Kind::HelperTip:
+                return dialog::HelperTipDialog::create();
             default:
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
@@ -82,6 +85,8 @@ LevelScreenDialogs standIns() {
             return Kind::Defeat;
         if (dynamic_cast<const dialog::TimeConfirmDialog*>(&dialog))
             return Kind::TimeConfirm;
+        if (dynamic_cast<const dialog::HelperTipDialog*>(&dialog))
+            return Kind::HelperTip;
         return Kind::Other;
     };
     d.gameState = [] { return 0; };

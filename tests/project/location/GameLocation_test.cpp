@@ -134,9 +134,10 @@ TEST_F(GameLocationTest, OnPreDefeatChoosesBetweenDefeatAndTheOffer) {
         {"level 7 completed", 7, false, true, 1, 0, 0},
         {"level 8 completed", 8, false, true, 1, 0, 0},
     };
+    // A bomb beside a tile: the board has a move, so no reshuffle keeps it busy.
     std::string levels;
     for (int n : {7, 8})
-        levels += board_test::levelXml(n, 60, {"1, 1"});
+        levels += board_test::levelXml(n, 60, {"1, 8"});
     holdLevels(levels);
     for (const auto& c : cases) {
         auto& level = start(c.levelNum);
@@ -156,7 +157,7 @@ TEST_F(GameLocationTest, OnPreDefeatChoosesBetweenDefeatAndTheOffer) {
 }
 
 TEST_F(GameLocationTest, AfterARefillASecondTimeOutOffersAgain) {
-    auto& level = build(9, {"1, 1"});
+    auto& level = build(9, {"1, 8"});  // a move: no reshuffle
     int offers = 0;
     level.preDefeatedEvent->addListener([&] { ++offers; });
     level.onPreDefeat();

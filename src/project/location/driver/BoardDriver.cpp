@@ -27,6 +27,7 @@
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/TilesInfo.h"
+#include "project/location/managers/HintManager.h"
 #include "project/location/managers/MatchManager.h"
 #include "project/location/managers/TileManager.h"
 #include "project/location/managers/TouchManager.h"
@@ -203,6 +204,10 @@ void BoardDriver::setTiles(const std::vector<std::string>& rows) {
     }
     // Let the engine drop the replaced tiles before play goes on.
     location.engine->step();
+}
+
+void BoardDriver::restartHints() {
+    if (const auto& hints = location().hintManager) hints->restart();
 }
 
 void BoardDriver::unload() {

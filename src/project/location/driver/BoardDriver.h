@@ -59,6 +59,9 @@ public:
     // Whether the level runs against its countdown (off: the board never runs out of time).
     // Read by load().
     bool withCountdown = false;
+    // Starts the hints afresh on the board as it stands (a running reshuffle stops); call it
+    // after setTiles for a board whose hints or reshuffles matter.
+    void restartHints();
     // Ends the level (the location's teardown); load() does it too.
     void unload();
     bool isLoaded() const;

@@ -153,6 +153,8 @@ void TileChanger::onSwapBackEnded() {
     exchangeSelected();
     location->isChangingProcess = false;
     nullSelectedTiles();
+    // The board rests again without a settle step: a time-out that came meanwhile is taken now.
+    if (location->tileManager) location->tileManager->checkTimeOut();
 }
 
 void TileChanger::countTurn() {

@@ -296,9 +296,7 @@ void TileManager::checkOnAllTilesAreRightPlaces() {
                 _isShownPreCompleteDialog = true;
                 location->preCompletedEvent->dispatch();
             }
-        } else if (timeIsOut && timeIsOut()) {
-            if (!(isTimeRefilling && isTimeRefilling())) location->onPreDefeat();
-        } else {
+        } else if (!checkTimeOut()) {
             if (startHintTimer) startHintTimer();
             if (const auto data = appData()) {
                 const int tip = tipAfterTurn(data->levelNum, location->matchTurnCount,
@@ -309,6 +307,14 @@ void TileManager::checkOnAllTilesAreRightPlaces() {
         }
     }
     if (!location->isRemovingProcess && !location->isFallingProcess) location->onTurnFinished();
+}
+
+bool TileManager::checkTimeOut() {
+    if (!(timeIsOut && timeIsOut())) return false;
+    if (!(isTimeRefilling && isTimeRefilling())) {
+        if (auto* location = loc(); location && !stopped()) location->onPreDefeat();
+    }
+    return true;
 }
 
 // 5. Lines and rays ------------------------------------------------------------------------------

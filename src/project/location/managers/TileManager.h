@@ -81,6 +81,10 @@ public:
     std::function<bool()> isTimeRefilling;
     std::function<void()> startHintTimer;
     std::function<void(int tipNum)> showTipWithDelay;
+    // The settle step's time-out branch: true when the countdown has run out, and then, unless
+    // a refill is under way, the defeat or the offer (onPreDefeat). The end of a swap back and
+    // of a reshuffle run it too, since no settle step follows them.
+    bool checkTimeOut();
 
     // The tip of the settle step for a turn count: 2, 3, 5, 7 or 9, or 0 for none.
     static int tipAfterTurn(int levelNum, int matchTurnCount, bool wasTip1, bool wasTip4,

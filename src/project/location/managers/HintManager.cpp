@@ -209,23 +209,28 @@ std::optional<std::vector<TileCoo>> HintManager::scriptedHint(int levelNum, int 
 }
 
 std::optional<std::array<TileCoo, 2>> HintManager::patternHint(const Board& board) {
-    for (int r = board.rows - 1; r >= 0; --r) {
-        for (int c = 0; c < board.cols; ++c) {
-            const Cell& t = board.at(r, c);
+    const int rows = board.rows, cols = board.cols;
+    const Cell* cells = board.cells.data();
+    // The tile number at (i, j), 0 off the board.
+    const auto num = [&](int i, int j) {
+        return static_cast<unsigned>(i) < static_cast<unsigned>(rows) &&
+                       static_cast<unsigned>(j) < static_cast<unsigned>(cols)
+                   ? cells[i * cols + j].tileNum
+                   : 0;
+    };
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            const Cell& t = cells[r * cols + c];
             if (t.tileNum == 0 || t.locked)
                 continue;
             for (const auto& p : PATTERNS) {
-                const Cell& a = board.at(r + p.first[0], c + p.first[1]);
-                if (a.tileNum != t.tileNum)
+                if (num(r + p.first[0], c + p.first[1]) != t.tileNum ||
+                    num(r + p.second[0], c + p.second[1]) != t.tileNum)
                     continue;
-                const Cell& b = board.at(r + p.second[0], c + p.second[1]);
-                if (b.tileNum != t.tileNum)
+                const int pi = r + p.partner[0], pj = c + p.partner[1];
+                if (num(pi, pj) == 0 || cells[pi * cols + pj].locked)
                     continue;
-                const Cell& partner = board.at(r + p.partner[0], c + p.partner[1]);
-                if (partner.tileNum == 0 || partner.locked)
-                    continue;
-                return std::array<TileCoo, 2>{TileCoo{r, c},
-                                              TileCoo{r + p.partner[0], c + p.partner[1]}};
+                return std::array<TileCoo, 2>{TileCoo{r, c}, TileCoo{pi, pj}};
             }
         }
     }

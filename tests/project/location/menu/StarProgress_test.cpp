@@ -22,7 +22,8 @@ using project::location::menu::TimeEffect;
 
 // A still 3 x 3 board (no line), played as level `num` with a three-star time of 5 s (T3 = 300,
 // F = 630).
-const std::vector<std::string> STILL = {"1, 1, 1", "1, 1, 1", "1, 1, 1"};
+// A bomb in the middle: the board has a move, so no reshuffle keeps it busy.
+const std::vector<std::string> STILL = {"1, 1, 1", "1, 8, 1", "1, 1, 1"};
 
 class StarProgressTest : public board_test::BoardFixture {
 protected:

@@ -28,6 +28,7 @@
 #include "project/buttons/TouchButton.h"
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
+#include "project/dialog/ShufflingDialog.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
 #include "project/localization/Language.h"
@@ -35,6 +36,7 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
+#include "project/location/managers/HintManager.h"
 #include "project/location/managers/TileManager.h"
 #include "project/location/menu/GameMenu.h"
 #include "project/location/menu/StarProgress.h"
@@ -418,6 +420,50 @@ TEST_F(ScreenPictures, LevelBoardsOnBothSides) {
         EXPECT_GT(std::abs(board.r - side.r) + std::abs(board.g - side.g) + std::abs(board.b - side.b), 30)
             << shot.name << ": the board stands out from the background";
     }
+}
+
+// A board left without a move reshuffles under its banner: a quarter of a second after the
+// banner started down, the sparkles sweep from the top-left corner.
+TEST_F(ScreenPictures, ReshuffleUnderItsBanner) {
+    auto& app = Application::instance();
+    const std::string levels = buttons_test::readFile(buttons_test::generatedAssets() / "levels.xml");
+    ASSERT_FALSE(levels.empty());
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    app.gameConfig->levels->currentLevelCount = [] { return 4297; };
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->setMaxDoneLevel(4296);
+    app.data->levelNum = 12;
+    auto screen = project::screen::LevelScreen::create();
+    app.screenManager->changeScreen(screen, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(10);
+    auto* level = project::location::GameLocation::instance();
+    ASSERT_TRUE(level && level->hintManager);
+    // Every tile to colour 2 + (row + column) mod 4: no move is left.
+    const auto& tiles = level->tileMatrix;
+    for (int i = 0; i < tiles->rowCount; ++i)
+        for (int j = 0; j < tiles->colCount; ++j)
+            if (auto t = tiles->getValue(i, j); t && !t->isBonus) {
+                t->tileNum = 2 + (i + j) % 4;
+                t->refreshColor();
+            }
+    level->hintManager->restart();
+    ASSERT_TRUE(level->isShufflingProcess);
+    ASSERT_TRUE(level->shufflingDialog && level->shufflingDialog->banner());
+    (*runtime)->stepFrames(27);
+    const auto picture = shoot("reshuffle");
+    const auto& banner = level->shufflingDialog->banner();
+    EXPECT_DOUBLE_EQ(banner->y(), 0) << "the banner is down";
+    // Its left end, beside the text, is purple.
+    const double fx0 = (banner->x() + banner->width() * 0.03) / Main::stageWidth;
+    const double fx1 = (banner->x() + banner->width() * 0.07) / Main::stageWidth;
+    const double fy0 = banner->height() * 0.3 / Main::stageHeight;
+    const double fy1 = banner->height() * 0.7 / Main::stageHeight;
+    const Mean band = meanOf(picture, fx0, fy0, fx1, fy1);
+    EXPECT_GT(band.b, band.g + 40) << "the banner is purple";
+    EXPECT_GT(band.r, band.g + 20) << "the banner is purple";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "project/location/managers/HintManager.h"
 
+#include <algorithm>
+
 #include "platform/tween/PropertyTweener.h"
 #include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
@@ -108,6 +110,9 @@ void HintManager::startUnVisibleHintTime() {
     cancelTimer();
     _timeIsGoing = false;
     if (_reshufflesWithoutMove >= MAX_RESHUFFLES_WITHOUT_MOVE)
+        return;
+    // A board without an unlocked plain tile has nothing a reshuffle could change.
+    if (!level->tileMatrix || !canReshuffle(boardOf(*level->tileMatrix)))
         return;
     ++_reshufflesWithoutMove;
     startReshuffle();
@@ -235,6 +240,12 @@ std::optional<std::array<TileCoo, 2>> HintManager::patternHint(const Board& boar
         }
     }
     return std::nullopt;
+}
+
+bool HintManager::canReshuffle(const Board& board) {
+    return std::any_of(board.cells.begin(), board.cells.end(), [](const Cell& c) {
+        return c.tileNum >= 1 && c.tileNum <= 6 && !c.locked && !c.bonus;
+    });
 }
 
 std::optional<TileCoo> HintManager::bonusHint(const Board& board) {

@@ -92,6 +92,8 @@ public:
     static std::optional<std::array<TileCoo, 2>> patternHint(const Board& board);
     // The first bonus tile from the bottom row up, each row from the left.
     static std::optional<TileCoo> bonusHint(const Board& board);
+    // Whether a reshuffle could change anything: some unlocked plain tile.
+    static bool canReshuffle(const Board& board);
     // The rules in order for the running level (scripted, patterns, bonus); empty for none.
     std::vector<TileCoo> initHintPoints() const;
 

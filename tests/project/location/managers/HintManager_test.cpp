@@ -477,6 +477,14 @@ TEST_F(HintManagerTest, AfterTenReshufflesInARowWithoutAMoveTheBoardIsLeftIdleAn
     EXPECT_TRUE(loc().isShufflingProcess);
 }
 
+TEST_F(HintManagerTest, ABoardWithNothingToRecolourIsNotReshuffled) {
+    start(stuck(), std::vector<std::string>(5, "lllll"));
+    EXPECT_TRUE(hints().hintPoints().empty());
+    EXPECT_FALSE(loc().isShufflingProcess);
+    EXPECT_EQ(hints().reshufflesWithoutMove(), 0);
+    EXPECT_TRUE(driver->isIdle());
+}
+
 // 4. A time-out while the board could not settle ----------------------------------------------
 TEST_F(HintManagerTest, ATimeOutDuringASwapBackOrAReshuffleIsTakenAtItsEnd) {
     struct Case {

@@ -1,5 +1,6 @@
-// The local cloud back end: parse-server mounted at /parse and the static files of
-// backend/static/ at the host root, listening on 127.0.0.1 only.
+// The local cloud back end: parse-server mounted at /parse, the social sign-in service at
+// /social and the static files of backend/static/ at the host root, listening on 127.0.0.1
+// only.
 //
 // Settings come from the environment that backend/peer gives it:
 //   GF_CONFIG      the game's config/backend.json (application id, server address)
@@ -12,6 +13,7 @@ const path = require('path');
 const express = require('express');
 const { ParseServer } = require('parse-server');
 const { definitions } = require('./schema');
+const social = require('./social');
 
 function fail(message) {
   console.error(`server: ${message}`);
@@ -71,6 +73,8 @@ async function main() {
   const app = express();
   app.disable('x-powered-by');
   app.use('/parse', parse.app);
+  social.loadFixture();
+  app.use('/social', social.router(masterKey));
   app.use(express.static(path.join(__dirname, 'static'), { dotfiles: 'ignore', index: false }));
 
   await new Promise((resolve, reject) => {

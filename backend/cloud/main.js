@@ -5,6 +5,7 @@
 'use strict';
 
 const { actsFor, grant, forgetPlayer, pointerId } = require('./access');
+const social = require('../social');
 
 // Classes "removeClassEntries" may empty, in the order a complete erase removes them. Never
 // "_User", "_Installation", "_Session", "Player" or "CompetitionConfig".
@@ -116,8 +117,19 @@ async function devicesOfPlayers(playerQuery) {
     .ascending('createdAt').limit(PAGE).find({ useMasterKey: true });
 }
 
+// The social lookups hand a player over only to an installation whose session token the
+// sign-in service confirms for that id; the installation then acts for the player.
+function verifiedFbId(request) {
+  const token = request.params ? request.params.sessionToken : undefined;
+  return social.verify(token);
+}
+
 Parse.Cloud.define('getDeviceCountLinkedToFb', async request => {
   const fbId = text(request.params, 'fbId');
+  if (!request.master && verifiedFbId(request) !== fbId) return [];
+  const players = await new Parse.Query('Player').equalTo('fbId', fbId).select('objectId')
+    .limit(PAGE).find({ useMasterKey: true });
+  for (const p of players) await grant(request.installationId, p.id);
   return devicesOfPlayers(new Parse.Query('Player').equalTo('fbId', fbId));
 });
 
@@ -129,9 +141,18 @@ Parse.Cloud.define('getDeviceCountLinkedToAppleUserId', async request => {
 Parse.Cloud.define('findPlayersByFbIds', async request => {
   const fbIds = texts(request.params, 'fbIds');
   if (fbIds.length === 0) return [];
-  return new Parse.Query('Player').containedIn('fbId', fbIds)
+  // With a session token (the connect flow's own id) only a confirmed token finds anything.
+  let verified = null;
+  if (request.params.sessionToken !== undefined && !request.master) {
+    verified = verifiedFbId(request);
+    if (verified === null) return [];
+  }
+  const rows = await new Parse.Query('Player').containedIn('fbId', fbIds)
     .select('objectId', 'fbId', 'maxDoneLevel', 'nickname', 'name')
     .ascending('createdAt').limit(MAX_IDS * 2).find({ useMasterKey: true });
+  if (verified !== null)
+    for (const row of rows) if (row.get('fbId') === verified) await grant(request.installationId, row.id);
+  return rows;
 });
 
 Parse.Cloud.define('findPlayersByAppleUIDs', async request => {

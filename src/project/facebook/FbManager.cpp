@@ -2,11 +2,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Lifecycle.h"
+#include "platform/social/DesktopSocialSignIn.h"
 #include "platform/social/SocialSignIn.h"
 #include "project/app/Application.h"
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/ParseDB.h"
+#include "project/config/BackendSettings.h"
 #include "project/data/AppData.h"
 #include "project/facebook/FbHelper.h"
 #include "project/facebook/FbUserRemover.h"
@@ -34,6 +36,11 @@ FbManager::FbManager(std::shared_ptr<platform::social::SocialSignIn> service)
       facebookLogoutEvent(EventSender::create(this)),
       friendPicturesURLLoadedEvent(EventSender::create(this)),
       _service(service ? std::move(service) : platform::social::SocialSignIn::shared()) {
+    // The desktop stand-in of the sign-in service when the platform gave none. It has no card
+    // of its own yet, so a login there answers with an error.
+    if (!_service)
+        _service = std::make_shared<platform::social::DesktopSocialSignIn>(
+            config::BackendSettings::socialUrl(), nullptr, nullptr);
     // The picture loaders send the session's token to the sign-in host.
     std::weak_ptr<bool> alive = _alive;
     location::managers::ImageLoader::sessionToken = [this, alive] {

@@ -288,11 +288,14 @@ TEST_F(FbManagerTest, UnsupportedOrFailedCoreOffersNoLogin) {
     EXPECT_TRUE(fb->wasFbLoginInitFailed);
     fb->connectFacebook();
     EXPECT_EQ(social->logIns, 0);
-    auto none = std::make_shared<FbManager>(nullptr);
+    auto unsupported = std::make_shared<FakeSocialSignIn>();
+    unsupported->supported = false;
+    auto none = std::make_shared<FbManager>(unsupported);
     project::app::Application::instance().fbManager = none;
     data->facebookUserId = "100";
     none->init();
     none->connectFacebook();
+    EXPECT_EQ(unsupported->logIns, 0);
     none->check4RevokedPermissions();  // unsupported: a linked player is logged out
     EXPECT_EQ(data->facebookUserId, "");
 }

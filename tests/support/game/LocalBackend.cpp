@@ -138,7 +138,13 @@ bool LocalBackend::pumpUntil(const std::function<bool()>& done, double seconds) 
 LocalBackend::Reply LocalBackend::master(platform::net::Method method, const std::string& path,
                                          const nlohmann::json& body,
                                          const nlohmann::json& where) const {
-    auto request = platform::net::HttpRequest::of(method, _serverUrl + "/parse/" + path);
+    return raw(method, "/parse/" + path, body, where);
+}
+
+LocalBackend::Reply LocalBackend::raw(platform::net::Method method, const std::string& path,
+                                      const nlohmann::json& body,
+                                      const nlohmann::json& where) const {
+    auto request = platform::net::HttpRequest::of(method, _serverUrl + path);
     request.header("X-Parse-Application-Id", _appId)
         .header("X-Parse-Master-Key", _masterKey)
         .header("Content-Type", "application/json");

@@ -38,6 +38,9 @@ public:
     };
     Reply master(platform::net::Method method, const std::string& path,
                  const nlohmann::json& body = nullptr, const nlohmann::json& where = nullptr) const;
+    // The same with a path from the host root ("/social/admin/revoke").
+    Reply raw(platform::net::Method method, const std::string& path,
+              const nlohmann::json& body = nullptr, const nlohmann::json& where = nullptr) const;
     // The rows of a class matching a filter, read with the master key.
     nlohmann::json rows(const std::string& className, const nlohmann::json& where) const;
 

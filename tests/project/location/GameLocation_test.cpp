@@ -74,6 +74,7 @@ TEST_F(GameLocationTest, CreateBuildsInOrderAndDestroyTearsDownInOrder) {
 
     const auto tile = level.tileMatrix->getValue(0, 0);
     auto completed = level.completedEvent;
+    const auto clock = level.levelClock;  // the location itself is gone after destroyInstance
     int raised = 0;
     completed->addListener([&] { ++raised; });
     GameLocation::destroyInstance();
@@ -81,7 +82,7 @@ TEST_F(GameLocationTest, CreateBuildsInOrderAndDestroyTearsDownInOrder) {
     completed->dispatch();
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(tile->isDisposed);
-    EXPECT_FALSE(juggler->contains(level.levelClock.get()));
+    EXPECT_FALSE(juggler->contains(clock.get()));
 }
 
 TEST_F(GameLocationTest, TheTeardownFlagIsSetBeforeTheElementsGo) {

@@ -87,6 +87,14 @@ public:
     const std::shared_ptr<buttons::TouchButton>& pauseButton() const { return _pauseButton; }
     const std::shared_ptr<platform::display::Sprite>& levelNumber() const { return _levelNumber; }
     bool isGiftQuestLevel() const { return _isGiftQuest; }
+    // The gift-quest figure and the two decorations (gift-quest levels only).
+    const std::shared_ptr<zentrope::display::StaticMovie>& figure() const { return _figure; }
+    const std::shared_ptr<zentrope::display::StaticMovie>& leftDecoration() const {
+        return _decorLeft;
+    }
+    const std::shared_ptr<zentrope::display::StaticMovie>& rightDecoration() const {
+        return _decorRight;
+    }
     // Closes tip `tipNum` when it is the tip being shown; the booster icons call it as they are
     // tapped. The tutorial tips connect it; unset, nothing is closed.
     std::function<void(int tipNum)> closeTip;

@@ -12,6 +12,8 @@
 #include "project/location/managers/TileManager.h"
 #include "project/location/menu/GameMenu.h"
 #include "project/location/menu/StarProgress.h"
+#include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "zentrope/display/StaticMovie.h"
 
 namespace {
 
@@ -155,9 +157,39 @@ TEST_F(GameMenuTest, ThePauseButtonIsIgnoredOnceTheLevelEndedOrPaused) {
     }
 }
 
+TEST_F(GameMenuTest, AGiftQuestLevelShowsItsDecorationsAndNoLevelNumber) {
+    data->santaQuestEventData->isSantaQuestLevelLaunched = true;
+    auto& level = build(3, {"1, 2, 3", "2, 3, 1", "3, 1, 2"});
+    const auto& menu = *level.gameMenu;
+    EXPECT_FALSE(menu.levelNumber());
+    ASSERT_TRUE(menu.leftDecoration() && menu.rightDecoration() && menu.figure());
+    EXPECT_EQ(menu.leftDecoration()->parent(), menu.content.get());
+    EXPECT_EQ(menu.rightDecoration()->parent(), menu.rightPanel.get());
+    EXPECT_EQ(menu.figure()->parent(), menu.content.get());
+    EXPECT_EQ(menu.content->getChildIndex(menu.figure().get()),
+              menu.content->getChildIndex(menu.leftDecoration().get()) + 1);
+    EXPECT_GT(menu.figure()->scaleX(), 0);
+    // The figure changes sides with the timer; the old one leaves the main clock.
+    const auto before = menu.figure();
+    data->isTimeRight = false;
+    level.gameMenu->refresh();
+    EXPECT_NE(menu.figure(), before);
+    EXPECT_FALSE(juggler->contains(before.get()));
+    EXPECT_EQ(menu.figure()->parent(), menu.rightPanel.get());
+    EXPECT_LT(menu.figure()->scaleX(), 0) << "mirrored across";
+    const auto figure = menu.figure();
+    const auto left = menu.leftDecoration();
+    level.gameMenu->destroy();
+    EXPECT_FALSE(juggler->contains(figure.get()));
+    EXPECT_FALSE(juggler->contains(left.get()));
+    data->isTimeRight = true;
+    data->santaQuestEventData->isSantaQuestLevelLaunched = false;
+}
+
 TEST_F(GameMenuTest, ABoardlessBuildHasNoMenu) {
     GameLocation::createInstance();
     auto& level = *GameLocation::instance();
+    level.givenCodes = {std::vector<std::string>{}};  // a grid without a cell
     level.create();
     EXPECT_FALSE(level.gameMenu);
     EXPECT_FALSE(level.starProgress);

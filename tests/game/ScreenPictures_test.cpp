@@ -28,6 +28,7 @@
 #include "project/buttons/TouchButton.h"
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
+#include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/ShufflingDialog.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
@@ -541,6 +542,35 @@ TEST_F(ScreenPictures, CountdownRefillAndBadge) {
             EXPECT_GT(badge.r, badge.b + 40) << shot.name;
         }
     }
+}
+
+// The helper tip over a level whose time runs low.
+TEST_F(ScreenPictures, HelperTipOverALevel) {
+    auto& app = Application::instance();
+    const std::string levels = buttons_test::readFile(buttons_test::generatedAssets() / "levels.xml");
+    ASSERT_FALSE(levels.empty());
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    app.gameConfig->levels->currentLevelCount = [] { return 4297; };
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->setMaxDoneLevel(4296);
+    app.data->levelNum = 9;
+    auto screen = project::screen::LevelScreen::create();
+    app.screenManager->changeScreen(screen, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(10);
+    project::location::GameLocation::instance()->helperTipEvent->dispatch();
+    (*runtime)->stepFrames(45);
+    auto tip = screen->getDialogByClass<project::dialog::HelperTipDialog>();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->isResponsive());
+    const auto picture = shoot("helper-tip");
+    const auto& panel = tip->panel();
+    const double fx = (panel->x() + panel->width() * 0.5) / Main::stageWidth;
+    const double fy = (panel->y() + panel->height() * 0.12) / Main::stageHeight;
+    const Mean band = meanOf(picture, fx - 0.1, fy - 0.01, fx + 0.1, fy + 0.01);
+    EXPECT_GT(band.b, band.r + 40) << "the panel is blue";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "orrinFramework/motion/MainJuggler.h"
 #include "platform/core/Random.h"
 #include "project/dialog/ShufflingDialog.h"
 #include "project/location/Engine.h"
@@ -379,6 +380,18 @@ TEST_F(HintManagerTest, ABoardWithOnlyABonusTileHintsItAndIsNotReshuffled) {
     EXPECT_FALSE(loc().isShufflingProcess);
     driver->advanceFrames(200);
     EXPECT_NE(scaleAt(3, 3), 1.0);
+}
+
+TEST_F(HintManagerTest, TheTimerRunsThroughAPauseAndThePulseWaitsForTheLevelClock) {
+    driver->appData()->hintTime = 3;
+    start(twoMoves());
+    auto& main = orrinFramework::motion::MainJuggler::get();
+    main.remove(loc().levelClock.get());  // the level screen's pause
+    driver->advanceFrames(240);
+    EXPECT_DOUBLE_EQ(scaleAt(3, 2), 1.0) << "the level clock stands still";
+    main.add(loc().levelClock);
+    driver->advanceFrames(6);
+    EXPECT_GT(scaleAt(3, 2), 1.0) << "the timer ended during the pause: the pulse starts at once";
 }
 
 // 3. Reshuffles -------------------------------------------------------------------------------

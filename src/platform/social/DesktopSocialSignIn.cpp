@@ -1,5 +1,6 @@
 #include "platform/social/DesktopSocialSignIn.h"
 
+#include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 
@@ -9,11 +10,16 @@ namespace {
 constexpr const char* TAG = "SocialSignIn";
 using nlohmann::json;
 
-// A reply body as JSON, or discarded when it is too large or not JSON.
+// A reply body read within limits, or discarded when it is too large, too deep or not JSON.
 json parseBody(const std::string& body) {
-    if (body.size() > DesktopSocialSignIn::MAX_REPLY_BYTES)
+    std::string error;
+    auto value = core::BoundedJson::parse(
+        body, error, core::BoundedJson::Limits{DesktopSocialSignIn::MAX_REPLY_BYTES, 16});
+    if (!value) {
+        core::Log::warning(TAG, "a sign-in service reply was refused: " + error);
         return json(json::value_t::discarded);
-    return json::parse(body, nullptr, false);
+    }
+    return std::move(*value);
 }
 
 std::string textOf(const json& o, const char* key) {

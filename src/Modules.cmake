@@ -14,7 +14,7 @@ gf_module(gf_platform_store   DIR platform/store   DEPS gf_platform_core PkgConf
 gf_module(gf_platform_net     DIR platform/net     DEPS gf_platform_core PkgConfig::CURL)
 gf_module(gf_platform_audio   DIR platform/audio   DEPS gf_platform_tween PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
 gf_module(gf_platform_device  DIR platform/device  DEPS gf_platform_core PkgConfig::SDL2)
-gf_module(gf_platform_social  DIR platform/social  DEPS gf_platform_net nlohmann_json::nlohmann_json)
+gf_module(gf_platform_social  DIR platform/social  DEPS gf_platform_net gf_platform_device nlohmann_json::nlohmann_json)
 gf_module(gf_platform_app     DIR platform/app     DEPS gf_platform_render gf_platform_assets gf_platform_ui
                                                         gf_platform_device gf_platform_audio gf_platform_store)
 add_library(gf_platform INTERFACE)

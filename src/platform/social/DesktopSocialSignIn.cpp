@@ -2,6 +2,7 @@
 
 #include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
+#include "platform/device/AlertService.h"
 #include "platform/net/HttpClient.h"
 
 namespace platform::social {
@@ -169,6 +170,35 @@ void DesktopSocialSignIn::graphRequest(const std::string& path, const std::strin
         if (done)
             done(reply);
     });
+}
+
+DesktopSocialSignIn::Card DesktopSocialSignIn::alertCard(
+    std::shared_ptr<device::AlertService> alerts) {
+    return [alerts](std::vector<Account> accounts, std::function<void(Choice)> answer) {
+        if (accounts.size() > CARD_ACCOUNTS)
+            accounts.resize(CARD_ACCOUNTS);
+        std::vector<std::string> choices;
+        for (const auto& a : accounts)
+            choices.push_back((a.firstName.empty() ? std::string("?") : a.firstName) + " (" +
+                              a.id + ")");
+        choices.push_back(CARD_ERROR);
+        const bool shown =
+            alerts && alerts->isSupported() &&
+            alerts->showActionSheet(CARD_TITLE, CARD_MESSAGE, choices, CARD_CANCEL,
+                                    [accounts, answer](int index) {
+                                        Choice c;
+                                        if (index >= 0 && std::size_t(index) < accounts.size())
+                                            c = {Choice::Kind::Account,
+                                                 accounts[std::size_t(index)].id};
+                                        else if (std::size_t(index) == accounts.size())
+                                            c = {Choice::Kind::Error, ""};
+                                        else
+                                            c = {Choice::Kind::Cancel, ""};
+                                        answer(c);
+                                    });
+        if (!shown)
+            answer({Choice::Kind::Error, ""});
+    };
 }
 
 void DesktopSocialSignIn::shareLink(const std::string& url) {

@@ -12,6 +12,9 @@
 namespace platform::net {
 class HttpClient;
 }
+namespace platform::device {
+class AlertService;
+}
 
 namespace platform::social {
 
@@ -27,6 +30,15 @@ public:
         std::string accountId;
     };
     using Card = std::function<void(std::vector<Account>, std::function<void(Choice)>)>;
+    // The accounts a card lists at most.
+    static constexpr std::size_t CARD_ACCOUNTS = 12;
+    static constexpr const char* CARD_TITLE = "Sign in";
+    static constexpr const char* CARD_MESSAGE = "Choose an account of the sign-in service";
+    static constexpr const char* CARD_ERROR = "Fail the sign-in";
+    static constexpr const char* CARD_CANCEL = "Cancel";
+    // The sign-in card as a native action sheet: one choice per account ("Ann (10001)"), then
+    // a choice that makes the sign-in fail, then cancel. Nothing shown answers an error.
+    static Card alertCard(std::shared_ptr<device::AlertService> alerts);
 
     static constexpr std::size_t MAX_REPLY_BYTES = 1u << 20;
     static constexpr std::size_t MAX_ACCOUNTS = 10000;

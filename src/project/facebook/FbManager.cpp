@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Lifecycle.h"
+#include "platform/device/SdlAlertService.h"
 #include "platform/social/DesktopSocialSignIn.h"
 #include "platform/social/SocialSignIn.h"
 #include "project/app/Application.h"
@@ -36,11 +37,15 @@ FbManager::FbManager(std::shared_ptr<platform::social::SocialSignIn> service)
       facebookLogoutEvent(EventSender::create(this)),
       friendPicturesURLLoadedEvent(EventSender::create(this)),
       _service(service ? std::move(service) : platform::social::SocialSignIn::shared()) {
-    // The desktop stand-in of the sign-in service when the platform gave none. It has no card
-    // of its own yet, so a login there answers with an error.
+    // The desktop stand-in of the sign-in service when the platform gave none; its card is a
+    // native action sheet (scripted in headless runs).
     if (!_service)
         _service = std::make_shared<platform::social::DesktopSocialSignIn>(
-            config::BackendSettings::socialUrl(), nullptr, nullptr);
+            config::BackendSettings::socialUrl(), nullptr,
+            platform::social::DesktopSocialSignIn::alertCard(
+                std::shared_ptr<platform::device::AlertService>(
+                    &platform::device::SdlAlertService::shared(),
+                    [](platform::device::AlertService*) {})));
     // The picture loaders send the session's token to the sign-in host.
     std::weak_ptr<bool> alive = _alive;
     location::managers::ImageLoader::sessionToken = [this, alive] {

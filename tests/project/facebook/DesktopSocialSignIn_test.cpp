@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/device/FakeAlertService.h"
 #include "support/net/FakeHttpClient.h"
 
 using nlohmann::json;
@@ -88,6 +89,55 @@ TEST(DesktopSocialSignIn, GraphRepliesAndErrors) {
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(got, LoginOutcome::Error);
     EXPECT_TRUE(http->sent().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopSocialSignIn, TheCardListsTheAccountsThenFailAndCancel) {
+    struct Case {
+        int button;
+        LoginOutcome outcome;
+        std::string account;
+    };
+    for (const Case& c : {Case{1, LoginOutcome::Success, "10002"}, Case{2, LoginOutcome::Error, ""},
+                          Case{3, LoginOutcome::Cancelled, ""}}) {
+        auto alerts = std::make_shared<support::device::FakeAlertService>();
+        auto http = FakeHttpClient::create();
+        http->respond(Method::Get, BASE + "/accounts",
+                      FakeHttpClient::ok(R"({"data":[{"id":"10001","first_name":"Ann"},{"id":"10002","first_name":""}]})"));
+        http->respond(Method::Post, BASE + "/login", FakeHttpClient::ok(R"({"token":"t","userId":"10002"})"));
+        auto signIn = std::make_shared<DesktopSocialSignIn>(BASE, http, DesktopSocialSignIn::alertCard(alerts));
+        std::optional<LoginOutcome> got;
+        signIn->logIn({}, [&](LoginOutcome o) { got = o; });
+        http->poll();
+        ASSERT_EQ(alerts->shown().size(), 1u);
+        const auto& request = alerts->shown()[0].request;
+        EXPECT_TRUE(request.actionSheet);
+        EXPECT_EQ(request.title, DesktopSocialSignIn::CARD_TITLE);
+        EXPECT_EQ(request.buttons, (std::vector<std::string>{"Ann (10001)", "? (10002)",
+                                                             DesktopSocialSignIn::CARD_ERROR,
+                                                             DesktopSocialSignIn::CARD_CANCEL}));
+        alerts->answer(c.button);
+        http->poll();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, c.outcome);
+        if (c.outcome == LoginOutcome::Success) {
+            const auto body = json::parse(*http->sent().back().request.body);
+            EXPECT_EQ(body["id"], c.account);
+        }
+    }
+    // No alert can be shown: the login fails.
+    auto alerts = std::make_shared<support::device::FakeAlertService>();
+    alerts->supported = false;
+    auto http = FakeHttpClient::create();
+    http->respond(Method::Get, "", FakeHttpClient::ok(R"({"data":[]})"));
+    auto signIn = std::make_shared<DesktopSocialSignIn>(BASE, http, DesktopSocialSignIn::alertCard(alerts));
+    std::optional<LoginOutcome> got;
+    signIn->logIn({}, [&](LoginOutcome o) { got = o; });
+    http->poll();
+    EXPECT_EQ(got, LoginOutcome::Error);
 }
 
 }  // namespace

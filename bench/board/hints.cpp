@@ -1,5 +1,7 @@
 // The hint search of a settled board: the sixteen patterns around every tile against trying
-// every swap of two unlocked neighbours with a scan of the whole board for a line, side by side,
+// every swap of two unlocked neighbours with a scan of the whole board for a line (a bare scan
+// that stops at the first line, and the board matcher's group search as the headless driver's
+// findMove uses it), side by side,
 // on a 9 x 9 level and on the largest board of the level file; each on the level's starting
 // board (a move is usually found early) and on a board of the same shape without any move (both
 // searches go through everything). Then a reshuffle's recolour of the largest board.
@@ -15,6 +17,7 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/driver/BoardDriver.h"
 #include "project/location/managers/HintManager.h"
+#include "project/location/managers/MatchManager.h"
 #include "project/location/managers/ShufflingManager.h"
 
 namespace {
@@ -114,7 +117,36 @@ std::optional<std::pair<TileCoo, TileCoo>> everySwap(Board& b) {
     return std::nullopt;
 }
 
-void search(benchmark::State& state, bool largest, bool stuck, bool patterns) {
+// The same with the board matcher's search of the whole board for groups.
+std::optional<std::pair<TileCoo, TileCoo>> everySwapMatcher(Board& b) {
+    using project::location::managers::MatchManager;
+    const MatchManager::Reader reader = [&b](int i, int j) -> std::optional<MatchManager::Probe> {
+        const auto& c = b.at(i, j);
+        if (c.tileNum == 0)
+            return std::nullopt;
+        return MatchManager::Probe{c.tileNum, c.bonus};
+    };
+    for (int i = b.rows - 1; i >= 0; --i)
+        for (int j = 0; j < b.cols; ++j)
+            for (const TileCoo n : {TileCoo{i, j + 1}, TileCoo{i - 1, j}}) {
+                if (n.i < 0 || n.j >= b.cols)
+                    continue;
+                auto& x = b.cells[static_cast<std::size_t>(i * b.cols + j)];
+                auto& y = b.cells[static_cast<std::size_t>(n.i * b.cols + n.j)];
+                if (x.tileNum == 0 || y.tileNum == 0 || x.locked || y.locked)
+                    continue;
+                std::swap(x, y);
+                const bool line = !MatchManager::findGroups(b.rows, b.cols, reader).empty();
+                std::swap(x, y);
+                if (line)
+                    return std::make_pair(TileCoo{i, j}, n);
+            }
+    return std::nullopt;
+}
+
+enum class Way { Patterns, EverySwap, EverySwapMatcher };
+
+void search(benchmark::State& state, bool largest, bool stuck, Way way) {
     const int level = largest ? levels().largest : levels().nineByNine;
     if (level == 0) {
         state.SkipWithError("no such level in the level file");
@@ -124,12 +156,12 @@ void search(benchmark::State& state, bool largest, bool stuck, bool patterns) {
     const bool expected = !stuck;
     for (auto _ : state) {
         bool found;
-        if (patterns) {
+        if (way == Way::Patterns) {
             auto hint = HintManager::patternHint(b);
             found = hint.has_value();
             benchmark::DoNotOptimize(hint);
         } else {
-            auto move = everySwap(b);
+            auto move = way == Way::EverySwap ? everySwap(b) : everySwapMatcher(b);
             found = move.has_value();
             benchmark::DoNotOptimize(move);
         }
@@ -159,12 +191,15 @@ void BM_Recolour(benchmark::State& state) {
 const bool registered = [] {
     for (const bool largest : {false, true})
         for (const bool stuck : {false, true})
-            for (const bool patterns : {true, false}) {
-                const std::string name =
-                    std::string("HintSearch/") + (largest ? "largest" : "9x9") + "/" +
-                    (stuck ? "noMove" : "start") + "/" + (patterns ? "patterns" : "everySwap");
+            for (const auto& [way, label] :
+                 {std::pair{Way::Patterns, "patterns"}, std::pair{Way::EverySwap, "everySwap"},
+                  std::pair{Way::EverySwapMatcher, "everySwapMatcher"}}) {
+                const std::string name = std::string("HintSearch/") +
+                                         (largest ? "largest" : "9x9") + "/" +
+                                         (stuck ? "noMove" : "start") + "/" + label;
+                const Way w = way;
                 benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
-                    search(s, largest, stuck, patterns);
+                    search(s, largest, stuck, w);
                 })->Unit(benchmark::kMicrosecond);
             }
     benchmark::RegisterBenchmark("Reshuffle/recolourLargest", BM_Recolour)

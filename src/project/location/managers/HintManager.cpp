@@ -214,28 +214,51 @@ std::optional<std::vector<TileCoo>> HintManager::scriptedHint(int levelNum, int 
 }
 
 std::optional<std::array<TileCoo, 2>> HintManager::patternHint(const Board& board) {
+    // The board inside a border of three empty cells, as tile number x 2 + lock flag, so that
+    // the patterns read their cells without edge checks.
+    constexpr int PAD = 3;
+    constexpr std::size_t SMALL = (16 + 2 * PAD) * (16 + 2 * PAD);
     const int rows = board.rows, cols = board.cols;
-    const Cell* cells = board.cells.data();
-    // The tile number at (i, j), 0 off the board.
-    const auto num = [&](int i, int j) {
-        return static_cast<unsigned>(i) < static_cast<unsigned>(rows) &&
-                       static_cast<unsigned>(j) < static_cast<unsigned>(cols)
-                   ? cells[i * cols + j].tileNum
-                   : 0;
-    };
+    const int width = cols + 2 * PAD;
+    const auto size = static_cast<std::size_t>((rows + 2 * PAD) * width);
+    std::array<int, SMALL> local;
+    std::vector<int> large;
+    int* grid = local.data();
+    if (size > SMALL) {
+        large.resize(size);
+        grid = large.data();
+    }
+    std::fill(grid, grid + size, 0);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            const Cell& c = board.cells[static_cast<std::size_t>(i * cols + j)];
+            grid[(i + PAD) * width + j + PAD] = c.tileNum * 2 + (c.locked ? 1 : 0);
+        }
+    std::array<std::array<int, 3>, 16> offsets{};
+    for (std::size_t p = 0; p < PATTERNS.size(); ++p) {
+        const auto& pat = PATTERNS[p];
+        offsets[p] = {pat.first[0] * width + pat.first[1], pat.second[0] * width + pat.second[1],
+                      pat.partner[0] * width + pat.partner[1]};
+    }
     for (int r = rows - 1; r >= 0; --r) {
         for (int c = 0; c < cols; ++c) {
-            const Cell& t = cells[r * cols + c];
-            if (t.tileNum == 0 || t.locked)
+            const int* at = grid + (r + PAD) * width + c + PAD;
+            const int t = *at;
+            // No tile, or a locked one: T cannot move.
+            if (t == 0 || (t & 1) != 0)
                 continue;
-            for (const auto& p : PATTERNS) {
-                if (num(r + p.first[0], c + p.first[1]) != t.tileNum ||
-                    num(r + p.second[0], c + p.second[1]) != t.tileNum)
+            // The lock flag ignored: the two line cells may be locked.
+            const int num = t & ~1;
+            for (std::size_t p = 0; p < offsets.size(); ++p) {
+                const auto& o = offsets[p];
+                if ((at[o[0]] & ~1) != num || (at[o[1]] & ~1) != num)
                     continue;
-                const int pi = r + p.partner[0], pj = c + p.partner[1];
-                if (num(pi, pj) == 0 || cells[pi * cols + pj].locked)
+                const int partner = at[o[2]];
+                if (partner == 0 || (partner & 1) != 0)
                     continue;
-                return std::array<TileCoo, 2>{TileCoo{r, c}, TileCoo{pi, pj}};
+                const auto& pat = PATTERNS[p];
+                return std::array<TileCoo, 2>{TileCoo{r, c},
+                                              TileCoo{r + pat.partner[0], c + pat.partner[1]}};
             }
         }
     }

@@ -174,6 +174,22 @@ function router(masterKey) {
 }
 
 // ---- verification ----------------------------------------------------------------------
+// Which Facebook ids each installation has shown a confirmed token for (in memory: a restart
+// of the server asks for the sign-in again).
+const verifiedIds = new Map(); // installation id -> Set of account ids
+
+function markVerified(installationId, fbId) {
+  if (typeof installationId !== 'string' || installationId === '' || !fbId) return;
+  let set = verifiedIds.get(installationId);
+  if (!set) verifiedIds.set(installationId, (set = new Set()));
+  set.add(fbId);
+}
+
+function isVerified(installationId, fbId) {
+  const set = verifiedIds.get(installationId);
+  return !!set && set.has(fbId);
+}
+
 // The account id a session token stands for, or null (unknown, revoked, app removed, gone).
 function verify(token) {
   if (typeof token !== 'string' || token === '') return null;
@@ -184,4 +200,4 @@ function verify(token) {
   return a.id;
 }
 
-module.exports = { router, verify, loadFixture, addAccount };
+module.exports = { router, verify, loadFixture, addAccount, markVerified, isVerified };

@@ -76,7 +76,16 @@ Parse.Cloud.beforeSave(Parse.Installation, async request => {
 });
 
 Parse.Cloud.beforeSave('Player', async request => {
-  if (request.master || !request.original) return;
+  if (request.master) return;
+  // A Facebook id goes on a row only from an installation that has shown a confirmed token
+  // for it; otherwise the write goes through without it.
+  const fbId = request.object.get('fbId');
+  if (typeof fbId === 'string' && fbId !== '' && request.object.dirty('fbId') &&
+      !social.isVerified(request.installationId, fbId)) {
+    request.object.set('fbId', '');
+    request.object.set('fbActive', false);
+  }
+  if (!request.original) return;
   await requireActsFor(request, request.object.id);
 });
 Parse.Cloud.afterSave('Player', async request => {
@@ -121,7 +130,9 @@ async function devicesOfPlayers(playerQuery) {
 // sign-in service confirms for that id; the installation then acts for the player.
 function verifiedFbId(request) {
   const token = request.params ? request.params.sessionToken : undefined;
-  return social.verify(token);
+  const id = social.verify(token);
+  if (id !== null) social.markVerified(request.installationId, id);
+  return id;
 }
 
 Parse.Cloud.define('getDeviceCountLinkedToFb', async request => {

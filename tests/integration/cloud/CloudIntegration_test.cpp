@@ -214,8 +214,9 @@ TEST_F(CloudTest, FriendshipsAreSavedAndFoundFromEitherSide) {
 
 TEST_F(CloudTest, PlayersAreFoundByFacebookIdsOldestFirst) {
     const std::string fb = "fb-" + randomId();
-    json first = await([&](auto cb) { db().createNewPlayer(cb, nullptr, fb, true); });
-    json second = await([&](auto cb) { db().createNewPlayer(cb, nullptr, fb, true); });
+    // Other players' rows (a client puts a Facebook id only on a verified player).
+    json first = backend().master(Method::Post, "classes/Player", {{"fbId", fb}}).body;
+    json second = backend().master(Method::Post, "classes/Player", {{"fbId", fb}}).body;
     json found = await([&](auto cb) { db().findPlayersByFbIds({fb, "nobody"}, cb); });
     ASSERT_EQ(found["result"].size(), 2u);
     EXPECT_EQ(found["result"][0]["objectId"], first["objectId"]);

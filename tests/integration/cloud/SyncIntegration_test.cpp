@@ -191,14 +191,18 @@ TEST_F(SyncTest, ServerGiftsAreCreditedOnceAndTheRowKeepsGiftsAddedLater) {
     EXPECT_EQ(data->bomb3Count(), before + 4);
 }
 
-TEST_F(SyncTest, DisconnectWithOneDeviceOnlyMarksThePlayerInactive) {
+TEST_F(SyncTest, AnUnverifiedFacebookIdNeverReachesThePlayerRowAndDisconnectMarksItInactive) {
     data->isFacebookConnected = true;
     data->facebookUserId = std::to_string(std::random_device{}() % 1000000000u + 1000);
     cloud->sync();
     settle();
     const std::string id = data->playerId();
     ASSERT_FALSE(id.empty());
-    EXPECT_EQ(player(id)["fbId"], data->facebookUserId);
+    // No sign-in session: the row was written without the id.
+    EXPECT_EQ(player(id)["fbId"], "");
+    ParseDB::instance().updatePlayer({{"fbId", data->facebookUserId}, {"fbActive", true}});
+    settle();
+    EXPECT_EQ(player(id)["fbId"], "");
     cloud->disconnectFb();
     settle();
     EXPECT_EQ(data->playerId(), id);

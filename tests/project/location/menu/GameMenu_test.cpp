@@ -6,7 +6,11 @@
 #include <array>
 #include <memory>
 
+#include "DIZeroroRezor.h"
+#include "orrinFramework/managers/AdManager.h"
+#include "project/app/Application.h"
 #include "project/buttons/TouchButton.h"
+#include "project/location/menu/BonusIcon.h"
 #include "project/location/BoardFixture.h"
 #include "project/location/Engine.h"
 #include "project/location/managers/TileManager.h"
@@ -130,6 +134,31 @@ TEST_F(GameMenuTest, TheLevelMakesTheMenuAndTheCountdownAndFlipsThemWithTheSide)
     const auto column = bar->column();
     EXPECT_NEAR(column.left, 10, 0.5);
     data->isTimeRight = true;
+}
+
+TEST_F(GameMenuTest, TheBannerSwitchedOffMidLevelMovesTheTimeIconAndTheBarDown) {
+    auto& app = project::app::Application::instance();
+    ASSERT_TRUE(app.ads);
+    app.ads->isBottomAds = true;
+    DIZeroroRezor::BANNERAD_HEIGHT = 120;
+    auto& level = build(3, {"1, 2, 3", "2, 3, 1", "3, 1, 2"});
+    const auto& time = level.timeIcon->content;
+    const auto& bomb = level.bomb2Icon->content;
+    const auto& bar = level.starProgress->content;
+    EXPECT_DOUBLE_EQ(time->y(), 1274 - 120);
+    EXPECT_DOUBLE_EQ(bar->y(), 1244);
+    EXPECT_DOUBLE_EQ(bomb->y(), 228 + 0.5 * (1154 - 228));
+    step(30);
+    const int left = level.starProgress->index;
+    app.ads->isBottomAds = false;  // a first purchase switched the banner off
+    level.gameMenu->refresh();
+    EXPECT_DOUBLE_EQ(time->y(), 1274);
+    EXPECT_DOUBLE_EQ(bar->y(), 1344);
+    EXPECT_DOUBLE_EQ(bomb->y(), 228 + 0.5 * (1274 - 228));
+    EXPECT_DOUBLE_EQ(level.hammerIcon->content->y(), 228);
+    EXPECT_EQ(level.starProgress->index, left);
+    DIZeroroRezor::BANNERAD_HEIGHT = 0;
+    app.ads->isBottomAds = true;
 }
 
 TEST_F(GameMenuTest, ThePauseButtonIsIgnoredOnceTheLevelEndedOrPaused) {

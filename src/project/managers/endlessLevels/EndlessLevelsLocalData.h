@@ -16,10 +16,10 @@ class EndlessLevelsLocalData {
 public:
     static constexpr const char* CLASS_NAME = "EndlessLevelsLocalData";
     static constexpr std::int32_t AUTHORED_LEVELS = 4297;
-    // The most levels a record may count: each is a star and a score slot in the save record,
-    // so a damaged count (2000000000) must not size them.
-    static constexpr std::int32_t MAX_EXTRA_LEVELS = 100'000;
-    static constexpr std::int32_t MAX_LEVEL_COUNT = AUTHORED_LEVELS + MAX_EXTRA_LEVELS;
+    // The most levels the chain ever counts: each is a star and a score slot in the save record,
+    // so neither a damaged count (2000000000) nor a forged cloud progress may size them.
+    static constexpr std::int32_t MAX_LEVEL_COUNT = 100'000;
+    static constexpr std::int32_t MAX_EXTRA_LEVELS = MAX_LEVEL_COUNT - AUTHORED_LEVELS;
     static void describe(util::objectMapper::ModelDescriptor<EndlessLevelsLocalData>& d) {
         using C = EndlessLevelsLocalData;
         d.accessor("maxLevelCount", &C::maxLevelCount, &C::setMaxLevelCount);
@@ -40,6 +40,10 @@ public:
         _extraLevels.assign(v.begin(),
                             v.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
                                             v.size(), static_cast<std::size_t>(MAX_EXTRA_LEVELS))));
+    }
+    void appendExtraLevel(std::int32_t authored) {
+        if (_extraLevels.size() < static_cast<std::size_t>(MAX_EXTRA_LEVELS))
+            _extraLevels.push_back(authored);
     }
     std::shared_ptr<EndlessLevelsConfig> config() const { return _config; }
     void setConfig(std::shared_ptr<EndlessLevelsConfig> v) { _config = std::move(v); }

@@ -29,6 +29,7 @@
 
 #include "orrinFramework/util/EventSender.h"
 #include "project/data/IAppDataDriven.h"
+#include "project/data/EditingLevelData.h"
 #include "project/data/LevelData.h"
 #include "project/data/TextData.h"
 #include "project/error/ErrorRecord.h"
@@ -235,7 +236,8 @@ public:
     // The last flush failed.
     bool notFlushed = false;
     bool isLevelLaunchedFromEditor = false;
-    std::shared_ptr<LevelData> editingLevelData;
+    // A level for a test play from the developer tools; null in normal play.
+    std::shared_ptr<EditingLevelData> editingLevelData;
     bool arePlayableLevel = true;
     std::shared_ptr<platform::display::Texture> profilePictureBitmap;
     bool savingProcess = false;

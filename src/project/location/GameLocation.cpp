@@ -17,6 +17,7 @@
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/location/BackMatrix.h"
+#include "project/location/EditingLevelCreator.h"
 #include "project/location/Engine.h"
 #include "project/location/LevelCreator.h"
 #include "project/location/LevelLayers.h"
@@ -83,12 +84,22 @@ void GameLocation::create() {
     const auto codes = !givenCodes.empty() ? givenCodes
                        : data           ? data->getTileMatrixByNum(levelNum)
                                         : std::vector<std::vector<std::string>>{};
+    // A test play from the developer tools takes its shape from the editor's grids or the
+    // development server's level.
+    const bool testPlay = data && data->editingLevelData && givenCodes.empty();
+    EditingLevelCreator::Shape shape{static_cast<int>(codes.size()),
+                                     codes.empty() ? 0 : static_cast<int>(codes.front().size())};
+    if (testPlay)
+        shape = EditingLevelCreator::shapeOf(
+            *data->editingLevelData,
+            data->editingLevelData->backMatrix ? nullptr : data->getCurrentLevelDataByServerID());
     // Without a decoder (tools) an empty board is built; with one, no record is a missing level.
-    levelMissing = codes.empty() && app.gameConfig && app.gameConfig->levels;
+    levelMissing = testPlay ? shape.rows == 0
+                            : codes.empty() && app.gameConfig && app.gameConfig->levels;
 
     // 1. Block size first: the builder places everything by it.
-    const int columns = codes.empty() ? 0 : static_cast<int>(codes.front().size());
-    const int rows = static_cast<int>(codes.size());
+    const int columns = shape.columns;
+    const int rows = shape.rows;
     blockSize = computeBlockSize(currentScreen(), columns, rows);
     blockScale = blockSize / DeviceAdapt::adaptSize(160);
 
@@ -107,7 +118,11 @@ void GameLocation::create() {
                                        std::to_string(seed));
 
     // 5. The board.
-    LevelCreator creator(codes);
+    if (testPlay) {
+        EditingLevelCreator creator;
+    } else {
+        LevelCreator creator(codes);
+    }
 
     // 6.
     allBombsExplodeEvent->addListener(this, &GameLocation::onAllBombsExplode);

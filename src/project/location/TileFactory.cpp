@@ -1,5 +1,6 @@
 #include "project/location/TileFactory.h"
 
+#include "project/editor/EditorNullTile.h"
 #include "project/location/Tile.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/bonus/Bomb1Tile.h"
@@ -68,6 +69,9 @@ std::shared_ptr<Tile> TileFactory::createTile(int i, int j, int num, bool adding
             break;
         case TileClass::Bomb3Tile:
             tile = std::make_shared<bonus::Bomb3Tile>(i, j, num, adding);
+            break;
+        case TileClass::EditorNullTile:
+            tile = std::make_shared<editor::EditorNullTile>(i, j, adding);
             break;
         default:
             tile = std::make_shared<Tile>(i, j, num, adding);

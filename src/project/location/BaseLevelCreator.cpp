@@ -16,6 +16,8 @@
 #include "project/location/managers/TileChanger.h"
 #include "project/location/managers/TouchManager.h"
 #include "project/location/managers/TileManager.h"
+#include "project/location/menu/GameMenu.h"
+#include "project/location/menu/StarProgress.h"
 
 namespace project::location {
 
@@ -181,6 +183,25 @@ void BaseLevelCreator::createTileChanger() {
             if (c && tile)
                 c->onNewSelectedTile(*tile);
         });
+}
+
+void BaseLevelCreator::createGameMenu(bool hasBoard) {
+    auto* level = loc();
+    if (!level || !hasBoard)
+        return;
+    level->gameMenu = std::make_shared<menu::GameMenu>();
+    level->gameMenu->init();
+    // The settle step asks the countdown whether the time is out and whether it refills.
+    if (const auto& hub = level->tileManager) {
+        hub->timeIsOut = [] {
+            const auto* l = GameLocation::instance();
+            return l && l->starProgress && l->starProgress->timeIsOut;
+        };
+        hub->isTimeRefilling = [] {
+            const auto* l = GameLocation::instance();
+            return l && l->starProgress && l->starProgress->isTimeRefillingProcessRunning();
+        };
+    }
 }
 
 std::shared_ptr<Tile> BaseLevelCreator::createTile(int i, int j, int num) {

@@ -62,6 +62,9 @@ protected:
 
     // 2. Build steps ---------------------------------------------------------------------------
     void createFrames();
+    // The in-level menu with its init, and the hub's questions to the countdown; nothing
+    // without a board.
+    void createGameMenu(bool hasBoard);
     // The board's touch input, stored in the location and added to the engine.
     void createTouchManager();
     // Selection and swap, listening to the touch manager; needs it.

@@ -147,7 +147,9 @@ void EditingLevelCreator::createTileManager() {
         level->engine->addElement(level->tileManager);
 }
 
-void EditingLevelCreator::createGameMenu() {}
+void EditingLevelCreator::createGameMenu() {
+    BaseLevelCreator::createGameMenu(_rows > 0 && _columns > 0);
+}
 
 void EditingLevelCreator::createSounds() {
     auto* level = loc();

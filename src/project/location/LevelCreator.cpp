@@ -127,23 +127,8 @@ void LevelCreator::createTileManager() {
 }
 
 void LevelCreator::createGameMenu() {
-    auto* level = loc();
     // No board (a tool's empty build, a missing level): nothing to play against the clock.
-    if (_rows == 0 || _columns == 0)
-        return;
-    level->gameMenu = std::make_shared<menu::GameMenu>();
-    level->gameMenu->init();
-    // The settle step asks the countdown whether the time is out and whether it refills.
-    if (const auto& hub = level->tileManager) {
-        hub->timeIsOut = [] {
-            const auto* l = GameLocation::instance();
-            return l && l->starProgress && l->starProgress->timeIsOut;
-        };
-        hub->isTimeRefilling = [] {
-            const auto* l = GameLocation::instance();
-            return l && l->starProgress && l->starProgress->isTimeRefillingProcessRunning();
-        };
-    }
+    BaseLevelCreator::createGameMenu(_rows > 0 && _columns > 0);
 }
 
 void LevelCreator::connectBoosters() {

@@ -63,7 +63,8 @@ std::shared_ptr<platform::display::Image> picture(const char* name) {
 StarProgress::StarProgress() {
     const auto& data = app::Application::instance().data;
     if (data) {
-        _treeStarScore = data->editingLevelData ? data->editingLevelData->treeStarTime
+        // A test play's time is in seconds; the level files' in frames.
+        _treeStarScore = data->editingLevelData ? data->editingLevelData->treeStarTime * 60
                                                 : data->getTreeStarTimeByNum(data->levelNum);
     }
     _twoStarScore = static_cast<std::int32_t>(1.55 * _treeStarScore);

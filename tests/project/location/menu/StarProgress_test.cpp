@@ -237,11 +237,12 @@ TEST_F(StarProgressTest, TheRefillStepIsAtLeastOneFrame) {
         EXPECT_EQ(StarProgress::recastStepFor(c.full, c.unit), c.step) << c.full << " " << c.unit;
     }
     // A full time below 202 frames still ends its refill.
-    data->editingLevelData = std::make_shared<project::data::LevelData>();
-    data->editingLevelData->treeStarTime = 90;  // F = 189
+    data->editingLevelData = std::make_shared<project::data::EditingLevelData>();
+    data->editingLevelData->treeStarTime = 1;  // seconds: F = 2.1 x 60 = 126 frames
+    data->levelServerID = 9;                     // a test play of the held level 9
     play(9);
     auto& countdown = bar();
-    ASSERT_EQ(countdown.oneStarScore(), 189);
+    ASSERT_EQ(countdown.oneStarScore(), 126);
     countdown.index = 0;
     step();
     countdown.recastTime();
@@ -251,8 +252,8 @@ TEST_F(StarProgressTest, TheRefillStepIsAtLeastOneFrame) {
         step();
         ++n;
     }
-    EXPECT_EQ(n, 191);  // 190 steps of 1 from -1 to 189, then the end
-    EXPECT_EQ(countdown.index, 189);
+    EXPECT_EQ(n, 128);  // 127 steps of 1 from -1 to 126, then the end
+    EXPECT_EQ(countdown.index, 126);
     data->editingLevelData.reset();
 }
 

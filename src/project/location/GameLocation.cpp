@@ -26,6 +26,7 @@
 #include "project/location/menu/BonusIcon.h"
 #include "project/location/menu/GameMenu.h"
 #include "project/location/menu/StarProgress.h"
+#include "project/location/tips/TipManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/xmasGift/XmasGiftVaseTipDialog.h"
@@ -159,6 +160,10 @@ void GameLocation::destroy() {
     if (competitionController) {
         competitionController->destroy();
         competitionController.reset();
+    }
+    if (tipManager) {
+        tipManager->destroy();
+        tipManager.reset();
     }
     if (gameMenu) {
         gameMenu->destroy();

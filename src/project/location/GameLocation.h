@@ -50,6 +50,9 @@ class TileChanger;
 class HintManager;
 class BombExploder;
 }  // namespace managers
+namespace tips {
+class TipManager;
+}
 namespace menu {
 class StarProgress;
 class GameMenu;
@@ -102,6 +105,8 @@ public:
     std::shared_ptr<RockBreakingSound> rockBreakingSound;
     std::shared_ptr<specialEvents::competition::CompetitionGameplayController>
         competitionController;
+    // The tutorial tip on show; only on levels that started with a tip or showed the time tip.
+    std::shared_ptr<tips::TipManager> tipManager;
     // The in-level menu, made by the level builder.
     std::shared_ptr<menu::GameMenu> gameMenu;
     // The countdown, made by the in-level menu and stepped by the engine.

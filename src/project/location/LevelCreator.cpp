@@ -14,10 +14,14 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/TileOnPlaceSound.h"
 #include "project/location/TilesInfo.h"
+#include "project/app/GameMode.h"
 #include "project/location/managers/HintManager.h"
+#include "project/location/managers/TileChanger.h"
 #include "project/location/managers/TileManager.h"
 #include "project/location/managers/TouchManager.h"
 #include "project/location/menu/BombIcon.h"
+#include "project/location/tips/Tip.h"
+#include "project/location/tips/TipManager.h"
 #include "project/location/menu/GameMenu.h"
 #include "project/location/menu/MittenIcon.h"
 #include "project/location/menu/StarProgress.h"
@@ -248,6 +252,66 @@ void LevelCreator::initTileManager() {
         level->tileManager->init();
 }
 
-void LevelCreator::createStartTip() {}
+int LevelCreator::startTipFor(int levelNum, const data::AppData& data) {
+    switch (levelNum) {
+        case 1:
+            return data.wasTip1 ? 0 : 1;
+        case 2:
+            return data.wasTip4 ? 0 : 4;
+        case 3:
+            return data.wasTip6 ? 0 : 6;
+        case 4:
+            return data.wasTip8 ? 0 : 8;
+        case 5:
+            return data.wasTip10 ? 0 : 10;
+        case 6:
+            return data.wasTip11 ? 0 : 11;
+        case 7:
+            return data.wasTip12 ? 0 : 12;
+        case 8:
+            return 14;  // at every start
+        default:
+            return 0;
+    }
+}
+
+void LevelCreator::createStartTip() {
+    auto* level = loc();
+    const auto& data = app().data;
+    if (!level || !data || _rows == 0 || _columns == 0)
+        return;
+    connectTips();
+    const int tip = app::GameMode::isNormal() ? startTipFor(data->levelNum, *data) : 0;
+    if (tip == 0)
+        return;
+    level->tipManager = std::make_shared<tips::TipManager>();
+    level->tipManager->showTipWithDelay(tip);
+}
+
+void LevelCreator::connectTips() {
+    auto* level = loc();
+    // The turn tips show only on a level that started with a tip.
+    if (level->tileManager)
+        level->tileManager->showTipWithDelay = [](int num) {
+            if (auto* l = GameLocation::instance(); l && l->tipManager)
+                l->tipManager->showTipWithDelay(num);
+        };
+    if (level->tileChanger)
+        level->tileChanger->closeTip = [] {
+            auto* l = GameLocation::instance();
+            if (l && l->tipManager && l->tipManager->currentTip &&
+                l->tipManager->currentTip->closesOnTurn())
+                l->tipManager->destroyCurrentTip();
+        };
+    if (level->starProgress)
+        level->starProgress->showTip13 = [] {
+            auto* l = GameLocation::instance();
+            if (!l)
+                return;
+            if (!l->tipManager)
+                l->tipManager = std::make_shared<tips::TipManager>();
+            l->tipManager->showTipWithDelay(13);
+        };
+}
 
 }  // namespace project::location

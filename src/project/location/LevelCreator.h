@@ -14,6 +14,10 @@
 
 #include "project/location/BaseLevelCreator.h"
 
+namespace project::data {
+class AppData;
+}
+
 namespace project::location {
 
 class LevelCreator : public BaseLevelCreator {
@@ -30,6 +34,8 @@ public:
     static const Preset& presetFor(int levelNum);
     // A cell code as a whole number; a piece that is not one is 0.
     static int codeOf(const std::string& text);
+    // The tip that level's start shows (0: none) with these seen flags.
+    static int startTipFor(int levelNum, const data::AppData& data);
 
 private:
     void build(const Codes& codes);
@@ -44,6 +50,8 @@ private:
     void createSounds();
     void initTileManager();
     void createStartTip();
+    // The board's, the menu's and the countdown's hooks to the tutorial tips.
+    void connectTips();
 
     std::vector<std::vector<int>> _codes;
     int _rows = 0;

@@ -91,7 +91,11 @@ void TouchManager::touchBegan(platform::display::Point at,
     _touchPoint = at;
     if (l->isHammerProcess) return;
     const auto tile = findTile(touched);
-    if (!tile) return;
+    // A touch on no tile (a tutorial tip's dark overlay) starts no swipe from an earlier tile.
+    if (!tile) {
+        _lastTileCoordinates = SWIPED;
+        return;
+    }
     const TileCoo cell{tile->i, tile->j};
     if (l->isTakenHammer) {
         if (hammerTap) hammerTap(cell);

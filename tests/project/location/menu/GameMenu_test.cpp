@@ -101,6 +101,7 @@ TEST(GameMenuLayout, BothSidesWithAndWithoutTheBanner) {
 class GameMenuTest : public board_test::BoardFixture {};
 
 TEST_F(GameMenuTest, TheLevelMakesTheMenuAndTheCountdownAndFlipsThemWithTheSide) {
+    data->wasTip6 = true;  // no start tip holding the countdown
     auto& level = build(3, {"1, 2, 3", "2, 3, 1", "3, 1, 2"});
     ASSERT_TRUE(level.gameMenu);
     ASSERT_TRUE(level.starProgress);

@@ -12,6 +12,7 @@
 #include "project/location/LevelLayers.h"
 #include "project/location/menu/GameMenu.h"
 #include "project/location/menu/StarProgress.h"
+#include "project/location/tips/TipManager.h"
 #include "project/location/menu/TimeEffect.h"
 
 namespace {
@@ -30,6 +31,14 @@ protected:
     GameLocation& play(int num) {
         holdLevels(board_test::levelXml(num, 5, STILL));
         auto& level = start(num);
+        // The start tip of levels 1 to 8 holds the countdown: these tests are about the
+        // countdown alone.
+        if (level.tipManager) {
+            level.tipManager->destroy();
+            level.tipManager.reset();
+            if (level.starProgress)
+                level.starProgress->isActive = true;
+        }
         // A board without a line, so the settle step never finds a match.
         return level;
     }

@@ -15,6 +15,7 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/TileOnPlaceSound.h"
 #include "project/location/TilesInfo.h"
+#include "project/location/managers/HintManager.h"
 #include "project/location/managers/TileManager.h"
 
 namespace project::location {
@@ -270,7 +271,12 @@ void EditingLevelCreator::createLocationMatrixEdit() {
     }
 }
 
-void EditingLevelCreator::createHintManager() {}
+void EditingLevelCreator::createHintManager() {
+    auto* level = loc();
+    level->hintManager = managers::HintManager::create();
+    if (level->engine)
+        level->engine->addElement(level->hintManager);
+}
 
 void EditingLevelCreator::copyBack(data::EditingLevelData& editing) {
     auto* level = loc();

@@ -303,6 +303,14 @@ void LevelCreator::connectTips() {
                 l->tipManager->currentTip->closesOnTurn())
                 l->tipManager->destroyCurrentTip();
         };
+    // The booster icons close their own tip (11 the hammer, 12 the bombs, 13 the time).
+    if (level->gameMenu)
+        level->gameMenu->closeTip = [](int num) {
+            auto* l = GameLocation::instance();
+            if (l && l->tipManager && l->tipManager->currentTip &&
+                l->tipManager->currentTip->num == num)
+                l->tipManager->destroyCurrentTip();
+        };
     if (level->starProgress)
         level->starProgress->showTip13 = [] {
             auto* l = GameLocation::instance();

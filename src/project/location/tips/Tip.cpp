@@ -4,7 +4,6 @@
 
 #include "Main.h"
 #include "orrinFramework/display/SmartTextField.h"
-#include "orrinFramework/util/ImageUtil.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -23,6 +22,7 @@
 #include "project/sound/SoundManager.h"
 #include "project/util/ImageUtil.h"
 #include "project/util/TextUtil.h"
+#include "zentrope/display/MovieFactory.h"
 #include "zentrope/display/StaticMovie.h"
 
 namespace project::location::tips {
@@ -184,7 +184,7 @@ void Tip::createDescription() {
     const auto end = [&]() -> std::shared_ptr<DisplayObject> {
         if (const auto& lib = app().gameLib) {
             try {
-                return orrinFramework::util::ImageUtil::createStaticMovie("tipPart1", lib);
+                return zentrope::display::MovieFactory::createStaticMovie("tipPart1", lib);
             } catch (const std::exception&) {
             }
         }

@@ -4,6 +4,9 @@
 
 #include "project/location/tips/Tip1.h"
 #include "project/location/tips/Tip10.h"
+#include "project/location/tips/Tip11.h"
+#include "project/location/tips/Tip12.h"
+#include "project/location/tips/Tip13.h"
 #include "project/location/tips/Tip14.h"
 #include "project/location/tips/Tip2.h"
 #include "project/location/tips/Tip3.h"
@@ -23,8 +26,8 @@ std::shared_ptr<Tip> make() {
 }
 // Number n at index n - 1.
 const std::array<TipFactory::TipClass, TipFactory::LAST> TABLE = {
-    &make<Tip1>, &make<Tip2>, &make<Tip3>,  &make<Tip4>, &make<Tip5>, &make<Tip6>, &make<Tip7>,
-    &make<Tip8>, &make<Tip9>, &make<Tip10>, nullptr,     nullptr,     nullptr,     &make<Tip14>,
+    &make<Tip1>, &make<Tip2>, &make<Tip3>,  &make<Tip4>,  &make<Tip5>,  &make<Tip6>,  &make<Tip7>,
+    &make<Tip8>, &make<Tip9>, &make<Tip10>, &make<Tip11>, &make<Tip12>, &make<Tip13>, &make<Tip14>,
 };
 }  // namespace
 

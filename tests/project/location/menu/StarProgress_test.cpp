@@ -39,6 +39,9 @@ protected:
             if (level.starProgress)
                 level.starProgress->isActive = true;
         }
+        // Nor does the time tip show (a test that wants it sets its own hook).
+        if (level.starProgress)
+            level.starProgress->showTip13 = nullptr;
         // A board without a line, so the settle step never finds a match.
         return level;
     }

@@ -18,6 +18,7 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/managers/TileChanger.h"
 #include "project/location/managers/TouchManager.h"
+#include "project/location/menu/BonusIcon.h"
 #include "project/location/menu/StarProgress.h"
 #include "project/location/tips/Tip.h"
 #include "project/location/tips/TipFactory.h"
@@ -312,6 +313,101 @@ TEST_F(TipsTest, ArrowsGrowToTheBlockScaleAndSwing) {
     step(31);
     EXPECT_EQ(tip->arrows(), nullptr);
     EXPECT_TRUE(tip->isDisposed);
+}
+
+}  // namespace
+
+namespace {
+
+// Tips 11 to 13 lie on the game-menu layer around a booster icon.
+class MenuTipsTest : public TipsTest {
+protected:
+    // Whether a real touch at the centre of a display object's box reaches that object (or
+    // something inside it) rather than the overlay.
+    bool touchReaches(const std::shared_ptr<platform::display::DisplayObject>& target) {
+        const auto box = target->getBounds(stage.get());
+        auto* hit = stage->hitTest({box.x + box.width / 2, box.y + box.height / 2});
+        for (auto* o = hit; o; o = o->parent())
+            if (o == target.get())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(MenuTipsTest, TheBoosterTipsOpenOnTheirIconAndCloseByItsTap) {
+    struct Case {
+        int level;
+        int tip;
+        bool project::data::AppData::*flag;
+        std::function<std::shared_ptr<project::location::menu::BonusIcon>(GameLocation&)> icon;
+    };
+    using D = project::data::AppData;
+    const Case cases[] = {
+        {6, 11, &D::wasTip11, [](GameLocation& l) { return l.hammerIcon; }},
+        {7, 12, &D::wasTip12, [](GameLocation& l) { return l.bomb1Icon; }},
+        {7, 12, &D::wasTip12, [](GameLocation& l) { return l.bomb3Icon; }},
+    };
+    holdTutorialLevels();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        data->clear();
+        data->setHammerCount(0);
+        auto& level = startLevel(c.level);
+        ASSERT_EQ(currentNum(), c.tip);
+        EXPECT_TRUE((*data).*(c.flag));
+        step(60);
+        const auto icon = c.icon(level);
+        ASSERT_TRUE(icon && icon->content);
+        EXPECT_TRUE(touchReaches(icon->content)) << "the icon's window";
+        EXPECT_FALSE(touchSelects(2, 2)) << "the board is dimmed";
+        EXPECT_FALSE(touchReaches(level.timeIcon->content)) << "another icon is dimmed";
+        int shops = 0;
+        level.shopEvent->addListener([&] { ++shops; });
+        icon->onBtnClick();
+        EXPECT_EQ(current(), nullptr);
+        if (c.tip == 11) {
+            EXPECT_EQ(shops, 1) << "no hammer left: the tap opens the shop and closes the tip";
+        }
+        // Seen: the next start shows none.
+        startLevel(c.level);
+        EXPECT_EQ(currentNum(), 0);
+    }
+}
+
+TEST_F(MenuTipsTest, TheTimeTipPausesTheLevelUntilItsOk) {
+    holdTutorialLevels();
+    data->clear();
+    auto& level = startLevel(9);
+    ASSERT_EQ(currentNum(), 0);
+    ASSERT_TRUE(level.starProgress && level.starProgress->showTip13);
+    level.starProgress->showTip13();
+    ASSERT_EQ(currentNum(), 13);
+    EXPECT_TRUE(data->wasTip13);
+    EXPECT_TRUE(level.isPaused);
+    EXPECT_TRUE(level.isTip13Displaying);
+    // A swap that finishes while it shows leaves it open.
+    level.tileChanger->closeTip();
+    EXPECT_EQ(currentNum(), 13);
+    step(60);
+    EXPECT_TRUE(touchReaches(level.timeIcon->content));
+    EXPECT_FALSE(touchReaches(level.hammerIcon->content));
+    tapOk();
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_FALSE(level.isPaused);
+    EXPECT_FALSE(level.isTip13Displaying);
+}
+
+TEST_F(MenuTipsTest, TheHammerWindowFollowsTheIconOnEitherSide) {
+    holdTutorialLevels();
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right);
+        data->clear();
+        data->isTimeRight = right;
+        auto& level = startLevel(6);
+        ASSERT_EQ(currentNum(), 11);
+        step(60);
+        EXPECT_TRUE(touchReaches(level.hammerIcon->content));
+    }
 }
 
 }  // namespace

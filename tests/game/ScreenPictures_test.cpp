@@ -323,7 +323,7 @@ TEST_F(ScreenPictures, BoardMidBlastWithLinesAndRays) {
     app.data = std::make_shared<project::data::AppData>();
     app.data->setMaxDoneLevel(4);
     app.data->wasTip1 = app.data->wasTip4 = app.data->wasTip6 = app.data->wasTip8 = true;
-    app.data->wasTip10 = true;
+    app.data->wasTip10 = app.data->wasTip11 = true;
 
     auto open = [&](int levelNum) {
         app.data->levelNum = levelNum;

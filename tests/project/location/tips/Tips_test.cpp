@@ -351,7 +351,9 @@ TEST_F(MenuTipsTest, TheBoosterTipsOpenOnTheirIconAndCloseByItsTap) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tip);
         data->clear();
-        data->setHammerCount(0);
+        // No hammer left (the first case: no level's icon listens to the count yet).
+        if (c.tip == 11)
+            data->setHammerCount(0);
         auto& level = startLevel(c.level);
         ASSERT_EQ(currentNum(), c.tip);
         EXPECT_TRUE((*data).*(c.flag));

@@ -4,10 +4,18 @@
 // process (the rasterizer's included) is read between two frame counts once a screen is up, so
 // start-up is not counted.
 //
-//   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map): blocks of frames drawn the way the game draws them
-//     and blocks of the same frames drawn with the plain textured shader for every draw (a
-//     switch of this program, not of the game), in turn. Time: the game's CPU per frame;
-//     counters: plain_ms (the plain shader's CPU per frame), ratio (game over plain).
+//   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map): blocks of
+//     frames drawn the way the game draws them and blocks of the same frames drawn with the
+//     plain textured shader for every draw (a switch of this program, not of the game), in
+//     turn. Time: the game's CPU per frame; counters: plain_ms (the plain shader's CPU per
+//     frame), ratio (game over plain).
+//   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
+//     the board as it stands, its two cells tapped in turn); the frames from the move's first
+//     removal until the board rests again (tiles going, falling, new tiles coming in, and the
+//     groups that their landing makes) are measured, one move drawn as the game draws it and
+//     the next with the plain shader, in turn. The benchmark fails when a move starts no
+//     cascade or the board rests before the cascade has lasted MIN_CASCADE_FRAMES. Time and
+//     counters as above, plus frames (measured frames per move).
 //   BM_TwoMinuteRun: 7200 frames (two minutes of game time) through the main menu, a level,
 //     a pause (the application in the background and back) and back to the menu, over and
 //     over. Counters: peak_mb (peak resident memory of the process), growth_mb (resident
@@ -33,10 +41,17 @@
 #include "platform/core/Random.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Lifecycle.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/render/GlBackend.h"
 #include "platform/store/Store.h"
 #include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
+#include "project/data/AppData.h"
+#include "project/location/GameLocation.h"
+#include "project/location/LevelLayers.h"
+#include "project/location/TileMatrix.h"
+#include "project/location/managers/HintManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
@@ -58,6 +73,15 @@ constexpr int MAP_WAIT_FRAMES = 600;
 constexpr float PLAY_X = 512, PLAY_Y = 480;
 // Where level 1 is on the level map, which play opens once the first level has been started.
 constexpr float LEVEL1_X = 214, LEVEL1_Y = 466;
+
+// A move whose removal has not begun this many frames after its second tap started nothing.
+constexpr int MOVE_WAIT_FRAMES = 120;
+// A cascade shorter than this is a single removal, not a falling and refilling board.
+constexpr int MIN_CASCADE_FRAMES = 10;
+// A board busy for longer than this is stuck.
+constexpr int MAX_CASCADE_FRAMES = 60 * 60;
+// Frames between the two taps of a move.
+constexpr int TAP_GAP_FRAMES = 3;
 
 double processCpuSeconds() {
     timespec t{};
@@ -213,6 +237,113 @@ void BM_LevelScreenFrame(benchmark::State& state) {
     measureFrames(state, game);
 }
 
+using project::location::GameLocation;
+
+// Tiles going or falling: the part of a move that is the cascade (a swap alone is not).
+bool cascading(const GameLocation& level) {
+    return level.isRemovingProcess || level.isFallingProcess;
+}
+
+// Where a board cell's centre is in the window.
+platform::display::Point cellInWindow(Runtime& rt, const GameLocation& level,
+                                      project::location::managers::TileCoo cell) {
+    const double b = level.blockSize;
+    const auto p = level.layers->tile->localToGlobal({(cell.j + 0.5) * b, (cell.i + 0.5) * b});
+    const auto& stage = rt.stage();
+    const auto& vp = stage->viewport();
+    if (vp.width <= 0 || vp.height <= 0)
+        return p;
+    return {vp.x + p.x * vp.width / stage->stageWidth(),
+            vp.y + p.y * vp.height / stage->stageHeight()};
+}
+
+struct Cascade {
+    double cpuSeconds = 0;
+    int frames = 0;
+    std::string error;  // why no cascade was measured
+};
+
+// Makes the hint search's move on the level and measures the frames of the cascade it starts,
+// drawn plain or not.
+Cascade measureCascade(GameRun& game, bool plain) {
+    auto& rt = game.runtime();
+    auto* level = GameLocation::instance();
+    if (!level || !level->tileMatrix || !level->layers)
+        return {0, 0, "no level is running"};
+    if (level->isCompleted || level->isDefeated || level->isPreDefeated)
+        return {0, 0, "the level has ended"};
+    for (int i = 0; i < MAX_CASCADE_FRAMES && level->isBoardBusy(); ++i)
+        rt.stepFrames(1);
+    const auto move = project::location::managers::HintManager::patternHint(
+        project::location::managers::HintManager::boardOf(*level->tileMatrix));
+    if (!move)
+        return {0, 0, "the board has no move"};
+    const auto a = cellInWindow(rt, *level, (*move)[0]);
+    const auto b = cellInWindow(rt, *level, (*move)[1]);
+    rt.tap(static_cast<float>(a.x), static_cast<float>(a.y));
+    rt.stepFrames(TAP_GAP_FRAMES);
+    rt.tap(static_cast<float>(b.x), static_cast<float>(b.y));
+    for (int i = 0; i < MOVE_WAIT_FRAMES && !cascading(*level); ++i)
+        rt.stepFrames(1);
+    if (!cascading(*level))
+        return {0, 0, "the move started no cascade (no tiles went)"};
+    Cascade c;
+    game.gl()->setPlainShaderOnly(plain);
+    const double start = processCpuSeconds();
+    // Frame by frame, so that only frames of a busy board count.
+    while (c.frames < MAX_CASCADE_FRAMES && level->isBoardBusy()) {
+        rt.stepFrames(1);
+        ++c.frames;
+    }
+    c.cpuSeconds = processCpuSeconds() - start;
+    game.gl()->setPlainShaderOnly(false);
+    if (c.frames < MIN_CASCADE_FRAMES)
+        c.error = "the board rested after " + std::to_string(c.frames) +
+                  " frames: no falling and refilling board was measured";
+    return c;
+}
+
+void BM_CascadeFrame(benchmark::State& state) {
+    auto& game = GameRun::get();
+    if (!game.gl()) {
+        state.SkipWithError("no GL: the frames are not drawn");
+        return;
+    }
+    using project::screen::LevelScreen;
+    if (!game.isUp<LevelScreen>() && !game.waitFor<LevelScreen>()) {
+        state.SkipWithError("no level screen: run the level benchmark before this one");
+        return;
+    }
+    // The tips that open over the first level (after its first turns, and as time runs down)
+    // would pause the board between moves; a returning player has seen them.
+    if (auto& data = project::app::Application::instance().data)
+        data->wasTip1 = data->wasTip13 = data->wasHelperTip = true;
+    double styledSeconds = 0, plainSeconds = 0;
+    int styledFrames = 0, plainFrames = 0;
+    for (auto _ : state) {
+        const Cascade styled = measureCascade(game, false);
+        const Cascade plain = styled.error.empty() ? measureCascade(game, true) : styled;
+        if (!styled.error.empty() || !plain.error.empty()) {
+            state.SkipWithError((styled.error.empty() ? plain.error : styled.error).c_str());
+            return;
+        }
+        state.SetIterationTime(styled.cpuSeconds / styled.frames);
+        styledSeconds += styled.cpuSeconds;
+        styledFrames += styled.frames;
+        plainSeconds += plain.cpuSeconds;
+        plainFrames += plain.frames;
+    }
+    if (styledFrames == 0 || plainFrames == 0)
+        return;
+    const double styledPerFrame = styledSeconds / styledFrames;
+    const double plainPerFrame = plainSeconds / plainFrames;
+    state.counters["plain_ms"] = plainPerFrame * 1000.0;
+    state.counters["ratio"] = styledPerFrame / plainPerFrame;
+    state.counters["frames"] = static_cast<double>(styledFrames + plainFrames) /
+                               (2.0 * static_cast<double>(state.iterations()));
+    state.counters["programs"] = game.gl()->programsBuilt();
+}
+
 void BM_TwoMinuteRun(benchmark::State& state) {
     auto& game = GameRun::get();
     auto& rt = game.runtime();
@@ -250,6 +381,7 @@ void BM_TwoMinuteRun(benchmark::State& state) {
 
 BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LevelScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CascadeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TwoMinuteRun)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -5,21 +5,16 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
-#include <thread>
+#include <optional>
+#include <sstream>
 
 #include "levels/LevelValidator.h"
-#include "levels/MatchSimulator.h"
+#include "levels/ForkPool.h"
 #include "levels/TutorialLevels.h"
 
 namespace tools::levels {
 
 namespace {
-
-constexpr int MAX_ATTEMPTS = 40;
-constexpr int SIM_RUNS = 3;
-constexpr int MIN_GENERATED_STAR_TIME = 15;
-constexpr int MAX_GENERATED_STAR_TIME = 270;
-constexpr double EXTRA_SECONDS = 3.0;
 
 // A shuffled order of 0..n-1 that is fixed for one block of levels.
 int cycled(std::uint64_t seed, std::uint64_t salt, int num, int n) {
@@ -49,11 +44,6 @@ Difficulty LevelGenerator::difficultyOf(int num, std::uint64_t seed) {
     const double noise = (rng.uniform() - 0.5) * 0.08;
     d.value = std::clamp(base + wave + noise, 0.0, 1.0);
     return d;
-}
-
-double LevelGenerator::thinkSeconds(const Difficulty& d) {
-    const double pace = 3.0 - 1.3 * d.value;
-    return pace * (d.breather ? 1.15 : (d.hard ? 0.92 : 1.0));
 }
 
 DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
@@ -98,101 +88,201 @@ DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
     return p;
 }
 
-int LevelGenerator::starTime(const Board& board, int num, const Difficulty& d,
-                             std::uint64_t seed) const {
-    // A run that needs more turns than the longest allowed time holds cannot make the level.
-    const double think = thinkSeconds(d);
-    const int maxMoves = static_cast<int>(MAX_GENERATED_STAR_TIME / think) + 1;
-    std::vector<double> times;
-    int tooLong = 0;
-    for (int run = 0; run < SIM_RUNS; ++run) {
-        MatchSimulator sim(board, Rng::mix(seed, static_cast<std::uint64_t>(num) * 16 + run));
-        const SimResult r = sim.play(maxMoves);
-        if (!r.won) {
-            if (++tooLong > SIM_RUNS / 2)
-                return -1;
-            continue;
-        }
-        times.push_back(r.animSeconds + r.moves * think);
-    }
-    // The middle run sets the pace: the countdown's 2.1 times covers the unlucky ones, and the
-    // validator's slow player with its own colours must still win in it.
-    while (static_cast<int>(times.size()) < SIM_RUNS)
-        times.push_back(1e9);
-    std::sort(times.begin(), times.end());
-    const double typical = times[static_cast<std::size_t>(SIM_RUNS / 2)];
-    const int t =
-        std::max(MIN_GENERATED_STAR_TIME, static_cast<int>(std::ceil(typical + EXTRA_SECONDS)));
-    return t > MAX_GENERATED_STAR_TIME ? -1 : t;
+std::uint64_t LevelGenerator::botSeed(int num, int run) const {
+    return Rng::mix(_settings.seed ^ 0xB07B07ULL, static_cast<std::uint64_t>(num) * 16 + run);
 }
 
-LevelRecord LevelGenerator::handMade(int num) const {
-    LevelRecord r = _settings.handMade.at(num);
+double LevelGenerator::longestMedian(int num) const {
+    return LONGEST_MEDIAN_BASE + LONGEST_MEDIAN_SPAN * difficultyOf(num, _settings.seed).value;
+}
+
+LevelGenerator::Verdict LevelGenerator::judge(const LevelRecord& level, int minStarTime,
+                                              bool stretch, double longest) const {
+    Verdict v;
+    const LevelBot bot(_options.bot);
+    // A game longer than the countdown of the longest median allowed decides nothing more.
+    const int cap = std::min(_options.bot.maxFrames,
+                             LevelBot::fullTimeFrames(std::min(
+                                 MAX_STAR_TIME, static_cast<int>(std::floor(STAR_SHARE * longest)))));
+    const int seeds = std::max(1, _options.seeds);
+    for (int run = 0; run < seeds; ++run) {
+        BotResult r = bot.play(level, botSeed(level.num, run), cap);
+        v.runs.push_back(r);
+        if (!r.won) {
+            v.problem = "the bot did not win it with seed " + std::to_string(run + 1) + ": " + r.reason;
+            return v;
+        }
+    }
+    std::vector<int> frames;
+    for (const BotResult& r : v.runs) frames.push_back(r.frames);
+    std::sort(frames.begin(), frames.end());
+    const double median = frames[frames.size() / 2] / 60.0;
+    if (median > longest) {
+        v.problem = "the bot's median game takes " + std::to_string(static_cast<int>(median)) +
+                    " s, more than the " + std::to_string(static_cast<int>(longest)) +
+                    " s this place on the map allows";
+        return v;
+    }
+    int t = std::max(minStarTime, static_cast<int>(std::floor(STAR_SHARE * median)));
+    // A hand-made level cannot be drawn again: its time grows until the slowest game fits.
+    if (stretch)
+        while (LevelBot::fullTimeFrames(t) < frames.back()) ++t;
+    if (t > MAX_STAR_TIME) {
+        v.problem = "the bot's median game takes " + std::to_string(static_cast<int>(median)) +
+                    " s, more than " + std::to_string(MAX_STAR_TIME) + " s allow";
+        return v;
+    }
+    const int full = LevelBot::fullTimeFrames(t);
+    for (std::size_t run = 0; run < v.runs.size(); ++run) {
+        if (v.runs[run].frames > full) {
+            v.problem = "with seed " + std::to_string(run + 1) + " the bot needs " +
+                        std::to_string(v.runs[run].frames / 60) + " s, more than the full time of " +
+                        std::to_string(full / 60) + " s";
+            return v;
+        }
+    }
+    v.treeStarTime = t;
+    return v;
+}
+
+LevelRecord LevelGenerator::drawing(int num, int attempt) const {
+    Rng rng(Rng::mix(_settings.seed, static_cast<std::uint64_t>(num) * 64 + attempt));
+    const DesignParams params = paramsFor(num, attempt, rng);
+    BoardDesigner designer(params, rng);
+    const Board board = designer.design();
+    LevelRecord r;
     r.num = num;
     r.version = 1;
-    const auto problems = LevelValidator::checkLevel(r);
-    if (!problems.empty())
-        throw std::runtime_error(LevelValidator::describe(problems.front()));
+    if (board.rows() > 0) r.matrix = board.toCodes();
     return r;
 }
 
-LevelRecord LevelGenerator::level(int num) const {
-    if (_settings.handMade.count(num))
-        return handMade(num);
-    if (num <= TutorialLevels::LAST_TUTORIAL_LEVEL) {
+GeneratedLevel LevelGenerator::generate(int num) const {
+    const bool handMade = _settings.handMade.count(num) > 0;
+    if (!handMade && num <= TutorialLevels::LAST_TUTORIAL_LEVEL) {
         throw std::runtime_error("level " + std::to_string(num) +
                                  ": tutorial levels must be hand-made in the level sources");
     }
-    const Difficulty d = difficultyOf(num, _settings.seed);
+    auto earlier = [&](const LevelRecord& r, int attempt) -> std::optional<Judged> {
+        const auto it = _options.judged.find(num);
+        if (it == _options.judged.end() || it->second.attempt != attempt) return std::nullopt;
+        if (it->second.gridHash != JudgedLevels::gridHash(r.matrix)) return std::nullopt;
+        return it->second;
+    };
     std::string lastProblem = "no board could be drawn";
-    for (int attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
-        Rng rng(Rng::mix(_settings.seed, static_cast<std::uint64_t>(num) * 64 + attempt));
-        const DesignParams params = paramsFor(num, attempt, rng);
-        BoardDesigner designer(params, rng);
-        const Board board = designer.design();
-        if (board.rows() == 0)
-            continue;
+    const int attempts = handMade ? 1 : MAX_ATTEMPTS;
+    // A verdict whose drawing still gives its grid stands for the games of that drawing and of
+    // the drawings before it (which that run refused); otherwise the drawings are tried in order,
+    // so the same settings always give the same file.
+    int first = 0;
+    if (const auto it = _options.judged.find(num); it != _options.judged.end()) {
+        const int a = it->second.attempt;
+        if (a >= 0 && a < attempts) {
+            const LevelRecord r = handMade ? _settings.handMade.at(num) : drawing(num, a);
+            if (!r.matrix.empty() && JudgedLevels::gridHash(r.matrix) == it->second.gridHash) first = a;
+        }
+    }
+    for (int attempt = first; attempt < attempts; ++attempt) {
+        GeneratedLevel out;
         LevelRecord r;
-        r.num = num;
-        r.version = 1;
-        r.matrix = board.toCodes();
-        r.treeStarTime = starTime(board, num, d, rng.nextU64());
-        if (r.treeStarTime < 0) {
-            lastProblem = "the stand-in player could not win it";
+        int minTime = MIN_STAR_TIME;
+        if (handMade) {
+            r = _settings.handMade.at(num);
+            r.num = num;
+            r.version = 1;
+            // The sources' time is the least a tutorial level gives.
+            minTime = std::max(1, r.treeStarTime);
+        } else {
+            r = drawing(num, attempt);
+            if (r.matrix.empty()) continue;
+        }
+        out.judged.attempt = attempt;
+        out.judged.gridHash = JudgedLevels::gridHash(r.matrix);
+        r.treeStarTime = std::max(minTime, 2);
+        // The rules that need no game first: they are quick and name the problem plainly.
+        ValidatorOptions rulesOnly;
+        rulesOnly.simulate = false;
+        auto problems = LevelValidator::checkLevel(r, rulesOnly);
+        if (!problems.empty()) {
+            lastProblem = LevelValidator::describe(problems.front());
+            if (handMade) break;
             continue;
         }
-        const auto problems = LevelValidator::checkLevel(r);
-        if (problems.empty())
-            return r;
-        lastProblem = LevelValidator::describe(problems.front());
+        if (const auto j = earlier(r, attempt)) {
+            r.treeStarTime = j->treeStarTime;
+            out.judged = *j;
+            out.reused = true;
+        } else {
+            Verdict v = judge(r, minTime, handMade, handMade ? MAX_STAR_TIME / STAR_SHARE : longestMedian(num));
+            out.runs = std::move(v.runs);
+            if (v.treeStarTime < 0) {
+                lastProblem = v.problem;
+                continue;
+            }
+            r.treeStarTime = v.treeStarTime;
+            out.judged.treeStarTime = v.treeStarTime;
+        }
+        out.record = std::move(r);
+        return out;
     }
+    if (handMade)
+        throw std::runtime_error("level " + std::to_string(num) + ": the hand-made level is refused (" +
+                                 lastProblem + ")");
     throw std::runtime_error("level " + std::to_string(num) + ": no valid level in " +
                              std::to_string(MAX_ATTEMPTS) + " attempts (" + lastProblem + ")");
 }
 
-std::vector<LevelRecord> LevelGenerator::levels(int count) const {
-    std::vector<LevelRecord> out(static_cast<std::size_t>(count));
-    std::vector<std::string> errors(static_cast<std::size_t>(count));
-    const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    // Levels differ a lot in cost; each thread takes the next level nobody has taken.
-    std::atomic<int> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
-            for (int n = next++; n < count; n = next++) {
-                try {
-                    out[static_cast<std::size_t>(n)] = level(n + 1);
-                } catch (const std::exception& e) {
-                    errors[static_cast<std::size_t>(n)] = e.what();
-                }
-            }
-        });
+std::string LevelGenerator::encode(const GeneratedLevel& g) {
+    std::ostringstream out;
+    const LevelRecord& r = g.record;
+    out << r.num << ' ' << r.version << ' ' << r.treeStarTime << ' ' << g.judged.attempt << ' '
+        << g.judged.gridHash << ' ' << g.judged.treeStarTime << ' ' << (g.reused ? 1 : 0) << ' '
+        << r.matrix.size();
+    for (const auto& row : r.matrix) {
+        out << ' ' << row.size();
+        for (const int c : row) out << ' ' << c;
     }
-    for (std::thread& th : pool)
-        th.join();
-    for (const std::string& e : errors)
-        if (!e.empty())
-            throw std::runtime_error(e);
+    out << ' ' << g.runs.size();
+    for (const BotResult& b : g.runs)
+        out << ' ' << (b.won ? 1 : 0) << ' ' << b.moves << ' ' << b.frames << ' ' << b.reshuffles << ' '
+            << b.layersLeft;
+    return out.str();
+}
+
+GeneratedLevel LevelGenerator::decode(const std::string& text) {
+    std::istringstream in(text);
+    GeneratedLevel g;
+    LevelRecord& r = g.record;
+    int reused = 0;
+    std::size_t rows = 0;
+    in >> r.num >> r.version >> r.treeStarTime >> g.judged.attempt >> g.judged.gridHash >>
+        g.judged.treeStarTime >> reused >> rows;
+    g.reused = reused != 0;
+    for (std::size_t i = 0; i < rows && in; ++i) {
+        std::size_t cols = 0;
+        in >> cols;
+        std::vector<int> row(cols);
+        for (int& c : row) in >> c;
+        r.matrix.push_back(std::move(row));
+    }
+    std::size_t runs = 0;
+    in >> runs;
+    for (std::size_t k = 0; k < runs && in; ++k) {
+        BotResult b;
+        int won = 0;
+        in >> won >> b.moves >> b.frames >> b.reshuffles >> b.layersLeft;
+        b.won = won != 0;
+        g.runs.push_back(b);
+    }
+    if (!in) throw std::runtime_error("a worker's level could not be read back");
+    return g;
+}
+
+std::vector<GeneratedLevel> LevelGenerator::levels(int count) const {
+    const auto texts = ForkPool::map(count, _options.workers, [this](int n) { return encode(generate(n + 1)); });
+    std::vector<GeneratedLevel> out;
+    out.reserve(texts.size());
+    for (const std::string& t : texts) out.push_back(decode(t));
     return out;
 }
 

@@ -11,19 +11,22 @@
 // without a tile (from level 19), and how tight the time is. Outlines and layer patterns cycle
 // through all kinds in a shuffled order so that neighbouring levels look different.
 //
-// Time: each level is played by the stand-in player of MatchSimulator three times, with
-// different colours. The three-star time is the middle run's animation time plus a thinking
-// time per turn (3 s on the first levels, falling to 1.7 s on the hardest; more on an episode's
-// easy levels, less on its hard one), plus a few seconds; a level that needs more than 4.5
-// minutes is drawn again. The countdown gives 2.1 times the three-star time, so a player needing
-// about twice the stand-in's turns still wins. Every level must also pass the validator, whose
-// own stand-in (with other colours) must win at a slow player's pace within the full time; a
-// level that fails is drawn again, a little easier after a few failures.
+// Time and winnability: each drawing is played by the level bot (LevelBot) on the game's own
+// board with several seeds at the bot's human pace. It is kept only when the bot wins it with
+// every seed; the three-star time is a share of the bot's median time, so three stars need play
+// clearly better than the bot's, and the countdown's full time (2.1 three-star times) must cover
+// the bot's slowest seed. Otherwise the next drawing is tried, a little easier after a few
+// failures. Verdicts of an earlier run (JudgedLevels) are taken as they stand when they name a
+// drawing that still gives the same grid.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "levels/BoardDesigner.h"
 #include "levels/GeneratorSettings.h"
+#include "levels/JudgedLevels.h"
+#include "levels/LevelBot.h"
 #include "levels/LevelRecord.h"
 
 namespace tools::levels {
@@ -32,6 +35,21 @@ struct Difficulty {
     double value = 0;       // 0 easy to 1 hardest
     bool breather = false;  // an easier level at the start of an episode
     bool hard = false;      // the harder level that ends an episode
+};
+
+struct GeneratorOptions {
+    BotSettings bot;
+    int seeds = 5;     // bot games per drawing
+    int workers = 1;   // processes for levels()
+    std::map<int, Judged> judged;  // verdicts of an earlier run
+};
+
+// One level as made, with what the bot's games said of it (none when taken from the verdicts).
+struct GeneratedLevel {
+    LevelRecord record;
+    Judged judged;
+    std::vector<BotResult> runs;
+    bool reused = false;
 };
 
 class LevelGenerator {
@@ -43,25 +61,53 @@ public:
     static constexpr int FIRST_EMPTY_START_LEVEL = 19;
     static constexpr int FIRST_LOCK_TWO_LEVEL = 25;
     static constexpr int EARLY_SHAPES_UNTIL = 40;
+    static constexpr int MAX_ATTEMPTS = 40;
+    // The three-star time is this share of the bot's median time.
+    static constexpr double STAR_SHARE = 0.8;
+    static constexpr int MIN_STAR_TIME = 15;
+    static constexpr int MAX_STAR_TIME = 270;
+    static constexpr double LONGEST_MEDIAN_BASE = 80;
+    static constexpr double LONGEST_MEDIAN_SPAN = 200;
 
-    explicit LevelGenerator(GeneratorSettings settings) : _settings(std::move(settings)) {}
+    explicit LevelGenerator(GeneratorSettings settings, GeneratorOptions options = {})
+        : _settings(std::move(settings)), _options(std::move(options)) {}
 
     static Difficulty difficultyOf(int num, std::uint64_t seed);
-    // Seconds per turn the three-star pace allows for thinking.
-    static double thinkSeconds(const Difficulty& d);
 
-    // One level (hand-made or generated). Throws when no valid level could be made.
-    LevelRecord level(int num) const;
-    // Levels 1 to count, on all cores.
-    std::vector<LevelRecord> levels(int count = LEVEL_COUNT) const;
+    // One level (hand-made or generated). Throws "level <n>: ..." with the reason when no
+    // drawing passes.
+    GeneratedLevel generate(int num) const;
+    LevelRecord level(int num) const { return generate(num).record; }
+    // Levels 1 to count, in options.workers processes.
+    std::vector<GeneratedLevel> levels(int count = LEVEL_COUNT) const;
+
+    struct Verdict {
+        int treeStarTime = -1;  // -1: refused
+        std::string problem;
+        std::vector<BotResult> runs;
+    };
+    // The bot's verdict on a level's grid: the three-star time its games set (at least
+    // minStarTime), or why it is refused. With stretch the time grows until the full time holds
+    // the slowest game instead of refusing the level.
+    // longest is the bot's longest median game allowed, in seconds.
+    Verdict judge(const LevelRecord& level, int minStarTime = MIN_STAR_TIME, bool stretch = false,
+                  double longest = MAX_STAR_TIME / STAR_SHARE) const;
+    // The longest median game of the bot a level may need where it stands on the map: it grows
+    // with the difficulty curve, so that no level is far harder than its neighbours.
+    double longestMedian(int num) const;
+    // The seed of the bot's game `run` on level num.
+    std::uint64_t botSeed(int num, int run) const;
 
     DesignParams paramsFor(int num, int attempt, Rng& rng) const;
+    // The generator's drawing `attempt` of level num (empty when the designer gave up).
+    LevelRecord drawing(int num, int attempt) const;
+
+    static std::string encode(const GeneratedLevel& level);
+    static GeneratedLevel decode(const std::string& text);
 
 private:
-    LevelRecord handMade(int num) const;
-    int starTime(const Board& board, int num, const Difficulty& d, std::uint64_t seed) const;
-
     GeneratorSettings _settings;
+    GeneratorOptions _options;
 };
 
 }  // namespace tools::levels

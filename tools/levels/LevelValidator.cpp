@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "levels/LevelFileReader.h"
-#include "levels/MatchSimulator.h"
+#include "levels/ForkPool.h"
+#include "levels/LevelBot.h"
 #include "levels/Rng.h"
 #include "levels/TutorialLevels.h"
 
@@ -95,26 +96,10 @@ std::vector<Violation> LevelValidator::checkBoard(int num, const Board& board) {
 
 std::optional<Violation> LevelValidator::checkWinnable(const LevelRecord& level,
                                                        std::uint64_t seed) {
-    const Board board = Board::fromCodes(level.matrix);
-    MatchSimulator sim(board, Rng::mix(seed, static_cast<std::uint64_t>(level.num)));
-    if (const Grid& colours = TutorialLevels::presetColours(level.num); !colours.empty())
-        sim.presetColours(colours);
-    const int maxMoves = 200 + 4 * board.playableCount();
-    const SimResult r = sim.play(maxMoves);
-    if (!r.won) {
-        return Violation{level.num, "winnable",
-                         "a stand-in player left " + std::to_string(r.layersLeft) +
-                             " cell(s) with under-layers after " + std::to_string(r.moves) +
-                             " turns"};
-    }
-    const double needed = r.animSeconds + SLOW_PLAYER_SECONDS_PER_MOVE * r.moves;
-    const double full = fullTimeSeconds(level.treeStarTime);
-    if (needed > full) {
-        std::ostringstream m;
-        m << "a slow player needs about " << static_cast<int>(needed + 0.5) << " s (" << r.moves
-          << " turns), the countdown gives " << static_cast<int>(full) << " s";
-        return Violation{level.num, "winnable", m.str()};
-    }
+    const LevelBot bot;
+    const BotResult r = bot.play(level, Rng::mix(seed, static_cast<std::uint64_t>(level.num)),
+                                 LevelBot::fullTimeFrames(level.treeStarTime));
+    if (!r.won) return Violation{level.num, "winnable", "the level bot lost: " + r.reason};
     return std::nullopt;
 }
 
@@ -183,18 +168,38 @@ std::vector<Violation> LevelValidator::checkLevels(const std::vector<LevelRecord
             out.push_back({levels[p].num, "repeat", "same grid as the level before"});
         }
     }
-    // The levels are independent; check them on all cores.
+    // The levels are independent; check them on all cores. The bot's board is one per process,
+    // so games run in worker processes.
     std::vector<std::vector<Violation>> perLevel(levels.size());
-    const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            for (std::size_t p = t; p < levels.size(); p += threads)
-                perLevel[p] = checkLevel(levels[p], options);
+    if (options.simulate) {
+        const auto texts = ForkPool::map(static_cast<int>(levels.size()), options.workers, [&](int p) {
+            std::string text;
+            for (const Violation& v : checkLevel(levels[static_cast<std::size_t>(p)], options))
+                text += std::to_string(v.num) + '\t' + v.rule + '\t' + v.message + '\n';
+            return text;
         });
+        for (std::size_t p = 0; p < texts.size(); ++p) {
+            std::istringstream in(texts[p]);
+            std::string line;
+            while (std::getline(in, line)) {
+                const auto t1 = line.find('\t');
+                const auto t2 = line.find('\t', t1 + 1);
+                perLevel[p].push_back({std::stoi(line.substr(0, t1)), line.substr(t1 + 1, t2 - t1 - 1),
+                                       line.substr(t2 + 1)});
+            }
+        }
+    } else {
+        const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t) {
+            pool.emplace_back([&, t] {
+                for (std::size_t p = t; p < levels.size(); p += threads)
+                    perLevel[p] = checkLevel(levels[p], options);
+            });
+        }
+        for (std::thread& th : pool)
+            th.join();
     }
-    for (std::thread& th : pool)
-        th.join();
     for (auto& list : perLevel)
         for (Violation& v : list)
             out.push_back(std::move(v));

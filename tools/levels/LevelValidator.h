@@ -17,7 +17,7 @@
 //   time        three-star time of 2 to 900 seconds
 //   repeat      no level repeats the grid of the level before it
 //   tutorial    levels 1 to 8 meet what their tips need
-//   winnable    a stand-in player clears the level within its full time at a slow pace
+//   winnable    the level bot wins it within its full time (only when asked: it plays the game)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,8 +36,9 @@ struct Violation {
 
 struct ValidatorOptions {
     int levelCount = 4297;
-    bool simulate = true;             // run the winnable rule
+    bool simulate = false;            // run the winnable rule (the level bot plays each level)
     std::uint64_t simSeed = 0x51A7E;  // differs from the generator's, so its luck is not reused
+    int workers = 1;                  // processes for the bot's games
 };
 
 class LevelValidator {
@@ -47,8 +48,6 @@ public:
     static constexpr int MAX_STAR_TIME = 900;
     static constexpr int MAX_ROWS = 10;
     static constexpr int MAX_COLS = 12;
-    // Seconds a slow player spends per turn on top of the animations.
-    static constexpr double SLOW_PLAYER_SECONDS_PER_MOVE = 2.5;
     // The countdown's full time is this many three-star times.
     static constexpr double FULL_TIME_FACTOR = 2.1;
 

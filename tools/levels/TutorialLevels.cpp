@@ -1,9 +1,11 @@
 #include "levels/TutorialLevels.h"
 
+#include <optional>
 #include <utility>
 
 #include "levels/Board.h"
-#include "levels/MatchSimulator.h"
+#include "project/location/managers/MatchData.h"
+#include "project/location/managers/MatchManager.h"
 
 namespace tools::levels {
 
@@ -47,12 +49,6 @@ const std::vector<Lesson> LESSONS = {
     {3, {2, 6}, {1, 6}, 5, {{1, 6}, {2, 5}, {2, 6}, {2, 7}, {3, 6}, {4, 6}}, {4, 6}, 9},
     {4, {2, 3}, {2, 4}, 6, {{1, 4}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {4, 4}}, {4, 4}, 10},
 };
-// After level 1's first turn the three tiles that enter are these colours, and the second tip
-// teaches this swap, a line of three in row 3.
-const std::vector<int> LEVEL1_ENTERING = {1, 2, 3};
-const std::pair<int, int> LEVEL1_SECOND_FROM = {2, 5};
-const std::pair<int, int> LEVEL1_SECOND_TO = {3, 5};
-
 std::string at(int i, int j) {
     return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
 }
@@ -92,17 +88,27 @@ void checkPresetLevel(const LevelRecord& level, const Board& board, std::vector<
         }
         if (!out.empty())
             return;
-        MatchSimulator sim(board, 1);
-        sim.presetColours(colours);
+        // The game's own matcher on the preset colours with the taught swap made.
+        using project::location::managers::MatchManager;
+        auto colourAt = [&](int i, int j) {
+            std::pair<int, int> c{i, j};
+            if (c == lesson.from) c = lesson.to;
+            else if (c == lesson.to) c = lesson.from;
+            return colours[static_cast<std::size_t>(c.first)][static_cast<std::size_t>(c.second)];
+        };
+        const auto groups = MatchManager::findGroups(
+            rows, cols, [&](int i, int j) -> std::optional<MatchManager::Probe> {
+                const int colour = colourAt(i, j);
+                if (colour == 0) return std::nullopt;
+                return MatchManager::Probe{colour, false};
+            });
         bool layerHit = false;
-        const auto groups =
-            sim.trySwap(lesson.from.first, lesson.from.second, lesson.to.first, lesson.to.second);
         bool found = false;
-        for (const SimGroup& g : groups) {
-            if (g.cells.size() == lesson.groupSize)
+        for (const auto& g : groups) {
+            if (g.coordinates.size() == lesson.groupSize)
                 found = true;
-            for (int k : g.cells)
-                layerHit = layerHit || board.at(k / cols, k % cols).layers > 0;
+            for (const auto& c : g.coordinates)
+                layerHit = layerHit || board.at(c.i, c.j).layers > 0;
         }
         if (!found) {
             out.push_back("the taught swap " + at(lesson.from.first, lesson.from.second) + "-" +

@@ -1,16 +1,25 @@
 // The level file the build made (GF_BINARY_DIR/assets/levels.xml): read with the game's rules,
-// levels 1 to 4297 in order, every rule kept, the tutorial grids as their tips need them, and a
-// difficulty that grows along the map without repeating itself.
+// levels 1 to 4297 in order, every rule kept, the tutorial grids as their tips need them, a
+// difficulty that grows along the map without repeating itself, and the level bot's verdict:
+// the first 100 levels and a sample across the map here, the whole file when its full check
+// (the levels_check_full target) has written GF_BINARY_DIR/levels-verdict.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "levels/Board.h"
+#include "levels/BotCheck.h"
+#include "levels/ForkPool.h"
 #include "levels/LevelFileReader.h"
 #include "levels/LevelValidator.h"
 #include "levels/TutorialLevels.h"
+#include "levels/VerdictFile.h"
 
 namespace tools::levels {
 namespace {
@@ -152,6 +161,50 @@ TEST_F(GeneratedLevels, VariesInsteadOfRepeating) {
     EXPECT_GT(locked, 500);
     EXPECT_GT(empty, 300);
     EXPECT_GT(bonus, 100);
+}
+
+// The first 100 levels and 40 spread across the map, in five parts that CTest can run side by
+// side (each part's games on a few worker processes).
+constexpr int SAMPLE_PARTS = 5;
+
+class BotSample : public GeneratedLevels, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BotSample, TheBotWinsEveryLevelWithEverySeed) {
+    const auto all = BotCheck::sample(static_cast<int>(levels->size()), 40);
+    ASSERT_EQ(all.size(), 140u);
+    std::vector<int> part;
+    for (std::size_t k = static_cast<std::size_t>(GetParam()); k < all.size(); k += SAMPLE_PARTS)
+        part.push_back(all[k]);
+    BotCheckOptions o;
+    o.workers = std::min(3, ForkPool::defaultWorkers());
+    const Verdict v = BotCheck::run(*levels, part, VerdictFile::fingerprint(*text), o);
+    // Through the verdict file, as the full check leaves it.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("gf-verdict-sample-" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
+    VerdictFile::save(path, v);
+    const Verdict back = VerdictFile::load(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.levels.size(), part.size());
+    EXPECT_EQ(back.seeds, o.seeds);
+    for (const LevelVerdict& l : back.levels)
+        for (const SeedGame& g : l.games)
+            if (!g.won)
+                ADD_FAILURE() << "level " << l.num << " not won (" << g.moves << " turns, " << g.seconds << " s of "
+                              << l.fullSeconds << " s)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, BotSample, ::testing::Range(0, SAMPLE_PARTS));
+
+TEST_F(GeneratedLevels, TheFullChecksVerdictHasEveryLevelWon) {
+    const std::string path = std::string(GF_BINARY_DIR) + "/levels-verdict.txt";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no full check has been run (levels_check_full)";
+    const Verdict v = VerdictFile::load(path);
+    if (v.levelFile != VerdictFile::fingerprint(*text))
+        GTEST_SKIP() << "the verdict is of an older level file; run levels_check_full again";
+    EXPECT_EQ(v.levels.size(), levels->size());
+    const auto problems = BotCheck::problems(v);
+    for (std::size_t n = 0; n < problems.size() && n < 50; ++n) ADD_FAILURE() << problems[n];
 }
 
 }  // namespace

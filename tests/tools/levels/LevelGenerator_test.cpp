@@ -1,11 +1,14 @@
-// The generator: the same seed gives the same levels, another seed other levels; the level
-// sources are read strictly; the stand-in player follows the board rules it is built on.
+// The generator: the same seed gives the same levels, another seed other levels; a level the bot
+// cannot win is refused with its number and the reason; earlier verdicts give the same levels
+// without the games; the level sources and the verdicts file are read strictly.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "levels/GeneratorSettings.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelValidator.h"
-#include "levels/MatchSimulator.h"
+#include "levels/JudgedLevels.h"
 #include "levels/TutorialLevels.h"
 
 namespace tools::levels {
@@ -17,19 +20,120 @@ GeneratorSettings withSeed(std::uint64_t seed) {
     return s;
 }
 
+GeneratorOptions fewSeeds() {
+    GeneratorOptions o;
+    o.seeds = 2;
+    return o;
+}
+
 TEST(LevelGenerator, SameSeedSameLevelOtherSeedOtherLevel) {
-    const LevelGenerator a(withSeed(7));
-    const LevelGenerator b(withSeed(7));
-    const LevelGenerator c(withSeed(8));
-    for (int num : {9, 120, 2500, 4297}) {
-        const LevelRecord x = a.level(num);
-        const LevelRecord y = b.level(num);
-        EXPECT_EQ(x.matrix, y.matrix);
-        EXPECT_EQ(x.treeStarTime, y.treeStarTime);
-        EXPECT_NE(x.matrix, c.level(num).matrix);
-        EXPECT_TRUE(LevelValidator::checkLevel(x).empty()) << num;
+    const LevelGenerator a(withSeed(7), fewSeeds());
+    const LevelGenerator b(withSeed(7), fewSeeds());
+    const LevelGenerator c(withSeed(8), fewSeeds());
+    for (int num : {9, 120, 2500}) {
+        const GeneratedLevel x = a.generate(num);
+        const GeneratedLevel y = b.generate(num);
+        EXPECT_EQ(x.record.matrix, y.record.matrix);
+        EXPECT_EQ(x.record.treeStarTime, y.record.treeStarTime);
+        EXPECT_NE(x.record.matrix, c.level(num).matrix);
+        EXPECT_TRUE(LevelValidator::checkLevel(x.record).empty()) << num;
+        // The three-star time asks for play clearly better than the bot's median game, and the
+        // full time holds every game the bot played.
+        ASSERT_EQ(x.runs.size(), 2u);
+        std::vector<int> frames;
+        for (const BotResult& r : x.runs) {
+            EXPECT_TRUE(r.won);
+            frames.push_back(r.frames);
+        }
+        std::sort(frames.begin(), frames.end());
+        const double median = frames[1] / 60.0;
+        if (x.record.treeStarTime > LevelGenerator::MIN_STAR_TIME) {
+            EXPECT_LE(x.record.treeStarTime, 0.85 * median) << num;
+        }
+        EXPECT_LE(frames.back(), LevelBot::fullTimeFrames(x.record.treeStarTime)) << num;
     }
 }
+
+TEST(LevelGenerator, EarlierVerdictsGiveTheSameLevelsWithoutGames) {
+    GeneratorOptions o = fewSeeds();
+    const LevelGenerator fresh(withSeed(3), o);
+    std::map<int, Judged> judged;
+    std::vector<LevelRecord> made;
+    for (int num = 30; num < 34; ++num) {
+        const GeneratedLevel g = fresh.generate(num);
+        EXPECT_FALSE(g.reused);
+        judged[num] = g.judged;
+        made.push_back(g.record);
+    }
+    // Through the file's text, as a build reads them.
+    o.judged = JudgedLevels::parse(JudgedLevels::text(judged));
+    const LevelGenerator again(withSeed(3), o);
+    for (const LevelRecord& r : made) {
+        const GeneratedLevel g = again.generate(r.num);
+        EXPECT_TRUE(g.reused) << r.num;
+        EXPECT_TRUE(g.runs.empty());
+        EXPECT_EQ(g.record.matrix, r.matrix);
+        EXPECT_EQ(g.record.treeStarTime, r.treeStarTime);
+    }
+    // A verdict for another grid (the generator changed) is not taken: the level is played.
+    o.judged[30].gridHash ^= 1;
+    const GeneratedLevel replayed = LevelGenerator(withSeed(3), o).generate(30);
+    EXPECT_FALSE(replayed.reused);
+    EXPECT_EQ(replayed.record.matrix, made[0].matrix);
+}
+
+TEST(LevelGenerator, ALevelTheBotCannotWinIsRefusedWithItsNumberAndTheReason) {
+    // A bot allowed one second of play wins nothing.
+    GeneratorOptions o = fewSeeds();
+    o.bot.maxFrames = 60;
+    try {
+        LevelGenerator(withSeed(5), o).generate(77);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind("level 77: ", 0), 0u) << m;
+        EXPECT_NE(m.find("the bot did not win it"), std::string::npos) << m;
+    }
+    GeneratorSettings s = GeneratorSettings::load(std::string(GF_SOURCE_DIR) + "/assets-src/levels/levels.txt");
+    try {
+        LevelGenerator(s, o).generate(6);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind("level 6: the hand-made level is refused", 0), 0u) << m;
+        EXPECT_NE(m.find("did not win"), std::string::npos) << m;
+    }
+}
+
+struct BadVerdicts {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class JudgedErrors : public ::testing::TestWithParam<BadVerdicts> {};
+
+TEST_P(JudgedErrors, NameTheLine) {
+    try {
+        JudgedLevels::parse(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JudgedErrors,
+    ::testing::Values(
+        BadVerdicts{"ShortHash", "level 9 attempt 0 grid 12ab time 40\n", "line 1"},
+        BadVerdicts{"Trailing", "# c\nlevel 9 attempt 0 grid 0123456789abcdef time 40 x\n", "line 2"},
+        BadVerdicts{"Twice",
+                    "level 9 attempt 0 grid 0123456789abcdef time 40\n"
+                    "level 9 attempt 1 grid 0123456789abcdef time 40\n",
+                    "appears twice"},
+        BadVerdicts{"TimeOutOfRange", "level 9 attempt 0 grid 0123456789abcdef time 0\n", "time out of range"},
+        BadVerdicts{"LevelOutOfRange", "level 0 attempt 0 grid 0123456789abcdef time 40\n", "level number"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelGenerator, TutorialLevelsComeFromTheSources) {
     EXPECT_THROW(LevelGenerator(withSeed(1)).level(3), std::runtime_error);
@@ -46,9 +150,12 @@ TEST(LevelGenerator, EpisodesAlternateEasyAndHardLevels) {
     const Difficulty hard = LevelGenerator::difficultyOf(9 + LevelGenerator::EPISODE - 1, 1);
     EXPECT_TRUE(breather.breather);
     EXPECT_TRUE(hard.hard);
-    EXPECT_GT(LevelGenerator::thinkSeconds(breather), LevelGenerator::thinkSeconds(hard));
+    EXPECT_LT(breather.value, hard.value);
     EXPECT_LT(LevelGenerator::difficultyOf(100, 1).value,
               LevelGenerator::difficultyOf(4000, 1).value);
+    // The bot's longest median game allowed follows the curve.
+    const LevelGenerator g(withSeed(1));
+    EXPECT_LT(g.longestMedian(100), g.longestMedian(4000));
 }
 
 struct BadSource {
@@ -77,84 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"Twice", "level 1 time 5\n1\nend\nlevel 1 time 5\n1\nend\n",
                                 "line 4"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MatchSimulator, TheFirstTaughtSwapMakesALineOfThree) {
-    const GeneratorSettings s =
-        GeneratorSettings::load(std::string(GF_SOURCE_DIR) + "/assets-src/levels/levels.txt");
-    MatchSimulator sim(Board::fromCodes(s.handMade.at(1).matrix), 3);
-    sim.presetColours(TutorialLevels::presetColours(1));
-    EXPECT_TRUE(sim.findGroups().empty());
-    const auto groups = sim.trySwap(2, 5, 2, 6);
-    ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].cells.size(), 3u);
-    EXPECT_EQ(sim.tileAt(2, 6), 0);
-    EXPECT_EQ(sim.tileAt(4, 6), 0);
-    EXPECT_EQ(sim.tileAt(2, 5), 3);  // the partner tile moved over
-}
-
-TEST(MatchSimulator, TaughtBonusTilesComeToRestInTheNextTipsWindow) {
-    const GeneratorSettings s =
-        GeneratorSettings::load(std::string(GF_SOURCE_DIR) + "/assets-src/levels/levels.txt");
-    struct Case {
-        int level, i1, j1, i2, j2, restRow, restCol, bonus;
-    };
-    for (const Case& c : {Case{2, 3, 5, 2, 5, 3, 5, 8}, Case{3, 2, 6, 1, 6, 4, 6, 9},
-                          Case{4, 2, 3, 2, 4, 4, 4, 10}}) {
-        MatchSimulator sim(Board::fromCodes(s.handMade.at(c.level).matrix), 5);
-        sim.presetColours(TutorialLevels::presetColours(c.level));
-        ASSERT_FALSE(sim.trySwap(c.i1, c.j1, c.i2, c.j2).empty()) << "level " << c.level;
-        sim.settle();
-        EXPECT_EQ(sim.tileAt(c.restRow, c.restCol), c.bonus) << "level " << c.level;
-    }
-    // Level 1: after the first turn the entering colours 1, 2, 3 let the second tip's swap
-    // complete row 3.
-    MatchSimulator one(Board::fromCodes(s.handMade.at(1).matrix), 5);
-    one.presetColours(TutorialLevels::presetColours(1));
-    ASSERT_FALSE(one.trySwap(2, 5, 2, 6).empty());
-    one.queueEntering({1, 2, 3});
-    one.settle();
-    EXPECT_EQ(one.tileAt(2, 6), 1);
-    EXPECT_EQ(one.tileAt(1, 6), 2);
-    EXPECT_EQ(one.tileAt(0, 6), 3);
-    const auto second = one.trySwap(2, 5, 3, 5);
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(second[0].cells.size(), 3u);
-}
-
-TEST(MatchSimulator, LineOfFourMakesABombOnTheSwappedCell) {
-    Board b = Board::fromCodes(Grid(4, std::vector<int>(5, 1)));
-    MatchSimulator sim(b, 1);
-    const Grid colours = {{1, 1, 2, 1, 3}, {4, 5, 1, 6, 4}, {5, 6, 3, 4, 5}, {6, 4, 5, 6, 2}};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 5; ++j)
-            sim.setTile(i, j, colours[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
-    const auto groups = sim.trySwap(1, 2, 0, 2);
-    ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].bonus, 8);
-    EXPECT_EQ(sim.tileAt(0, 2), 8);
-    EXPECT_EQ(sim.tileAt(0, 0), 0);
-}
-
-TEST(MatchSimulator, SwapWithoutLineChangesNothing) {
-    MatchSimulator sim(Board::fromCodes(Grid(3, std::vector<int>(3, 2))), 1);
-    const Grid colours = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            sim.setTile(i, j, colours[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
-    EXPECT_TRUE(sim.trySwap(0, 0, 0, 1).empty());
-    EXPECT_EQ(sim.tileAt(0, 0), 1);
-}
-
-TEST(MatchSimulator, PlaysLayersLocksAndEmptyStartsToAWin) {
-    const Grid grid = {{1, 1, 1, 1, 1, 1, 1}, {2, 3, 4, 3, 4, 3, 2}, {6, 7, 5, 3, 5, 7, 6},
-                       {2, 2, 3, 8, 3, 2, 2}, {1, 2, 2, 2, 2, 2, 1}, {1, 1, 1, 1, 1, 1, 1}};
-    MatchSimulator sim(Board::fromCodes(grid), 11);
-    const SimResult r = sim.play(600);
-    EXPECT_TRUE(r.won);
-    EXPECT_EQ(r.layersLeft, 0);
-    EXPECT_GT(r.moves, 5);
-    EXPECT_GT(r.animSeconds, r.moves * 0.3);
-}
 
 }  // namespace
 }  // namespace tools::levels

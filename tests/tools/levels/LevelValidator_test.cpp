@@ -34,8 +34,14 @@ ValidatorOptions noSim() {
     return o;
 }
 
-TEST(LevelValidator, SoundLevelPassesEveryRuleIncludingTheStandInPlayer) {
-    const auto problems = LevelValidator::checkLevel(levelOf(20, 120, SOUND));
+ValidatorOptions withBot() {
+    ValidatorOptions o;
+    o.simulate = true;
+    return o;
+}
+
+TEST(LevelValidator, SoundLevelPassesEveryRuleIncludingTheLevelBot) {
+    const auto problems = LevelValidator::checkLevel(levelOf(20, 120, SOUND), withBot());
     for (const Violation& v : problems)
         ADD_FAILURE() << LevelValidator::describe(v);
 }
@@ -110,9 +116,9 @@ TEST(LevelValidator, PiecesThatAreNoNumbersAreReported) {
     EXPECT_TRUE(hasRule(LevelValidator::checkLevel(r, noSim()), "read"));
 }
 
-TEST(LevelValidator, TooLittleTimeForTheStandInPlayerIsNotWinnable) {
+TEST(LevelValidator, TooLittleTimeForTheLevelBotIsNotWinnable) {
     Grid big(9, std::vector<int>(11, 3));
-    const auto problems = LevelValidator::checkLevel(levelOf(60, 2, big));
+    const auto problems = LevelValidator::checkLevel(levelOf(60, 2, big), withBot());
     EXPECT_TRUE(hasRule(problems, "winnable"));
 }
 

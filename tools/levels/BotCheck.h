@@ -1,0 +1,41 @@
+#pragma once
+// The level bot's check of a level file: every chosen level is played with several seeds within
+// its countdown's full time, on all cores, and the games are gathered into a Verdict.
+//
+// Also the smoothness rule of the difficulty curve: no level may need far more of the bot's time
+// than the levels around it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levels/LevelBot.h"
+#include "levels/LevelRecord.h"
+#include "levels/VerdictFile.h"
+
+namespace tools::levels {
+
+struct BotCheckOptions {
+    BotSettings bot;
+    int seeds = 5;
+    int workers = 1;
+    std::uint64_t seed = 0xC4EC4ULL;  // differs from the generator's, so its luck is not reused
+};
+
+class BotCheck {
+public:
+    // Levels this far around a level are its neighbours.
+    static constexpr int NEIGHBOURS = 6;
+    // A level's median bot time may be at most this many times its neighbours' median.
+    static constexpr double ROUGHNESS = 2.5;
+
+    // Plays the levels numbered in `nums` (all when empty) of `levels` (levels 1 to n in order).
+    static Verdict run(const std::vector<LevelRecord>& levels, const std::vector<int>& nums,
+                       std::uint64_t levelFileFingerprint, const BotCheckOptions& options);
+    // The first 100 levels and `spread` more spread evenly across the rest of the map.
+    static std::vector<int> sample(int levelCount, int spread);
+    // Messages for every level not won with each seed ("level <n>: ..."), and for every level
+    // that breaks the smoothness rule (levels judged next to each other only).
+    static std::vector<std::string> problems(const Verdict& verdict);
+};
+
+}  // namespace tools::levels

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace tools::levels {
 
@@ -44,7 +45,13 @@ void frame(cairo_t* cr, const Panel& p, const std::string& title, const std::str
         std::snprintf(b, sizeof b, step < 1 ? "%.1f%s" : "%.0f%s", v, unit.c_str());
         text(cr, 10, p.py(v) + 5, b, 13);
     }
-    for (int n = 500; n <= levels; n += 500) {
+    int every = 10;
+    for (const int e : {10, 50, 100, 250, 500, 1000})
+        if (levels / e <= 10) {
+            every = e;
+            break;
+        }
+    for (int n = every; n <= levels; n += every) {
         char b[16];
         std::snprintf(b, sizeof b, "%d", n);
         text(cr, p.px(n, levels) - 14, p.y0 + p.h + 18, b, 13);
@@ -69,7 +76,7 @@ void DifficultyPlot::write(const Verdict& verdict, const std::string& pngPath) {
     const double w = WIDTH - LEFT - RIGHT;
     const Panel time{LEFT, TOP, w, panelH, std::ceil(most / 60) * 60};
     const Panel share{LEFT, TOP + panelH + GAP, w, panelH, 1.2};
-    frame(cr, time, "Seconds along the map: bot's median (dots), three-star time (blue), full time (grey)", " s",
+    frame(cr, time, "Seconds along the map: bot's median (green dots; line: running median), three-star time (blue), full time (grey)", " s",
           60, levels);
     frame(cr, share, "Share of the full time used by the bot's slowest game (red: not won)", "", 0.2, levels);
 
@@ -77,10 +84,10 @@ void DifficultyPlot::write(const Verdict& verdict, const std::string& pngPath) {
     for (const LevelVerdict& l : verdict.levels) {
         const double x = time.px(l.num, levels);
         cairo_set_source_rgba(cr, 0.55, 0.58, 0.62, 0.5);
-        cairo_rectangle(cr, x, time.py(l.fullSeconds), 1, 1);
+        cairo_rectangle(cr, x - 1, time.py(l.fullSeconds) - 1, 2, 2);
         cairo_fill(cr);
         cairo_set_source_rgba(cr, 0.15, 0.4, 0.85, 0.6);
-        cairo_rectangle(cr, x, time.py(l.treeStarTime), 1, 1);
+        cairo_rectangle(cr, x - 1, time.py(l.treeStarTime) - 1, 2, 2);
         cairo_fill(cr);
         cairo_set_source_rgba(cr, 0.1, 0.55, 0.35, 0.55);
         cairo_arc(cr, x, time.py(l.medianSeconds()), 1.3, 0, 6.2832);
@@ -93,6 +100,22 @@ void DifficultyPlot::write(const Verdict& verdict, const std::string& pngPath) {
                   6.2832);
         cairo_fill(cr);
     }
+    // The curve: a running median of the bot's median times over 51 judged levels.
+    const int half = 25;
+    cairo_set_source_rgb(cr, 0.05, 0.3, 0.2);
+    cairo_set_line_width(cr, 2);
+    for (std::size_t k = 0; k < verdict.levels.size(); ++k) {
+        std::vector<double> window;
+        const std::size_t from = k > static_cast<std::size_t>(half) ? k - half : 0;
+        const std::size_t to = std::min(verdict.levels.size(), k + half + 1);
+        for (std::size_t m = from; m < to; ++m) window.push_back(verdict.levels[m].medianSeconds());
+        std::nth_element(window.begin(), window.begin() + static_cast<long>(window.size() / 2), window.end());
+        const double x = time.px(verdict.levels[k].num, levels);
+        const double y = time.py(window[window.size() / 2]);
+        if (k == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+    }
+    cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
     cairo_set_line_width(cr, 1.5);
     cairo_move_to(cr, share.x0, share.py(1));

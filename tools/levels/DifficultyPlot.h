@@ -1,6 +1,7 @@
 #pragma once
 // A picture of difficulty along the map from the level bot's verdict (PNG, drawn with cairo):
-// above, per level the bot's median time, the three-star time and the countdown's full time;
+// above, per level the bot's median time (and its running median over 51 levels: the curve), the
+// three-star time and the countdown's full time;
 // below, the share of the full time the bot's slowest game used, with the line of 1 that no
 // level may cross.
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 #include <stdexcept>
 #include <optional>
@@ -157,7 +158,7 @@ LevelRecord LevelGenerator::drawing(int num, int attempt) const {
     return r;
 }
 
-GeneratedLevel LevelGenerator::generate(int num) const {
+GeneratedLevel LevelGenerator::generate(int num, double longest) const {
     const bool handMade = _settings.handMade.count(num) > 0;
     if (!handMade && num <= TutorialLevels::LAST_TUTORIAL_LEVEL) {
         throw std::runtime_error("level " + std::to_string(num) +
@@ -175,7 +176,8 @@ GeneratedLevel LevelGenerator::generate(int num) const {
     // the drawings before it (which that run refused); otherwise the drawings are tried in order,
     // so the same settings always give the same file.
     int first = 0;
-    if (const auto it = _options.judged.find(num); it != _options.judged.end()) {
+    const bool useVerdicts = longest <= 0;
+    if (const auto it = _options.judged.find(num); useVerdicts && it != _options.judged.end()) {
         const int a = it->second.attempt;
         if (a >= 0 && a < attempts) {
             const LevelRecord r = handMade ? _settings.handMade.at(num) : drawing(num, a);
@@ -208,12 +210,15 @@ GeneratedLevel LevelGenerator::generate(int num) const {
             if (handMade) break;
             continue;
         }
-        if (const auto j = earlier(r, attempt)) {
+        if (const auto j = useVerdicts ? earlier(r, attempt) : std::nullopt) {
             r.treeStarTime = j->treeStarTime;
             out.judged = *j;
             out.reused = true;
         } else {
-            Verdict v = judge(r, minTime, handMade, handMade ? MAX_STAR_TIME / STAR_SHARE : longestMedian(num));
+            const double allowed = handMade ? MAX_STAR_TIME / STAR_SHARE
+                                   : longest > 0 ? std::min(longest, longestMedian(num))
+                                                 : longestMedian(num);
+            Verdict v = judge(r, minTime, handMade, allowed);
             out.runs = std::move(v.runs);
             if (v.treeStarTime < 0) {
                 lastProblem = v.problem;
@@ -278,11 +283,54 @@ GeneratedLevel LevelGenerator::decode(const std::string& text) {
     return g;
 }
 
+std::vector<std::pair<int, double>> LevelGenerator::roughLevels(const std::vector<GeneratedLevel>& levels) {
+    std::vector<std::pair<int, double>> out;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const LevelRecord& r = levels[k].record;
+        if (r.num <= TutorialLevels::LAST_TUTORIAL_LEVEL) continue;
+        std::vector<int> around;
+        for (const GeneratedLevel& g : levels)
+            if (g.record.num != r.num && std::abs(g.record.num - r.num) <= SMOOTH_NEIGHBOURS &&
+                g.record.num > TutorialLevels::LAST_TUTORIAL_LEVEL)
+                around.push_back(g.record.treeStarTime);
+        if (around.size() < 4) continue;
+        std::sort(around.begin(), around.end());
+        const double typical = around[around.size() / 2];
+        if (r.treeStarTime > SMOOTHNESS * typical) out.push_back({r.num, SMOOTHNESS * typical / STAR_SHARE});
+    }
+    return out;
+}
+
 std::vector<GeneratedLevel> LevelGenerator::levels(int count) const {
     const auto texts = ForkPool::map(count, _options.workers, [this](int n) { return encode(generate(n + 1)); });
     std::vector<GeneratedLevel> out;
     out.reserve(texts.size());
     for (const std::string& t : texts) out.push_back(decode(t));
+    // A level far harder than the levels around it is drawn again with the bot's median held
+    // below what its neighbours allow; that can make a neighbour stand out in turn, so a few
+    // rounds. (From earlier verdicts no level stands out, and nothing is played here.)
+    for (int round = 0; round < SMOOTH_ROUNDS; ++round) {
+        // Levels taken from the verdicts went through this when they were judged.
+        std::vector<std::pair<int, double>> rough;
+        for (const auto& r : roughLevels(out))
+            if (_options.smoothVerdicts || !out[static_cast<std::size_t>(r.first - 1)].reused) rough.push_back(r);
+        if (rough.empty()) break;
+        // A level no drawing of which fits keeps the one it has (the full check names it).
+        const auto again = ForkPool::map(static_cast<int>(rough.size()), _options.workers, [&](int k) {
+            try {
+                return encode(generate(rough[static_cast<std::size_t>(k)].first, rough[static_cast<std::size_t>(k)].second));
+            } catch (const std::runtime_error&) {
+                return std::string();
+            }
+        });
+        bool changed = false;
+        for (std::size_t k = 0; k < rough.size(); ++k) {
+            if (again[k].empty()) continue;
+            out[static_cast<std::size_t>(rough[k].first - 1)] = decode(again[k]);
+            changed = true;
+        }
+        if (!changed) break;
+    }
     return out;
 }
 

@@ -20,6 +20,7 @@
 // drawing that still gives the same grid.
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct GeneratorOptions {
     int seeds = 5;     // bot games per drawing
     int workers = 1;   // processes for levels()
     std::map<int, Judged> judged;  // verdicts of an earlier run
+    // Whether levels taken from the verdicts are held to the smoothness rule too (they were when
+    // they were judged, unless the verdicts come from before the rule).
+    bool smoothVerdicts = false;
 };
 
 // One level as made, with what the bot's games said of it (none when taken from the verdicts).
@@ -68,6 +72,12 @@ public:
     static constexpr int MAX_STAR_TIME = 270;
     static constexpr double LONGEST_MEDIAN_BASE = 80;
     static constexpr double LONGEST_MEDIAN_SPAN = 200;
+    // Smoothness: a level's three-star time may be at most SMOOTHNESS times the median of the
+    // levels within SMOOTH_NEIGHBOURS of it (below the full check's limit, which compares the
+    // bot's times with other seeds).
+    static constexpr double SMOOTHNESS = 2.0;
+    static constexpr int SMOOTH_NEIGHBOURS = 6;
+    static constexpr int SMOOTH_ROUNDS = 3;
 
     explicit LevelGenerator(GeneratorSettings settings, GeneratorOptions options = {})
         : _settings(std::move(settings)), _options(std::move(options)) {}
@@ -76,7 +86,9 @@ public:
 
     // One level (hand-made or generated). Throws "level <n>: ..." with the reason when no
     // drawing passes.
-    GeneratedLevel generate(int num) const;
+    // With longest > 0 the earlier verdicts are not used and the bot's median may be at most
+    // that many seconds.
+    GeneratedLevel generate(int num, double longest = 0) const;
     LevelRecord level(int num) const { return generate(num).record; }
     // Levels 1 to count, in options.workers processes.
     std::vector<GeneratedLevel> levels(int count = LEVEL_COUNT) const;
@@ -101,6 +113,10 @@ public:
     DesignParams paramsFor(int num, int attempt, Rng& rng) const;
     // The generator's drawing `attempt` of level num (empty when the designer gave up).
     LevelRecord drawing(int num, int attempt) const;
+
+    // Levels whose three-star time breaks the smoothness rule, each with the longest median game
+    // its neighbours allow (seconds).
+    static std::vector<std::pair<int, double>> roughLevels(const std::vector<GeneratedLevel>& levels);
 
     static std::string encode(const GeneratedLevel& level);
     static GeneratedLevel decode(const std::string& text);

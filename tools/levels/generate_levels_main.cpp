@@ -1,9 +1,10 @@
 // gf_levelgen: writes the packed level file from the level sources; every level is judged by the
 // level bot, or taken from the verdicts of an earlier run where its grid is unchanged.
 //   gf_levelgen <levels.txt> <out levels.xml> [--count N] [--judged FILE] [--judge]
-//               [--jobs N] [--seeds N] [--think SECONDS]
+//               [--update] [--jobs N] [--seeds N] [--think SECONDS]
 // --judged names the verdicts file to read; with --judge every level is played again and the
-// new verdicts are written to that file.
+// new verdicts are written to that file; with --update the verdicts are used, every level is
+// held to the smoothness rule, and the file is rewritten.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -19,12 +20,13 @@ int main(int argc, char** argv) {
     using namespace tools::levels;
     if (argc < 3) {
         std::cerr << "usage: gf_levelgen <levels.txt> <levels.xml> [--count N] [--judged FILE] "
-                     "[--judge] [--jobs N] [--seeds N] [--think SECONDS]\n";
+                     "[--judge|--update] [--jobs N] [--seeds N] [--think SECONDS]\n";
         return 2;
     }
     int count = LevelGenerator::LEVEL_COUNT;
     std::string judgedPath;
     bool judgeAll = false;
+    bool update = false;
     GeneratorOptions options;
     options.workers = ForkPool::defaultWorkers();
     for (int a = 3; a < argc; ++a) {
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[a], "--count") == 0 && more) count = std::atoi(argv[++a]);
         else if (std::strcmp(argv[a], "--judged") == 0 && more) judgedPath = argv[++a];
         else if (std::strcmp(argv[a], "--judge") == 0) judgeAll = true;
+        else if (std::strcmp(argv[a], "--update") == 0) update = options.smoothVerdicts = true;
         else if (std::strcmp(argv[a], "--jobs") == 0 && more) options.workers = std::max(1, std::atoi(argv[++a]));
         else if (std::strcmp(argv[a], "--seeds") == 0 && more) options.seeds = std::max(1, std::atoi(argv[++a]));
         else if (std::strcmp(argv[a], "--think") == 0 && more) options.bot.thinkSeconds = std::atof(argv[++a]);
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
         LevelFileWriter::writeFile(argv[2], records);
         if (played > 0)
             std::cerr << "gf_levelgen: the level bot judged " << played << " level(s) afresh\n";
-        if (judgeAll && !judgedPath.empty()) JudgedLevels::save(judgedPath, verdicts);
+        if ((judgeAll || update) && !judgedPath.empty()) JudgedLevels::save(judgedPath, verdicts);
     } catch (const std::exception& e) {
         std::cerr << "gf_levelgen: " << e.what() << "\n";
         return 1;

@@ -105,6 +105,23 @@ TEST(LevelGenerator, ALevelTheBotCannotWinIsRefusedWithItsNumberAndTheReason) {
     }
 }
 
+TEST(LevelGenerator, ALevelFarHarderThanItsNeighboursStandsOut) {
+    std::vector<GeneratedLevel> levels(40);
+    for (int n = 1; n <= 40; ++n) {
+        levels[static_cast<std::size_t>(n - 1)].record.num = n;
+        levels[static_cast<std::size_t>(n - 1)].record.treeStarTime = 30 + n % 5;
+    }
+    EXPECT_TRUE(LevelGenerator::roughLevels(levels).empty());
+    levels[19].record.treeStarTime = 90;  // level 20, three times its neighbours
+    levels[2].record.treeStarTime = 400;  // a tutorial level is not compared
+    const auto rough = LevelGenerator::roughLevels(levels);
+    ASSERT_EQ(rough.size(), 1u);
+    EXPECT_EQ(rough[0].first, 20);
+    // The bot's median may then be at most what makes a three-star time the rule allows.
+    EXPECT_GT(rough[0].second * LevelGenerator::STAR_SHARE, 32);
+    EXPECT_LT(rough[0].second * LevelGenerator::STAR_SHARE, 90);
+}
+
 struct BadVerdicts {
     const char* name;
     const char* text;

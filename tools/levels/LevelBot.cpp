@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "levels/Rng.h"
@@ -13,6 +14,7 @@
 #include "project/location/TileMatrix.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/driver/BoardDriver.h"
+#include "project/location/menu/StarProgress.h"
 #include "project/location/managers/MatchData.h"
 #include "project/location/managers/MatchManager.h"
 #include "project/location/managers/TileManager.h"
@@ -76,7 +78,7 @@ public:
     Game(const LevelRecord& level, std::uint64_t seed, int limit, const BotSettings& settings)
         : _d(driver()), _level(level), _seed(seed), _limit(limit), _settings(settings) {
         _d.load(level.matrix, seed, level.num);
-        armClock();
+        armClock(_limit);
     }
     ~Game() { _d.unload(); }
 
@@ -144,9 +146,19 @@ private:
     Snapshot snapshot() const;
     void rebuild(const Snapshot& s, std::uint64_t seed);
     Outcome tryOut(const Snapshot& s, const Move& m, std::uint64_t seed);
-    void armClock() {
-        // The settle step asks whether the countdown has run out, as it asks the game's.
-        location().tileManager->timeIsOut = [this] { return timeOut(); };
+    // The level's countdown gets the frames left of this game (the level file the board reads
+    // may hold another time for this level number, or none while it is being made).
+    void armClock(int framesLeft) {
+        auto& loc = location();
+        if (loc.starProgress) {
+            loc.starProgress->index = std::max(0, framesLeft);
+            loc.starProgress->timeIsOut = false;
+        } else {
+            // A board without the countdown: the settle step asks the bot's clock.
+            loc.tileManager->timeIsOut = [this, framesLeft, from = _elapsed] {
+                return _elapsed - from >= framesLeft;
+            };
+        }
     }
 
     BoardDriver& _d;
@@ -304,7 +316,7 @@ void Game::rebuild(const Snapshot& s, std::uint64_t seed) {
     loc.matchTurnCount = s.matchTurnCount;
     loc.matchCount = s.matchCount;
     loc.bombCount = s.bombCount;
-    armClock();
+    armClock(_limit - _elapsed);
 }
 
 // Plays a move out on the board built again from the snapshot, with other colours for the
@@ -312,7 +324,8 @@ void Game::rebuild(const Snapshot& s, std::uint64_t seed) {
 Outcome Game::tryOut(const Snapshot& s, const Move& m, std::uint64_t seed) {
     rebuild(s, seed);
     auto& loc = location();
-    loc.tileManager->timeIsOut = [] { return false; };
+    // A trial is not played against the clock.
+    armClock(std::numeric_limits<std::int32_t>::max() / 2);
     Outcome o;
     const int layers = layerSum();
     const int locks = lockSum();

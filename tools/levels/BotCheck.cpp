@@ -26,8 +26,10 @@ Verdict BotCheck::run(const std::vector<LevelRecord>& levels, const std::vector<
         const LevelRecord& r = levels[static_cast<std::size_t>(chosen[static_cast<std::size_t>(job / seeds)] - 1)];
         const int run = job % seeds;
         const LevelBot bot(options.bot);
-        const BotResult b = bot.play(r, Rng::mix(options.seed, static_cast<std::uint64_t>(r.num) * 16 + run),
-                                     LevelBot::fullTimeFrames(r.treeStarTime));
+        const std::uint64_t seed = options.seedOf
+                                       ? options.seedOf(r.num, run)
+                                       : Rng::mix(0xC4EC4ULL, static_cast<std::uint64_t>(r.num) * 16 + run);
+        const BotResult b = bot.play(r, seed, LevelBot::fullTimeFrames(r.treeStarTime));
         return std::to_string(b.won ? 1 : 0) + " " + std::to_string(b.moves) + " " + std::to_string(b.frames);
     });
     Verdict v;

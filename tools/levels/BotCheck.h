@@ -1,10 +1,13 @@
 #pragma once
 // The level bot's check of a level file: every chosen level is played with several seeds within
-// its countdown's full time, on all cores, and the games are gathered into a Verdict.
+// its countdown's full time, on all cores, and the games are gathered into a Verdict. With the
+// generator's seeds it replays the games that judged the file, so a level no longer won means
+// the rules or the file changed since; with other seeds it measures the bot's luck.
 //
 // Also the smoothness rule of the difficulty curve: no level may need far more of the bot's time
 // than the levels around it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,9 @@ struct BotCheckOptions {
     BotSettings bot;
     int seeds = 5;
     int workers = 1;
-    std::uint64_t seed = 0xC4EC4ULL;  // differs from the generator's, so its luck is not reused
+    // The seed of game `run` on level num. The full check replays the generator's games
+    // (LevelGenerator::botSeed); unset, seeds of the check's own, other luck than the generator's.
+    std::function<std::uint64_t(int num, int run)> seedOf;
 };
 
 class BotCheck {

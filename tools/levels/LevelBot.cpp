@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "levels/Rng.h"
+#include "platform/core/Log.h"
 #include "project/location/BackMatrix.h"
 #include "project/location/BackTile.h"
 #include "project/location/GameLocation.h"
@@ -37,7 +38,13 @@ constexpr double RESHUFFLE_DELAY = 0.2;
 constexpr double RESHUFFLE_STEP = 0.05;
 
 BoardDriver& driver() {
+    // A level start logs its seed; the tools start thousands of them.
+    static const bool quiet = [] {
+        platform::core::Log::setMinimumLevel(platform::core::LogLevel::Warning);
+        return true;
+    }();
     static BoardDriver d;
+    (void)quiet;
     return d;
 }
 

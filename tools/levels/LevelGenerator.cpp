@@ -89,8 +89,8 @@ DesignParams LevelGenerator::paramsFor(int num, int attempt, Rng& rng) const {
     return p;
 }
 
-std::uint64_t LevelGenerator::botSeed(int num, int run) const {
-    return Rng::mix(_settings.seed ^ 0xB07B07ULL, static_cast<std::uint64_t>(num) * 16 + run);
+std::uint64_t LevelGenerator::botSeed(std::uint64_t settingsSeed, int num, int run) {
+    return Rng::mix(settingsSeed ^ 0xB07B07ULL, static_cast<std::uint64_t>(num) * 16 + run);
 }
 
 double LevelGenerator::longestMedian(int num) const {

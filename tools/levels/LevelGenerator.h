@@ -107,8 +107,10 @@ public:
     // The longest median game of the bot a level may need where it stands on the map: it grows
     // with the difficulty curve, so that no level is far harder than its neighbours.
     double longestMedian(int num) const;
-    // The seed of the bot's game `run` on level num.
-    std::uint64_t botSeed(int num, int run) const;
+    // The seed of the bot's game `run` on level num, for the generator's seed (the level
+    // sources' `seed`); the full check replays the same games.
+    static std::uint64_t botSeed(std::uint64_t settingsSeed, int num, int run);
+    std::uint64_t botSeed(int num, int run) const { return botSeed(_settings.seed, num, run); }
 
     DesignParams paramsFor(int num, int attempt, Rng& rng) const;
     // The generator's drawing `attempt` of level num (empty when the designer gave up).

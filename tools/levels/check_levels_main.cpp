@@ -5,7 +5,9 @@
 // its full time, on all cores, writes the verdict file and the plot of difficulty along the map,
 // and fails when a level is not won with each seed or is far harder than its neighbours:
 //   gf_levelcheck <levels.xml> --bot [--levels all|sample|A-B,C,...] [--seeds N] [--jobs N]
-//                 [--think SECONDS] [--verdict FILE] [--plot FILE.png]
+//                 [--think SECONDS] [--verdict FILE] [--plot FILE.png] [--sources levels.txt]
+// With --sources the games are the generator's (its seed from the level sources): they replay the
+// games that judged the file. Without, the check's own seeds measure the bot's luck.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include "levels/BotCheck.h"
 #include "levels/DifficultyPlot.h"
 #include "levels/ForkPool.h"
+#include "levels/GeneratorSettings.h"
+#include "levels/LevelGenerator.h"
 #include "levels/LevelFileReader.h"
 #include "levels/LevelValidator.h"
 #include "levels/VerdictFile.h"
@@ -61,6 +65,15 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[a], "--think") == 0 && more) botOptions.bot.thinkSeconds = std::atof(argv[++a]);
         else if (std::strcmp(argv[a], "--verdict") == 0 && more) verdictPath = argv[++a];
         else if (std::strcmp(argv[a], "--plot") == 0 && more) plotPath = argv[++a];
+        else if (std::strcmp(argv[a], "--sources") == 0 && more) {
+            try {
+                const std::uint64_t seed = GeneratorSettings::load(argv[++a]).seed;
+                botOptions.seedOf = [seed](int num, int run) { return LevelGenerator::botSeed(seed, num, run); };
+            } catch (const std::exception& e) {
+                std::cerr << "gf_levelcheck: " << e.what() << "\n";
+                return 2;
+            }
+        }
         else {
             std::cerr << "gf_levelcheck: unknown argument " << argv[a] << "\n";
             return 2;

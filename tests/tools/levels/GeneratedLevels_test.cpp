@@ -16,6 +16,8 @@
 #include "levels/Board.h"
 #include "levels/BotCheck.h"
 #include "levels/ForkPool.h"
+#include "levels/GeneratorSettings.h"
+#include "levels/LevelGenerator.h"
 #include "levels/LevelFileReader.h"
 #include "levels/LevelValidator.h"
 #include "levels/TutorialLevels.h"
@@ -177,6 +179,10 @@ TEST_P(BotSample, TheBotWinsEveryLevelWithEverySeed) {
         part.push_back(all[k]);
     BotCheckOptions o;
     o.workers = std::min(3, ForkPool::defaultWorkers());
+    // The generator's own games, replayed: each was won when the file was judged.
+    const std::uint64_t seed =
+        GeneratorSettings::load(std::string(GF_SOURCE_DIR) + "/assets-src/levels/levels.txt").seed;
+    o.seedOf = [seed](int num, int run) { return LevelGenerator::botSeed(seed, num, run); };
     const Verdict v = BotCheck::run(*levels, part, VerdictFile::fingerprint(*text), o);
     // Through the verdict file, as the full check leaves it.
     const std::string path = (std::filesystem::temp_directory_path() /

@@ -17,6 +17,7 @@
 #include "project/location/driver/BoardDriver.h"
 #include "project/location/menu/StarProgress.h"
 #include "project/location/managers/MatchData.h"
+#include "project/location/managers/HintManager.h"
 #include "project/location/managers/MatchManager.h"
 #include "project/location/managers/TileManager.h"
 
@@ -97,8 +98,14 @@ public:
     void step() {
         _d.advanceFrames(1);
         ++_elapsed;
-        if (_completedAt < 0 && location().isCompleted) _completedAt = _elapsed;
+        const auto& loc = location();
+        if (_completedAt < 0 && loc.isCompleted) _completedAt = _elapsed;
+        if (loc.isShufflingProcess && !_wasShuffling) ++_reshuffles;
+        _wasShuffling = loc.isShufflingProcess;
     }
+    int reshuffles() const { return _reshuffles; }
+    // The game reshuffles a resting board without moves itself when it has its hint manager.
+    bool gameReshuffles() const { return location().hintManager != nullptr; }
     void settle() {
         const int until = _elapsed + SETTLE_LIMIT;
         do step();
@@ -175,6 +182,8 @@ private:
     const BotSettings& _settings;
     int _elapsed = 0;
     int _completedAt = -1;
+    int _reshuffles = 0;
+    bool _wasShuffling = false;
     int _turn = 0;
 };
 
@@ -378,7 +387,8 @@ std::optional<Move> Game::choose() {
 }
 
 // A board without a move gets new colours in place for its unlocked tiles, none making a line
-// of three, with the game's pause and wave times.
+// of three, with the game's pause and wave times; for a board without the game's hint manager
+// (which reshuffles by itself).
 void Game::reshuffle() {
     auto& loc = location();
     const int rows = _d.rowCount();
@@ -437,7 +447,11 @@ BotResult LevelBot::play(const LevelRecord& level, std::uint64_t seed, int limit
                          const std::vector<std::string>& tiles) const {
     const int limit = limitFrames > 0 ? limitFrames : _settings.maxFrames;
     Game game(level, seed, limit, _settings);
-    if (!tiles.empty()) driver().setTiles(tiles);
+    if (!tiles.empty()) {
+        // The given tiles go in once the board has settled (a start without moves is reshuffled).
+        game.settle();
+        driver().setTiles(tiles);
+    }
     const int think = static_cast<int>(std::lround(_settings.thinkSeconds * FPS));
     const auto& taught = taughtMoves(level.num);
     std::size_t nextTaught = 0;
@@ -456,13 +470,13 @@ BotResult LevelBot::play(const LevelRecord& level, std::uint64_t seed, int limit
         if (move) {
             r.made.push_back({{move->a.i, move->a.j}, {move->b.i, move->b.j}});
             game.make(*move);
-        } else {
+        } else if (!game.gameReshuffles()) {
             game.reshuffle();
-            ++r.reshuffles;
         }
         game.settle();
     }
     r.moves = game.location().matchTurnCount;
+    r.reshuffles = game.reshuffles();
     r.layersLeft = game.layersLeft();
     r.won = game.completedAt() >= 0 && game.completedAt() <= limit;
     r.frames = r.won ? game.completedAt() : std::min(game.elapsed(), limit);

@@ -8,9 +8,9 @@
 // locks under the groups first, then the bonus a group earns, then closeness to what is left);
 // the best few are then tried for real on copies of the running process, each copy with other
 // colours for the tiles still to enter (the bot must not see the future), and played until the
-// board rests: the one whose cascades, bonus tiles and combinations broke most is made. A board
-// without a move is reshuffled as the game does it. Levels 1 to 5 start with their taught
-// moves.
+// board rests: the one whose cascades, bonus tiles and combinations broke most is made. The
+// game's hint manager reshuffles a board without moves (a board without one is reshuffled by
+// the bot with the game's rule). Levels 1 to 5 start with their taught moves.
 //
 // One board exists per process (the board is a process-wide singleton), so a program that plays
 // several levels at once runs them in worker processes (ForkPool).

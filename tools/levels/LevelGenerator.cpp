@@ -210,7 +210,7 @@ GeneratedLevel LevelGenerator::generate(int num, double longest) const {
             if (handMade) break;
             continue;
         }
-        if (const auto j = useVerdicts ? earlier(r, attempt) : std::nullopt) {
+        if (const auto j = useVerdicts && !_options.replayVerdicts ? earlier(r, attempt) : std::nullopt) {
             r.treeStarTime = j->treeStarTime;
             out.judged = *j;
             out.reused = true;

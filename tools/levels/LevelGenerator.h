@@ -46,6 +46,9 @@ struct GeneratorOptions {
     // Whether levels taken from the verdicts are held to the smoothness rule too (they were when
     // they were judged, unless the verdicts come from before the rule).
     bool smoothVerdicts = false;
+    // Whether a verdict's drawing is played again (after the rules changed) instead of taken as
+    // it stands; a drawing the bot no longer wins makes way for the next ones.
+    bool replayVerdicts = false;
 };
 
 // One level as made, with what the bot's games said of it (none when taken from the verdicts).

@@ -4,7 +4,8 @@
 //               [--update] [--jobs N] [--seeds N] [--think SECONDS]
 // --judged names the verdicts file to read; with --judge every level is played again and the
 // new verdicts are written to that file; with --update the verdicts are used, every level is
-// held to the smoothness rule, and the file is rewritten.
+// held to the smoothness rule, and the file is rewritten; --replay is --update with every
+// verdict's drawing played again (after a change of the rules), later drawings where it fails.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[a], "--judged") == 0 && more) judgedPath = argv[++a];
         else if (std::strcmp(argv[a], "--judge") == 0) judgeAll = true;
         else if (std::strcmp(argv[a], "--update") == 0) update = options.smoothVerdicts = true;
+        else if (std::strcmp(argv[a], "--replay") == 0) update = options.smoothVerdicts = options.replayVerdicts = true;
         else if (std::strcmp(argv[a], "--jobs") == 0 && more) options.workers = std::max(1, std::atoi(argv[++a]));
         else if (std::strcmp(argv[a], "--seeds") == 0 && more) options.seeds = std::max(1, std::atoi(argv[++a]));
         else if (std::strcmp(argv[a], "--think") == 0 && more) options.bot.thinkSeconds = std::atof(argv[++a]);

@@ -15,6 +15,7 @@
 #include "project/data/AppData.h"
 #include "project/location/managers/ImageLoader.h"
 #include "project/managers/AppleSignInManager.h"
+#include "project/managers/endlessLevels/EndlessLevelsController.h"
 
 namespace project::cloud {
 
@@ -399,11 +400,17 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
         nicknameSent = true;
     }
 
-    // 5. Highest level.
+    // 5. Highest level. The endless levels first catch up with the cloud's progress, so that a
+    // level beyond this install's count survives the clamp to it.
+    const auto cloudMaxDone =
+        wholeIn(row, "maxDoneLevel", 0, std::numeric_limits<std::int32_t>::max());
+    if (const auto& endless = app::Application::instance().endlessLevelsController;
+        endless && cloudMaxDone)
+        endless->syncModel(std::int32_t(*cloudMaxDone));
     const std::int32_t levels = d->maxLevelCount();
     std::int32_t cloudLevel = 0;
-    if (auto v = wholeIn(row, "maxDoneLevel", 0, std::numeric_limits<std::int32_t>::max()))
-        cloudLevel = std::int32_t(std::min<std::int64_t>(*v, levels));
+    if (cloudMaxDone)
+        cloudLevel = std::int32_t(std::min<std::int64_t>(*cloudMaxDone, levels));
     if (cloudLevel < d->maxDoneLevel()) {
         update["maxDoneLevel"] = d->maxDoneLevel();
     } else {

@@ -17,6 +17,8 @@
 #include "platform/device/Lifecycle.h"
 #include "project/config/Config.h"
 #include "project/data/AppDataFixture.h"
+#include "project/managers/endlessLevels/EndlessLevelsController.h"
+#include "project/managers/endlessLevels/EndlessLevelsLocalData.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/ModelBackend.h"
 
@@ -218,6 +220,36 @@ TEST_F(CloudManagerTest, TheHighestLevelMergesBothWays) {
         EXPECT_EQ(data->maxDoneLevel(), c.localAfter) << c.cloudLevel;
         EXPECT_EQ(model.players[id].value("maxDoneLevel", 0), c.cloudAfter) << c.cloudLevel;
         EXPECT_EQ(times(events), c.events) << c.cloudLevel;
+    }
+}
+
+TEST_F(CloudManagerTest, ACloudProgressBeyondTheLevelCountGrowsTheEndlessLevelsFirst) {
+    struct Case {
+        std::int32_t cloudLevel;
+        std::int32_t localAfter;
+        std::int32_t levelCount;
+        std::size_t extraLevels;
+    };
+    // 4297 + 303: the 303 levels caught up, then the usual batch once the store takes 4600.
+    for (const Case& c : {Case{4297 + 303, 4600, 5100, 803}, Case{4200, 4200, 4297, 0}}) {
+        SCOPED_TRACE(c.cloudLevel);
+        store = support::store::MemoryStore::create();  // a fresh install each time
+        data = start();
+        auto& app = project::app::Application::instance();
+        app.endlessLevelsController =
+            std::make_shared<project::managers::endlessLevels::EndlessLevelsController>();
+        app.endlessLevelsController->start();
+        model = ModelBackend();
+        bind({{"maxDoneLevel", c.cloudLevel}});
+        data->setMaxDoneLevel(5);
+        cloud->sync();
+        serve();
+        EXPECT_EQ(data->maxDoneLevel(), c.localAfter);
+        EXPECT_EQ(data->maxLevelCount(), c.levelCount);
+        ASSERT_TRUE(data->endlessLevelsLocalData);
+        EXPECT_EQ(data->endlessLevelsLocalData->extraLevels().size(), c.extraLevels);
+        app.endlessLevelsController->destroy();
+        app.endlessLevelsController.reset();
     }
 }
 

@@ -37,6 +37,8 @@ void TimeIcon::onBtnClick() {
     playClick();
     if (refused())
         return;
+    // Like the other icons: the tip goes before the count is looked at.
+    closeOwnTip();
     auto* level = loc();
     if (stock() <= 0) {
         if (level->shopEvent)

@@ -140,25 +140,30 @@ TEST_F(BoosterIconsTest, ArmingPaysDisarmingRefundsAndTheStoreIsWrittenEachTime)
 
 TEST_F(BoosterIconsTest, AnEmptyStockOpensTheShopOnTheBoostersTabAndStillClosesItsTip) {
     struct Case {
-        Booster booster;
+        std::shared_ptr<menu::BonusIcon> GameLocation::*icon;
         void (AppData::*setStock)(std::int32_t);
         int tab;
         int tip;
     };
-    for (const Case& c : {Case{Booster::Hammer, &AppData::setHammerCount, 4, 11},
-                          Case{Booster::Bomb, &AppData::setBomb1Count, 1, 12},
-                          Case{Booster::CrossBomb, &AppData::setBomb2Count, 2, 12},
-                          Case{Booster::ColourBomb, &AppData::setBomb3Count, 3, 12}}) {
+    driver->withCountdown = true;  // the time icon is refused without one
+    for (const Case& c : {Case{&GameLocation::hammerIcon, &AppData::setHammerCount, 4, 11},
+                          Case{&GameLocation::bomb1Icon, &AppData::setBomb1Count, 1, 12},
+                          Case{&GameLocation::bomb2Icon, &AppData::setBomb2Count, 2, 12},
+                          Case{&GameLocation::bomb3Icon, &AppData::setBomb3Count, 3, 12},
+                          Case{&GameLocation::timeIcon, &AppData::setTimeCount, 5, 13}}) {
+        SCOPED_TRACE(c.tip);
         (data().*c.setStock)(0);
         play(8);
         std::vector<int> closed;
         gameMenu().closeTip = [&](int tip) { closed.push_back(tip); };
         const int before = writes();
-        EXPECT_FALSE(driver->arm(c.booster));
+        (loc().*c.icon)->onBtnClick();
         EXPECT_EQ(shopTabs, std::vector<int>{c.tab});
         EXPECT_EQ(closed, std::vector<int>{c.tip});
         EXPECT_EQ(writes(), before);
         EXPECT_FALSE(gameMenu().selectedBonusIcon);
+        EXPECT_FALSE(loc().isTakenHammer);
+        EXPECT_EQ(loc().takenBombNum, -1);
     }
 }
 

@@ -67,6 +67,9 @@ GameLocation::~GameLocation() {
 }
 
 void GameLocation::createInstance() {
+    // The level in place ends first, while it is still the instance its parts reach (its menu
+    // takes the booster icons off the store's count events through it).
+    destroyInstance();
     _instance = std::make_shared<GameLocation>();
 }
 

@@ -30,7 +30,14 @@ BonusIcon::BonusIcon(std::string iconStr, double y, int firstLevel, bool touchab
     _isAvailable = data && data->levelNum > firstLevel;
 }
 
-BonusIcon::~BonusIcon() = default;
+BonusIcon::~BonusIcon() { stopListening(); }
+
+void BonusIcon::stopListening() {
+    if (const auto event = _countEvent.lock(); event && _countListener)
+        event->removeListener(*_countListener);
+    _countEvent.reset();
+    _countListener.reset();
+}
 
 void BonusIcon::build() {
     createContent();
@@ -56,8 +63,14 @@ void BonusIcon::build() {
         }
     }
     content->setScale(SCALE);
-    if (const auto event = changeEvent())
-        event->addListener(this, &BonusIcon::updateTextField);
+    // The store outlives the icon: the listener holds the icon weakly.
+    if (const auto event = changeEvent()) {
+        _countEvent = event;
+        _countListener = event->addListener([self] {
+            if (auto me = std::dynamic_pointer_cast<BonusIcon>(self.lock()))
+                me->updateTextField();
+        });
+    }
     updateTextField();
 }
 
@@ -203,8 +216,7 @@ void BonusIcon::onUnSelect() {
 void BonusIcon::destroy() {
     if (isDisposed)
         return;
-    if (const auto event = changeEvent())
-        event->removeListener(this, &BonusIcon::updateTextField);
+    stopListening();
     if (_button) {
         _button->removeFromParent();
         _button->destroy();

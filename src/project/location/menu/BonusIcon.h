@@ -6,6 +6,7 @@
 // Sections: 1. making  2. what the subclasses give  3. display  4. taps
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "orrinFramework/util/EventSender.h"
@@ -90,6 +91,14 @@ protected:
     // The armed icon's sign and every shade go; nothing is selected any more.
     void clearArming() const;
     std::shared_ptr<BonusIcon> self();
+
+private:
+    // Off the store's count event; done by destroy(), or by the end of an icon never destroyed.
+    void stopListening();
+    std::weak_ptr<orrinFramework::util::EventSender> _countEvent;
+    std::optional<orrinFramework::util::EventSender::Listener> _countListener;
+
+protected:
 
     std::string _iconStr;
     double _y;

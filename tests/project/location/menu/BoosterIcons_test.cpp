@@ -3,6 +3,7 @@
 // confirmation, the bombs' targets, the hammer's strike and the display-only icons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,46 @@ TEST_F(BoosterIconsTest, TheCountFollowsTheStoreFromAnywhere) {
     EXPECT_EQ(loc().timeIcon->countText(), "12");
     data().setHammerCount(1234567);
     EXPECT_EQ(loc().hammerIcon->countText(), "1234567");
+}
+
+TEST_F(BoosterIconsTest, TheIconsOfAGoneLevelNoLongerHearTheStoresCounts) {
+    // The level goes by its own teardown, or by a new level made in its place.
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"destroyed", [] { GameLocation::destroyInstance(); }},
+        {"replaced", [] { GameLocation::createInstance(); }},
+    };
+    using Setter = void (AppData::*)(std::int32_t);
+    const Setter setters[] = {&AppData::setHammerCount, &AppData::setBomb1Count,
+                              &AppData::setBomb2Count, &AppData::setBomb3Count,
+                              &AppData::setTimeCount};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Setter set : setters)
+            (data().*set)(3);
+        play(8);
+        // Held past the level's end, to see whether a count still reaches them.
+        std::vector<std::shared_ptr<menu::BonusIcon>> held{loc().hammerIcon, loc().bomb1Icon,
+                                                           loc().bomb2Icon, loc().bomb3Icon,
+                                                           loc().timeIcon};
+        for (const auto& icon : held)
+            ASSERT_EQ(icon->countText(), "3");
+        c.end();
+        for (const Setter set : setters)
+            (data().*set)(7);
+        for (const auto& icon : held) {
+            EXPECT_TRUE(icon->isDisposed);
+            EXPECT_EQ(icon->countText(), "3");
+        }
+        // Gone for good: a count afterwards reaches nothing (the sanitizer build sees any call).
+        held.clear();
+        for (const Setter set : setters)
+            (data().*set)(9);
+        GameLocation::destroyInstance();
+    }
 }
 
 TEST_F(BoosterIconsTest, ABombTurnsAPlainTileAndIsRefusedOnOthers) {

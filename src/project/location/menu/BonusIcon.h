@@ -99,7 +99,6 @@ private:
     std::optional<orrinFramework::util::EventSender::Listener> _countListener;
 
 protected:
-
     std::string _iconStr;
     double _y;
     bool _touchable;

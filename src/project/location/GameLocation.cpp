@@ -116,7 +116,7 @@ void GameLocation::create() {
         root = app.layers->screen;
     layers = std::make_shared<LevelLayers>(root);
 
-    const auto seed = platform::core::Random::global().engine()();
+    const auto seed = givenSeed ? *givenSeed : platform::core::Random::global().engine()();
     random.reseed(seed);
     platform::core::Log::info(TAG, "level " + std::to_string(levelNum) + " seed " +
                                        std::to_string(seed));

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     bool isDestroying = false;
     // Cell codes to build instead of the level record's (the headless board driver's).
     std::vector<std::vector<std::string>> givenCodes;
+    // The level's seed instead of a draw of the process generator (the board driver's, to
+    // replay a board a run logged).
+    std::optional<std::uint64_t> givenSeed;
     // The screen layer the level's layers go on; the application's when not set.
     std::shared_ptr<platform::display::DisplayObjectContainer> root;
 

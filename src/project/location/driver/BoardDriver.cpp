@@ -146,6 +146,7 @@ void BoardDriver::start(std::uint64_t seed) {
     auto* location = GameLocation::instance();
     location->root = _stage;
     location->givenCodes = _codes;
+    location->givenSeed = levelSeed;
     location->create();
     if (!withCountdown && location->starProgress) {
         location->starProgress->destroy();

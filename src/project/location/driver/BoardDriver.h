@@ -62,6 +62,9 @@ public:
     // Starts the hints afresh on the board as it stands (a running reshuffle stops); call it
     // after setTiles for a board whose hints or reshuffles matter.
     void restartHints();
+    // The level's own seed, as a game run logs it ("level N seed S"), instead of one drawn from
+    // the load's seed. Read by load().
+    std::optional<std::uint64_t> levelSeed;
     // Ends the level (the location's teardown); load() does it too.
     void unload();
     bool isLoaded() const;

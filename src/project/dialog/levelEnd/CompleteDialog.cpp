@@ -9,6 +9,7 @@
 #include "DIZeroroRezor.h"
 #include "Main.h"
 #include "orrinFramework/device/DeviceInfo.h"
+#include "orrinFramework/display/SmartTextField.h"
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DynamicValue.h"
@@ -120,8 +121,8 @@ int CompleteDialog::maxLevelCount() const {
 void CompleteDialog::build() {
     if (orrinFramework::device::DeviceInfo::isPhone) {
         const auto& data = appData();
-        iphoneScale = data && data->wasAnyPurchase ? IPHONE_SCALE_NO_ADS
-                                                   : PHONE_SCALE_BEFORE_PURCHASE;
+        iphoneScale =
+            data && data->wasAnyPurchase ? IPHONE_SCALE_NO_ADS : PHONE_SCALE_BEFORE_PURCHASE;
     }
     checkForcedMap();
     _dWidth = static_cast<int>(adapt(WIDTH));
@@ -145,10 +146,11 @@ void CompleteDialog::build() {
 
     const auto& data = appData();
     const bool connected = data && data->isFacebookConnected;
-    _fbText = TextUtil::createTxt(static_cast<int>(WIDTH + WING_WIDTH / 2.0 - 60), 420,
-                                  getText("connect_description_2"), TextUtil::ZA_DOD_MAIN, 36,
-                                  "center", TextUtil::WHITE, 320);
+    // The invitation, wrapped in the wing (at most 320 wide).
+    _fbText = TextUtil::newTextWithWordWrap(getText("connect_description_2"), 36, 300, 420,
+                                            TextUtil::WHITE, "center");
     if (_fbText) {
+        _fbText->setPosition(adapt(WIDTH + WING_WIDTH / 2.0 - 60 - 150), adapt(330));
         _fbText->setVisible(!connected);
         _panel->addChild(_fbText);
     }
@@ -187,7 +189,7 @@ void CompleteDialog::build() {
     if (app().ads && app().ads->isBottomAds)
         banner = static_cast<int>(DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY);
     createCrossPromoImage({adapt(CROSS_PROMO_INSET), Main::stageHeight - adapt(CROSS_PROMO_INSET) -
-                                                          banner - Main::iOSBottomOffset()});
+                                                         banner - Main::iOSBottomOffset()});
 
     if (data && data->maxDoneLevel() >= config::GamePlayConfig::FULLSCREEN_AD_FROM_LEVEL &&
         app().ads) {
@@ -405,15 +407,15 @@ void CompleteDialog::onCloudScoresReceived(const nlohmann::json& data) {
             continue;
         scores.push_back(DynamicValue::toInt(DynamicValue::get(row, "score")));
         const auto& player = DynamicValue::get(row, "playerId");
-        socialIds.push_back(player.is_object() ? DynamicValue::toText(DynamicValue::get(
-                                                     player, "fbId"))
-                                               : std::string());
+        socialIds.push_back(player.is_object()
+                                ? DynamicValue::toText(DynamicValue::get(player, "fbId"))
+                                : std::string());
     }
     const auto& save = appData();
     const int index = level() - 1;
-    const std::int32_t own =
-        save && index >= 0 && index < static_cast<int>(save->scores.size()) ? save->scores[index]
-                                                                             : 0;
+    const std::int32_t own = save && index >= 0 && index < static_cast<int>(save->scores.size())
+                                 ? save->scores[index]
+                                 : 0;
     _friendsShown = friendsOrder(scores, own);
     const auto& fb = app().fbManager;
     for (std::size_t i = 0; i < _friendsShown.size(); ++i) {
@@ -437,10 +439,11 @@ void CompleteDialog::addFriendCell(int place, const std::string& name, std::int3
     cell->setY(y);
     const std::uint32_t color = isPlayer ? static_cast<std::uint32_t>(HIGHLIGHT) : TextUtil::WHITE;
     const int mid = static_cast<int>(CELL_STEP / 2);
-    if (auto t = TextUtil::createTxt(mid, 10, std::to_string(place) + ". " +
-                                                  orrinFramework::util::StringsUtil::cutName(
-                                                      name, NAME_UNITS, ".."),
-                                     TextUtil::ZA_DOD_MAIN, 40, "center", color, 320))
+    if (auto t = TextUtil::createTxt(
+            mid, 10,
+            std::to_string(place) + ". " +
+                orrinFramework::util::StringsUtil::cutName(name, NAME_UNITS, ".."),
+            TextUtil::ZA_DOD_MAIN, 40, "center", color, 320))
         cell->addChild(t);
     if (auto t = TextUtil::createTxt(mid, 80, std::to_string(score), TextUtil::ZA_DOD_MAIN, 48,
                                      "center", color))

@@ -103,7 +103,7 @@ void DefeatDialog::build() {
     if (app().ads && app().ads->isBottomAds)
         banner = static_cast<int>(DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY);
     createCrossPromoImage({adapt(CROSS_PROMO_INSET), Main::stageHeight - adapt(CROSS_PROMO_INSET) -
-                                                          banner - Main::iOSBottomOffset()});
+                                                         banner - Main::iOSBottomOffset()});
 
     _dataCalculator = std::make_shared<location::FailuresDataCalculator>();
     _dataCalculator->calculateFailure();
@@ -125,8 +125,8 @@ void DefeatDialog::onDialogShowEnd() {
 void DefeatDialog::createStars() {
     auto* level = loc();
     for (int place = 0; place < 3; ++place) {
-        auto star = CompleteStar::create(place, STAR_POSITIONS[place], 0.5 + 0.5 * place, false,
-                                         _panel);
+        auto star =
+            CompleteStar::create(place, STAR_POSITIONS[place], 0.5 + 0.5 * place, false, _panel);
         _stars.push_back(star);
         if (level && level->engine)
             level->engine->addElement(star);
@@ -170,8 +170,9 @@ void DefeatDialog::onRetryTouched() {
                                   : screen::LevelScreenDialogs::Kind::AwesomeDeal;
             if (auto offer = kinds.make(kind, 0)) {
                 app().isIAPPromoActive = true;
-                offer->removeEvent->addListener(
-                    [] { app::Application::instance().changeScreen(screen::LevelScreen::create()); });
+                offer->removeEvent->addListener([] {
+                    app::Application::instance().changeScreen(screen::LevelScreen::create());
+                });
                 const auto& manager = app().screenManager;
                 if (manager && manager->currentScreen)
                     manager->currentScreen->addDialog(offer);

@@ -44,9 +44,10 @@ void LevelEndDialogBase::createCompetitionMultiplier(
     _panel->addChild(_multiplierBadge);
     _multiplierBadge->setScale(0);
     _multiplierBadge->setRotation(BADGE_TILT * 3.14159265358979323846 / 180);
-    MainJuggler::get().tween(_multiplierBadge, BADGE_APPEAR_TIME,
-                             {{"scaleX", BADGE_SCALE}, {"scaleY", BADGE_SCALE}, {"rotation", 0}},
-                             {.transition = std::string(platform::tween::Transitions::EASE_OUT_BACK)});
+    MainJuggler::get().tween(
+        _multiplierBadge, BADGE_APPEAR_TIME,
+        {{"scaleX", BADGE_SCALE}, {"scaleY", BADGE_SCALE}, {"rotation", 0}},
+        {.transition = std::string(platform::tween::Transitions::EASE_OUT_BACK)});
 }
 
 void LevelEndDialogBase::launchLevelUpKeyLostTimerCheck() {
@@ -65,11 +66,11 @@ void LevelEndDialogBase::launchLevelUpKeyLostTimerCheck() {
     if (remaining <= 0)
         return;
     const std::weak_ptr<LevelEndDialogBase> weak = weakSelf<LevelEndDialogBase>();
-    _keyWait = addDelayedCall(MainJuggler::shared(), std::max(remaining / 1000, MIN_KEY_WAIT),
-                              [weak] {
-                                  if (auto self = weak.lock(); self && !self->isDisposed)
-                                      self->showKeyLostDialog();
-                              });
+    _keyWait =
+        addDelayedCall(MainJuggler::shared(), std::max(remaining / 1000, MIN_KEY_WAIT), [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->showKeyLostDialog();
+        });
 }
 
 void LevelEndDialogBase::showKeyLostDialog() {

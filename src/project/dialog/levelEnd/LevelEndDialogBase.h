@@ -34,8 +34,8 @@ public:
 protected:
     // The competition's multiplier for `forLevel` over `object` (a button of the panel), when an
     // event runs on this level and gives that level a multiplier above 0; else nothing.
-    void createCompetitionMultiplier(int forLevel,
-                                     const std::shared_ptr<platform::display::DisplayObject>& object);
+    void createCompetitionMultiplier(
+        int forLevel, const std::shared_ptr<platform::display::DisplayObject>& object);
     // Tells the player the level-up key went while the level ran, at once when it has gone, or
     // when its time ends while the dialog stays.
     void launchLevelUpKeyLostTimerCheck();

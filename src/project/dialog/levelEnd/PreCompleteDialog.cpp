@@ -8,9 +8,9 @@
 #include "platform/tween/Transitions.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
+#include "project/localization/Language.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
-#include "project/localization/Language.h"
 #include "project/sound/SoundAssets.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/TextUtil.h"
@@ -55,14 +55,13 @@ void PreCompleteDialog::build() {
     _greeting = platform::display::Sprite::create();
     _greeting->setTouchable(false);
     using util::TextUtil;
-    if (auto shadow =
-            TextUtil::createTxt(0, 0, text, TextUtil::ZA_DOD_MAIN, GREETING_SIZE, "center",
-                                TextUtil::BLACK)) {
+    if (auto shadow = TextUtil::createTxt(0, 0, text, TextUtil::ZA_DOD_MAIN, GREETING_SIZE,
+                                          "center", TextUtil::BLACK)) {
         shadow->setY(adapt(SHADOW_OFFSET) - shadow->height() / 2);
         _greeting->addChild(shadow);
     }
-    if (auto front = TextUtil::createTxt(0, 0, text, TextUtil::ZA_DOD_MAIN, GREETING_SIZE,
-                                         "center", TextUtil::WHITE)) {
+    if (auto front = TextUtil::createTxt(0, 0, text, TextUtil::ZA_DOD_MAIN, GREETING_SIZE, "center",
+                                         TextUtil::WHITE)) {
         front->setY(-adapt(SHADOW_OFFSET) - front->height() / 2);
         _greeting->addChild(front);
     }
@@ -95,9 +94,8 @@ void PreCompleteDialog::onRemove() {
     auto* level = loc();
     if (level && !level->isDisposed && !level->isDestroying) {
         const auto& data = appData();
-        const bool pot =
-            data && specialEvents::pot::PotManager::isRunningOnLevel(data->levelNum,
-                                                                    data->maxDoneLevel());
+        const bool pot = data && specialEvents::pot::PotManager::isRunningOnLevel(
+                                     data->levelNum, data->maxDoneLevel());
         if (pot && level->engine)
             level->engine->addElement(specialEvents::pot::PotManager::createPotElement());
         else if (level->allBombsExplodeEvent)

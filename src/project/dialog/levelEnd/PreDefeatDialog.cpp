@@ -82,10 +82,9 @@ void PreDefeatDialog::buildContent() {
     createZentropeDialog(BACK);
     _isResponsive = true;  // no slide-in: it stands where it was made
     createTitle(getText("time_is_out"), 42);
-    if (auto text = util::TextUtil::createTxt(static_cast<int>(CENTRE_X), 0,
-                                              getText("predefeat_desc"),
-                                              util::TextUtil::ZA_DOD_MAIN, 56, "center",
-                                              util::TextUtil::WHITE, 768)) {
+    if (auto text = util::TextUtil::createTxt(
+            static_cast<int>(CENTRE_X), 0, getText("predefeat_desc"), util::TextUtil::ZA_DOD_MAIN,
+            56, "center", util::TextUtil::WHITE, 768)) {
         text->setY(adapt(392) - text->height() / 2);
         _panel->addChild(text);
     }
@@ -94,18 +93,17 @@ void PreDefeatDialog::buildContent() {
     const bool free = ads && ads->isAvailablePreDefeatRewardedAds();
     const std::weak_ptr<PreDefeatDialog> weak = weakSelf<PreDefeatDialog>();
     const double useX = free ? CENTRE_X - BUTTONS_APART : CENTRE_X;
-    _useBtn = UseTimeButton::create(Point{adapt(useX), adapt(BUTTONS_Y)}, getText("use_txt"),
-                                    [weak] {
-                                        if (auto self = weak.lock(); self && !self->isDisposed)
-                                            self->onUseTouched();
-                                    });
+    _useBtn =
+        UseTimeButton::create(Point{adapt(useX), adapt(BUTTONS_Y)}, getText("use_txt"), [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->onUseTouched();
+        });
     _panel->addChild(_useBtn);
     tweenLive(std::static_pointer_cast<DisplayObject>(_useBtn));
     createCloseButton();
     if (free) {
         _rewardTimeBtn = TimeRewardButton::create(
-            Point{adapt(CENTRE_X + BUTTONS_APART), adapt(BUTTONS_Y)}, getText("btn_free"),
-            [weak] {
+            Point{adapt(CENTRE_X + BUTTONS_APART), adapt(BUTTONS_Y)}, getText("btn_free"), [weak] {
                 if (auto self = weak.lock(); self && !self->isDisposed)
                     self->onWatchTap();
             });
@@ -240,9 +238,8 @@ void PreDefeatDialog::onClose() {
     const auto competition = events ? events->competitions : nullptr;
     auto* level = loc();
     if (competition &&
-        (competition->isEventAvailable() || competition->isOfflineConfigAndEventExist()) &&
-        level && level->competitionController &&
-        level->competitionController->isSameEventStillHappening()) {
+        (competition->isEventAvailable() || competition->isOfflineConfigAndEventExist()) && level &&
+        level->competitionController && level->competitionController->isSameEventStillHappening()) {
         _competitionPreDefeatExitDialog =
             Dialog::create<specialEvents::competition::CompetitionPreDefeatExitDialog>();
         _competitionPreDefeatExitDialog->ExitLevelConfirm->addListener(
@@ -326,9 +323,9 @@ void PreDefeatDialog::onExitLevel() {
 
 // 5. Removal -------------------------------------------------------------------------------------
 void PreDefeatDialog::startDestroy() {
-    for (const auto& b : {std::static_pointer_cast<buttons::TouchButton>(_useBtn),
-                          std::static_pointer_cast<buttons::TouchButton>(_rewardTimeBtn),
-                          _closeBtn})
+    for (const auto& b :
+         {std::static_pointer_cast<buttons::TouchButton>(_useBtn),
+          std::static_pointer_cast<buttons::TouchButton>(_rewardTimeBtn), _closeBtn})
         if (b)
             b->removeListener();
     _buildCall = destroyOneDCObject(_buildCall);

@@ -101,9 +101,8 @@ void PauseDialog::build() {
     double banner = 0;
     if (app().ads && app().ads->isBottomAds)
         banner = static_cast<int>(DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY);
-    createCrossPromoImage({adapt(CROSS_PROMO_INSET),
-                           Main::stageHeight - adapt(CROSS_PROMO_INSET) - banner -
-                               Main::iOSBottomOffset()});
+    createCrossPromoImage({adapt(CROSS_PROMO_INSET), Main::stageHeight - adapt(CROSS_PROMO_INSET) -
+                                                         banner - Main::iOSBottomOffset()});
 }
 
 void PauseDialog::addLabel(const char* id, double x, double y) {

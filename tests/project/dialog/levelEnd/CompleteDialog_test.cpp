@@ -40,9 +40,9 @@ TEST(CompleteDialogTime, MinutesAndSecondsOfTheFramesLeft) {
         int frames;
         const char* shown;
     };
-    for (const Case& c : {Case{0, "00:00"}, Case{-1, "00:00"}, Case{29, "00:00"},
-                          Case{30, "00:01"}, Case{60 * 65, "01:05"}, Case{60 * 600, "10:00"},
-                          Case{60 * 59 + 40, "01:00"}})
+    for (const Case& c :
+         {Case{0, "00:00"}, Case{-1, "00:00"}, Case{29, "00:00"}, Case{30, "00:01"},
+          Case{60 * 65, "01:05"}, Case{60 * 600, "10:00"}, Case{60 * 59 + 40, "01:00"}})
         EXPECT_EQ(CompleteDialog::formatTime(c.frames), c.shown) << c.frames;
 }
 
@@ -85,7 +85,8 @@ TEST_F(CompleteDialogTest, OpeningWritesTheResultsOnceAndShowsTheRows) {
     // The stars live on the level's engine.
     int onEngine = 0;
     for (const auto& e : loc()->engine->elements())
-        onEngine += std::dynamic_pointer_cast<project::dialog::levelEnd::CompleteStar>(e) != nullptr;
+        onEngine +=
+            std::dynamic_pointer_cast<project::dialog::levelEnd::CompleteStar>(e) != nullptr;
     EXPECT_EQ(onEngine, 3);
     seconds(3);
     EXPECT_EQ(app().statisticManager->commonWins, 1) << "written once, whatever follows";
@@ -190,7 +191,8 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
         auto& data = *app().data;
         const int num = c.level == 0 ? data.maxLevelCount() : c.level;
         const int after = c.levelNumAfter == 0 ? num : c.levelNumAfter;
-        auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
+        auto competition =
+            std::make_shared<project::specialEvents::competition::CompetitionManager>();
         competition->startLevel = c.competitionStart;
         competition->wasWelcomeDialogShown = c.welcomeShown;
         competition->progressData.multiplierDialogShown = c.multiplierShown;
@@ -209,8 +211,9 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
 
         auto d = complete(num);
         ASSERT_TRUE(d);
-        tap(c.button == Menu ? d->menuButton() : c.button == Retry ? d->retryButton()
-                                                                   : d->nextButton());
+        tap(c.button == Menu    ? d->menuButton()
+            : c.button == Retry ? d->retryButton()
+                                : d->nextButton());
         auto income = screens().incomeScreen();
         if (c.goes == Offer) {
             EXPECT_EQ(income, level);

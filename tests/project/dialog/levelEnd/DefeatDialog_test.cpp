@@ -46,10 +46,10 @@ TEST(DefeatDialogSale, PushSalePacksByTheirProductName) {
         const char* product;
         bool pushSale;
     };
-    for (const Case& c : {Case{"gfl_starter_sale", true}, Case{"gfl_awesome_sale", true},
-                          Case{"gfl_ultimate_sale", true}, Case{"gfl_ultimate", true},
-                          Case{"gfl_mega_sale", false}, Case{"", false},
-                          Case{"gfl_starter_sale_sale", false}})
+    for (const Case& c :
+         {Case{"gfl_starter_sale", true}, Case{"gfl_awesome_sale", true},
+          Case{"gfl_ultimate_sale", true}, Case{"gfl_ultimate", true}, Case{"gfl_mega_sale", false},
+          Case{"", false}, Case{"gfl_starter_sale_sale", false}})
         EXPECT_EQ(DefeatDialog::isPushSaleProduct(c.product), c.pushSale) << c.product;
 }
 

@@ -3,8 +3,10 @@
 // (statistics, events, rate-us, rewarded ads, cloud) as their stand-ins, and taps on buttons.
 #include <memory>
 
+#include "DIZeroroRezor.h"
 #include "platform/core/Clock.h"
 #include "project/app/Application.h"
+#include "project/buttons/TouchButton.h"
 #include "project/cloud/CloudManager.h"
 #include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
@@ -16,8 +18,6 @@
 #include "project/screen/ScreenFixture.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/pot/PotManager.h"
-#include "DIZeroroRezor.h"
-#include "project/buttons/TouchButton.h"
 
 namespace level_end_test {
 

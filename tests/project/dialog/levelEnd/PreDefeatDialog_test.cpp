@@ -131,8 +131,8 @@ TEST_F(PreDefeatTest, TheFreeButtonShowsOnlyWhenEveryConditionHolds) {
         bool shown;
     };
     const Case cases[] = {
-        {"all hold", true, true, 9, 10, true},     {"no ad", false, true, 0, 10, false},
-        {"no config", true, false, 0, 10, false},  {"views used", true, true, 10, 10, false},
+        {"all hold", true, true, 9, 10, true},       {"no ad", false, true, 0, 10, false},
+        {"no config", true, false, 0, 10, false},    {"views used", true, true, 10, 10, false},
         {"below level 10", true, true, 0, 9, false},
     };
     for (const auto& c : cases) {
@@ -193,10 +193,9 @@ TEST_F(PreDefeatTest, TheWaysOutRefillTheCountdown) {
         app().data->setTimeCount(1);
         auto d = offer(11);
         ASSERT_TRUE(d && d->freeButton());
-        tap(c.way == Booster ? std::static_pointer_cast<project::buttons::TouchButton>(
-                                   d->useButton())
-                             : std::static_pointer_cast<project::buttons::TouchButton>(
-                                   d->freeButton()));
+        tap(c.way == Booster
+                ? std::static_pointer_cast<project::buttons::TouchButton>(d->useButton())
+                : std::static_pointer_cast<project::buttons::TouchButton>(d->freeButton()));
         seconds(0.7);  // closed
         const auto& progress = *loc()->starProgress;
         const int full = progress.oneStarScore();

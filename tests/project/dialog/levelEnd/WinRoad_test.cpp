@@ -5,9 +5,9 @@
 #include "project/dialog/levelEnd/CompleteDialog.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
 #include "project/dialog/levelEnd/PreCompleteDialog.h"
+#include "project/localization/Language.h"
 #include "project/location/Engine.h"
 #include "project/screen/LevelStandInDialog.h"
-#include "project/localization/Language.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The moves of the scripted level-end run (docs/screens/level-end-run.script): level 1 on the
-// seed that run gives it, played on the board driver until the board is cleared, each move the
-// one that clears the most under-layers. With GF_END_RUN_SCRIPT set the taps are written into that file for the script
-// (window pixels of the default 1024 x 768 window, each move once the board rests).
+// seed that run gives it, played on the board driver until the board is cleared (a depth-first
+// search over the moves that clear the most under-layers). With GF_END_RUN_SCRIPT set the taps
+// are written into that file for the script (window pixels of the default 1024 x 768 window,
+// each move once the board has come to rest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +15,11 @@
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/store/SqliteStore.h"
 #include "project/app/Application.h"
-#include "support/app/TempDir.h"
 #include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
 #include "project/location/driver/BoardDriver.h"
 #include "project/location/menu/StarProgress.h"
+#include "support/app/TempDir.h"
 
 namespace {
 
@@ -183,8 +184,9 @@ TEST(EndRun, TheDriversMovesClearLevelOne) {
     orrinFramework::util::DeviceAdapt::setScaleFactor(0);
 }
 
-// The save of the time-out run (docs/screens/level-timeout-run.script): levels 1 to 7 done, so
-// the map opens levels 7 and 8. With GF_END_RUN_DATA set it is written into that folder.
+// The save of the time-out runs (docs/screens/level7-timeout-run.script and
+// level8-timeout-run.script): levels 1 to 7 done, so the map opens levels 7 and 8. With
+// GF_END_RUN_DATA set it is written into that folder.
 void writeTimeOutSave(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     auto store = platform::store::SqliteStore::create({dir});

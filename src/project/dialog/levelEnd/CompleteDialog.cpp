@@ -9,7 +9,6 @@
 #include "DIZeroroRezor.h"
 #include "Main.h"
 #include "orrinFramework/device/DeviceInfo.h"
-#include "orrinFramework/display/SmartTextField.h"
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DynamicValue.h"
@@ -75,7 +74,8 @@ constexpr double MUSIC_LOW = 0.4;
 constexpr double MUSIC_BACK = 0.5;
 constexpr double MUSIC_DELAY = 0.5;
 constexpr double CROSS_PROMO_INSET = 240;
-constexpr double NO_ADS_CHECK_DELAY = 0.1;
+// Characters of one line of the Facebook invitation in the wing.
+constexpr std::size_t FB_LINE_CHARS = 16;
 
 void openOnCurrentScreen(const std::shared_ptr<Dialog>& dialog) {
     const auto& manager = app::Application::instance().screenManager;
@@ -146,14 +146,32 @@ void CompleteDialog::build() {
 
     const auto& data = appData();
     const bool connected = data && data->isFacebookConnected;
-    // The invitation, wrapped in the wing (at most 320 wide).
-    _fbText = TextUtil::newTextWithWordWrap(getText("connect_description_2"), 36, 300, 420,
-                                            TextUtil::WHITE, "center");
-    if (_fbText) {
-        _fbText->setPosition(adapt(WIDTH + WING_WIDTH / 2.0 - 60 - 150), adapt(330));
-        _fbText->setVisible(!connected);
-        _panel->addChild(_fbText);
+    // The invitation in the wing, at most 320 wide: lines of whole words.
+    _fbText = platform::display::Sprite::create();
+    _fbText->setTouchable(false);
+    {
+        const std::string text = getText("connect_description_2");
+        std::vector<std::string> lines{""};
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find(' ', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string word = text.substr(start, end - start);
+            if (!lines.back().empty() && lines.back().size() + 1 + word.size() > FB_LINE_CHARS)
+                lines.push_back("");
+            lines.back() += (lines.back().empty() ? "" : " ") + word;
+            start = end + 1;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (auto t =
+                    TextUtil::createTxt(0, static_cast<int>(44 * i), lines[i],
+                                        TextUtil::ZA_DOD_MAIN, 36, "center", TextUtil::WHITE, 320))
+                _fbText->addChild(t);
     }
+    _fbText->setPosition(adapt(WIDTH + WING_WIDTH / 2.0 - 60), adapt(330));
+    _fbText->setVisible(!connected);
+    _panel->addChild(_fbText);
 
     createStars();
     createButtons();

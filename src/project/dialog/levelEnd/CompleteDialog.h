@@ -18,9 +18,6 @@
 namespace project::location {
 class WinDataCalculator;
 }
-namespace orrinFramework::display {
-class SmartTextField;
-}
 namespace project::buttons {
 class LargeButton;
 }
@@ -102,7 +99,7 @@ private:
 
     std::shared_ptr<location::WinDataCalculator> _winData;
     bool _isForcedToLevelMap = false;
-    std::shared_ptr<orrinFramework::display::SmartTextField> _fbText;
+    std::shared_ptr<platform::display::Sprite> _fbText;
     std::shared_ptr<abstract::DCObject> _musicCall;
     std::shared_ptr<buttons::TouchButton> _menuBtn, _retryBtn, _nextBtn;
     std::shared_ptr<buttons::LargeButton> _removeAdsBtn;

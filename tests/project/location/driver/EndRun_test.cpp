@@ -196,6 +196,8 @@ void writeTimeOutSave(const std::filesystem::path& dir) {
     data->initialize();
     data->setMaxDoneLevel(7);
     data->wasTip1 = data->wasTip4 = data->wasTip6 = data->wasTip8 = data->wasTip10 = true;
+    // The helper tip seen already: it would pause level 8 when a fifth of its time is left.
+    data->wasHelperTip = true;
     data->write();
     project::app::Application::resetInstance();
 }
@@ -211,6 +213,7 @@ TEST(EndRun, TheTimeOutRunsSaveHasSevenLevelsDone) {
         data->initialize();
         EXPECT_FALSE(data->wasFirstLaunch());
         EXPECT_EQ(data->maxDoneLevel(), 7);
+        EXPECT_TRUE(data->wasHelperTip);
         project::app::Application::resetInstance();
     }
     if (const char* dir = std::getenv("GF_END_RUN_DATA"))

@@ -26,7 +26,7 @@ namespace {
 using project::location::driver::BoardDriver;
 
 // The seed the scripted run logs for level 1 ("GameLocation: level 1 seed ...").
-constexpr std::uint64_t LEVEL1_SEED = 2521765390425068383ULL;
+constexpr std::uint64_t LEVEL1_SEED = 1053725605410736452ULL;
 // The frame of the first move in the script, and the frames between moves (the board rests
 // well within them).
 constexpr int FIRST_MOVE_FRAME = 900;
@@ -184,28 +184,30 @@ TEST(EndRun, TheDriversMovesClearLevelOne) {
     orrinFramework::util::DeviceAdapt::setScaleFactor(0);
 }
 
-// The save of the time-out runs (docs/screens/level7-timeout-run.script and
-// level8-timeout-run.script): levels 1 to 7 done, so the map opens levels 7 and 8. With
-// GF_END_RUN_DATA set it is written into that folder.
-void writeTimeOutSave(const std::filesystem::path& dir) {
+// The saves of the runs: every tip seen, and for the time-out runs
+// (docs/screens/level7-timeout-run.script and level8-timeout-run.script) levels 1 to 7 done, so
+// the map opens levels 7 and 8. With GF_END_RUN_DATA set they are written into DIR/end and
+// DIR/timeout.
+void writeRunSave(const std::filesystem::path& dir, int maxDoneLevel) {
     std::filesystem::create_directories(dir);
     auto store = platform::store::SqliteStore::create({dir});
     ASSERT_TRUE(store->isAvailable()) << store->unavailableReason();
     auto data = std::make_shared<project::data::AppData>(store);
     project::app::Application::instance().data = data;
     data->initialize();
-    data->setMaxDoneLevel(7);
+    data->setMaxDoneLevel(maxDoneLevel);
+    // Every tip seen: none holds the scripted taps or pauses a level.
     data->wasTip1 = data->wasTip4 = data->wasTip6 = data->wasTip8 = data->wasTip10 = true;
-    // The helper tip seen already: it would pause level 8 when a fifth of its time is left.
+    data->wasTip11 = data->wasTip12 = data->wasTip13 = data->wasTip14 = true;
     data->wasHelperTip = true;
     data->write();
     project::app::Application::resetInstance();
 }
 
-TEST(EndRun, TheTimeOutRunsSaveHasSevenLevelsDone) {
+TEST(EndRun, TheRunsSavesHaveTheTipsSeen) {
     orrinFramework::util::DeviceAdapt::setScaleFactor(2);
     support::app::TempDir temp;
-    writeTimeOutSave(temp.path());
+    writeRunSave(temp.path(), 7);
     {
         auto store = platform::store::SqliteStore::create({temp.path()});
         auto data = std::make_shared<project::data::AppData>(store);
@@ -214,10 +216,13 @@ TEST(EndRun, TheTimeOutRunsSaveHasSevenLevelsDone) {
         EXPECT_FALSE(data->wasFirstLaunch());
         EXPECT_EQ(data->maxDoneLevel(), 7);
         EXPECT_TRUE(data->wasHelperTip);
+        EXPECT_TRUE(data->wasTip1 && data->wasTip13 && data->wasTip14);
         project::app::Application::resetInstance();
     }
-    if (const char* dir = std::getenv("GF_END_RUN_DATA"))
-        writeTimeOutSave(dir);
+    if (const char* dir = std::getenv("GF_END_RUN_DATA")) {
+        writeRunSave(std::filesystem::path(dir) / "end", 0);
+        writeRunSave(std::filesystem::path(dir) / "timeout", 7);
+    }
     orrinFramework::util::DeviceAdapt::setScaleFactor(0);
 }
 

@@ -134,6 +134,10 @@ bool search(BoardDriver& driver, std::vector<Move>& line, int depth) {
 }
 
 TEST(EndRun, TheDriversMovesClearLevelOne) {
+    // A generator of the run's moves rather than a check of the rules: the board's hint timer
+    // runs on real time, so a replay in one process need not meet the same boards twice.
+    if (!std::getenv("GF_END_RUN_SCRIPT"))
+        GTEST_SKIP() << "writes the level-end run's moves: set GF_END_RUN_SCRIPT=FILE";
     orrinFramework::util::DeviceAdapt::setScaleFactor(4);
     std::vector<std::string> lines;
     {

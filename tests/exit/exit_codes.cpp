@@ -1,7 +1,8 @@
 // The real game binary, started for one, two and three frames in a new player's empty data
 // folder and in one that already holds a save, many times and several at once: every run must
 // end by itself with exit code 0. A worker thread that outlives what it posts into shows up
-// here as an abort at exit in some of the runs, never in a single one.
+// here as an abort at exit in some of the runs, never in a single one. Runs that end with a
+// level open (music playing, its fade perhaps under way) check the teardown of a level in play.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +39,8 @@ constexpr auto RUN_TIMEOUT = std::chrono::seconds(180);
 struct Launch {
     int frames = 1;
     bool existingSave = false;
+    bool mute = true;
+    fs::path script;  // none: no input
     fs::path dataDir;
     fs::path errorLog;
     pid_t pid = -1;
@@ -62,17 +66,17 @@ std::vector<std::string> environment() {
 }
 
 bool start(Launch& launch, const std::vector<std::string>& env) {
-    std::vector<std::string> args = {GF_GAME_BINARY,
-                                     "--headless",
-                                     "--frames",
-                                     std::to_string(launch.frames),
-                                     "--data-dir",
-                                     launch.dataDir.string(),
-                                     "--mute",
-                                     "--seed",
-                                     "7",
-                                     "--window",
-                                     "1024x768"};
+    std::vector<std::string> args = {GF_GAME_BINARY, "--headless",
+                                     "--frames",     std::to_string(launch.frames),
+                                     "--data-dir",   launch.dataDir.string(),
+                                     "--seed",       "7",
+                                     "--window",     "1024x768"};
+    if (launch.mute)
+        args.push_back("--mute");
+    if (!launch.script.empty()) {
+        args.push_back("--script");
+        args.push_back(launch.script.string());
+    }
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -194,6 +198,38 @@ TEST(ExitCodes, ShortRunsAlwaysExitCleanly) {
                       << tail(r.errorLog, 20);
     }
     EXPECT_EQ(failed, 0) << "of " << runs.size() << " runs";
+}
+
+TEST(ExitCodes, RunsEndingInsideALevelExitCleanly) {
+    support::app::TempDir dir("gf_exit_level");
+    // Main menu, level map, level 1 (1024 x 768 window); the level is built by frame 700.
+    const fs::path script = dir.path() / "level1.script";
+    std::ofstream(script)
+        << "frame 400 tap 512 480\nframe 430 tap 512 480\nframe 620 tap 214 480\n";
+    std::vector<Launch> runs;
+    // Just after the level opened (the music changing), and once it settled.
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (int frames : {700, 900}) {
+            Launch r;
+            r.frames = frames;
+            r.mute = false;
+            r.script = script;
+            std::string name = std::to_string(runs.size());
+            r.dataDir = dir.path() / ("data" + name);
+            r.errorLog = dir.path() / ("run" + name + ".log");
+            fs::create_directories(r.dataDir);
+            runs.push_back(std::move(r));
+        }
+    runAll(runs);
+    for (const Launch& r : runs) {
+        EXPECT_EQ(r.outcome, "") << "--frames " << r.frames << "\n" << tail(r.errorLog, 20);
+        std::ifstream log(r.errorLog);
+        const std::string text((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_NE(text.find("GameLocation: level 1 "), std::string::npos)
+            << "--frames " << r.frames << ": the level was never built";
+        EXPECT_FALSE(fs::exists(r.dataDir / "crash") && !fs::is_empty(r.dataDir / "crash"))
+            << "a crash report was written";
+    }
 }
 
 }  // namespace

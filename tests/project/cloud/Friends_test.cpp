@@ -4,6 +4,9 @@
 // Sections: fixture; friendships; refresh; picture loader.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -31,13 +34,21 @@ namespace {
 
 // ---- fixture ------------------------------------------------------------------------------
 std::string pngBytes(int w, int h) {
-    const std::string path = ::testing::TempDir() + "/friend.png";
+    // CTest runs each test of this suite in its own process, side by side: one shared file
+    // would be read by one while another rewrites it.
+    const std::string path =
+        ::testing::TempDir() + "/friend-" + std::to_string(::getpid()) + ".png";
     std::string error;
     EXPECT_TRUE(platform::assets::PictureDecoder::writePng(
         path, w, h, std::vector<std::uint8_t>(std::size_t(w * h * 4), 200), error))
         << error;
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::remove(path.c_str());
+    return bytes;
 }
 
 class FriendsTest : public support::appdata::AppDataFixture {

@@ -26,12 +26,12 @@
 namespace {
 
 // "all", "sample" or a list of numbers and ranges.
-std::vector<int> chosenLevels(const std::string& spec, int levelCount) {
+std::vector<int> chosenLevels(const std::string& choice, int levelCount) {
     using tools::levels::BotCheck;
-    if (spec == "all") return {};
-    if (spec == "sample") return BotCheck::sample(levelCount, 40);
+    if (choice == "all") return {};
+    if (choice == "sample") return BotCheck::sample(levelCount, 40);
     std::vector<int> out;
-    std::istringstream in(spec);
+    std::istringstream in(choice);
     std::string part;
     while (std::getline(in, part, ',')) {
         const auto dash = part.find('-');
@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
     }
     ValidatorOptions options;
     bool bot = false;
-    std::string levelsSpec = "all", verdictPath, plotPath;
+    std::string levelsChoice = "all", verdictPath, plotPath;
     BotCheckOptions botOptions;
     botOptions.workers = ForkPool::defaultWorkers();
     for (int a = 2; a < argc; ++a) {
         const bool more = a + 1 < argc;
         if (std::strcmp(argv[a], "--count") == 0 && more) options.levelCount = std::atoi(argv[++a]);
         else if (std::strcmp(argv[a], "--bot") == 0) bot = true;
-        else if (std::strcmp(argv[a], "--levels") == 0 && more) levelsSpec = argv[++a];
+        else if (std::strcmp(argv[a], "--levels") == 0 && more) levelsChoice = argv[++a];
         else if (std::strcmp(argv[a], "--seeds") == 0 && more) botOptions.seeds = std::max(1, std::atoi(argv[++a]));
         else if (std::strcmp(argv[a], "--jobs") == 0 && more) botOptions.workers = std::max(1, std::atoi(argv[++a]));
         else if (std::strcmp(argv[a], "--think") == 0 && more) botOptions.bot.thinkSeconds = std::atof(argv[++a]);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         const auto levels = LevelFileReader::parse(bytes.str());
-        const Verdict verdict = BotCheck::run(levels, chosenLevels(levelsSpec, static_cast<int>(levels.size())),
+        const Verdict verdict = BotCheck::run(levels, chosenLevels(levelsChoice, static_cast<int>(levels.size())),
                                               VerdictFile::fingerprint(bytes.str()), botOptions);
         if (!verdictPath.empty()) VerdictFile::save(verdictPath, verdict);
         if (!plotPath.empty()) DifficultyPlot::write(verdict, plotPath);

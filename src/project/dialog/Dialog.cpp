@@ -506,4 +506,18 @@ void Dialog::destroy() {
     }
 }
 
+std::shared_ptr<buttons::TouchButton> Dialog::addRoundButton(const char* sign, double x, double y,
+                                                             std::function<void()> action) {
+    const std::weak_ptr<Dialog> weak = weakSelf();
+    auto button = util::ButtonUtil::createButton(
+        "circleBtn", sign, platform::display::Point{0, 0}, [weak, action = std::move(action)] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                action();
+        });
+    button->setPosition(adapt(x), adapt(y));
+    _panel->addChild(button);
+    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(button));
+    return button;
+}
+
 }  // namespace project::dialog

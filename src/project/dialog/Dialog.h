@@ -8,6 +8,7 @@
 //
 // Sections: 1. making and events  2. building blocks (frame, scroll area, cross-promotion,
 //           Facebook connect)  3. friends' scores  4. opening  5. closing  6. teardown
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,6 +148,17 @@ protected:
     std::shared_ptr<platform::display::DisplayObjectContainer> getContainer() override;
 
     static void playSound(std::string_view asset);
+    // A round button ("circleBtn" with a sign) on the panel at (x, y) design units, tweened in
+    // with the panel; its action runs only while the dialog is alive and not disposed.
+    std::shared_ptr<buttons::TouchButton> addRoundButton(const char* sign, double x, double y,
+                                                         std::function<void()> action);
+    template <class T>
+    std::shared_ptr<buttons::TouchButton> addRoundButton(const char* sign, double x, double y,
+                                                         void (T::*action)()) {
+        T* self = static_cast<T*>(this);
+        return addRoundButton(sign, x, y,
+                              std::function<void()>([self, action] { (self->*action)(); }));
+    }
     // A weak handle for late callbacks.
     template <class T = Dialog>
     std::weak_ptr<T> weakSelf() {

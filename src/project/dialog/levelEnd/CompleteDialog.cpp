@@ -288,23 +288,13 @@ void CompleteDialog::createStars() {
     }
 }
 
-std::shared_ptr<buttons::TouchButton> CompleteDialog::addRoundButton(
-    const char* sign, double x, void (CompleteDialog::*action)()) {
-    const std::weak_ptr<CompleteDialog> weak = weakSelf<CompleteDialog>();
-    auto button = util::ButtonUtil::createButton("circleBtn", sign, Point{0, 0}, [weak, action] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            ((*self).*action)();
-    });
-    button->setPosition(adapt(x), adapt(ROUND_Y));
-    _panel->addChild(button);
-    tweenLive(std::static_pointer_cast<DisplayObject>(button));
-    return button;
-}
-
 void CompleteDialog::createButtons() {
-    _menuBtn = addRoundButton("menuSign", WIDTH / 2.0 - 240, &CompleteDialog::onMenuTouched);
-    _retryBtn = addRoundButton("restartSign", WIDTH / 2.0, &CompleteDialog::onRetryTouched);
-    _nextBtn = addRoundButton("nextLevelSign", WIDTH / 2.0 + 240, &CompleteDialog::onNextTouched);
+    _menuBtn =
+        addRoundButton("menuSign", WIDTH / 2.0 - 240, ROUND_Y, &CompleteDialog::onMenuTouched);
+    _retryBtn =
+        addRoundButton("restartSign", WIDTH / 2.0, ROUND_Y, &CompleteDialog::onRetryTouched);
+    _nextBtn =
+        addRoundButton("nextLevelSign", WIDTH / 2.0 + 240, ROUND_Y, &CompleteDialog::onNextTouched);
     createCompetitionMultiplier(std::min(level() + 1, maxLevelCount()), _nextBtn);
 
     const std::weak_ptr<CompleteDialog> weak = weakSelf<CompleteDialog>();

@@ -88,8 +88,6 @@ private:
     void createButtons();
     void addRow(const std::string& label, double y, const std::string& count,
                 const std::string& points, std::uint32_t color, int labelWidth = -1);
-    std::shared_ptr<buttons::TouchButton> addRoundButton(const char* sign, double x,
-                                                         void (CompleteDialog::*action)());
     // Next after the offer (or without one): the next level, or the map when forced or due.
     void goToNextLevel();
     void addFriendCell(int place, const std::string& name, std::int32_t score, bool isPlayer,

@@ -85,8 +85,9 @@ void DefeatDialog::build() {
 
     createStars();
 
-    _menuBtn = addRoundButton("menuSign", WIDTH / 2.0 - 160, &DefeatDialog::onMenuTouched);
-    _retryBtn = addRoundButton("restartSign", WIDTH / 2.0 + 160, &DefeatDialog::onRetryTouched);
+    _menuBtn = addRoundButton("menuSign", WIDTH / 2.0 - 160, ROUND_Y, &DefeatDialog::onMenuTouched);
+    _retryBtn =
+        addRoundButton("restartSign", WIDTH / 2.0 + 160, ROUND_Y, &DefeatDialog::onRetryTouched);
     const auto& data = appData();
     createCompetitionMultiplier(data ? data->levelNum : 1, _retryBtn);
 
@@ -131,19 +132,6 @@ void DefeatDialog::createStars() {
         if (level && level->engine)
             level->engine->addElement(star);
     }
-}
-
-std::shared_ptr<buttons::TouchButton> DefeatDialog::addRoundButton(const char* sign, double x,
-                                                                   void (DefeatDialog::*action)()) {
-    const std::weak_ptr<DefeatDialog> weak = weakSelf<DefeatDialog>();
-    auto button = util::ButtonUtil::createButton("circleBtn", sign, Point{0, 0}, [weak, action] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            ((*self).*action)();
-    });
-    button->setPosition(adapt(x), adapt(ROUND_Y));
-    _panel->addChild(button);
-    tweenLive(std::static_pointer_cast<DisplayObject>(button));
-    return button;
 }
 
 void DefeatDialog::onMenuTouched() {

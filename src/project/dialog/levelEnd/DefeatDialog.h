@@ -46,8 +46,6 @@ protected:
     void onDialogShowEnd() override;
 
 private:
-    std::shared_ptr<buttons::TouchButton> addRoundButton(const char* sign, double x,
-                                                         void (DefeatDialog::*action)());
 
     std::shared_ptr<location::FailuresDataCalculator> _dataCalculator;
     std::shared_ptr<abstract::DCObject> _musicCall;

@@ -90,12 +90,13 @@ void PauseDialog::build() {
     const auto& data = appData();
     const bool giftQuestLevel =
         data && data->santaQuestEventData && data->santaQuestEventData->isSantaQuestLevelLaunched;
-    _menuBtn = addRoundButton("menuSign", giftQuestLevel ? 280 : WIDTH / 2.0 - 240,
+    _menuBtn = addRoundButton("menuSign", giftQuestLevel ? 280 : WIDTH / 2.0 - 240, ROUND_Y,
                               &PauseDialog::onMenuTouched);
     if (!giftQuestLevel)
-        _retryBtn = addRoundButton("restartSign", WIDTH / 2.0, &PauseDialog::onRetryTouched);
+        _retryBtn =
+            addRoundButton("restartSign", WIDTH / 2.0, ROUND_Y, &PauseDialog::onRetryTouched);
     _resumeBtn = addRoundButton("gamePlay2Btn", giftQuestLevel ? WIDTH - 280 : WIDTH / 2.0 + 240,
-                                &PauseDialog::onResumeTouched);
+                                ROUND_Y, &PauseDialog::onResumeTouched);
     createCloseButton();
 
     double banner = 0;
@@ -111,19 +112,6 @@ void PauseDialog::addLabel(const char* id, double x, double y) {
                                            util::TextUtil::WHITE, 360);
     if (label)
         _panel->addChild(label);
-}
-
-std::shared_ptr<buttons::TouchButton> PauseDialog::addRoundButton(const char* sign, double x,
-                                                                  void (PauseDialog::*action)()) {
-    const std::weak_ptr<PauseDialog> weak = weakSelf<PauseDialog>();
-    auto button = util::ButtonUtil::createButton("circleBtn", sign, Point{0, 0}, [weak, action] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            ((*self).*action)();
-    });
-    button->setPosition(adapt(x), adapt(ROUND_Y));
-    _panel->addChild(button);
-    tweenLive(std::static_pointer_cast<DisplayObject>(button));
-    return button;
 }
 
 // Buttons -----------------------------------------------------------------------------------------

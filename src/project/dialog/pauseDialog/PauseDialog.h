@@ -41,8 +41,6 @@ protected:
 
 private:
     void addLabel(const char* id, double x, double y);
-    std::shared_ptr<buttons::TouchButton> addRoundButton(const char* sign, double x,
-                                                         void (PauseDialog::*action)());
     void onMenuTouched();
     void onRetryTouched();
     void onResumeTouched();

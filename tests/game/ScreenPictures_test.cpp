@@ -5,7 +5,11 @@
 // README's docs/screens).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +54,19 @@
 #include "project/screen/mainMenu/MainMenu.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
+#include "project/cloud/CloudManager.h"
+#include "project/cloud/Parse.h"
+#include "project/cloud/ParseDB.h"
+#include "project/cloud/facebook/friends/FbAvatarUrlFactory.h"
+#include "project/dialog/levelEnd/CompleteDialog.h"
+#include "project/facebook/FbManager.h"
+#include "project/facebook/FbProfilePicture.h"
+#include "project/location/managers/ImageLoader.h"
+#include "project/screen/levelPack/LevelPackFriends.h"
+#include "project/screen/levelPack/LevelPositions.h"
+#include "support/net/FakeHttpClient.h"
+#include "support/social/FakeSocialSignIn.h"
+#include "platform/ui/ScrollContainer.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 
 namespace {
@@ -194,6 +211,28 @@ protected:
             }
         }
     }
+    // The level map's atlas and animation library.
+    void loadLevelMapArt() {
+        auto& app = Application::instance();
+        const fs::path assets = buttons_test::generatedAssets();
+        const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
+        const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
+        const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
+        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
+        platform::assets::DecodedPicture picture;
+        std::string error;
+        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
+            << error;
+        auto mapAtlas = platform::display::TextureAtlas::create(
+            platform::display::Texture::fromPixels(picture.width, picture.height,
+                                                   std::move(picture.rgba)),
+            xml, "levelMap.xml");
+        app.assets->addTextureAtlas("levelMap", mapAtlas);
+        auto doc = nlohmann::json::parse(lib);
+        app.resourceManager->levelMapAnimationLib =
+            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
+    }
     void tapButton(const std::shared_ptr<project::buttons::TouchButton>& button) {
         const auto p = button->localToGlobal({button->pivotX(), button->pivotY()});
         runtime->tapStage(p.x, p.y);
@@ -258,24 +297,7 @@ TEST_F(ScreenPictures, MainMenuDialogAndHalfClosedGate) {
 // then the pause window over a level.
 TEST_F(ScreenPictures, LevelMapAndPauseWindow) {
     auto& app = Application::instance();
-    const fs::path assets = buttons_test::generatedAssets();
-    const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
-    const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
-    const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
-    ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
-    platform::assets::DecodedPicture picture;
-    std::string error;
-    ASSERT_TRUE(platform::assets::PictureDecoder::decode(
-        std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
-        << error;
-    auto mapAtlas = platform::display::TextureAtlas::create(
-        platform::display::Texture::fromPixels(picture.width, picture.height,
-                                               std::move(picture.rgba)),
-        xml, "levelMap.xml");
-    app.assets->addTextureAtlas("levelMap", mapAtlas);
-    auto doc = nlohmann::json::parse(lib);
-    app.resourceManager->levelMapAnimationLib =
-        zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
+    ASSERT_NO_FATAL_FAILURE(loadLevelMapArt());
     app.data = std::make_shared<project::data::AppData>();
     app.data->stars.assign(4297, 0);
     for (int i = 0; i < 13; ++i)
@@ -571,6 +593,219 @@ TEST_F(ScreenPictures, HelperTipOverALevel) {
     const double fy = (panel->y() + panel->height() * 0.12) / Main::stageHeight;
     const Mean band = meanOf(picture, fx - 0.1, fy - 0.01, fx + 0.1, fy + 0.01);
     EXPECT_GT(band.b, band.r + 40) << "the panel is blue";
+}
+
+// A face picture as a friend's photo would come: a disc of one colour on white, PNG bytes.
+std::string facePng(int w, int h, std::array<std::uint8_t, 3> colour) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4), 255);
+    const double r = std::min(w, h) * 0.45;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::hypot(x - w / 2.0, y - h / 2.0) < r)
+                for (int c = 0; c < 3; ++c)
+                    rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c] = colour[c];
+    const std::string path = (fs::temp_directory_path() /
+                              ("gf-face-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    std::string error;
+    EXPECT_TRUE(platform::assets::PictureDecoder::writePng(path, w, h, rgba, error)) << error;
+    std::string bytes = buttons_test::readFile(path);
+    fs::remove(path);
+    return bytes;
+}
+
+// A Facebook player at level 13 with three friends who play, answered by a scripted back end:
+// two stand on the map beside their next levels (red at 11, a wide green picture at 17), the
+// one at the player's own level is not drawn, and the player's own picture (blue) stands at 14.
+// Then level 14 is won and the complete dialog ranks the friends' scores of the level with the
+// player among them.
+TEST_F(ScreenPictures, FriendsOnTheMapAndInTheRanking) {
+    using nlohmann::json;
+    using platform::net::Method;
+    using project::cloud::Parse;
+    using support::net::FakeHttpClient;
+    auto& app = Application::instance();
+    ASSERT_NO_FATAL_FAILURE(loadLevelMapArt());
+    const std::string levels = buttons_test::readFile(buttons_test::generatedAssets() / "levels.xml");
+    ASSERT_FALSE(levels.empty());
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    app.gameConfig->levels->currentLevelCount = [] { return 4297; };
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
+
+    auto http = FakeHttpClient::create();
+    platform::net::HttpClient::setDevice(http);
+    Parse::resetForTests();
+    project::cloud::ParseDB::resetInstance();
+    app.data = std::make_shared<project::data::AppData>();
+    auto& data = *app.data;
+    data.stars.assign(4297, 0);
+    data.scores.assign(4297, 0);
+    for (int i = 0; i < 13; ++i)
+        data.stars[static_cast<std::size_t>(i)] = 3;
+    data.setMaxDoneLevel(13);
+    data.setPlayerId("me000001");
+    data.isFacebookConnected = true;
+    data.facebookUserId = "100";
+    platform::assets::DecodedPicture own;
+    {
+        const std::string bytes = facePng(64, 64, {40, 90, 230});
+        std::string error;
+        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), own, error));
+        data.profilePictureBitmap =
+            platform::display::Texture::fromPixels(own.width, own.height, std::move(own.rgba));
+    }
+    app.cloudManager = std::make_shared<project::cloud::CloudManager>();
+    app.imageLoaderForFriends = std::make_shared<project::location::managers::ImageLoader>();
+    app.fbProfilePicture = std::make_shared<project::facebook::FbProfilePicture>();
+    app.fbManager = std::make_shared<project::facebook::FbManager>(
+        std::make_shared<support::social::FakeSocialSignIn>());
+
+    json friendships = json::array();
+    json players = json::array();
+    struct Friend {
+        const char* fbId;
+        const char* name;
+        int level;
+        int w, h;
+        std::array<std::uint8_t, 3> colour;
+    };
+    const Friend friends[] = {{"201", "Rosalind", 10, 64, 64, {220, 40, 40}},
+                              {"202", "Gwendolyn Marchetti", 16, 96, 64, {40, 180, 60}},
+                              {"203", "Ned", 13, 64, 64, {230, 200, 30}}};
+    for (const auto& f : friends) {
+        friendships.push_back({{"playerFbId", "100"}, {"friendId", f.fbId}});
+        players.push_back({{"objectId", std::string("p") + f.fbId},
+                           {"fbId", f.fbId},
+                           {"maxDoneLevel", f.level},
+                           {"nickname", f.name}});
+        http->respond(Method::Get,
+                      project::cloud::facebook::friends::FbAvatarUrlFactory::getAvatarURL(f.fbId),
+                      FakeHttpClient::ok(facePng(f.w, f.h, f.colour)));
+    }
+    http->respond(Method::Get, Parse::baseUrl() + "classes/Friendship",
+                  FakeHttpClient::ok(json({{"results", friendships}}).dump()));
+    http->respond(Method::Post, Parse::baseUrl() + "functions/findPlayersByFbIds",
+                  FakeHttpClient::ok(json({{"result", players}}).dump()));
+    const auto settle = [&] {
+        for (int i = 0; i < 30; ++i) {
+            http->poll();
+            (*runtime)->stepFrames(2);
+        }
+    };
+
+    auto map = project::screen::levelPack::LevelPack::create();
+    app.screenManager->changeScreen(map, false);
+    app.screenManager->onResourceLoaded();
+    settle();
+    ASSERT_EQ(app.cloudManager->fbFriendsData.size(), 3u);
+    const auto& people = map->friends();
+    ASSERT_TRUE(people && people->avatarsContainer() && people->userImageSprite());
+    EXPECT_EQ(people->avatarsContainer()->numChildren(), 2) << "the friend at level 13 is left out";
+    const auto picture = shoot("map-friends");
+
+    // Each picture's colour shows at its frame's centre, beside its level's button.
+    struct Seen {
+        const char* fbId;
+        int besideLevel;
+        std::array<std::uint8_t, 3> colour;
+    };
+    for (const Seen& seen : {Seen{"201", 11, {220, 40, 40}}, Seen{"202", 17, {40, 180, 60}},
+                             Seen{"me", 14, {40, 90, 230}}}) {
+        SCOPED_TRACE(seen.fbId);
+        std::shared_ptr<platform::display::DisplayObject> shown;
+        if (std::string(seen.fbId) == "me") {
+            ASSERT_EQ(people->userImageSprite()->numChildren(), 1);
+            const auto frame = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+                people->userImageSprite()->getChildAt(0));
+            ASSERT_TRUE(frame && frame->numChildren() == 2);
+            shown = frame->getChildAt(1);  // the picture above its frame
+        } else {
+            const auto known = app.cloudManager->getFriendDataById(seen.fbId);
+            ASSERT_TRUE(known && known->frameSprite && known->image);
+            shown = known->image;
+        }
+        const auto box = shown->getBounds(nullptr);
+        // A hundred design units (50 stage units at factor 2) on the longer side.
+        EXPECT_NEAR(std::max(box.width, box.height), 50, 1) ;
+        const double fx = (box.x + box.width / 2) / Main::stageWidth;
+        const double fy = (box.y + box.height / 2) / Main::stageHeight;
+        ASSERT_GT(fy, 0.02);
+        ASSERT_LT(fy, 0.98);
+        const Mean m = meanOf(picture, fx - 0.01, fy - 0.01, fx + 0.01, fy + 0.01);
+        EXPECT_NEAR(m.r, seen.colour[0], 30);
+        EXPECT_NEAR(m.g, seen.colour[1], 30);
+        EXPECT_NEAR(m.b, seen.colour[2], 30);
+        // The top-left corner of its level's button (or lock) on the stage.
+        const auto raw =
+            project::screen::levelPack::LevelPositions::getRawPositionByLevel(seen.besideLevel);
+        const auto corner = map->levelButtons()->localToGlobal(
+            {orrinFramework::util::DeviceAdapt::adaptSize(raw.x),
+             orrinFramework::util::DeviceAdapt::adaptSize(raw.y)});
+        EXPECT_LT(std::hypot(box.x - corner.x, box.y - corner.y), 120) << "near its level";
+    }
+    const auto wide = app.cloudManager->getFriendDataById("202");
+    ASSERT_TRUE(wide && wide->image);
+    EXPECT_GT(wide->image->getBounds(nullptr).width, wide->image->getBounds(nullptr).height);
+
+    // Level 14 won: the friends' scores of level 14 (index 13), best first, the player's 900
+    // between them.
+    data.levelNum = 14;
+    // First names from the Facebook friends request; the friend at 203 has none.
+    data.friendsNames = {{"201", "Rosalind"}, {"202", "Gwendolyn-Marie"}};
+    json rows = json::array();
+    for (const auto& [fbId, score] :
+         std::vector<std::pair<std::string, int>>{{"202", 1500}, {"203", 700}, {"201", 400}})
+        rows.push_back({{"num", 13},
+                        {"score", score},
+                        {"playerId", {{"objectId", "p" + fbId}, {"fbId", fbId}}}});
+    http->respond(Method::Get, Parse::baseUrl() + "classes/LevelData",
+                  FakeHttpClient::ok(json({{"results", rows}}).dump()));
+    auto screen = project::screen::LevelScreen::create();
+    app.screenManager->changeScreen(screen, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(10);
+    auto* level = project::location::GameLocation::instance();
+    ASSERT_TRUE(level);
+    if (!level->starProgress)
+        level->starProgress = std::make_shared<project::location::menu::StarProgress>();
+    level->starProgress->index = 600;
+    level->starProgress->starCount = 3;
+    data.scores[13] = 900;
+    level->completedEvent->dispatch();
+    settle();
+    (*runtime)->stepFrames(120);
+    auto complete = screen->getDialogByClass<project::dialog::levelEnd::CompleteDialog>();
+    ASSERT_TRUE(complete);
+    const auto& places = complete->friendsShown();
+    ASSERT_EQ(places.size(), 4u);
+    const auto ranking = shoot("ranking");
+    // The player's own cell is the second, in the player's frame (gold), the others blue.
+    const auto& column = complete->scrollContainer()->content();
+    int cells = 0;
+    for (int i = 0; i < column->numChildren(); ++i) {
+        auto cell = column->getChildAt(i);
+        const auto box = cell->getBounds(nullptr);
+        if (box.width < 1)
+            continue;  // the spacer
+        ++cells;
+        if (cells > 3)
+            continue;  // the fourth lies below the column's window
+        // Inside the frame (the cell's second piece, after the rank), left of the picture.
+        const auto parts = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(cell);
+        ASSERT_TRUE(parts && parts->numChildren() >= 2);
+        const auto f = parts->getChildAt(1)->getBounds(nullptr);
+        const double fx = (f.x + f.width * 0.15) / Main::stageWidth;
+        const double fy = (f.y + f.height * 0.5) / Main::stageHeight;
+        const Mean frame = meanOf(ranking, fx - 0.005, fy - 0.005, fx + 0.005, fy + 0.005);
+        if (cells == 2)
+            EXPECT_GT(frame.r, frame.b + 40) << "the player's cell is gold";
+        else
+            EXPECT_GT(frame.b, frame.r) << "cell " << cells << " is a friend's";
+    }
+    EXPECT_EQ(cells, 4);
+    platform::net::HttpClient::setDevice(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DynamicValue.h"
-#include "orrinFramework/util/StringsUtil.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -29,6 +28,7 @@
 #include "project/dialog/levelEnd/CompleteStar.h"
 #include "project/facebook/FbHelper.h"
 #include "project/facebook/FbManager.h"
+#include "project/facebook/FbProfilePicture.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
 #include "project/location/WinDataCalculator.h"
@@ -137,7 +137,8 @@ void CompleteDialog::build() {
     createDialogNew(WING_WIDTH);
     createScrollingContent();
     if (_scrollContainer) {
-        _scrollContainer->setX(_dWidth + adapt(44) - adapt(CELL_STEP) / 2);
+        // The cells' frames stand 44 units into the wing, their ranks left of them.
+        _scrollContainer->setX(_dWidth);
         _scrollContainer->setWidth(adapt(WING_WIDTH));
     }
     createDialogTextBg({50, 340}, {WIDTH - 100, 440});
@@ -433,30 +434,29 @@ void CompleteDialog::onCloudScoresReceived(const nlohmann::json& data) {
             isPlayer ? getText("you")
                      : (fb ? fb->getFriendNameByID(socialIds[static_cast<std::size_t>(place.row)])
                            : std::string("..."));
-        addFriendCell(static_cast<int>(i) + 1, name, place.score, isPlayer,
+        std::shared_ptr<platform::display::Texture> picture;
+        if (isPlayer) {
+            picture = save ? save->profilePictureBitmap : nullptr;
+        } else if (const auto& cloud = app().cloudManager) {
+            if (auto known =
+                    cloud->getFriendDataById(socialIds[static_cast<std::size_t>(place.row)]))
+                picture = known->bitmap;
+        }
+        addFriendCell(static_cast<int>(i) + 1, name, place.score, isPlayer, std::move(picture),
                       adapt(CELL_STEP) * static_cast<double>(i));
     }
     addInvisibleBlock(0, adapt(CELL_STEP) * static_cast<double>(_friendsShown.size()) + adapt(20));
 }
 
 void CompleteDialog::addFriendCell(int place, const std::string& name, std::int32_t score,
-                                   bool isPlayer, double y) {
-    // The cell of the social subsystem's profile pictures: place, name and score (its picture
-    // arrives with Facebook sign-in).
-    auto cell = platform::display::Sprite::create();
-    cell->setY(y);
-    const std::uint32_t color = isPlayer ? static_cast<std::uint32_t>(HIGHLIGHT) : TextUtil::WHITE;
-    const int mid = static_cast<int>(CELL_STEP / 2);
-    if (auto t = TextUtil::createTxt(
-            mid, 10,
-            std::to_string(place) + ". " +
-                orrinFramework::util::StringsUtil::cutName(name, NAME_UNITS, ".."),
-            TextUtil::ZA_DOD_MAIN, 40, "center", color, 320))
-        cell->addChild(t);
-    if (auto t = TextUtil::createTxt(mid, 80, std::to_string(score), TextUtil::ZA_DOD_MAIN, 48,
-                                     "center", color))
-        cell->addChild(t);
-    _scrollContainer->content()->addChild(cell);
+                                   bool isPlayer,
+                                   std::shared_ptr<platform::display::Texture> picture, double y) {
+    const auto& pictures = app().fbProfilePicture;
+    if (!pictures)
+        return;
+    if (auto cell = pictures->createVerticalFbUserCell(Point{0, y}, place, name, std::move(picture),
+                                                       true, score, isPlayer))
+        _scrollContainer->content()->addChild(cell);
 }
 
 void CompleteDialog::destroy() {

@@ -15,6 +15,9 @@
 #include "platform/display/Point.h"
 #include "project/dialog/levelEnd/LevelEndDialogBase.h"
 
+namespace platform::display {
+class Texture;
+}
 namespace project::location {
 class WinDataCalculator;
 }
@@ -36,7 +39,6 @@ public:
     static constexpr double PHONE_SCALE_BEFORE_PURCHASE = 1;
     static constexpr double SALE_INTERVAL_MS = 3600000;
     static constexpr double CELL_STEP = 240;
-    static constexpr std::size_t NAME_UNITS = 16;
 
     // The time left as minutes and seconds, each at least two digits ("01:05").
     static std::string formatTime(std::int32_t framesLeft);
@@ -91,7 +93,7 @@ private:
     // Next after the offer (or without one): the next level, or the map when forced or due.
     void goToNextLevel();
     void addFriendCell(int place, const std::string& name, std::int32_t score, bool isPlayer,
-                       double y);
+                       std::shared_ptr<platform::display::Texture> picture, double y);
     int level() const;
     int maxLevelCount() const;
 

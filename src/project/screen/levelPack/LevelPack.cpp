@@ -23,6 +23,7 @@
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/levelPack/LevelPackAnimations.h"
+#include "project/screen/levelPack/LevelPackFriends.h"
 #include "project/screen/levelPack/LevelPackScroller.h"
 #include "project/screen/levelPack/LevelPositions.h"
 #include "project/screen/mainMenu/MainMenu.h"
@@ -100,6 +101,8 @@ void LevelPack::add() {
     _snowManager = snow::SnowManager::create(_snowLayer, 60, 8);
     // Then the Facebook elements, daily bonus, golden pot, rate-us and gift-quest decisions and
     // the activation handler of the same start-up decisions.
+    _friends = LevelPackFriends::create(_scrollOverlay);
+    _friends->createFbElements();
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::MenuS);
     content->addChild(_btnLayer);
@@ -230,6 +233,10 @@ void LevelPack::destroy() {
         return;
     // The level-up, competition, cross-promotion and friends' pieces are released here, in
     // this order, by their own parts of the map once they exist.
+    if (_friends) {
+        _friends->destroy();
+        _friends.reset();
+    }
     disposeScrollingContent();
     if (_homeBtn) {
         _homeBtn->destroy();
@@ -276,6 +283,8 @@ void LevelPack::updateLevelButtons() {
     disposeScrollingContent();
     _prevScrollYPos = std::numeric_limits<double>::quiet_NaN();
     addGraphic();
+    if (_friends)
+        _friends->attach(_scrollOverlay);
 }
 
 // 2. Dialog queue

@@ -39,6 +39,7 @@ class TouchButton;
 namespace project::screen::levelPack {
 
 class LevelPackAnimations;
+class LevelPackFriends;
 class LevelPackScroller;
 
 class LevelPack : public Screen {
@@ -100,6 +101,8 @@ public:
     }
     const std::shared_ptr<buttons::TouchButton>& homeButton() const { return _homeBtn; }
     const std::shared_ptr<LevelPackAnimations>& scenery() const { return _levelPackAnimations; }
+    // The player's and the friends' pictures.
+    const std::shared_ptr<LevelPackFriends>& friends() const { return _friends; }
     bool isBuilt(std::int32_t index) const;
     std::int32_t builtCount() const;
     std::int32_t startLevelNum() const { return _startLevel; }
@@ -142,6 +145,7 @@ private:
     std::shared_ptr<platform::display::Sprite> _snowLayer;
     std::shared_ptr<buttons::TouchButton> _homeBtn;
     std::shared_ptr<LevelPackAnimations> _levelPackAnimations;
+    std::shared_ptr<LevelPackFriends> _friends;
     std::shared_ptr<platform::display::DisplayObject> _snowGround;
     std::int32_t _fromLevelNum = -1;
     bool _withAds = false;

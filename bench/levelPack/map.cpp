@@ -1,8 +1,14 @@
 // The level map with 4000 levels done: entering it (the scrolled content, a window of 201
 // buttons with their digits and stars, the scenery), one frame of a fast fling that grows the
-// window, and what a frame of the map costs in draw calls on the recording backend (the digits
-// and stars of every level are four batches).
+// window, a ten-second fling across 4000 levels timed frame by frame (the map's step: scenery
+// and window growth; goal: median frame at most 0.3 ms, the scenery's piece count fixed), and
+// what a frame of the map costs in draw calls on the recording backend (the digits and stars of
+// every level are four batches).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +35,10 @@
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/screen/levelPack/LevelPackAnimations.h"
+#include "project/screen/levelPack/LevelPackInitData.h"
 #include "project/screen/levelPack/LevelPackScroller.h"
+#include "project/screen/levelPack/LevelPositions.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "zentrope/display/LibraryZentrope.h"
 
@@ -95,12 +104,14 @@ struct World {
         orrinFramework::motion::MainJuggler::install(nullptr);
     }
 
-    std::shared_ptr<LevelPack> enter(int maxDoneLevel) {
+    std::shared_ptr<LevelPack> enter(int maxDoneLevel, int fromLevel = -1) {
         auto& app = Application::instance();
         if (app.screenManager->currentScreen)
             app.screenManager->currentScreen->destroy();
         app.data->setMaxDoneLevel(maxDoneLevel);
-        auto map = LevelPack::create();
+        project::screen::levelPack::LevelPackInitData init;
+        init.fromLevelNum = fromLevel;
+        auto map = LevelPack::create(init);
         app.screenManager->changeScreen(map, false);
         app.screenManager->onResourceLoaded();
         return map;
@@ -147,6 +158,53 @@ void BM_FlingFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FlingFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// Ten seconds of frames (600) flinging from level 150 to level 4150 at an even speed: each
+// iteration is one whole fling on a fresh map, every frame's step timed on its own.
+void BM_TenSecondFlingAcross4000Levels(benchmark::State& state) {
+    World world;
+    if (!world.ok) {
+        state.SkipWithError("generated assets missing");
+        return;
+    }
+    constexpr int FRAMES = 600;
+    constexpr int FROM = 150;
+    constexpr int TO = FROM + 4000;
+    const double distance =
+        LevelPack::scrollPositionForLevel(FROM) - LevelPack::scrollPositionForLevel(TO);
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<std::size_t>(FRAMES) * 64);
+    int minPieces = 1 << 30, maxPieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto map = world.enter(4296, FROM);
+        map->step();
+        const auto& s = map->scroller();
+        const double start = s->verticalScrollPosition();
+        state.ResumeTiming();
+        for (int f = 1; f <= FRAMES; ++f) {
+            s->setVerticalScrollPosition(start - distance * f / FRAMES);
+            const auto t0 = std::chrono::steady_clock::now();
+            map->step();
+            const auto t1 = std::chrono::steady_clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            const int pieces = map->scenery()->pieceCount();
+            minPieces = std::min(minPieces, pieces);
+            maxPieces = std::max(maxPieces, pieces);
+        }
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) {
+        state.counters["median_frame_ms"] = frameMs[frameMs.size() / 2];
+        state.counters["p95_frame_ms"] = frameMs[frameMs.size() * 95 / 100];
+        state.counters["max_frame_ms"] = frameMs.back();
+    }
+    state.counters["pieces_min"] = minPieces;
+    state.counters["pieces_max"] = maxPieces;
+    if (minPieces != maxPieces)
+        state.SkipWithError("the scenery's piece count changed during the fling");
+}
+BENCHMARK(BM_TenSecondFlingAcross4000Levels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MapFrameDrawCalls(benchmark::State& state) {
     World world;

@@ -154,15 +154,16 @@ void LevelPack::createScrollingContent() {
         batch->setTouchable(false);
         _scrollSprite->addChild(batch);
     }
-    // Buttons added inside the content as the window grows do not change the range: keep their
-    // notices from the scroller, which would measure the whole map for each of them.
+    // Buttons added inside the content as the window grows, and scenery floors replaced as the
+    // map scrolls, do not change the range: keep their notices from the scroller, which would
+    // measure the whole map for each of them.
     for (const auto& layer : {_scrollSprite, _scrollOverlay}) {
         platform::display::EventDispatcher* self = layer.get();
-        layer->addEventListener(platform::display::Event::ADDED,
-                                [self](platform::display::Event& e) {
-                                    if (e.target() != self)
-                                        e.stopPropagation();
-                                });
+        for (const auto type : {platform::display::Event::ADDED, platform::display::Event::REMOVED})
+            layer->addEventListener(type, [self](platform::display::Event& e) {
+                if (e.target() != self)
+                    e.stopPropagation();
+            });
     }
     _scrollContainer->content()->addChild(_scrollSprite);
     _scrollContainer->content()->addChild(_scrollOverlay);

@@ -48,6 +48,13 @@ public:
                           bool firstPriority = false);
     void skipNext() { _isSkippingNext = true; }
     void resume();
+    // A resume() for late replies: does nothing once the queue is destroyed or gone.
+    std::function<void()> lateResume() {
+        return [alive = std::weak_ptr<DialogsQueue*>(_alive)] {
+            if (auto a = alive.lock(); a && *a)
+                (*a)->resume();
+        };
+    }
     // The opener of dialogClass decided to open nothing: the turn goes to the next element.
     void discardCurrentDialog(const dialog::DialogClass& dialogClass);
     // Drops the pause, the opened class and every waiting element; stays launched.

@@ -9,19 +9,26 @@
 #include "Main.h"
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextureAtlas.h"
+#include "project/abstract/DCObject.h"
 #include "project/app/Application.h"
 #include "project/buttons/LevelPackButton.h"
 #include "project/buttons/TouchButton.h"
+#include "project/cloud/CloudManager.h"
+#include "project/config/Config.h"
 #include "project/data/AppData.h"
+#include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
 #include "project/managers/endlessLevels/EndlessLevelsModel.h"
+#include "project/managers/rateUs/RateUsManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/LevelScreen.h"
+#include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPackAnimations.h"
 #include "project/screen/levelPack/LevelPackFriends.h"
 #include "project/screen/levelPack/LevelPackScroller.h"
@@ -32,8 +39,11 @@
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/competition/CompetitionDialogAutoOpenManager.h"
+#include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/ButtonUtil.h"
+#include "project/util/MobileUtilsHelper.h"
 #include "project/util/MovieUtils.h"
 #include "zentrope/display/LibraryZentrope.h"
 #include "zentrope/display/StaticMovie.h"
@@ -96,13 +106,24 @@ void LevelPack::add() {
     // The cross-promotion picture, the Facebook button and the competition icon belong to the
     // icon column; the sync indicator to the friends' part of the map.
     addHomeButton();
-    // Start-up offers (level-up dialogs, all levels done, competition, forced update, sale) are
-    // queued here in that order by the map's start-up decisions.
+    // Start-up offers, in this order; the queue opens them one after another from the launch.
+    checkLevelUpDialogs();
+    if (_isFinalLevel)
+        queueStartUp(StartUpDialogs::Kind::AllLevelsDone);
+    if (const auto sale = DIZeroroRezor::getIAPSaleData())
+        _saleData = nlohmann::json{{"level", sale->level}, {"product", sale->product}};
+    _saleNow = static_cast<double>(platform::core::Clock::device().nowMs());
+    autoOpenCompetitionDialogs();
+    tryToShowUpdateDialog();
+    tryToShowSaleDialog();
     _snowManager = snow::SnowManager::create(_snowLayer, 60, 8);
-    // Then the Facebook elements, daily bonus, golden pot, rate-us and gift-quest decisions and
-    // the activation handler of the same start-up decisions.
     _friends = LevelPackFriends::create(_scrollOverlay);
     _friends->createFbElements();
+    tryToDisplaySmartDailyBonus();
+    tryToShowPotDialog();
+    showRateUsDialog();
+    tryOpenEventDialogAfterCompleteLevel();
+    // Then the activation handler of the level-up moves.
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::MenuS);
     content->addChild(_btnLayer);
@@ -238,6 +259,8 @@ void LevelPack::destroy() {
         _friends->destroy();
         _friends.reset();
     }
+    stopWaitingForPlayerData();
+    _giftQuestCall = destroyOneDCObject(_giftQuestCall);
     disposeScrollingContent();
     if (_homeBtn) {
         _homeBtn->destroy();
@@ -458,6 +481,281 @@ void LevelPack::addToBatch(std::int32_t index, Image& image) {
     const auto& batch = _digitBatches[slot];
     if (batch && batch->canAddMesh(image))
         batch->addMesh(image);
+}
+
+// 5. Start-up offers
+// ------------------------------------------------------------------------------------------
+void LevelPack::queueStartUp(StartUpDialogs::Kind kind, nlohmann::json params, bool firstPriority) {
+    const auto& dialogs = StartUpDialogs::current();
+    if (!dialogs.make || !dialogs.classOf)
+        return;
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    _dialogsQueue.addDialogToQueue(
+        [weak, kind, params = std::move(params)] {
+            auto self = weak.lock();
+            const auto& make = StartUpDialogs::current().make;
+            if (self && !self->isDisposed && make)
+                self->addDialog(make(kind, params));
+        },
+        dialogs.classOf(kind), firstPriority);
+}
+
+void LevelPack::checkLevelUpDialogs() {
+    const auto& events = app().eventsManager;
+    if (!events || !events->levelUp)
+        return;
+    using Kind = StartUpDialogs::Kind;
+    const auto& dialogs = StartUpDialogs::current();
+    if (!dialogs.classOf)
+        return;
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    // Each handler decides from the event's state when its turn comes, not now.
+    const auto handler = [weak](void (LevelPack::*decide)()) {
+        return [weak, decide] {
+            if (auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+                self && !self->isDisposed)
+                ((*self).*decide)();
+        };
+    };
+    addDialogQueueByHandler(handler(&LevelPack::showLevelUpKeyLostDialog),
+                            dialogs.classOf(Kind::LevelUpKeyGone));
+    addDialogQueueByHandler(handler(&LevelPack::showLevelUpOpenChestDialog),
+                            dialogs.classOf(Kind::LevelUpChestOpen));
+    addDialogQueueByHandler(handler(&LevelPack::showLevelUpFindKeyDialog),
+                            dialogs.classOf(Kind::LevelUpFindKey));
+    addDialogQueueByHandler(handler(&LevelPack::showLevelUpWelcomeDialog),
+                            dialogs.classOf(Kind::LevelUpWelcome));
+}
+
+void LevelPack::runLevelUpHandler(StartUpDialogs::Kind kind, bool applies) {
+    const auto& dialogs = StartUpDialogs::current();
+    if (applies && dialogs.make) {
+        addDialog(dialogs.make(kind, nullptr));
+        return;
+    }
+    _dialogsQueue.discardCurrentDialog(dialogs.classOf(kind));
+}
+
+void LevelPack::showLevelUpKeyLostDialog() {
+    const auto& events = app().eventsManager;
+    const auto manager = events ? events->levelUp : nullptr;
+    bool applies = false;
+    if (manager && manager->canShowLostKeyDialog()) {
+        if (manager->getTimeTillKeyRestore() > KEY_GONE_MIN_MS)
+            applies = true;
+        else
+            manager->keyLostInfoShowed();  // too close to the key's return to tell
+    }
+    runLevelUpHandler(StartUpDialogs::Kind::LevelUpKeyGone, applies);
+}
+
+void LevelPack::showLevelUpOpenChestDialog() {
+    const auto& events = app().eventsManager;
+    const auto manager = events ? events->levelUp : nullptr;
+    runLevelUpHandler(StartUpDialogs::Kind::LevelUpChestOpen,
+                      manager && manager->canShowOpenChestDialog());
+}
+
+void LevelPack::showLevelUpFindKeyDialog() {
+    const auto& events = app().eventsManager;
+    const auto manager = events ? events->levelUp : nullptr;
+    runLevelUpHandler(StartUpDialogs::Kind::LevelUpFindKey,
+                      manager && manager->canShowFindKeyDialog());
+}
+
+void LevelPack::showLevelUpWelcomeDialog() {
+    const auto& events = app().eventsManager;
+    const auto manager = events ? events->levelUp : nullptr;
+    const auto& data = appData();
+    runLevelUpHandler(StartUpDialogs::Kind::LevelUpWelcome,
+                      manager && manager->hasController && data &&
+                          manager->canShowWelcomeDialog(data->maxDoneLevel(), maxLevelCount()));
+}
+
+void LevelPack::autoOpenCompetitionDialogs() {
+    using Auto = specialEvents::competition::CompetitionDialogAutoOpenManager;
+    if (Auto::shouldCompetitionWelcomeOpen())
+        queueStartUp(StartUpDialogs::Kind::CompetitionWelcome, nullptr, true);
+    if (!Auto::shouldAnyOpen(_afterCompetitionPrize))
+        return;
+    const auto& events = app().eventsManager;
+    const auto manager = events ? events->competitions : nullptr;
+    if (manager && (manager->progressData.leaguesDialogShown ||
+                    manager->progressData.iterationInFinalizationProcess))
+        Auto::openOrSkipMainDialog(_dialogsQueue);
+    else
+        queueStartUp(StartUpDialogs::Kind::CompetitionLeagues, nullptr, true);
+}
+
+void LevelPack::tryToShowUpdateDialog() {
+    const auto& rule = StartUpDialogs::current().updateShouldBeShown;
+    if (util::MobileUtilsHelper::isUpdateForced && rule && rule())
+        queueStartUp(StartUpDialogs::Kind::Updates);
+}
+
+void LevelPack::tryToShowSaleDialog() {
+    const auto& data = appData();
+    if (!data || !_saleData)
+        return;
+    const auto& sale = *_saleData;
+    const std::int32_t saleLevel = sale.value("level", 0);
+    if (!(data->lastSaleShown() < _saleNow - SALE_INTERVAL_MS) || data->maxDoneLevel() < saleLevel)
+        return;
+    data->setLastSaleShown(_saleNow);
+    std::string product = sale.value("product", std::string());
+    if (const auto at = product.find("_sale"); at != std::string::npos)
+        product.erase(at, 5);
+    static constexpr const char* PUSH_SALE_PACKS[] = {"gfl_starter", "gfl_awesome", "gfl_ultimate"};
+    bool isPushSale = false;
+    for (const char* pack : PUSH_SALE_PACKS)
+        isPushSale = isPushSale || product == pack;
+    queueStartUp(isPushSale ? StartUpDialogs::Kind::PushSale : StartUpDialogs::Kind::AwesomeDeal,
+                 sale);
+    app().isIAPPromoActive = true;
+}
+
+void LevelPack::stopWaitingForPlayerData() {
+    if (!_playerDataListener)
+        return;
+    if (const auto& cloud = app().cloudManager)
+        cloud->ePlayerDataReceivedEvent->removeListener(*_playerDataListener);
+    _playerDataListener.reset();
+}
+
+bool LevelPack::isCompetitionDialogOpen() const {
+    const auto& kindOf = StartUpDialogs::current().kindOf;
+    if (!kindOf)
+        return false;
+    for (const auto& d : dialogs)
+        if (d) {
+            const auto kind = kindOf(*d);
+            if (kind == StartUpDialogs::Kind::CompetitionWelcome ||
+                kind == StartUpDialogs::Kind::CompetitionPrize)
+                return true;
+        }
+    return false;
+}
+
+void LevelPack::tryToDisplaySmartDailyBonus() {
+    if (isDisposed)
+        return;
+    const auto& data = appData();
+    if (!data || data->maxDoneLevel() < DAILY_BONUS_FROM_LEVEL)
+        return;
+    const auto& cloud = app().cloudManager;
+    if (!cloud || !cloud->wasPlayerDataReceivedAtLeastOnce ||
+        std::isnan(data->lastSmartDailyBonusTimestamp) || data->smartDailyBonusIndex == 0) {
+        // Again when the player's data arrives (a map without a cloud waits for nothing).
+        if (cloud && !_playerDataListener) {
+            const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+            _playerDataListener = cloud->ePlayerDataReceivedEvent->addListener([weak] {
+                if (auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+                    self && !self->isDisposed)
+                    self->tryToDisplaySmartDailyBonus();
+            });
+        }
+        return;
+    }
+    stopWaitingForPlayerData();
+
+    using cloud::CloudManager;
+    const std::int64_t now = platform::core::Clock::device().nowMs();
+    const auto day = CloudManager::localDayOf(now);
+    const std::int64_t today = CloudManager::localMidnightMs(day.year, day.month, day.day);
+    // The calendar day before, not 24 hours back (a daylight-saving night is 23 or 25 hours).
+    const auto dayBefore = CloudManager::localDayOf(today - 1);
+    const std::int64_t yesterday =
+        CloudManager::localMidnightMs(dayBefore.year, dayBefore.month, dayBefore.day);
+
+    if (data->lastSmartDailyBonusTimestamp >= static_cast<double>(today))
+        return;
+    if (isCompetitionDialogOpen() || _dialogsQueue.isPaused())
+        return;
+
+    // A stored index outside the week counts as a missed day: the dialog needs a today.
+    const std::int32_t last = data->smartDailyBonusIndex;
+    const bool wasYesterday = data->lastSmartDailyBonusTimestamp == static_cast<double>(yesterday);
+    data->smartDailyBonusIndex = wasYesterday && last >= 1 && last < 7 ? last + 1 : 1;
+    data->lastSmartDailyBonusTimestamp = static_cast<double>(today);
+    cloud->logSmartDailyBonusDateAndIndex(today);
+    data->write();
+    nlohmann::json row = {{"type", "SmDaBo"},
+                          {"product", "SDB" + std::to_string(data->smartDailyBonusIndex)},
+                          {"version", config::Config::VERSION}};
+    if (!data->playerId().empty())
+        row["playerId"] = {
+            {"__type", "Pointer"}, {"objectId", data->playerId()}, {"className", "Player"}};
+    cloud->logFreeBonus(row);
+    addDialogQueueByClass<dialog::smartDailyBonus::SmartDailyBonusDialog>();
+}
+
+void LevelPack::tryToShowPotDialog() {
+    using specialEvents::pot::PotManager;
+    const auto& data = appData();
+    if (!data || !PotManager::isAvailable || data->maxDoneLevel() < PotManager::FROM_LEVEL)
+        return;
+    const std::int64_t now = platform::core::Clock::device().nowMs();
+    bool show = true;
+    if (!PotManager::seenFullPot() && PotManager::isAllWon()) {
+        PotManager::setSeenFullPot(true);
+        PotManager::setSeenFullPotDate(now);
+    } else if (!PotManager::seenHalfFullPot() && PotManager::isHalfWon()) {
+        PotManager::setSeenHalfFullPot(true);
+    } else if (!PotManager::seenEmptyPot() && PotManager::isNothingWon()) {
+        PotManager::setSeenEmptyPot(true);
+    } else if (PotManager::isAllWon() &&
+               now - PotManager::seenFullPotDate() >= FULL_POT_INTERVAL_MS) {
+        PotManager::setSeenFullPot(true);
+        PotManager::setSeenFullPotDate(now);
+    } else {
+        show = false;
+    }
+    if (!show)
+        return;
+    data->write();
+    queueStartUp(StartUpDialogs::Kind::Pot);
+}
+
+void LevelPack::showRateUsDialog() {
+    const auto& rateUs = app().rateUsManager;
+    if (_afterComplete && rateUs && rateUs->canShowRateDialog())
+        queueStartUp(StartUpDialogs::Kind::RateUs);
+}
+
+void LevelPack::tryOpenEventDialogAfterCompleteLevel() {
+    const auto& giftQuest = app().santaEventManager;
+    const auto& data = appData();
+    if (!giftQuest || !giftQuest->CurrentEvent || !data ||
+        data->maxDoneLevel() <= giftQuest->CurrentEvent->availableFromLevel ||
+        !data->santaQuestEventData || !data->santaQuestEventData->isSantaQuestLevelLaunched)
+        return;
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    _giftQuestCall =
+        addDelayedCall(orrinFramework::motion::MainJuggler::shared(), GIFT_QUEST_DIALOG_DELAY,
+                       std::function<void()>([weak] {
+                           if (auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+                               self && !self->isDisposed)
+                               self->openEventDialogAfterComplete();
+                       }));
+}
+
+void LevelPack::openEventDialogAfterComplete() {
+    _giftQuestCall.reset();
+    const auto& data = appData();
+    if (!data || !data->santaQuestEventData)
+        return;
+    data->santaQuestEventData->isSantaQuestLevelLaunched = false;
+    const auto& manager = app().screenManager;
+    const auto current = manager ? manager->currentScreen : nullptr;
+    if (std::dynamic_pointer_cast<LevelPack>(current)) {
+        std::static_pointer_cast<LevelPack>(current)->queueStartUp(
+            StartUpDialogs::Kind::SantaEvent);
+    } else if (current) {
+        const auto& make = StartUpDialogs::current().make;
+        if (make)
+            current->addDialog(make(StartUpDialogs::Kind::SantaEvent, nullptr));
+    }
+    data->write();
 }
 
 }  // namespace project::screen::levelPack

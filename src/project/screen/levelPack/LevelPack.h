@@ -14,17 +14,22 @@
 // scrolled content whole (updateLevelButtons).
 //
 // Sections: 1. life cycle  2. dialog queue  3. levels  4. for tests and measurements
+//           5. start-up offers (private: the dialogs add queues, in add's order)
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "project/dialog/Dialog.h"
 #include "project/dialog/DialogClass.h"
 #include "project/screen/Screen.h"
 #include "project/screen/levelPack/DialogsQueue.h"
 #include "project/screen/levelPack/LevelPackInitData.h"
+#include "project/screen/levelPack/StartUpDialogs.h"
 
 namespace platform::display {
 class MeshBatch;
@@ -35,6 +40,10 @@ namespace project::buttons {
 class LevelPackButton;
 class TouchButton;
 }  // namespace project::buttons
+
+namespace project::abstract {
+class DCObject;
+}
 
 namespace project::screen::levelPack {
 
@@ -119,7 +128,41 @@ public:
     // The stage-unit scroll position that shows level n as the map does at entry.
     static double scrollPositionForLevel(std::int32_t levelNum);
 
+    // 5. Start-up offers
+    // --------------------------------------------------------------------------- The saved sale
+    // gap (ms) the map's sale offer waits for.
+    static constexpr double SALE_INTERVAL_MS = 1800000;
+    // A full pot greets the player again after this long (ms).
+    static constexpr std::int64_t FULL_POT_INTERVAL_MS = 10800000;
+    // A lost key whose return is this close (ms) or closer gets no dialog.
+    static constexpr double KEY_GONE_MIN_MS = 600000;
+    static constexpr std::int32_t DAILY_BONUS_FROM_LEVEL = 7;
+    static constexpr double GIFT_QUEST_DIALOG_DELAY = 0.1;
+    // Whether the daily-bonus decision waits for the player's cloud data.
+    bool isWaitingForPlayerData() const { return _playerDataListener.has_value(); }
+
 private:
+    void checkLevelUpDialogs();
+    void showLevelUpKeyLostDialog();
+    void showLevelUpOpenChestDialog();
+    void showLevelUpFindKeyDialog();
+    void showLevelUpWelcomeDialog();
+    void autoOpenCompetitionDialogs();
+    void tryToShowUpdateDialog();
+    void tryToShowSaleDialog();
+    void tryToDisplaySmartDailyBonus();
+    void stopWaitingForPlayerData();
+    bool isCompetitionDialogOpen() const;
+    void tryToShowPotDialog();
+    void showRateUsDialog();
+    void tryOpenEventDialogAfterCompleteLevel();
+    void openEventDialogAfterComplete();
+    // Queues the dialog of that kind (made with params) with the queue's class of the kind.
+    void queueStartUp(StartUpDialogs::Kind kind, nlohmann::json params = nullptr,
+                      bool firstPriority = false);
+    // The level-up handler of that kind: opens its dialog, or hands the turn on.
+    void runLevelUpHandler(StartUpDialogs::Kind kind, bool applies);
+
     void addGraphic();
     void createScrollingContent();
     void adaptScroll();
@@ -160,6 +203,11 @@ private:
     double _prevScrollYPos;
     DialogsQueue _dialogsQueue;
     std::vector<bool> _buttonsCreated;
+    // Read in add for the sale offer.
+    double _saleNow = 0;
+    std::optional<nlohmann::json> _saleData;
+    std::optional<orrinFramework::util::EventSender::Listener> _playerDataListener;
+    std::shared_ptr<abstract::DCObject> _giftQuestCall;
 };
 
 }  // namespace project::screen::levelPack

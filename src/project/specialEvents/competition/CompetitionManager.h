@@ -2,6 +2,7 @@
 // The competition manager, as far as a level reaches it. The league competition arrives with the
 // special events; until then no iteration is offered: nothing is available, nothing activated,
 // and what a won level hands in is only kept.
+#include <functional>
 #include <vector>
 
 namespace project::specialEvents::competition {
@@ -38,6 +39,22 @@ public:
     // The multiplier of a level (`normal`: a normal level, not an event one); 0 means none.
     int getMultiplier(int /*level*/, bool /*normal*/) const { return multiplier; }
     int multiplier = 0;
+
+    // What the level map's start-up asks: the count collected in the current iteration and
+    // whether the leaders are due (by session or by place).
+    int collectedCount = 0;
+    bool leadersDue = false;
+    // Requests the leaderboard and queues the main dialog when it is due, then afterSuccess;
+    // onError when the request fails. Until the competition brings its request, fetchMainDialog
+    // stands in for it; without one the request fails at once.
+    void showMainDialogWithData(std::function<void()> onError,
+                                std::function<void()> afterSuccess = nullptr) {
+        if (fetchMainDialog)
+            fetchMainDialog(std::move(onError), std::move(afterSuccess));
+        else if (onError)
+            onError();
+    }
+    std::function<void(std::function<void()>, std::function<void()>)> fetchMainDialog;
 };
 
 }  // namespace project::specialEvents::competition

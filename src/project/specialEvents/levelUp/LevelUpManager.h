@@ -34,6 +34,38 @@ public:
     // The key-gone notice of the event's controller: over the level screen, or queued on the map.
     void showKeyLostDialog() { ++keyLostDialogs; }
     int keyLostDialogs = 0;
+
+    // The event's state (chestState) and what the level map's start-up asks of it.
+    static constexpr int STATE_CHEST_HIDED = 5;
+    static constexpr int STATE_KEY_HIDED = 10;
+    static constexpr int STATE_CHEST_START_OPEN = 11;
+    static constexpr int STATE_KEY_LOST = 15;
+    static constexpr int STATE_KEY_LOST_INFO = 18;
+    int chestState = 0;
+    // The player's progress has reached the event.
+    bool levelReached = false;
+    bool welcomeShown = false;
+    // Whether the event's controller exists.
+    bool hasController = true;
+    // Milliseconds until a lost key returns.
+    double timeTillKeyRestore = 0;
+    bool isOnAndReached() const { return eventReady && levelReached; }
+    bool canShowLostKeyDialog() const {
+        return isOnAndReached() && chestState == STATE_KEY_LOST_INFO;
+    }
+    bool canShowOpenChestDialog() const {
+        return isOnAndReached() &&
+               (chestState == STATE_KEY_HIDED || chestState == STATE_CHEST_START_OPEN);
+    }
+    bool canShowFindKeyDialog() const {
+        return isOnAndReached() && chestState == STATE_CHEST_HIDED;
+    }
+    bool canShowWelcomeDialog(int maxDoneLevel, int maxLevelCount) const {
+        return isOnAndReached() && !welcomeShown && maxDoneLevel < maxLevelCount - 7;
+    }
+    double getTimeTillKeyRestore() const { return timeTillKeyRestore > 0 ? timeTillKeyRestore : 0; }
+    // The key-lost information counts as shown (saved by the event).
+    void keyLostInfoShowed() { chestState = STATE_KEY_LOST; }
 };
 
 }  // namespace project::specialEvents::levelUp

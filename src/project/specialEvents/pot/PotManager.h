@@ -2,7 +2,8 @@
 // The golden pot, as far as a won level reaches it: whether it runs on the level just won and
 // the element that shows it between the win splash and the final blast. The pot itself (its
 // record, the shop's purchase, the map icon) arrives with the special events; until then it is
-// never available, so no level shows it.
+// never available, so no level shows it. Its record's counts and seen flags are read here as
+// the level map's start-up needs them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,29 @@ public:
         return isAvailable && maxDoneLevel >= FROM_LEVEL && levelNum == maxDoneLevel + 1;
     }
     static inline bool isAvailable = false;
+
+    // The pot's record ("potSaveData" of the save store), as far as the level map's start-up
+    // reads it: the boosters collected ("booster1".."booster5"), the three seen flags and the
+    // date of the last full-pot showing ("seenFullPotDateTS"). Setters do not write the store.
+    static constexpr std::int32_t MIDDLE_BOOSTERS_IN_POT = 25;
+    static constexpr std::int32_t MAX_BOOSTERS_IN_POT = 35;
+    static constexpr std::int64_t LONG_AGO_MS = 2010;
+    static std::int32_t totalBoostersWonCount();
+    static bool isNothingWon() { return totalBoostersWonCount() < MIDDLE_BOOSTERS_IN_POT; }
+    static bool isHalfWon() {
+        const auto n = totalBoostersWonCount();
+        return n >= MIDDLE_BOOSTERS_IN_POT && n < MAX_BOOSTERS_IN_POT;
+    }
+    static bool isAllWon() { return totalBoostersWonCount() >= MAX_BOOSTERS_IN_POT; }
+    static bool seenEmptyPot();
+    static void setSeenEmptyPot(bool value);
+    static bool seenHalfFullPot();
+    static void setSeenHalfFullPot(bool value);
+    static bool seenFullPot();
+    static void setSeenFullPot(bool value);
+    // Milliseconds since the epoch; missing, zero or not a number reads as LONG_AGO_MS.
+    static std::int64_t seenFullPotDate();
+    static void setSeenFullPotDate(std::int64_t ms);
 
     // A new golden-pot element for the level's engine: it shows the pot and raises the level's
     // allBombsExplodeEvent when it has gone. The special events install the real one.

@@ -1,6 +1,8 @@
 #pragma once
 // The gift-quest manager. It reads Main::SantaEventConfig (nothing to do while it is null); the
 // event itself arrives with the gift quest, and until then it never reports itself ready.
+#include <memory>
+
 namespace project::specialEvents::xmasGift {
 
 class SantaQuestEventManager {
@@ -8,6 +10,12 @@ public:
     void refreshEventDataFromConfig() { ++refreshes; }
     bool IsEventReady() const { return false; }
     int refreshes = 0;
+    // The current event, or none (never one until the gift quest arrives).
+    struct Event {
+        // The lowest maxDoneLevel at which the event shows on the map.
+        int availableFromLevel = 0;
+    };
+    std::shared_ptr<Event> CurrentEvent;
 };
 
 }  // namespace project::specialEvents::xmasGift

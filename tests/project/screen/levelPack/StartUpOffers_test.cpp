@@ -1,0 +1,309 @@
+// The level map's start-up offers: the order the queue opens them in, the level-up handlers, the
+// sale and golden-pot rules, rate-us, and the gift-quest dialog after a gift-quest level.
+#include <gtest/gtest.h>
+
+#include "project/data/AppData.h"
+#include "project/screen/levelPack/StartUpFixture.h"
+#include "project/screen/levelPack/StartUpStandInDialog.h"
+#include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+
+namespace startup_test {
+
+namespace {
+
+using project::screen::levelPack::LevelPackInitData;
+using project::specialEvents::levelUp::LevelUpManager;
+using project::specialEvents::pot::PotManager;
+
+constexpr std::int64_t MINUTE = 60000;
+
+class StartUpOffersTest : public StartUpFixture {
+protected:
+    std::shared_ptr<LevelUpManager> levelUp(int state, double restoreMs = 0) {
+        auto m = std::make_shared<LevelUpManager>();
+        m->eventReady = true;
+        m->levelReached = true;
+        m->welcomeShown = true;
+        m->chestState = state;
+        m->timeTillKeyRestore = restoreMs;
+        app().eventsManager->levelUp = m;
+        return m;
+    }
+    void sale(int level, const std::string& product, std::int64_t shownAgoMs) {
+        DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{level, product};
+        app().data->setLastSaleShown(double(clock->nowMs() - shownAgoMs));
+    }
+    void pot(int total, bool seenEmpty, bool seenHalf, bool seenFull, std::int64_t fullAgoMs) {
+        PotManager::isAvailable = true;
+        auto& r = app().data->potSaveData;
+        r = nlohmann::json::object();
+        // Spread over the five types as the pot fills them.
+        const int caps[] = {5, 7, 7, 7, 9};
+        for (int t = 0; t < 5 && total > 0; ++t) {
+            const int n = std::min(total, caps[t]);
+            r["booster" + std::to_string(t + 1)] = n;
+            total -= n;
+        }
+        r["seenEmptyPot"] = seenEmpty;
+        r["seenHalfFullPot"] = seenHalf;
+        r["seenFullPot"] = seenFull;
+        if (fullAgoMs >= 0)
+            r["seenFullPotDateTS"] = clock->nowMs() - fullAgoMs;
+    }
+};
+
+TEST_F(StartUpOffersTest, EveryOfferOpensInTheMapsOrderEachWhenTheOneBeforeHasGone) {
+    ZoneGuard zone("UTC0");
+    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
+    competition->eventAvailable = true;  // welcome not yet shown
+    app().eventsManager->competitions = competition;
+    levelUp(LevelUpManager::STATE_CHEST_HIDED);  // only the find-key handler applies
+    project::util::MobileUtilsHelper::isUpdateForced = true;
+    sale(0, "gfl_bomb3_sale", 60 * MINUTE);
+    bonusGiven(clock->nowMs() - 86400000, 2);
+    pot(0, false, false, false, -1);
+    app().rateUsManager->rateDue = true;
+
+    open(30, LevelPackInitData::create().setIsFinalLevel().setAfterComplete());
+    EXPECT_EQ(openOrder(),
+              (std::vector<std::string>{"CompetitionWelcomeDialog", "LevelUpFindKeyDialog",
+                                        "AllLevelsDoneDialog", "UpdatesDialog", "AwesomeDealDialog",
+                                        "SmartDailyBonusDialog", "PotDialog", "RateUsDialog"}));
+}
+
+TEST_F(StartUpOffersTest, WithNothingDueTheMapOpensNothing) {
+    open(30);
+    frame(10);
+    EXPECT_TRUE(map->dialogs.empty());
+    EXPECT_TRUE(map->dialogsQueue().wasLaunched());
+    EXPECT_EQ(map->dialogsQueue().size(), 0u);
+}
+
+struct LevelUpCase {
+    const char* name;
+    int state;
+    double restoreMs;
+    const char* expect;  // "" for none
+    int stateAfter;
+};
+
+class LevelUpHandlersTest : public StartUpOffersTest,
+                            public ::testing::WithParamInterface<LevelUpCase> {};
+
+TEST_P(LevelUpHandlersTest, TheHandlerOfTheStateOpensItsDialogTheOthersHandTheirTurnOn) {
+    const auto& c = GetParam();
+    auto manager = levelUp(c.state, c.restoreMs);
+    // A dialog behind the handlers shows that each turn was handed on.
+    app().rateUsManager->rateDue = true;
+    open(30, LevelPackInitData::create().setAfterComplete());
+    std::vector<std::string> want;
+    if (*c.expect)
+        want.emplace_back(c.expect);
+    want.emplace_back("RateUsDialog");
+    EXPECT_EQ(openOrder(), want);
+    EXPECT_EQ(manager->chestState, c.stateAfter);
+}
+
+const LevelUpCase LEVEL_UP_CASES[] = {
+    {"key_gone_with_time_left", 18, 10 * MINUTE + 1, "LevelUpKeyGoneDialog", 18},
+    {"key_gone_ten_minutes_left", 18, 10 * MINUTE, "", 15},
+    {"key_gone_at_once", 18, 0, "", 15},
+    {"open_chest_after_key", 10, 0, "LevelUpChestOpenDialog", 10},
+    {"open_chest_opening", 11, 0, "LevelUpChestOpenDialog", 11},
+    {"find_key", 5, 0, "LevelUpFindKeyDialog", 5},
+    {"nothing_due", 7, 0, "", 7},
+};
+INSTANTIATE_TEST_SUITE_P(States, LevelUpHandlersTest, ::testing::ValuesIn(LEVEL_UP_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpOffersTest, TheWelcomeWaitsForAnUnshownWelcomeAndRoomBeforeTheLastLevels) {
+    struct Case {
+        bool shown;
+        int maxDone;
+        bool expect;
+    };
+    const int count = project::data::AppData::DefaultMaxLevelsCount;
+    for (const Case c : {Case{false, 30, true}, Case{true, 30, false}, Case{false, count - 8, true},
+                         Case{false, count - 7, false}}) {
+        auto manager = levelUp(0);
+        manager->welcomeShown = c.shown;
+        open(c.maxDone);
+        frame();
+        EXPECT_EQ(openKinds() == std::vector<std::string>{"LevelUpWelcomeDialog"}, c.expect)
+            << c.shown << " " << c.maxDone;
+    }
+}
+
+struct SaleCase {
+    const char* name;
+    int level;
+    const char* product;
+    std::int64_t shownAgoMs;
+    int maxDone;
+    const char* expect;  // "" for none
+};
+
+class SaleOfferTest : public StartUpOffersTest, public ::testing::WithParamInterface<SaleCase> {};
+
+TEST_P(SaleOfferTest, ASaleIsOfferedHalfAnHourApartFromItsLevel) {
+    const auto& c = GetParam();
+    sale(c.level, c.product, c.shownAgoMs);
+    const double before = app().data->lastSaleShown();
+    open(c.maxDone);
+    frame();
+    if (!*c.expect) {
+        EXPECT_TRUE(map->dialogs.empty());
+        EXPECT_EQ(app().data->lastSaleShown(), before);
+        EXPECT_FALSE(app().isIAPPromoActive);
+        return;
+    }
+    ASSERT_EQ(openKinds(), std::vector<std::string>{c.expect});
+    EXPECT_EQ(app().data->lastSaleShown(), double(clock->nowMs()));
+    EXPECT_TRUE(app().isIAPPromoActive);
+    const auto* standIn =
+        dynamic_cast<project::screen::levelPack::StartUpStandInDialog*>(map->dialogs[0].get());
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->params["product"], c.product);
+}
+
+const SaleCase SALE_CASES[] = {
+    {"level_40_at_39", 40, "gfl_starter", 60 * MINUTE, 39, ""},
+    {"level_40_at_40", 40, "gfl_starter", 60 * MINUTE, 40, "PushSaleDialog"},
+    {"shown_29_minutes_ago", 0, "gfl_starter", 29 * MINUTE, 39, ""},
+    {"shown_30_minutes_ago", 0, "gfl_starter", 30 * MINUTE, 39, ""},
+    {"shown_31_minutes_ago", 0, "gfl_starter", 31 * MINUTE, 39, "PushSaleDialog"},
+    {"push_sale_pack", 0, "gfl_ultimate_sale", 60 * MINUTE, 3, "PushSaleDialog"},
+    {"deal", 0, "gfl_bomb3_sale", 60 * MINUTE, 3, "AwesomeDealDialog"},
+};
+INSTANTIATE_TEST_SUITE_P(Sales, SaleOfferTest, ::testing::ValuesIn(SALE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PotCase {
+    const char* name;
+    int maxDone;
+    int total;
+    bool seenEmpty, seenHalf, seenFull;
+    std::int64_t fullAgoMs;  // -1: never
+    bool expect;
+};
+
+class PotDecisionTest : public StartUpOffersTest, public ::testing::WithParamInterface<PotCase> {};
+
+TEST_P(PotDecisionTest, ThePotGreetsEachStateOnceAndAFullPotEveryThreeHours) {
+    const auto& c = GetParam();
+    pot(c.total, c.seenEmpty, c.seenHalf, c.seenFull, c.fullAgoMs);
+    open(c.maxDone);
+    frame();
+    EXPECT_EQ(openKinds() == std::vector<std::string>{"PotDialog"}, c.expect);
+    if (!c.expect)
+        return;
+    // The state that greeted is marked seen; a full pot also notes when.
+    if (c.total >= 35) {
+        EXPECT_TRUE(PotManager::seenFullPot());
+        EXPECT_EQ(PotManager::seenFullPotDate(), clock->nowMs());
+    } else if (c.total >= 25) {
+        EXPECT_TRUE(PotManager::seenHalfFullPot());
+    } else {
+        EXPECT_TRUE(PotManager::seenEmptyPot());
+    }
+    // The next entry at once greets with nothing.
+    open(c.maxDone);
+    frame();
+    EXPECT_TRUE(map->dialogs.empty());
+}
+
+const PotCase POT_CASES[] = {
+    {"below_level_10", 9, 0, false, false, false, -1, false},
+    {"empty_not_seen", 10, 0, false, false, false, -1, true},
+    {"empty_seen", 10, 24, true, false, false, -1, false},
+    {"half_not_seen", 10, 25, true, false, false, -1, true},
+    {"half_seen", 10, 34, true, true, false, -1, false},
+    {"full_not_seen", 10, 35, true, true, false, -1, true},
+    {"full_seen_2h59", 10, 35, true, true, true, 179 * MINUTE, false},
+    {"full_seen_3h", 10, 35, true, true, true, 180 * MINUTE, true},
+};
+INSTANTIATE_TEST_SUITE_P(Pots, PotDecisionTest, ::testing::ValuesIn(POT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpOffersTest, RateUsOnlyAfterACompletedLevelAndWhenDue) {
+    struct Case {
+        bool afterComplete, due, expect;
+    };
+    for (const Case c :
+         {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        app().rateUsManager->rateDue = c.due;
+        auto init = LevelPackInitData::create();
+        if (c.afterComplete)
+            init.setAfterComplete();
+        open(30, init);
+        frame();
+        EXPECT_EQ(openKinds() == std::vector<std::string>{"RateUsDialog"}, c.expect)
+            << c.afterComplete << c.due;
+    }
+}
+
+TEST_F(StartUpOffersTest, AnOptionalUpdateIsNotQueuedOnTheMap) {
+    project::util::MobileUtilsHelper::newVersionNum = 400;
+    open(30);
+    frame();
+    EXPECT_TRUE(map->dialogs.empty());
+    project::util::MobileUtilsHelper::isUpdateForced = true;
+    open(30);
+    frame();
+    EXPECT_EQ(openKinds(), std::vector<std::string>{"UpdatesDialog"});
+}
+
+TEST_F(StartUpOffersTest, TheLeaguesDialogOrTheMainDialogsFetchAfterACompetitionPrize) {
+    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
+    competition->eventAvailable = true;
+    competition->wasWelcomeDialogShown = true;
+    competition->collectedCount = 5;
+    int fetches = 0;
+    competition->fetchMainDialog = [&](std::function<void()>, std::function<void()> afterSuccess) {
+        ++fetches;
+        afterSuccess();
+    };
+    app().eventsManager->competitions = competition;
+    project::screen::levelPack::LevelPackInitData init;
+    init.afterCompetitionPrizeAchieved = true;
+    open(30, init);
+    frame();
+    EXPECT_EQ(openKinds(), std::vector<std::string>{"CompetitionLeaguesDialog"});
+    EXPECT_EQ(fetches, 0);
+    competition->progressData.leaguesDialogShown = true;
+    open(30, init);
+    frame();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_FALSE(map->dialogsQueue().isPaused());
+    // Without a prize and with no leaders due, nothing opens by itself.
+    open(30);
+    frame();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(map->dialogs.empty());
+}
+
+TEST_F(StartUpOffersTest, TheGiftQuestDialogReopensATenthOfASecondAfterAGiftQuestLevel) {
+    struct Case {
+        int maxDone;
+        bool expect;
+    };
+    auto giftQuest = std::make_shared<project::specialEvents::xmasGift::SantaQuestEventManager>();
+    giftQuest->CurrentEvent =
+        std::make_shared<project::specialEvents::xmasGift::SantaQuestEventManager::Event>();
+    giftQuest->CurrentEvent->availableFromLevel = 20;
+    app().santaEventManager = giftQuest;
+    for (const Case c : {Case{21, true}, Case{20, false}}) {
+        app().data->santaQuestEventData =
+            std::make_shared<project::specialEvents::xmasGift::data::SantaQuestSavableData>();
+        app().data->santaQuestEventData->isSantaQuestLevelLaunched = true;
+        open(c.maxDone);
+        frame(3);  // 0.05 s
+        EXPECT_TRUE(map->dialogs.empty());
+        seconds(0.1);
+        EXPECT_EQ(openKinds() == std::vector<std::string>{"SantaEventDialog"}, c.expect);
+        EXPECT_EQ(app().data->santaQuestEventData->isSantaQuestLevelLaunched, !c.expect);
+    }
+}
+
+}  // namespace
+}  // namespace startup_test

@@ -16,7 +16,9 @@
 #include "project/location/managers/TileChanger.h"
 #include "project/location/managers/TouchManager.h"
 #include "project/location/managers/TileManager.h"
+#include "project/location/menu/BombIcon.h"
 #include "project/location/menu/GameMenu.h"
+#include "project/location/menu/MittenIcon.h"
 #include "project/location/menu/StarProgress.h"
 
 namespace project::location {
@@ -183,6 +185,27 @@ void BaseLevelCreator::createTileChanger() {
             if (c && tile)
                 c->onNewSelectedTile(*tile);
         });
+}
+
+void BaseLevelCreator::connectBoosters() {
+    auto* level = loc();
+    const auto& touch = level->touchManager;
+    if (!touch || !level->gameMenu)
+        return;
+    // An armed booster takes the tapped cell (icons looked up at the tap: the menu owns them).
+    touch->hammerTap = [](managers::TileCoo cell) {
+        const auto* l = GameLocation::instance();
+        if (auto hammer = l ? std::dynamic_pointer_cast<menu::MittenIcon>(l->hammerIcon) : nullptr)
+            hammer->startStrike(cell);
+    };
+    touch->bombTap = [](int kind, managers::TileCoo cell) {
+        const auto* l = GameLocation::instance();
+        if (!l)
+            return;
+        const auto& icon = kind == 1 ? l->bomb1Icon : kind == 2 ? l->bomb2Icon : l->bomb3Icon;
+        if (auto bomb = std::dynamic_pointer_cast<menu::BombIcon>(icon))
+            bomb->setBomb(cell);
+    };
 }
 
 void BaseLevelCreator::createGameMenu(bool hasBoard) {

@@ -69,6 +69,9 @@ protected:
     void createTouchManager();
     // Selection and swap, listening to the touch manager; needs it.
     void createTileChanger();
+    // Armed boosters (hammer, the three bombs) take the tapped cell; needs the touch manager and
+    // the in-level menu.
+    void connectBoosters();
     // A tile of that number made by the rules hub, added to the engine.
     std::shared_ptr<Tile> createTile(int i, int j, int num);
 

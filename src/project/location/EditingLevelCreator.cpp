@@ -133,6 +133,7 @@ EditingLevelCreator::EditingLevelCreator() {
     createLocationMatrixEdit();  // 4.
     createTouchManager();        // 5.
     createTileChanger();
+    connectBoosters();
     createHintManager();     // 6.
     if (level->tileManager)  // 7.
         level->tileManager->init();

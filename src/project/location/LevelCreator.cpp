@@ -135,27 +135,6 @@ void LevelCreator::createGameMenu() {
     BaseLevelCreator::createGameMenu(_rows > 0 && _columns > 0);
 }
 
-void LevelCreator::connectBoosters() {
-    auto* level = loc();
-    const auto& touch = level->touchManager;
-    if (!touch || !level->gameMenu)
-        return;
-    // An armed booster takes the tapped cell (icons looked up at the tap: the menu owns them).
-    touch->hammerTap = [](managers::TileCoo cell) {
-        const auto* l = GameLocation::instance();
-        if (auto hammer = l ? std::dynamic_pointer_cast<menu::MittenIcon>(l->hammerIcon) : nullptr)
-            hammer->startStrike(cell);
-    };
-    touch->bombTap = [](int kind, managers::TileCoo cell) {
-        const auto* l = GameLocation::instance();
-        if (!l)
-            return;
-        const auto& icon = kind == 1 ? l->bomb1Icon : kind == 2 ? l->bomb2Icon : l->bomb3Icon;
-        if (auto bomb = std::dynamic_pointer_cast<menu::BombIcon>(icon))
-            bomb->setBomb(cell);
-    };
-}
-
 void LevelCreator::createCells() {
     auto* level = loc();
     for (int i = 0; i < _rows; ++i) {

@@ -42,7 +42,6 @@ private:
     void createTileManager();
     void createGameMenu();
     // The touch input hands the cell of a tap to the armed hammer or bomb.
-    void connectBoosters();
     void createCells();
     void colorPass1(int levelNum);
     void tilesPass2();

@@ -12,6 +12,9 @@
 #include "project/location/TileFactory.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/TilesInfo.h"
+#include "project/location/managers/TouchManager.h"
+#include "project/location/menu/BonusIcon.h"
+#include "project/location/LevelLayers.h"
 
 namespace {
 
@@ -234,6 +237,52 @@ TEST_F(TestPlayTest, AServerLevelIsBuiltFromItsTextCodesThenCopiedBack) {
         boards.insert(next);
     }
     EXPECT_GT(boards.size(), 1u);
+}
+
+// Armed boosters take the tapped cell in a test play as in the game: a bomb turns the tile into
+// its bonus tile, the hammer starts its strike.
+TEST_F(TestPlayTest, ArmedBoostersTakeTheTappedCell) {
+    struct Case {
+        const char* booster;
+        std::shared_ptr<project::location::menu::BonusIcon> GameLocation::*icon;
+        void (project::data::AppData::*setStock)(std::int32_t);
+        int bombNum;  // 0: the hammer
+    };
+    for (const Case& c :
+         {Case{"bomb", &GameLocation::bomb1Icon, &project::data::AppData::setBomb1Count, 1},
+          Case{"cross bomb", &GameLocation::bomb2Icon, &project::data::AppData::setBomb2Count, 2},
+          Case{"hammer", &GameLocation::hammerIcon, &project::data::AppData::setHammerCount, 0}}) {
+        SCOPED_TRACE(c.booster);
+        (data.get()->*c.setStock)(1);
+        auto editing = editorLevel({"00000", "00000", "00000", "00000", "00000"},
+                                   std::vector<std::vector<int>>(5, std::vector<int>(5, 1)));
+        auto& level = play(editing);
+        ASSERT_TRUE(level.*c.icon);
+        (level.*c.icon)->onBtnClick();
+        if (c.bombNum)
+            ASSERT_EQ(level.takenBombNum, c.bombNum);
+        else
+            ASSERT_TRUE(level.isTakenHammer);
+        const auto tile = level.tileMatrix->getValue(2, 2);
+        ASSERT_TRUE(tile && tile->content);
+        const auto at = level.layers->tile->localToGlobal(
+            {2.5 * level.blockSize, 2.5 * level.blockSize});
+        const platform::display::DisplayObject* touched = tile->content.get();
+        if (const auto image = tile->tileImage())
+            touched = image.get();
+        level.touchManager->touchBegan(at, touched);
+        step(2);
+        if (c.bombNum) {
+            EXPECT_EQ(level.takenBombNum, -1);
+            const auto now = level.tileMatrix->getValue(2, 2);
+            ASSERT_TRUE(now);
+            EXPECT_FALSE(TilesInfo::isColor(now->tileNum)) << "a bonus tile now";
+        } else {
+            EXPECT_TRUE(level.isHammerProcess) << "the strike has begun";
+        }
+        project::editor::TestPlay::end();
+        GameLocation::destroyInstance();
+    }
 }
 
 TEST_F(TestPlayTest, WithoutAnyGridTheLevelIsMissing) {

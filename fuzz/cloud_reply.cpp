@@ -56,12 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using nlohmann::json;
     using project::cloud::Parse;
     using project::cloud::ParseDB;
-    static const bool ready = [] {
+    // The save data is made once: a fresh record flushes every level's entry, which cost more
+    // than the request itself. The readers only take the player id from it, set again below.
+    static const auto appData = [] {
         orrinFramework::util::DeviceAdapt::setScaleFactor(4);
         platform::core::Clock::setDevice(std::make_shared<platform::core::ManualClock>());
-        return true;
+        auto made =
+            std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
+        project::app::Application::instance().data = made;
+        made->initialize();
+        return made;
     }();
-    (void)ready;
     if (size < 2)
         return 0;
     static const int STATUSES[] = {200, 201, 204, 400, 401, 403, 404, 500, 502};
@@ -73,9 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Parse::resetForTests();
     auto http = support::net::FakeHttpClient::create();
     Parse::setHttpClient(http);
-    auto appData = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
     project::app::Application::instance().data = appData;
-    appData->initialize();
     appData->setPlayerId("p1");
 
     auto reply = status < 300 ? support::net::FakeHttpClient::ok(body, status)

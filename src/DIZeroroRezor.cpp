@@ -42,6 +42,7 @@ std::optional<std::string> DIZeroroRezor::getAdvertisingID() {
 #include "orrinFramework/device/NativeDisplayService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/PhoneServices.h"
@@ -53,12 +54,16 @@ std::optional<std::string> DIZeroroRezor::getAdvertisingID() {
 
 namespace {
 std::shared_ptr<platform::store::Store>& storeSlot() {
-    static std::shared_ptr<platform::store::Store> s;
-    return s;
+    struct Slot {
+        std::shared_ptr<platform::store::Store> s;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().s;
 }
 std::shared_ptr<platform::store::Record>& recordSlot() {
-    static std::shared_ptr<platform::store::Record> r;
-    return r;
+    struct Slot {
+        std::shared_ptr<platform::store::Record> r;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().r;
 }
 std::int64_t nowMs() {
     return platform::core::Clock::device().nowMs();
@@ -493,3 +498,9 @@ std::optional<std::string> DIZeroroRezor::getLevelsXML() {
     sCachedLevelsXml = std::string(std::istreambuf_iterator<char>(in), {});
     return sCachedLevelsXml;
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&DIZeroroRezor::resetForTests);
+}  // namespace

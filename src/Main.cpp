@@ -6,18 +6,19 @@
 #include "orrinFramework/device/PlatformDisplayService.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/app/Runtime.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/device/SdlAlertService.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "project/app/Application.h"
 #include "project/cloud/Parse.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/device/SdlAlertService.h"
 #include "project/error/ErrorCollectionQuestion.h"
 #include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
-#include "project/location/GameLocation.h"
 #include "project/externalConfig/ExternalConfigParser.h"
+#include "project/location/GameLocation.h"
 #include "project/preloader/Preloader.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
@@ -172,3 +173,9 @@ void Main::resetForTests() {
     g_iOSBottomOffset = 0;
     DisplayScale::reset();
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&Main::resetForTests);
+}  // namespace

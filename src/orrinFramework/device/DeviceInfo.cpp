@@ -5,6 +5,7 @@
 
 #include "orrinFramework/device/DisplayScale.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::device {
 
@@ -165,5 +166,11 @@ void DeviceInfo::resetForTests() {
     isPhone = isPhoneLong = isiPhoneX = false;
     safeZoneTop = safeZoneBottom = 0;
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&DeviceInfo::resetForTests);
+}  // namespace
 
 }  // namespace orrinFramework::device

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::device {
 
@@ -59,5 +60,11 @@ const DisplayScale::Result& DisplayScale::current() {
 void DisplayScale::reset() {
     g_current = Result{{}, 0, 0, 0, 0};
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&DisplayScale::reset);
+}  // namespace
 
 }  // namespace orrinFramework::device

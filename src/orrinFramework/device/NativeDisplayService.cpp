@@ -1,11 +1,14 @@
 #include "orrinFramework/device/NativeDisplayService.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::device {
 
 namespace {
 std::shared_ptr<NativeDisplayService>& slot() {
-    static std::shared_ptr<NativeDisplayService> s;
-    return s;
+    struct Slot {
+        std::shared_ptr<NativeDisplayService> s;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().s;
 }
 }  // namespace
 

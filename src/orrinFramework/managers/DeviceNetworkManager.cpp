@@ -1,11 +1,14 @@
 #include "orrinFramework/managers/DeviceNetworkManager.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::managers {
 
 namespace {
 std::shared_ptr<DeviceNetworkManager::NetworkInfo>& installedInfo() {
-    static std::shared_ptr<DeviceNetworkManager::NetworkInfo> info;
-    return info;
+    struct Slot {
+        std::shared_ptr<DeviceNetworkManager::NetworkInfo> info;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().info;
 }
 }  // namespace
 

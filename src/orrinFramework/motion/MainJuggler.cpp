@@ -1,12 +1,14 @@
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::motion {
 
 namespace {
 std::shared_ptr<platform::tween::Juggler>& installed() {
-    static std::shared_ptr<platform::tween::Juggler> j =
-        std::make_shared<platform::tween::Juggler>();
-    return j;
+    struct Slot {
+        std::shared_ptr<platform::tween::Juggler> j = std::make_shared<platform::tween::Juggler>();
+    };
+    return platform::core::ServiceContext::current().get<Slot>().j;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/app/KeyCodes.h"
 #include "platform/app/KeyboardEvent.h"
 #include "platform/app/Runtime.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::platforms {
 
@@ -17,13 +18,17 @@ using ::platform::app::Runtime;
 namespace {
 
 std::shared_ptr<AndroidBackButton>& instanceSlot() {
-    static std::shared_ptr<AndroidBackButton> i;
-    return i;
+    struct Slot {
+        std::shared_ptr<AndroidBackButton> i;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().i;
 }
 
 std::vector<WeakObjectRef>& blockerList() {
-    static std::vector<WeakObjectRef> b;
-    return b;
+    struct Slot {
+        std::vector<WeakObjectRef> b;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().b;
 }
 
 }  // namespace

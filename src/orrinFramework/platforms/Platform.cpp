@@ -4,19 +4,24 @@
 
 #include "orrinFramework/interfaces/IPrivacyManager.h"
 #include "orrinFramework/platforms/Android.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::platforms {
 
 namespace {
 
 std::shared_ptr<interfaces::IProjectAPIConnector>& connectorSlot() {
-    static std::shared_ptr<interfaces::IProjectAPIConnector> c;
-    return c;
+    struct Slot {
+        std::shared_ptr<interfaces::IProjectAPIConnector> c;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().c;
 }
 
 std::shared_ptr<IPlatform>& instanceSlot() {
-    static std::shared_ptr<IPlatform> p;
-    return p;
+    struct Slot {
+        std::shared_ptr<IPlatform> p;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().p;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::sound {
 
@@ -60,5 +61,11 @@ void AllPlatformNativePlayer::reset() {
     _player.reset();
     _isPlaying = false;
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&AllPlatformNativePlayer::reset);
+}  // namespace
 
 }  // namespace orrinFramework::sound

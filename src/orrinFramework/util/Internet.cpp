@@ -5,6 +5,7 @@
 
 #include "orrinFramework/managers/DeviceNetworkManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::util {
 
@@ -73,5 +74,11 @@ void Internet::resetForTests() {
     g_isConnectedAtLastCheck = false;
     g_successes = g_failures = g_failuresStreak = 0;
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&Internet::resetForTests);
+}  // namespace
 
 }  // namespace orrinFramework::util

@@ -14,6 +14,7 @@
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::audio {
 
@@ -318,8 +319,10 @@ std::shared_ptr<MusicPlayer> MixerAudioEngine::createMusicPlayer() {
 // ---- 4. the shared engine ----------------------------------------------------------------
 namespace {
 std::shared_ptr<AudioEngine>& installedEngine() {
-    static std::shared_ptr<AudioEngine> engine;
-    return engine;
+    struct Slot {
+        std::shared_ptr<AudioEngine> engine;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().engine;
 }
 }  // namespace
 

@@ -2,12 +2,16 @@
 
 #include <chrono>
 
+#include "platform/core/ServiceContext.h"
+
 namespace platform::core {
 
 namespace {
+struct Installed {
+    std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+};
 std::shared_ptr<Clock>& installed() {
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
+    return ServiceContext::current().get<Installed>().clock;
 }
 }  // namespace
 

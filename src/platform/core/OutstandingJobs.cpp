@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/ServiceContext.h"
+
 namespace platform::core {
 
 namespace {
@@ -31,6 +33,9 @@ const std::shared_ptr<Registry>& registry() {
     static const std::shared_ptr<Registry> r = std::make_shared<Registry>();
     return r;
 }
+
+[[maybe_unused]] const bool registered =
+    ServiceContext::atReset([] { OutstandingJobs::resetForTests(); });
 
 }  // namespace
 

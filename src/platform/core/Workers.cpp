@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::core {
 
@@ -20,6 +21,8 @@ Registry& registry() {
     static Registry* r = new Registry;
     return *r;
 }
+[[maybe_unused]] const bool registered =
+    ServiceContext::atReset([] { registry().stopped = false; });
 }  // namespace
 
 void Workers::add(std::string name, Stop stopAndJoin) {

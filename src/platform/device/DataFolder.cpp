@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::device {
 
@@ -15,8 +16,7 @@ struct State {
     std::optional<std::filesystem::path> folder;
 };
 State& state() {
-    static State s;
-    return s;
+    return core::ServiceContext::current().get<State>();
 }
 std::filesystem::path systemFolder() {
     if (char* pref = SDL_GetPrefPath("Glimmerfall", "Glimmerfall2")) {

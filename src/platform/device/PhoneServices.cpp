@@ -11,6 +11,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/AlertService.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/SdlAlertService.h"
@@ -30,8 +31,7 @@ struct Installed {
     std::shared_ptr<StorageFolder> storage;
 };
 Installed& installed() {
-    static Installed s;
-    return s;
+    return core::ServiceContext::current().get<Installed>();
 }
 template <typename T, typename Make>
 std::shared_ptr<T> get(std::shared_ptr<T>& slot, Make make) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/net/CurlHttpClient.h"
 
 namespace platform::net {
@@ -12,8 +13,7 @@ struct DeviceState {
     std::shared_ptr<HttpClient> client;
 };
 DeviceState& deviceState() {
-    static DeviceState s;
-    return s;
+    return core::ServiceContext::current().get<DeviceState>();
 }
 }  // namespace
 

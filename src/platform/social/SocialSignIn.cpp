@@ -1,11 +1,14 @@
 #include "platform/social/SocialSignIn.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::social {
 
 namespace {
 std::shared_ptr<SocialSignIn>& holder() {
-    static std::shared_ptr<SocialSignIn> service;
-    return service;
+    struct Slot {
+        std::shared_ptr<SocialSignIn> service;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().service;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/store/SqliteStore.h"
 
 namespace platform::store {
@@ -36,8 +37,7 @@ struct DeviceState {
     std::optional<std::filesystem::path> folder;
 };
 DeviceState& deviceState() {
-    static DeviceState s;
-    return s;
+    return core::ServiceContext::current().get<DeviceState>();
 }
 
 std::filesystem::path systemDataFolder() {

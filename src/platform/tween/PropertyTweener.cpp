@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/ServiceContext.h"
+
 namespace platform::tween {
 
 namespace {
@@ -49,8 +51,7 @@ PropertyTweener::PropertyTweener(std::shared_ptr<const core::Clock> clock)
 PropertyTweener::~PropertyTweener() = default;
 
 PropertyTweener& PropertyTweener::shared() {
-    static PropertyTweener engine;
-    return engine;
+    return core::ServiceContext::current().get<PropertyTweener>();
 }
 
 double PropertyTweener::now() const {

@@ -19,6 +19,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/FontRegistry.h"
 #include "platform/device/Lifecycle.h"
 #include "platform/device/SystemDeviceFacts.h"
@@ -76,8 +77,10 @@ std::unique_ptr<Application>& holder() {
     // Made first, so that it is destroyed after the application: the music manager takes its
     // fades off it as the application goes at exit.
     platform::tween::PropertyTweener::shared();
-    static std::unique_ptr<Application> app;
-    return app;
+    struct Slot {
+        std::unique_ptr<Application> app;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().app;
 }
 
 // The API connector is a singleton of the process: a hub made again (tests) links the same one.

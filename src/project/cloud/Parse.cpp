@@ -7,6 +7,7 @@
 #include "orrinFramework/util/Internet.h"
 #include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -20,8 +21,10 @@ constexpr const char* TAG = "Parse";
 constexpr std::size_t MAX_MESSAGE = 200;
 
 std::shared_ptr<platform::net::HttpClient>& clientOverride() {
-    static std::shared_ptr<platform::net::HttpClient> client;
-    return client;
+    struct Slot {
+        std::shared_ptr<platform::net::HttpClient> client;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().client;
 }
 
 bool isLoopbackHost(std::string host) {
@@ -262,5 +265,11 @@ void Parse::resetForTests() {
     _configRequests = 0;
     clientOverride().reset();
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&Parse::resetForTests);
+}  // namespace
 
 }  // namespace project::cloud

@@ -6,6 +6,7 @@
 
 #include "DIZeroroRezor.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/core/TimeZone.h"
 #include "platform/device/DeviceFacts.h"
 #include "project/app/Application.h"
@@ -14,9 +15,9 @@
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/error/ErrorCollectionQuestion.h"
-#include "project/facebook/FbManager.h"
 #include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
+#include "project/facebook/FbManager.h"
 #include "project/util/LogHelper.h"
 
 namespace project::cloud {
@@ -25,8 +26,10 @@ namespace {
 using nlohmann::json;
 
 std::unique_ptr<ParseDB>& holder() {
-    static std::unique_ptr<ParseDB> db;
-    return db;
+    struct Slot {
+        std::unique_ptr<ParseDB> db;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().db;
 }
 
 std::shared_ptr<data::AppData> appData() {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace project::config {
 
@@ -20,8 +21,10 @@ struct Values {
 };
 
 Values& values() {
-    static Values v;
-    return v;
+    struct Slot {
+        Values v;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().v;
 }
 
 std::string withoutTrailingSlash(std::string s) {

@@ -1,4 +1,5 @@
 #include "project/config/Config.h"
+#include "platform/core/ServiceContext.h"
 
 namespace project::config {
 
@@ -27,8 +28,10 @@ nlohmann::ordered_json build() {
 }  // namespace
 
 nlohmann::ordered_json& Config::CONFIG() {
-    static nlohmann::ordered_json record = build();
-    return record;
+    struct Slot {
+        nlohmann::ordered_json record = build();
+    };
+    return platform::core::ServiceContext::current().get<Slot>().record;
 }
 
 void Config::resetForTests() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/device/AlertService.h"
 #include "project/app/Application.h"
 #include "project/cloud/ParseDB.h"
@@ -15,8 +16,10 @@ using localization::Language;
 namespace {
 
 std::shared_ptr<platform::device::AlertService>& alertService() {
-    static std::shared_ptr<platform::device::AlertService> alerts;
-    return alerts;
+    struct Slot {
+        std::shared_ptr<platform::device::AlertService> alerts;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().alerts;
 }
 
 }  // namespace

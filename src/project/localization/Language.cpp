@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace project::localization {
 
@@ -23,8 +24,10 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    struct Slot {
+        State s;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().s;
 }
 
 void reportMalformed(const std::string& message) {

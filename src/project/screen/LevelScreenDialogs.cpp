@@ -1,5 +1,6 @@
 #include "project/screen/LevelScreenDialogs.h"
 
+#include "platform/core/ServiceContext.h"
 #include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/TimeConfirmDialog.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
@@ -95,8 +96,10 @@ LevelScreenDialogs standIns() {
 }  // namespace
 
 LevelScreenDialogs& LevelScreenDialogs::current() {
-    static LevelScreenDialogs dialogs = standIns();
-    return dialogs;
+    struct Slot {
+        LevelScreenDialogs dialogs = standIns();
+    };
+    return platform::core::ServiceContext::current().get<Slot>().dialogs;
 }
 
 void LevelScreenDialogs::reset() {

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace project::sound {
 
@@ -100,5 +101,11 @@ void AlternativeDroidAudioIntruder::reset() {
     _isMusicAvailable = false;
     _wasMusicAvailabilityChecked = false;
 }
+
+namespace {
+// The fields go back to their start with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset(&AlternativeDroidAudioIntruder::reset);
+}  // namespace
 
 }  // namespace project::sound

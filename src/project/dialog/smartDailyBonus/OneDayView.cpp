@@ -112,8 +112,9 @@ void OneDayView::build() {
     _label = util::TextUtil::createTxt(0, 0, getText("day") + " " + std::to_string(_dayNum),
                                        util::TextUtil::ZA_DOD_MAIN, LABEL_SIZE, "center");
     if (_label) {
-        const double centreY = _isTop ? -adapt(LABEL_ABOVE) : adapt(LABEL_BELOW);
-        _label->setY(centreY - _label->height() / 2);
+        // Clear of the circle and its badge: centred above an upper-row circle, hanging from
+        // its top edge below a lower-row one.
+        _label->setY(_isTop ? -adapt(LABEL_ABOVE) - _label->height() / 2 : adapt(LABEL_BELOW));
         content->addChild(_label);
         addForDisposal(_label);
     }

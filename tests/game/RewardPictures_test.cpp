@@ -1,0 +1,270 @@
+// Pictures of the daily bonus as today's gift is unveiled and of the booster reward animation with
+// its units in flight, drawn with GL over the level map on the generated art. Checked by the
+// colours of regions that survive rasteriser differences; a failing picture is kept and its path
+// printed; GF_UPDATE_SCREENS=<folder> writes them there (the README's docs/screens).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <pugixml.hpp>
+
+#include "Main.h"
+#include "orrinFramework/motion/MainJuggler.h"
+#include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/assets/PictureDecoder.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/tween/PropertyTweener.h"
+#include "project/app/AppLayers.h"
+#include "project/app/Application.h"
+#include "project/buttons/ButtonFixture.h"
+#include "project/data/AppData.h"
+#include "project/dialog/bonusAnimator/BonusAnimator.h"
+#include "project/dialog/bonusAnimator/FlyingBonus2.h"
+#include "project/dialog/smartDailyBonus/OneDayView.h"
+#include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
+#include "project/localization/Language.h"
+#include "project/preloader/ResourceManager.h"
+#include "project/screen/ScreenManager.h"
+#include "project/screen/levelPack/LevelPack.h"
+#include "support/app/TempDir.h"
+#include "support/app/TestRuntime.h"
+#include "zentrope/display/LibraryLoaderSeparetly.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using project::app::Application;
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of a square of `half` pixels each side of a stage point (the stage is 1024 x 768).
+Mean around(const platform::assets::DecodedPicture& p, double stageX, double stageY, int half) {
+    const double sx = p.width / 1024.0, sy = p.height / 768.0;
+    const int cx = static_cast<int>(stageX * sx), cy = static_cast<int>(stageY * sy);
+    Mean m;
+    int n = 0;
+    for (int y = std::max(0, cy - half); y < std::min<int>(p.height, cy + half); ++y)
+        for (int x = std::max(0, cx - half); x < std::min<int>(p.width, cx + half); ++x) {
+            const auto* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+            m.r += px[0];
+            m.g += px[1];
+            m.b += px[2];
+            ++n;
+        }
+    if (n) {
+        m.r /= n;
+        m.g /= n;
+        m.b /= n;
+    }
+    return m;
+}
+
+class RewardPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime = std::make_unique<support::app::TestRuntime>(
+            support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
+        if (!(*runtime)->hasGl())
+            GTEST_SKIP() << "no GL";
+        (*runtime)->setStageSizer([](int, int) {
+            return platform::app::Runtime::StageSize{1024, 768};
+        });
+        orrinFramework::util::DeviceAdapt::setScaleFactor(2);
+        Main::stageWidth = 1024;
+        Main::stageHeight = 768;
+        Application::resetInstance();
+        auto art = buttons_test::loadGameArt(2, true);
+        ASSERT_TRUE(art.atlas);
+        auto& app = Application::instance();
+        app.commonAtlas = art.atlas;
+        app.gameLib = art.library;
+        platform::display::TextField::registerBitmapFont(art.font, "za_dod_main");
+        orrinFramework::motion::MainJuggler::install((*runtime)->sharedJuggler());
+        clock = std::make_shared<platform::core::ManualClock>();
+        platform::core::Clock::setDevice(clock);
+        platform::tween::PropertyTweener::shared().removeAll();
+
+        const fs::path assets = buttons_test::generatedAssets();
+        const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
+        const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
+        const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
+        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
+        platform::assets::DecodedPicture picture;
+        std::string error;
+        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
+            << error;
+        auto mapAtlas = platform::display::TextureAtlas::create(
+            platform::display::Texture::fromPixels(picture.width, picture.height,
+                                                   std::move(picture.rgba)),
+            xml, "levelMap.xml");
+        app.assets = platform::assets::AssetManager::create();
+        app.assets->addTextureAtlas("levelMap", mapAtlas);
+        app.resourceManager = std::make_shared<project::preloader::ResourceManager>();
+        auto doc = nlohmann::json::parse(lib);
+        app.resourceManager->levelMapAnimationLib =
+            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
+
+        auto texts = std::make_shared<pugi::xml_document>();
+        ASSERT_TRUE(texts->load_file((assets / "localization.xml").c_str()));
+        project::localization::Language::initLanguage(texts, false, {"en"});
+
+        root = platform::display::Sprite::create();
+        (*runtime)->stage()->addChild(root);
+        app.layers = std::make_shared<project::app::AppLayers>(*root);
+        app.screenManager = std::make_shared<project::screen::ScreenManager>();
+        (*runtime)->addEnterFrameListener([](double) {
+            const auto& current = Application::instance().screenManager->currentScreen;
+            if (current && !current->isDisposed)
+                current->step();
+        });
+        platform::core::Random::global().seed(3);
+
+        app.data = std::make_shared<project::data::AppData>();
+        app.data->setMaxDoneLevel(20);
+        map = project::screen::levelPack::LevelPack::create();
+        app.screenManager->changeScreen(map, false);
+        app.screenManager->onResourceLoaded();
+        step(20);
+    }
+    void TearDown() override {
+        keepOrUpdate();
+        auto& app = Application::instance();
+        if (app.screenManager) {
+            if (app.screenManager->currentScreen)
+                app.screenManager->currentScreen->destroy();
+            app.screenManager->destroy();
+        }
+        map.reset();
+        root.reset();
+        runtime.reset();
+        platform::tween::PropertyTweener::shared().removeAll();
+        platform::core::Clock::setDevice(nullptr);
+        project::localization::Language::reset();
+        Application::resetInstance();
+        platform::display::TextField::unregisterCompositor("za_dod_main");
+        orrinFramework::motion::MainJuggler::install(nullptr);
+        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        Main::stageWidth = Main::stageHeight = 0;
+    }
+
+    // Frames with the device clock following them (the units fly on real time).
+    void step(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++frames;
+            const auto wanted = static_cast<std::int64_t>(std::llround(frames * 1000.0 / 60));
+            clock->advanceMs(wanted - elapsed);
+            elapsed = wanted;
+            (*runtime)->stepFrames(1);
+        }
+    }
+    platform::assets::DecodedPicture shoot(const std::string& name) {
+        const fs::path path = temp.path() / (name + ".png");
+        std::string error;
+        EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
+        shots.push_back({name, path});
+        const std::string bytes = buttons_test::readFile(path);
+        platform::assets::DecodedPicture picture;
+        EXPECT_TRUE(platform::assets::PictureDecoder::decode(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error));
+        return picture;
+    }
+    void keepOrUpdate() {
+        const char* update = std::getenv("GF_UPDATE_SCREENS");
+        for (const auto& [name, path] : shots) {
+            if (update)
+                fs::copy_file(path, fs::path(update) / (name + ".png"),
+                              fs::copy_options::overwrite_existing);
+            if (HasFailure()) {
+                const fs::path kept = fs::temp_directory_path() / ("gf-failed-" + name + ".png");
+                fs::copy_file(path, kept, fs::copy_options::overwrite_existing);
+                ADD_FAILURE() << "picture kept at " << kept;
+            }
+        }
+    }
+    static platform::display::Point centreOf(const platform::display::DisplayObject& object) {
+        const auto b = object.getBounds(nullptr);
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+
+    std::unique_ptr<support::app::TestRuntime> runtime;
+    std::shared_ptr<platform::display::Sprite> root;
+    std::shared_ptr<project::screen::levelPack::LevelPack> map;
+    std::shared_ptr<platform::core::ManualClock> clock;
+    support::app::TempDir temp;
+    std::vector<std::pair<std::string, fs::path>> shots;
+    int frames = 0;
+    std::int64_t elapsed = 0;
+};
+
+// Day 4 of the week: days 1 to 3 show their gifts, the links up to day 4's blue and the rest dark
+// red, today's extra time half unveiled from under its question sign.
+TEST_F(RewardPictures, DailyBonusAtItsReveal) {
+    using project::dialog::smartDailyBonus::SmartDailyBonusDialog;
+    Application::instance().data->smartDailyBonusIndex = 4;
+    auto dialog = project::dialog::Dialog::create<SmartDailyBonusDialog>();
+    map->addDialog(dialog);
+    step(90 + 24);  // 1.5 s to the unveiling, then 0.4 s of it
+    const auto picture = shoot("daily-bonus-reveal");
+    const auto link1 = centreOf(*dialog->links()[0]);
+    const auto link6 = centreOf(*dialog->links()[5]);
+    const Mean blue = around(picture, link1.x, link1.y, 2);
+    EXPECT_GT(blue.b, blue.r + 60) << "link 1 is blue";
+    const Mean red = around(picture, link6.x, link6.y, 2);
+    EXPECT_GT(red.r, red.b + 40) << "link 6 is dark red";
+    EXPECT_LT(red.r + red.g + red.b, 3 * 160) << "and dark";
+    const auto& today = dialog->todayView();
+    ASSERT_TRUE(today);
+    EXPECT_GT(today->mainPart()->alpha(), 0.3) << "today's gift is coming into sight";
+    EXPECT_LT(today->cover()->scaleX(), 0.7) << "its cover is shrinking away";
+    EXPECT_FALSE(dialog->okButton()) << "no way out before the gift is credited";
+}
+
+// Three gifts handed over with the column sliding in: the bubbles have opened and the first units
+// are on their way to the bomb icon.
+TEST_F(RewardPictures, BoosterRewardWithItsUnitsInFlight) {
+    using project::dialog::bonusAnimator::BonusAnimator;
+    auto& app = Application::instance();
+    auto container = platform::display::Sprite::create();
+    auto panel = platform::display::Sprite::create();
+    app.layers->dialog->addChild(panel);
+    app.layers->dialog->addChild(container);
+    auto animator = BonusAnimator::create(container, panel);
+    std::vector<project::data::GiftBoosterData> gifts;
+    gifts.emplace_back("bomb1", 2);
+    gifts.emplace_back("bomb3", 1);
+    gifts.emplace_back("time", 2);
+    const auto& row = BonusAnimator::REWARD_ELEMENTS_POSITIONS[2];
+    for (std::size_t i = 0; i < gifts.size(); ++i) {
+        gifts[i].startPosX = row[i].x;
+        gifts[i].startPosY = row[i].y;
+    }
+    BonusAnimator::adaptBonusesPositions(gifts);
+    animator->showBoosters();
+    animator->onSelectedPanel();
+    animator->startBoostersAnimation(gifts, {Main::stageWidth / 2, Main::stageHeight / 2});
+    step(28 + 12 + 18);  // opened, then the first unit 0.3 s into its flight
+    const auto picture = shoot("reward-flight");
+    ASSERT_GE(animator->flyingUnits().size(), 2u);
+    const auto& first = animator->flyingUnits().front();
+    ASSERT_TRUE(first->isFlying());
+    const auto at = centreOf(*first->content);
+    EXPECT_LT(at.x, first->startPos().x) << "it is on its way to the column on the left";
+    const Mean unit = around(picture, at.x, at.y, 3);
+    const Mean shade = around(picture, 1000, 20, 3);
+    EXPECT_GT(unit.r + unit.g + unit.b, shade.r + shade.g + shade.b + 60)
+        << "the unit stands out bright over the darkened screen";
+    animator->destroy();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "project/screen/levelPack/StartUpDialogs.h"
 
+#include "platform/core/ServiceContext.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
@@ -110,8 +111,10 @@ StartUpDialogs standIns() {
 }  // namespace
 
 StartUpDialogs& StartUpDialogs::current() {
-    static StartUpDialogs dialogs = standIns();
-    return dialogs;
+    struct Slot {
+        StartUpDialogs dialogs = standIns();
+    };
+    return platform::core::ServiceContext::current().get<Slot>().dialogs;
 }
 
 void StartUpDialogs::reset() {

@@ -47,7 +47,8 @@ struct Mean {
     double r = 0, g = 0, b = 0;
 };
 
-// The mean colour of a square of `half` pixels each side of a stage point (the stage is 1024 x 768).
+// The mean colour of a square of `half` pixels each side of a stage point (the stage is 1024 x
+// 768).
 Mean around(const platform::assets::DecodedPicture& p, double stageX, double stageY, int half) {
     const double sx = p.width / 1024.0, sy = p.height / 768.0;
     const int cx = static_cast<int>(stageX * sx), cy = static_cast<int>(stageY * sy);

@@ -176,9 +176,10 @@ void BonusAnimator::OnStartFlyingBonuses(const std::vector<data::GiftBoosterData
         std::static_pointer_cast<BonusAnimator>(shared_from_this());
     int k = 0;
     for (const auto& gift : gifts) {
-        const Point start{
-            panelItemPos.x + adaptSize(gift.startPosX) + panelPos.x * f - adaptSize(UNIT_START_SHIFT),
-            panelItemPos.y + adaptSize(gift.startPosY) + panelPos.y * f - adaptSize(UNIT_START_SHIFT)};
+        const Point start{panelItemPos.x + adaptSize(gift.startPosX) + panelPos.x * f -
+                              adaptSize(UNIT_START_SHIFT),
+                          panelItemPos.y + adaptSize(gift.startPosY) + panelPos.y * f -
+                              adaptSize(UNIT_START_SHIFT)};
         const auto end = getEndPoint(gift.bonusName);
         for (std::int32_t unit = 0; unit < gift.count; ++unit) {
             // A name without a landing place has no unit to fly (and none to wait for).

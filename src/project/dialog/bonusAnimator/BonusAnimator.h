@@ -61,7 +61,8 @@ public:
                                                           "time"};
     static constexpr std::array<double, 5> COLUMN_Y = {228, 436, 644, 852, 1058};
 
-    // 1. Making ------------------------------------------------------------------------------------
+    // 1. Making
+    // ------------------------------------------------------------------------------------
     // parentContent: where the animator draws (its content); parentPanel: the owner's panel, for
     // the shadow and the units' start (an empty container at the origin when there is none).
     static std::shared_ptr<BonusAnimator> create(

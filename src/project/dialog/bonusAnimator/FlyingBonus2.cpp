@@ -81,12 +81,12 @@ void FlyingBonus2::fly() {
     MainJuggler::get().tween(content, time, {{"scale", 1}});
     const std::weak_ptr<FlyingBonus2> weak =
         std::static_pointer_cast<FlyingBonus2>(shared_from_this());
-    _moveTween = PropertyTweener::shared().tween(
-        content, time, {{"x", _end.x}, {"y", _end.y}},
-        {.ease = "linear", .onComplete = [weak] {
-             if (auto self = weak.lock(); self && !self->isDisposed)
-                 self->land();
-         }});
+    _moveTween =
+        PropertyTweener::shared().tween(content, time, {{"x", _end.x}, {"y", _end.y}},
+                                        {.ease = "linear", .onComplete = [weak] {
+                                             if (auto self = weak.lock(); self && !self->isDisposed)
+                                                 self->land();
+                                         }});
 }
 
 void FlyingBonus2::land() {

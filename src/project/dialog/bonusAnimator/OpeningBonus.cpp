@@ -5,8 +5,8 @@
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/TextureAtlas.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
 #include "project/app/Application.h"
 #include "project/util/ImageUtil.h"
 #include "project/util/TextUtil.h"
@@ -76,8 +76,8 @@ void OpeningBonus::build() {
         badge->setPosition(adaptSize(BADGE_X), adaptSize(BADGE_Y));
         _group->addChild(badge);
     }
-    _countTxt = util::TextUtil::createTxt(0, 0, std::to_string(_count),
-                                          util::TextUtil::ZA_DOD_MAIN, COUNT_SIZE, "center");
+    _countTxt = util::TextUtil::createTxt(0, 0, std::to_string(_count), util::TextUtil::ZA_DOD_MAIN,
+                                          COUNT_SIZE, "center");
     if (_countTxt) {
         _countTxt->setPosition(adaptSize(BADGE_X + COUNT_RIGHT),
                                adaptSize(BADGE_Y) - _countTxt->height() / 2);
@@ -121,10 +121,9 @@ void OpeningBonus::startRemove() {
     const std::weak_ptr<OpeningBonus> weak =
         std::static_pointer_cast<OpeningBonus>(shared_from_this());
     juggler.tween(_group, REMOVAL, {{"scale", 0}, {"alpha", 0}}, {.onComplete = [weak] {
-                                                                     if (auto self = weak.lock();
-                                                                         self && !self->isDisposed)
-                                                                         self->removeEvent->dispatch();
-                                                                 }});
+                      if (auto self = weak.lock(); self && !self->isDisposed)
+                          self->removeEvent->dispatch();
+                  }});
 }
 
 void OpeningBonus::stopTweens() {

@@ -367,10 +367,9 @@ class BoosterImageMapTest : public ::testing::TestWithParam<ImageCase> {};
 TEST_P(BoosterImageMapTest, EachBoosterNameHasItsPicture) {
     EXPECT_EQ(BoosterImageMap::getImage(GetParam().name), GetParam().picture);
 }
-const ImageCase IMAGES[] = {{"hammer", "hammerStrike"}, {"bomb1", "bomb1"},
-                            {"bomb2", "bomb2"},         {"bomb3", "bomb3"},
-                            {"time", "shop_time_icon"}, {"key", "bomb1"},
-                            {"", "bomb1"}};
+const ImageCase IMAGES[] = {
+    {"hammer", "hammerStrike"}, {"bomb1", "bomb1"}, {"bomb2", "bomb2"}, {"bomb3", "bomb3"},
+    {"time", "shop_time_icon"}, {"key", "bomb1"},   {"", "bomb1"}};
 INSTANTIATE_TEST_SUITE_P(Names, BoosterImageMapTest, ::testing::ValuesIn(IMAGES));
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "DIZeroroRezor.h"
 
+#include <cctype>
+#include <string_view>
+
+#include "platform/core/Log.h"
 #include "platform/device/DeviceFacts.h"
+#include "platform/device/PhoneServices.h"
 
 std::optional<std::string> DIZeroroRezor::getDeviceID() {
     auto facts = platform::device::DeviceFacts::shared();
@@ -27,6 +32,39 @@ std::optional<std::string> DIZeroroRezor::getAdvertisingID() {
     if (id.empty())
         return std::nullopt;
     return id;
+}
+
+// ==== store links ===========================================================================
+namespace {
+bool isPackageId(const std::string& id) {
+    if (id.empty() || id.size() > 200)
+        return false;
+    for (const char c : id)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'))
+            return false;
+    return true;
+}
+}  // namespace
+
+bool DIZeroroRezor::isStoreLink(const std::string& url) {
+    static constexpr std::string_view MARKET = "market://details?id=";
+    if (url.rfind(MARKET, 0) == 0)
+        return isPackageId(url.substr(MARKET.size()));
+    if (url.size() > 2000)
+        return false;
+    for (const std::string_view store :
+         {"https://play.google.com/", "https://apps.apple.com/", "https://itunes.apple.com/"})
+        if (url.rfind(store, 0) == 0)
+            return url.find_first_of(" \"<>\\\n\r\t") == std::string::npos;
+    return false;
+}
+
+bool DIZeroroRezor::openPromoGame() {
+    if (!isStoreLink(promoGameLink)) {
+        platform::core::Log::warning("DIZeroroRezor", "refused a promoted game's link that is no store page");
+        return false;
+    }
+    return platform::device::PhoneServices::urls()->open(promoGameLink);
 }
 
 // ==== the publisher utility's start-up, record, links, mail and events ====================
@@ -287,7 +325,12 @@ void DIZeroroRezor::showAlert(const std::string& message, const std::string& tit
 // ---- links and rating -------------------------------------------------------------------
 void DIZeroroRezor::openStoreForUpdate() {
     const std::string id = sConfig ? sConfig->value("googleid", std::string("0")) : "0";
-    platform::device::PhoneServices::urls()->open("market://details?id=" + id);
+    const std::string link = "market://details?id=" + id;
+    if (!isStoreLink(link)) {
+        platform::core::Log::warning("DIZeroroRezor", "refused a store id that is no package name");
+        return;
+    }
+    platform::device::PhoneServices::urls()->open(link);
 }
 
 void DIZeroroRezor::showAppInStore(const std::string& appId) {

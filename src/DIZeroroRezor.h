@@ -181,6 +181,12 @@ public:
     }
     static inline std::shared_ptr<platform::display::Texture> promoImage;
     static inline std::shared_ptr<platform::display::Texture> promoInterstitial;
+    // The store page of the promoted game last picked (from the promotion data). Opened only
+    // when it is a store link (isStoreLink); anything else is refused and logged.
+    static bool openPromoGame();
+    static inline std::string promoGameLink;
+    // "market://details?id=<package>" or an https page of the Google Play or Apple app store.
+    static bool isStoreLink(const std::string& url);
     static inline bool promoPicked = false;
     static inline int promoImpressions = 0;
 
@@ -227,6 +233,7 @@ public:
         pushDeviceToken.reset();
         promoImage.reset();
         promoInterstitial.reset();
+        promoGameLink.clear();
         promoPicked = false;
         promoImpressions = 0;
     }

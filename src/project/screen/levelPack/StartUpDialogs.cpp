@@ -1,10 +1,9 @@
 #include "project/screen/levelPack/StartUpDialogs.h"
 
 #include "platform/core/ServiceContext.h"
-#include "project/app/Application.h"
-#include "project/data/AppData.h"
+#include "project/dialog/AllLevelsDoneDialog.h"
+#include "project/dialog/UpdatesDialog.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
-#include "project/util/MobileUtilsHelper.h"
 
 namespace project::screen::levelPack {
 
@@ -81,31 +80,48 @@ auto withStandIn(Kind kind, F&& f) {
     return f(static_cast<StartUpStandIn<Kind::SantaEvent>*>(nullptr));
 }
 
+// Calls f with the class of the kind's real window as a type tag; false for a kind that has
+// only its stand-in.
+template <class F>
+bool withWindow(Kind kind, F&& f) {
+    switch (kind) {
+        case Kind::Updates:
+            f(static_cast<dialog::UpdatesDialog*>(nullptr));
+            return true;
+        case Kind::AllLevelsDone:
+            f(static_cast<dialog::AllLevelsDoneDialog*>(nullptr));
+            return true;
+        default:
+            return false;
+    }
+}
+
 StartUpDialogs standIns() {
     StartUpDialogs d;
     d.make = [](Kind kind, const nlohmann::json& params) {
+        std::shared_ptr<dialog::Dialog> made;
+        if (withWindow(kind, [&]<class T>(T*) { made = dialog::Dialog::create<T>(); }))
+            return made;
         return withStandIn(kind, [&]<class T>(T*) -> std::shared_ptr<dialog::Dialog> {
             return dialog::Dialog::create<T>(params);
         });
     };
     d.classOf = [](Kind kind) {
+        dialog::DialogClass cls;
+        if (withWindow(kind, [&]<class T>(T*) { cls = dialog::DialogClass::of<T>(); }))
+            return cls;
         return withStandIn(kind, []<class T>(T*) { return dialog::DialogClass::of<T>(); });
     };
     d.kindOf = [](const dialog::Dialog& dialog) -> std::optional<Kind> {
         if (const auto* standIn = dynamic_cast<const StartUpStandInDialog*>(&dialog))
             return standIn->kind;
+        if (dynamic_cast<const dialog::UpdatesDialog*>(&dialog))
+            return Kind::Updates;
+        if (dynamic_cast<const dialog::AllLevelsDoneDialog*>(&dialog))
+            return Kind::AllLevelsDone;
         return std::nullopt;
     };
-    // The update window's own rule: a forced update not yet shown as such, or a version above
-    // the one last skipped.
-    d.updateShouldBeShown = [] {
-        const auto data = app::Application::instance().data;
-        if (!data)
-            return false;
-        const auto newVersion = util::MobileUtilsHelper::newVersionNum;
-        return (util::MobileUtilsHelper::isUpdateForced && !data->wasLastUpdatedForced()) ||
-               (newVersion > data->lastUpdateVersionSkipped() && newVersion > 0);
-    };
+    d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };
     return d;
 }
 }  // namespace

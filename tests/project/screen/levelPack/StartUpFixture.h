@@ -137,6 +137,11 @@ protected:
         auto d = map->dialogs.back();
         seconds(0.6);
         d->onClose();
+        if (d->isResponsive()) {
+            // A window without a way out (the forced update) goes as when the player leaves.
+            d->removeEvent->dispatch();
+            project::dialog::Dialog::onAnyDialogRemovedEvent->dispatch(d);
+        }
         seconds(0.8);
     }
     // The names of the dialogs in the order the queue opens them, closing each in turn.

@@ -61,7 +61,8 @@ bool DIZeroroRezor::isStoreLink(const std::string& url) {
 
 bool DIZeroroRezor::openPromoGame() {
     if (!isStoreLink(promoGameLink)) {
-        platform::core::Log::warning("DIZeroroRezor", "refused a promoted game's link that is no store page");
+        platform::core::Log::warning("DIZeroroRezor",
+                                     "refused a promoted game's link that is no store page");
         return false;
     }
     return platform::device::PhoneServices::urls()->open(promoGameLink);

@@ -136,6 +136,7 @@ void DIZeroroRezor::init(const orrinFramework::device::NativeScreen* stage,
         sStaticsURL = project::config::BackendSettings::serverUrl();
     sUpdateHandler = std::move(updateHandler);
     loadSaveData();
+    loadSavedAdStrategy();
     if (sConfig->value("paid", false)) {
         disableBannerAds();
         disableFSAds();
@@ -548,3 +549,631 @@ namespace {
 [[maybe_unused]] const bool registered =
     platform::core::ServiceContext::atReset(&DIZeroroRezor::resetForTests);
 }  // namespace
+
+// ==== remote configuration, the ads provider, full-screen, rewarded and banner ads ==========
+// Sections: helpers; remote configuration; the ads provider; full-screen pacing; rewarded ads;
+// the banner.
+
+#include "RandomUtil.h"
+#include "ads/AdsProviderBannerPosition.h"
+#include "ads/AdsProviderEventType.h"
+#include "ads/IronSourceAdsProvider.h"
+#include "orrinFramework/util/DynamicValue.h"
+#include "platform/app/Runtime.h"
+#include "platform/app/RuntimeTimers.h"
+
+namespace {
+using orrinFramework::util::DynamicValue;
+using AdEvent = ads::AdsProviderEventType;
+
+// Listener owners on the provider: the same (owner, event) is one listener, so listening
+// again replaces, and each path stops its own listeners only.
+const char kFullscreenListener = 0;
+const char kRewardedInterstitialListener = 0;
+const char kRewardedVideoListener = 0;
+
+// The longest lists of the configuration that are kept.
+constexpr std::size_t MAX_PROMO_GAMES = 50;
+
+nlohmann::json builtInStrategy() {
+    const nlohmann::json placement = {{"networks", nlohmann::json::array({{"en"}})},
+                                      {"interval", 180}};
+    return {{DIZeroroRezor::ADLOCATION_DEFAULT, placement},
+            {DIZeroroRezor::ADLOCATION_INTERLEVEL, placement},
+            {DIZeroroRezor::ADLOCATION_GAMEOVER, placement}};
+}
+
+std::int64_t recordMs(const char* key) {
+    auto r = recordSlot();
+    if (!r)
+        return 0;
+    const auto v = r->value(key);
+    return v.is_number() ? DynamicValue::toInt64(v) : 0;
+}
+
+void setRecord(const char* key, nlohmann::json value) {
+    if (auto r = recordSlot())
+        r->set(key, std::move(value));
+}
+
+// Loose equality of a remote value with a whole number: the text "374" matches 374.
+bool looselyEquals(const nlohmann::json& v, std::int64_t number) {
+    if (v.is_boolean())
+        return (v.get<bool>() ? 1 : 0) == number;
+    if (v.is_number() || v.is_string()) {
+        const double d = DynamicValue::toNumber(v);
+        return std::isfinite(d) && d == double(number);
+    }
+    return false;
+}
+
+std::vector<std::string> texts(const nlohmann::json& v) {
+    std::vector<std::string> out;
+    if (!v.is_array())
+        return out;
+    for (const auto& item : v) {
+        if (out.size() >= MAX_PROMO_GAMES)
+            break;
+        out.push_back(DynamicValue::toText(item));
+    }
+    return out;
+}
+
+platform::app::RuntimeTimers*& testTimers() {
+    struct Slot {
+        platform::app::RuntimeTimers* timers = nullptr;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().timers;
+}
+
+platform::app::RuntimeTimers* adTimers() {
+    if (testTimers())
+        return testTimers();
+    if (auto* runtime = platform::app::Runtime::current())
+        return &runtime->timers();
+    return nullptr;
+}
+}  // namespace
+
+// ---- helpers --------------------------------------------------------------------------------
+bool DIZeroroRezor::isPaid() {
+    return sConfig && sConfig->value("paid", false) == true;
+}
+
+std::int32_t DIZeroroRezor::configVersion() {
+    return sConfig ? DynamicValue::toInt(sConfig->value("version", nlohmann::ordered_json(100)))
+                   : 100;
+}
+
+void DIZeroroRezor::setTimersForTests(platform::app::RuntimeTimers* timers) {
+    testTimers() = timers;
+}
+
+void DIZeroroRezor::setPurchaseInProgressCheck(std::function<bool()> check) {
+    sPurchaseInProgress = std::move(check);
+}
+
+// ---- remote configuration -------------------------------------------------------------------
+void DIZeroroRezor::setRemoteConfig(const nlohmann::json& config) {
+    if (!config.is_object()) {
+        // A failed request (or a reply without the section) still opens the gate.
+        sAdConfigReady = true;
+        rescheduleComeBackNotifications();
+        showWaitingBanners();
+        return;
+    }
+    auto present = [&](const char* key) -> const nlohmann::json* {
+        auto it = config.find(key);
+        return it == config.end() ? nullptr : &*it;
+    };
+    if (auto v = present("gamedata"))
+        sGameData = *v;
+    if (auto v = present("fullscreenAds"))
+        sFullscreenAdStrategy = DynamicValue::toInt(*v);
+    if (auto v = present("fsAds"); v && !isPaid()) {
+        sFSAdStrategy = *v;
+        setRecord("fsadstrategy", *v);
+    }
+    if (auto v = present("bannerAds"))
+        sBannerAdStrategy = DynamicValue::toInt(*v);
+    if (auto v = present("promoGames"))
+        sPromoGames = texts(*v);
+    if (auto v = present("promoIDs"))
+        sPromoIDs = texts(*v);
+    if (auto v = present("iapsale"); v && v->is_object()) {
+        nlohmann::json sale = *v;
+        if (!sale.contains("allusers"))
+            sale["allusers"] = true;
+        setRecord("iapsaledata", sale);
+    } else {
+        setRecord("iapsaledata", v ? *v : nlohmann::json(nullptr));
+    }
+    if (auto v = present("iappush"))
+        setRecord("iappushdata", *v);
+    else
+        setRecord("iappushdata", nullptr);
+    const auto* review = present("reviewVersion");
+    sShowHiddenIAPs = review && looselyEquals(*review, configVersion());
+    if (auto v = present("maxRewInts"))
+        sMaxRewInts = DynamicValue::toInt(*v);
+    if (auto v = present("noRewDays"))
+        sNoRewDays = DynamicValue::toInt(*v);
+    if (auto v = present("noRewInterval"))
+        sNoRewInterval = DynamicValue::toInt(*v);
+    if (auto v = present("ppDate")) {
+        setRecord("ppDate", *v);
+        auto r = recordSlot();
+        const double date = DynamicValue::toNumber(*v);
+        if (r && r->value("pptosAccepted", false) == true &&
+            DynamicValue::toNumber(r->value("ppAcceptedDate", 0)) < date)
+            onPolicyDateUpdated();
+    }
+    if (auto v = present("consentVersion"))
+        consentVersion = DynamicValue::toText(*v);
+
+    sAdConfigReady = true;
+    saveData();
+
+    const auto* version = present("version");
+    if (version && version->is_number() && DynamicValue::toNumber(*version) > configVersion()) {
+        const std::int32_t announced = DynamicValue::toInt(*version);
+        const auto* force = present("forceupdate");
+        const bool forced = force && force->is_boolean() && force->get<bool>();
+        if (sUpdateHandler) {
+            sUpdateHandler(announced, forced);
+        } else if (forced) {
+            showAlert("There's an update available for this game. It's required to update it now!",
+                      "Update Available", "Update Now!", "", [](int) { openStoreForUpdate(); });
+        } else {
+            showAlert("There's an update available for this game. We recommend to update it now!",
+                      "Update Available", "Update Now!", "Later", [](int button) {
+                          if (button == 1) {
+                              openStoreForUpdate();
+                              return;
+                          }
+                          rescheduleComeBackNotifications();
+                          showWaitingBanners();
+                      });
+        }
+    } else {
+        rescheduleComeBackNotifications();
+        showWaitingBanners();
+    }
+
+    const auto* levels = present("levelsVersion");
+    if (levels && levels->is_number() && sConfig &&
+        sConfig->value("cachelevelsxml", true) == true) {
+        const std::int32_t next = DynamicValue::toInt(*levels);
+        auto r = recordSlot();
+        const std::int32_t saved = r ? DynamicValue::toInt(r->value("levelsversion", 0)) : 0;
+        if (next > saved) {
+            sNextLevelsVersion = next;
+            if (sLevelsDownloader)
+                sLevelsDownloader(next);
+        }
+    }
+}
+
+void DIZeroroRezor::rescheduleComeBackNotifications() {
+    // The come-back reminders are timed anew from now on each application.
+    comeBackReschedules += 1;
+}
+
+void DIZeroroRezor::onPolicyDateUpdated() {
+    policyUpdateRequests += 1;
+}
+
+void DIZeroroRezor::showWaitingBanners() {
+    if (isPaid())
+        return;
+    if (sBannerVisible && sNativeBannerWaiting && sBannerRect && sBannerAdStrategy != NO_ADS) {
+        sNativeBannerWaiting = false;
+        showNativeBannerAd(*sBannerRect);
+    }
+    if (sAdWaiting && sFullscreenAdStrategy != NO_ADS) {
+        const std::string location = *sAdWaiting;
+        sAdWaiting.reset();
+        showFullscreenAd(location, sFSAdContinueCallback, _rewardedAdsStartShowCallback);
+    }
+}
+
+void DIZeroroRezor::loadSavedAdStrategy() {
+    auto r = recordSlot();
+    sFSAdStrategy = r && r->has("fsadstrategy") ? r->value("fsadstrategy") : builtInStrategy();
+}
+
+// ---- the ads provider -----------------------------------------------------------------------
+void DIZeroroRezor::initAdsProvider() {
+    if (!ads::IronSourceAdsProvider::available() || !sConfig ||
+        !sConfig->contains("adsProviderAppKey"))
+        return;
+    if (sAdsProvider && sAdsProvider->initialized())
+        return;
+    auto provider = std::make_shared<ads::IronSourceAdsProvider>();
+    sAdsProvider = provider;
+    if (auto r = recordSlot(); r && r->value("eabTCF").is_boolean())
+        provider->setConsent(r->value("eabTCF").get<bool>());
+    provider->init(DynamicValue::toText((*sConfig)["adsProviderAppKey"]));
+    provider->registerAdNetwork();
+    provider->setAdvertiserTrackingEnabled(true);
+}
+
+std::shared_ptr<ads::IAdsProvider> DIZeroroRezor::adsProvider() {
+    return sAdsProvider;
+}
+
+void DIZeroroRezor::setAdsProviderForTests(std::shared_ptr<ads::IAdsProvider> provider) {
+    sAdsProvider = std::move(provider);
+}
+
+void DIZeroroRezor::appActivatedHandler() {
+    if (sAdsProvider)
+        sAdsProvider->appActivatedHandler();
+}
+
+void DIZeroroRezor::appDeactivatedHandler() {
+    if (sAdsProvider)
+        sAdsProvider->appDeactivatedHandler();
+}
+
+void DIZeroroRezor::validateAdsIntegration() {
+    if (sAdsProvider)
+        sAdsProvider->validateIntegration();
+}
+
+// ---- full-screen pacing ---------------------------------------------------------------------
+void DIZeroroRezor::answerFullscreen(bool shown) {
+    if (auto callback = std::move(sFSAdContinueCallback)) {
+        sFSAdContinueCallback = nullptr;
+        callback(shown);
+    }
+}
+
+void DIZeroroRezor::stopFullscreenTimeout() {
+    if (sFSTimout) {
+        if (auto* timers = adTimers())
+            timers->clear(*sFSTimout);
+        sFSTimout.reset();
+    }
+}
+
+void DIZeroroRezor::showFullscreenAd(const std::string& location,
+                                     std::function<void(bool)> onContinue,
+                                     std::function<void()> onStartShow, double timeout) {
+    sFSAdContinueCallback = std::move(onContinue);
+    _rewardedAdsStartShowCallback = std::move(onStartShow);
+    if (isPaid() || sFullscreenAdStrategy == NO_ADS ||
+        (sPurchaseInProgress && sPurchaseInProgress())) {
+        answerFullscreen(false);
+        return;
+    }
+    if (!sAdConfigReady) {
+        sAdWaiting = location;  // answered when the configuration arrives
+        return;
+    }
+    if (!hasInternetConnection()) {
+        answerFullscreen(false);
+        return;
+    }
+    const nlohmann::json& strategies = sFSAdStrategy;
+    const nlohmann::json* placement = nullptr;
+    if (strategies.is_object())
+        if (auto it = strategies.find(location); it != strategies.end() && it->is_object())
+            placement = &*it;
+    if (!placement) {
+        answerFullscreen(false);
+        return;
+    }
+    const std::int64_t now = nowMs();
+    if (auto it = placement->find("afterHours"); it != placement->end()) {
+        const double hours = DynamicValue::toNumber(*it);
+        if (double(now - recordMs("firstlaunchtime")) < hours * 3600000.0) {
+            answerFullscreen(false);
+            return;
+        }
+    }
+    double interval = 0;
+    if (auto it = placement->find("interval"); it != placement->end()) {
+        const double seconds = DynamicValue::toNumber(*it);
+        interval = std::isfinite(seconds) ? seconds * 1000.0 : 0.0;
+    }
+    if (double(now - recordMs("lastRewardedTime")) / 86400000.0 > double(sNoRewDays))
+        interval = double(sNoRewInterval) * 1000.0;
+    if (auto r = recordSlot(); r && r->has("lastFullscreenAdTime") &&
+                               double(now - recordMs("lastFullscreenAdTime")) <= interval) {
+        answerFullscreen(false);
+        return;
+    }
+    if (auto it = placement->find("strategy");
+        it != placement->end() && DynamicValue::toInt(*it) == 0) {
+        answerFullscreen(false);
+        return;
+    }
+    if (auto it = placement->find("notonfirst");
+        it != placement->end() && DynamicValue::toBool(*it)) {
+        auto r = recordSlot();
+        if (r && r->value("firstlaunch", false) == true) {
+            r->set("lastFullscreenAdTime", now);
+            saveData();
+            answerFullscreen(false);
+            return;
+        }
+    }
+    const auto networks = placement->find("networks");
+    if (networks == placement->end() || !networks->is_array() || networks->empty()) {
+        answerFullscreen(false);
+        return;
+    }
+    const auto& drawn =
+        (*networks)[std::size_t(RandomUtil::generateRandom(0, std::int32_t(networks->size())))];
+    std::vector<std::string> list;
+    if (drawn.is_array())
+        for (const auto& code : drawn)
+            list.push_back(DynamicValue::toText(code));
+    sFSTimeoutFlag = false;
+    stopFullscreenTimeout();
+    if (auto* timers = adTimers())
+        sFSTimout = timers->setTimeout(timeout, [] {
+            sFSTimout.reset();
+            sFSTimeoutFlag = true;
+            answerFullscreen(false);
+        });
+    showFSAdNetworks(location, std::move(list));
+}
+
+void DIZeroroRezor::showFSAdNetworks(const std::string& location, std::vector<std::string> list) {
+    while (!list.empty()) {
+        const std::string code = list.front();
+        list.erase(list.begin());
+        if (code != "is" || !sAdsProvider)
+            continue;  // a network this build does not carry
+        sFSShowFlag = true;
+        sFSLocation = location;
+        sFSRemaining = std::move(list);
+        auto& p = *sAdsProvider;
+        const void* owner = &kFullscreenListener;
+        p.addEventListener(AdEvent::INTERSTITIAL_SHOWN, owner, [](platform::display::Event&) {
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_SHOWN, &kFullscreenListener);
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_FAILED, &kFullscreenListener);
+            sFSShowFlag = true;
+            stopFullscreenTimeout();
+            setRecord("lastFullscreenAdTime", nowMs());
+            saveData();
+        });
+        p.addEventListener(AdEvent::INTERSTITIAL_CLOSED, owner, [](platform::display::Event&) {
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_CLOSED, &kFullscreenListener);
+            answerFullscreen(sFSShowFlag);
+            sFSShowFlag = false;
+        });
+        p.addEventListener(AdEvent::INTERSTITIAL_SHOW_FAILED, owner, [](platform::display::Event&) {
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_SHOW_FAILED,
+                                              &kFullscreenListener);
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_CLOSED, &kFullscreenListener);
+            answerFullscreen(false);
+        });
+        p.addEventListener(
+            AdEvent::INTERSTITIAL_READY_TO_SHOW, owner, [](platform::display::Event&) {
+                sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_READY_TO_SHOW,
+                                                  &kFullscreenListener);
+                if (sFSTimeoutFlag)
+                    return;  // the caller was answered already; the ad stays loaded for the next
+                stopFullscreenTimeout();
+                if (auto startShow = _rewardedAdsStartShowCallback)
+                    startShow();
+                sAdsProvider->showInterstitial();
+            });
+        p.addEventListener(AdEvent::INTERSTITIAL_FAILED, owner, [](platform::display::Event&) {
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_SHOWN, &kFullscreenListener);
+            sAdsProvider->removeEventListener(AdEvent::INTERSTITIAL_FAILED, &kFullscreenListener);
+            showFSAdNetworks(sFSLocation, std::move(sFSRemaining));
+        });
+        p.startShowInterstitial(location);
+        return;
+    }
+    stopFullscreenTimeout();
+    answerFullscreen(false);
+}
+
+void DIZeroroRezor::disableFSAds() {
+    sFullscreenAdStrategy = NO_ADS;
+}
+
+// ---- rewarded ads ---------------------------------------------------------------------------
+bool DIZeroroRezor::isRewardedAdAvailable(bool defaultToRegular) {
+    if (double(nowMs() - recordMs("lastRewardedTime")) > DELAY_BETWEEN_REWARDED_VIDEO * 1000.0 &&
+        sAdsProvider)
+        return sAdsProvider->rewardedVideoAvailable() ||
+               (defaultToRegular && sAdsProvider->interstitialReady());
+    return sAdsProvider != nullptr;
+}
+
+void DIZeroroRezor::finishRewarded(int outcome) {
+    auto complete = std::move(_rewardedVideoCompleteCallback);
+    auto incomplete = std::move(_rewardedVideoCanceledCallback);
+    auto failed = std::move(_rewardedVideoFailedCallback);
+    _rewardedVideoCompleteCallback = _rewardedVideoCanceledCallback = _rewardedVideoFailedCallback =
+        nullptr;
+    const auto& call = outcome == 0 ? complete : outcome == 1 ? incomplete : failed;
+    if (call)
+        call();
+}
+
+void DIZeroroRezor::countRewardedRequest() {
+    auto r = recordSlot();
+    if (!r)
+        return;
+    r->set("rewardedCount", DynamicValue::toInt(r->value("rewardedCount", 0)) + 1);
+    saveData();
+}
+
+void DIZeroroRezor::showRewardedAd(std::function<void()> onComplete,
+                                   std::function<void()> onIncomplete,
+                                   std::function<void()> onFailed,
+                                   std::function<void()> onStartShow, bool defaultToRegular) {
+    if (!sAdsProvider) {
+        if (onFailed)
+            onFailed();
+        return;
+    }
+    auto store = [&] {
+        _rewardedVideoCompleteCallback = std::move(onComplete);
+        _rewardedVideoCanceledCallback = std::move(onIncomplete);
+        _rewardedVideoFailedCallback = std::move(onFailed);
+        _rewardedStartShowCallback = std::move(onStartShow);
+    };
+    auto r = recordSlot();
+    const std::int32_t count = r ? DynamicValue::toInt(r->value("rewardedCount", 0)) : 0;
+    if (count < sMaxRewInts) {
+        store();
+        runRewardedInterstitial();
+    } else if (sAdsProvider->rewardedVideoAvailable()) {
+        store();
+        runRewardedVideo();
+    } else if (defaultToRegular) {
+        store();
+        runRewardedInterstitial();
+    } else if (onFailed) {
+        onFailed();
+    }
+}
+
+void DIZeroroRezor::runRewardedInterstitial() {
+    sFSShowFlag = false;
+    auto& p = *sAdsProvider;
+    const void* owner = &kRewardedInterstitialListener;
+    auto stop = [](const char* type) {
+        sAdsProvider->removeEventListener(type, &kRewardedInterstitialListener);
+    };
+    p.addEventListener(AdEvent::INTERSTITIAL_READY_TO_SHOW, owner,
+                       [stop](platform::display::Event&) {
+                           stop(AdEvent::INTERSTITIAL_READY_TO_SHOW);
+                           if (auto startShow = _rewardedStartShowCallback)
+                               startShow();
+                           sAdsProvider->showInterstitial();
+                       });
+    p.addEventListener(AdEvent::INTERSTITIAL_SHOWN, owner, [stop](platform::display::Event&) {
+        stop(AdEvent::INTERSTITIAL_SHOWN);
+        countRewardedRequest();
+        sFSShowFlag = true;
+    });
+    p.addEventListener(AdEvent::INTERSTITIAL_CLOSED, owner, [stop](platform::display::Event&) {
+        stop(AdEvent::INTERSTITIAL_CLOSED);
+        sFSShowFlag = false;
+        finishRewarded(0);
+    });
+    p.addEventListener(AdEvent::INTERSTITIAL_SHOW_FAILED, owner, [stop](platform::display::Event&) {
+        stop(AdEvent::INTERSTITIAL_SHOW_FAILED);
+        stop(AdEvent::INTERSTITIAL_CLOSED);
+        finishRewarded(2);
+    });
+    p.addEventListener(AdEvent::INTERSTITIAL_FAILED, owner, [stop](platform::display::Event&) {
+        for (const char* type : {AdEvent::INTERSTITIAL_READY_TO_SHOW, AdEvent::INTERSTITIAL_SHOWN,
+                                 AdEvent::INTERSTITIAL_CLOSED, AdEvent::INTERSTITIAL_SHOW_FAILED,
+                                 AdEvent::INTERSTITIAL_FAILED})
+            stop(type);
+        finishRewarded(2);
+    });
+    p.startShowInterstitial(REWARDED_PLACEMENT);
+}
+
+void DIZeroroRezor::runRewardedVideo() {
+    auto& p = *sAdsProvider;
+    const void* owner = &kRewardedVideoListener;
+    auto stopOutcomes = [] {
+        for (const char* type : {AdEvent::REWARDED_VIDEO_REWARDED, AdEvent::REWARDED_VIDEO_CANCELED,
+                                 AdEvent::REWARDED_VIDEO_FAILED})
+            sAdsProvider->removeEventListener(type, &kRewardedVideoListener);
+    };
+    p.addEventListener(AdEvent::REWARDED_VIDEO_START_SHOW, owner, [](platform::display::Event&) {
+        if (auto startShow = _rewardedStartShowCallback)
+            startShow();
+    });
+    p.addEventListener(AdEvent::REWARDED_VIDEO_REWARDED, owner,
+                       [stopOutcomes](platform::display::Event&) {
+                           stopOutcomes();
+                           const std::int64_t now = nowMs();
+                           setRecord("lastFullscreenAdTime", now);
+                           setRecord("lastRewardedTime", now);
+                           saveData();
+                           finishRewarded(0);
+                       });
+    p.addEventListener(AdEvent::REWARDED_VIDEO_CANCELED, owner,
+                       [stopOutcomes](platform::display::Event&) {
+                           stopOutcomes();
+                           finishRewarded(1);
+                       });
+    p.addEventListener(AdEvent::REWARDED_VIDEO_FAILED, owner,
+                       [stopOutcomes](platform::display::Event&) {
+                           stopOutcomes();
+                           finishRewarded(2);
+                       });
+    p.showRewardedVideo();
+    countRewardedRequest();  // counted when asked, before any outcome
+}
+
+// ---- the banner -----------------------------------------------------------------------------
+void DIZeroroRezor::showNativeBannerAd(const platform::display::Rectangle& rect) {
+    if (isPaid() || sBannerAdStrategy == NO_ADS)
+        return;
+    if (!hasInternetConnection())
+        return;
+    if (auto r = recordSlot(); r && r->value("payinguser", false) == true)
+        return;
+    sBannerRect = rect;
+    sBannerVisible = true;
+    if (!sAdConfigReady) {
+        sNativeBannerWaiting = true;
+        return;
+    }
+    if (sAdsProvider)
+        sAdsProvider->showBanner(rect.y == 0 ? ads::AdsProviderBannerPosition::TOP
+                                             : ads::AdsProviderBannerPosition::BOTTOM);
+}
+
+void DIZeroroRezor::hideNativeBannerAd() {
+    sBannerVisible = false;
+    if (sAdsProvider)
+        sAdsProvider->hideBanner();
+}
+
+void DIZeroroRezor::disableBannerAds() {
+    sBannerAdStrategy = NO_ADS;
+    hideNativeBannerAd();
+    sNativeBannerWaiting = false;
+    sBannerRect.reset();
+}
+
+void DIZeroroRezor::resetAdsForTests() {
+    sAdConfigReady = false;
+    sFullscreenAdStrategy = SHOW_ADS;
+    sBannerAdStrategy = SHOW_ADS;
+    sFSAdStrategy = builtInStrategy();
+    sPromoGames.clear();
+    sPromoIDs.clear();
+    sShowHiddenIAPs = false;
+    sMaxRewInts = 0;
+    sNoRewDays = 365;
+    sNoRewInterval = 180;
+    sNextLevelsVersion.reset();
+    consentVersion.clear();
+    sAdsProvider.reset();
+    sFSAdContinueCallback = nullptr;
+    _rewardedAdsStartShowCallback = nullptr;
+    sAdWaiting.reset();
+    stopFullscreenTimeout();
+    sFSTimeoutFlag = false;
+    sFSShowFlag = false;
+    sFSRemaining.clear();
+    _rewardedVideoCompleteCallback = _rewardedVideoCanceledCallback = _rewardedVideoFailedCallback =
+        nullptr;
+    _rewardedStartShowCallback = nullptr;
+    sBannerVisible = false;
+    sNativeBannerWaiting = false;
+    sBannerRect.reset();
+    sBannerTappedCallback = nullptr;
+    sPurchaseInProgress = nullptr;
+    sLevelsDownloader = nullptr;
+    comeBackReschedules = 0;
+    policyUpdateRequests = 0;
+    testTimers() = nullptr;
+}

@@ -2,11 +2,9 @@
 // The publisher's platform utility: one class of static fields and operations between the game
 // and the device's native services.
 //
-// What stands here is what the start-up and the application shell rely on: the landscape safe
-// rectangles (never offered on this platform), the reachability answer, the remote-configuration
-// hand-off, the banner and full-screen switches and the device id. Its saved record, the banner
-// itself, alerts, ads, notifications and the rest arrive with the platform-services subsystem;
-// until then each of those calls records what was asked and shows nothing.
+// Sections: start-up, configuration and the publisher record; store links, support mail and
+// events; remote configuration and ads (the readiness gate, the ads provider, full-screen
+// pacing, rewarded ads, the banner); notifications; device facts; the newer level file.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +25,12 @@ class Store;
 }
 namespace platform::display {
 class Texture;
+}
+namespace platform::app {
+class RuntimeTimers;
+}
+namespace ads {
+class IAdsProvider;
 }
 
 class DIZeroroRezor {
@@ -134,16 +138,80 @@ public:
     // The utility's own connectivity answer: always true (the game asks Internet for a real one).
     static bool hasInternetConnection() { return true; }
 
-    // The remote configuration's "config_android" section, or nothing when no configuration
-    // came (then the ad configuration counts as ready).
-    static void setRemoteConfig(const nlohmann::json& section = nullptr) {
-        remoteConfigCalls += 1;
-        remoteConfig = section;
-        adConfigReady = true;
+    // ---- remote configuration and ads ------------------------------------------------------
+    // Applies the remote configuration's "config_android" section; null (a failed request) only
+    // opens the gate that full-screen requests and the banner wait behind.
+    static void setRemoteConfig(const nlohmann::json& config = nullptr);
+    static bool isAdConfigReady() { return sAdConfigReady; }
+    // The shop's hidden test items: the last configuration's "reviewVersion" is this version.
+    static bool showHiddenIAPs() { return sShowHiddenIAPs; }
+    static const std::vector<std::string>& promoGames() { return sPromoGames; }
+    static const std::vector<std::string>& promoIDs() { return sPromoIDs; }
+    // The consent version the saved consent is compared with ("" until configured).
+    static inline std::string consentVersion;
+    // A newer level file announced by "levelsVersion", until its download succeeds.
+    static std::optional<std::int32_t> nextLevelsVersion() { return sNextLevelsVersion; }
+    // Starts the download of a newer level file (the level-file cache hands it in).
+    static void setLevelsDownloader(std::function<void(std::int32_t version)> downloader) {
+        sLevelsDownloader = std::move(downloader);
     }
-    static inline int remoteConfigCalls = 0;
-    static inline nlohmann::json remoteConfig = nullptr;
-    static inline bool adConfigReady = false;
+    // Times the come-back reminders anew from now; counted until the notifications hook in.
+    static void rescheduleComeBackNotifications();
+    static inline int comeBackReschedules = 0;
+    // A newer policy date than the accepted one arrived; counted until the privacy flow hooks in.
+    static void onPolicyDateUpdated();
+    static inline int policyUpdateRequests = 0;
+
+    static constexpr int NO_ADS = 0;
+    static constexpr int SHOW_ADS = 1;
+    static constexpr const char* ADLOCATION_DEFAULT = "default";
+    static constexpr const char* ADLOCATION_INTERLEVEL = "interlevel";
+    static constexpr const char* ADLOCATION_GAMEOVER = "gameover";
+    static constexpr const char* ADLOCATION_DAILYBONUS = "dailybonus";
+    static constexpr const char* REWARDED_PLACEMENT = "rewarded";
+    static constexpr double DELAY_BETWEEN_REWARDED_VIDEO = 0;
+    static int fullscreenAdStrategy() { return sFullscreenAdStrategy; }
+    static int bannerAdStrategy() { return sBannerAdStrategy; }
+    static const nlohmann::json& fsAdStrategy() { return sFSAdStrategy; }
+    static std::int32_t maxRewInts() { return sMaxRewInts; }
+
+    // Creates and starts the ads provider once (none without the mediation or without
+    // "adsProviderAppKey" in the configuration record).
+    static void initAdsProvider();
+    static std::shared_ptr<ads::IAdsProvider> adsProvider();
+    // A provider made by a test (over a scripted mediation), in place of initAdsProvider's.
+    static void setAdsProviderForTests(std::shared_ptr<ads::IAdsProvider> provider);
+    static void appActivatedHandler();
+    static void appDeactivatedHandler();
+    static void validateAdsIntegration();
+
+    // One full-screen request: onContinue(shown) answers it once (a request made before the
+    // configuration is answered after it arrives); onStartShow runs just before the ad shows.
+    static void showFullscreenAd(const std::string& location = ADLOCATION_DEFAULT,
+                                 std::function<void(bool shown)> onContinue = {},
+                                 std::function<void()> onStartShow = {}, double timeout = 10);
+    static void disableFSAds();
+    // Whether the store reports a purchase in progress (the store hands the question in).
+    static void setPurchaseInProgressCheck(std::function<bool()> check);
+
+    static bool isRewardedAdAvailable(bool defaultToRegular = false);
+    // Exactly one of the three outcomes follows.
+    static void showRewardedAd(std::function<void()> onComplete, std::function<void()> onIncomplete,
+                               std::function<void()> onFailed, std::function<void()> onStartShow,
+                               bool defaultToRegular = false);
+
+    static void showNativeBannerAd(const platform::display::Rectangle& rect);
+    static void hideNativeBannerAd();
+    static void disableBannerAds();
+    static void setBannerTappedCallback(std::function<void()> callback) {
+        sBannerTappedCallback = std::move(callback);
+    }
+    static bool isBannerWanted() { return sBannerVisible; }
+    static bool isBannerWaiting() { return sNativeBannerWaiting; }
+
+    // The full-screen time-out runs on these timers instead of the runtime's (tests).
+    static void setTimersForTests(platform::app::RuntimeTimers* timers);
+    static void resetAdsForTests();
 
     // Registers for push notifications (asks for the permission when undetermined).
     static void tryToAskNotificationsAuthorisation() { notificationsAsked = true; }
@@ -155,15 +223,6 @@ public:
     static inline platform::display::Rectangle BANNERAD_TOP_RECT{0, 0, 0, 0};
     static inline int BANNERAD_HEIGHT = 0;
     static inline int BANNERAD_WIDTH = 0;
-    static void showNativeBannerAd(const platform::display::Rectangle&) {
-        if (!bannerAdsDisabled)
-            bannerRequests += 1;
-    }
-    static inline int bannerRequests = 0;
-    static void disableBannerAds() { bannerAdsDisabled = true; }
-    static void disableFSAds() { fullscreenAdsDisabled = true; }
-    static inline bool bannerAdsDisabled = false;
-    static inline bool fullscreenAdsDisabled = false;
 
     // Cross-promotion: the picture of a promoted game, and the full-screen picture of the one
     // last picked (an impression is counted). None while no promoted games are configured; the
@@ -220,15 +279,11 @@ public:
     // Back to the start of a process (tests).
     static void resetForTests() {
         resetPublisherForTests();
+        resetAdsForTests();
         sCachedLevelsXml.reset();
         sCachedLevelsRead = false;
         sNewCachedLevelsAvailable = false;
-        remoteConfigCalls = 0;
-        remoteConfig = nullptr;
-        adConfigReady = false;
         notificationsAsked = false;
-        bannerRequests = 0;
-        bannerAdsDisabled = fullscreenAdsDisabled = false;
         pushRegistered = false;
         pushDeviceToken.reset();
         promoImage.reset();
@@ -240,6 +295,49 @@ public:
     static void resetPublisherForTests();
 
 private:
+    // ---- remote configuration and ads ------------------------------------------------------
+    static bool isPaid();
+    static std::int32_t configVersion();
+    static void showWaitingBanners();
+    static void loadSavedAdStrategy();
+    static void answerFullscreen(bool shown);
+    static void stopFullscreenTimeout();
+    static void showFSAdNetworks(const std::string& location, std::vector<std::string> list);
+    static void finishRewarded(int outcome);  // 0 complete, 1 incomplete, 2 failed
+    static void countRewardedRequest();
+    static void runRewardedInterstitial();
+    static void runRewardedVideo();
+    static inline bool sAdConfigReady = false;
+    static inline int sFullscreenAdStrategy = SHOW_ADS;
+    static inline int sBannerAdStrategy = SHOW_ADS;
+    static inline nlohmann::json sFSAdStrategy;  // the built-in strategy once reset
+    static inline std::vector<std::string> sPromoGames;
+    static inline std::vector<std::string> sPromoIDs;
+    static inline bool sShowHiddenIAPs = false;
+    static inline std::int32_t sMaxRewInts = 0;
+    static inline std::int32_t sNoRewDays = 365;
+    static inline std::int32_t sNoRewInterval = 180;
+    static inline std::optional<std::int32_t> sNextLevelsVersion;
+    static inline std::function<void(std::int32_t)> sLevelsDownloader;
+    static inline std::shared_ptr<ads::IAdsProvider> sAdsProvider;
+    static inline std::function<void(bool)> sFSAdContinueCallback;
+    static inline std::function<void()> _rewardedAdsStartShowCallback;
+    static inline std::optional<std::string> sAdWaiting;
+    static inline std::optional<std::uint64_t> sFSTimout;
+    static inline bool sFSTimeoutFlag = false;
+    static inline bool sFSShowFlag = false;
+    static inline std::string sFSLocation;
+    static inline std::vector<std::string> sFSRemaining;
+    static inline std::function<bool()> sPurchaseInProgress;
+    static inline std::function<void()> _rewardedVideoCompleteCallback;
+    static inline std::function<void()> _rewardedVideoCanceledCallback;
+    static inline std::function<void()> _rewardedVideoFailedCallback;
+    static inline std::function<void()> _rewardedStartShowCallback;
+    static inline bool sBannerVisible = false;
+    static inline bool sNativeBannerWaiting = false;
+    static inline std::optional<platform::display::Rectangle> sBannerRect;
+    static inline std::function<void()> sBannerTappedCallback;
+
     static void loadSaveData();
     static void initAttribution();
     static void seedMissing(platform::store::Record& record);

@@ -5,6 +5,7 @@
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/device/PlatformDisplayService.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/ads/DesktopAdMediation.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
@@ -86,11 +87,31 @@ void Main::connectServices() {
     });
     project::externalConfig::ExternalConfigParser::setRemoteConfigReceiver(
         [](const nlohmann::json& section) { DIZeroroRezor::setRemoteConfig(section); });
+    // The ad mediation's desktop stand-in shows its cards over the whole window.
+    if (!platform::ads::AdMediation::shared()) {
+        platform::app::Runtime* runtime = &_runtime;
+        platform::ads::DesktopAdMediation::Host host;
+        host.overlay = runtime->nativeOverlay();
+        host.schedule = [runtime](double seconds, std::function<void()> call) {
+            runtime->timers().setTimeout(seconds, std::move(call));
+        };
+        host.stageSize = [runtime] {
+            return platform::display::Point{runtime->stage()->stageWidth(),
+                                            runtime->stage()->stageHeight()};
+        };
+        // The stage is as large as the window in pixels; the layouts leave this much room.
+        host.bannerHeight = [] { return double(DIZeroroRezor::BANNERAD_HEIGHT > 0 ? DIZeroroRezor::BANNERAD_HEIGHT : 50); };
+        platform::ads::AdMediation::setShared(std::make_shared<platform::ads::DesktopAdMediation>(
+            platform::device::DataFolder::get(), std::move(host)));
+    }
 }
 
 Main::~Main() {
     if (main == this)
         main = nullptr;
+    // The desktop mediation draws on this runtime; it goes with it.
+    if (std::dynamic_pointer_cast<platform::ads::DesktopAdMediation>(platform::ads::AdMediation::shared()))
+        platform::ads::AdMediation::setShared(nullptr);
     // The open screen (and a level in play with it) goes while the clocks its tweens and pulses
     // are on still exist, not at the exit of the process.
     if (const auto& screens = project::app::Application::instance().screenManager;

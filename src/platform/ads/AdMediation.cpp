@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ServiceContext.h"
+
 namespace platform::ads {
 
 const char* eventName(MediationEvent event) {
@@ -55,8 +57,10 @@ void AdMediation::raise(MediationEvent event) {
 
 namespace {
 std::shared_ptr<AdMediation>& slot() {
-    static std::shared_ptr<AdMediation> s;
-    return s;
+    struct Slot {
+        std::shared_ptr<AdMediation> service;
+    };
+    return core::ServiceContext::current().get<Slot>().service;
 }
 }  // namespace
 

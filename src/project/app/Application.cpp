@@ -313,6 +313,13 @@ void Application::startPolicyServices() {
 void Application::startShell() {
     gameBlocker = std::make_shared<GameBlocker>();
     step("gameBlocker");
+    ads->connect(
+        [](const std::string& location, double timeout, std::function<void(bool)> onContinue,
+           std::function<void()> onStartShow) {
+            DIZeroroRezor::showFullscreenAd(location, std::move(onContinue), std::move(onStartShow),
+                                            timeout);
+        },
+        deactivateManager);
     if (data->wasAnyPurchase)
         disableAds();
     step("disableAds");
@@ -550,6 +557,7 @@ void Application::onReturnToForeground() {
                 eventsManager->refreshData();
         }
     }
+    managers::rewardedAds::RewardedAdsManager::refreshRVAttempts();
 }
 
 void Application::onFocusReceived() {

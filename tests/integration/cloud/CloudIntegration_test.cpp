@@ -12,6 +12,7 @@
 #include <random>
 
 #include "DIZeroroRezor.h"
+#include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/Internet.h"
 #include "platform/core/TimeZone.h"
@@ -386,9 +387,9 @@ TEST_F(CloudTest, TheConfigurationArrivesFromTheServer) {
     project::externalConfig::ExternalConfigParser::setRemoteConfigReceiver(
         [](const json& section) { DIZeroroRezor::setRemoteConfig(section); });
     Parse::RequestConfig();
-    ASSERT_TRUE(pump([] { return DIZeroroRezor::remoteConfigCalls > 0; }));
+    ASSERT_TRUE(pump([] { return DIZeroroRezor::isAdConfigReady(); }));
     EXPECT_EQ(Parse::failedConfigRequests(), 0);
-    EXPECT_TRUE(DIZeroroRezor::remoteConfig.is_object());
+    EXPECT_TRUE(Main::REMOTE_CONFIG.is_object());
     project::externalConfig::ExternalConfigParser::setRemoteConfigReceiver(nullptr);
 }
 
@@ -408,8 +409,9 @@ TEST_F(CloudTest, WithTheServerDownFiveConfigurationRequestsFailThenNoMore) {
     pump([] { return Parse::failedConfigRequests() >= 5; });
     settle();
     EXPECT_EQ(Parse::configRequests(), 5);
-    EXPECT_EQ(DIZeroroRezor::remoteConfigCalls, 5);
-    EXPECT_TRUE(DIZeroroRezor::remoteConfig.is_null());
+    // Each failure opens the ads' gate and times the come-back reminders anew.
+    EXPECT_EQ(DIZeroroRezor::comeBackReschedules, 5);
+    EXPECT_TRUE(DIZeroroRezor::isAdConfigReady());
     Parse::RequestConfig();  // a later one is sent once, not repeated
     settle();
     EXPECT_EQ(Parse::configRequests(), 6);

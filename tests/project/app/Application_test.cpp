@@ -188,7 +188,7 @@ TEST_F(ApplicationTest, InitializeBuildsEveryManagerInItsOrder) {
     EXPECT_FALSE(app.fbManager);
     EXPECT_FALSE(app.fbHelper);
     EXPECT_EQ(app.cloudManager->syncCount(), 0);
-    EXPECT_EQ(DIZeroroRezor::bannerRequests, 0);
+    EXPECT_FALSE(DIZeroroRezor::isBannerWanted());
 }
 
 TEST_F(ApplicationTest, WithThePolicyAcceptedFacebookAndTheFirstSyncFollowTheEvents) {
@@ -205,7 +205,7 @@ TEST_F(ApplicationTest, WithThePolicyAcceptedFacebookAndTheFirstSyncFollowTheEve
     EXPECT_EQ(app.cloudManager->syncCount(), 1);
     EXPECT_EQ(app.data->offlineSessionsCount, 1);
     EXPECT_TRUE(DIZeroroRezor::notificationsAsked);
-    EXPECT_EQ(DIZeroroRezor::bannerRequests, 1);
+    EXPECT_TRUE(DIZeroroRezor::isBannerWanted());
 }
 
 TEST_F(ApplicationTest, APayingPlayerHasAdsSwitchedOffAtStart) {
@@ -218,8 +218,8 @@ TEST_F(ApplicationTest, APayingPlayerHasAdsSwitchedOffAtStart) {
     auto& app = start();
     EXPECT_FALSE(app.isFirstLaunch());
     EXPECT_FALSE(app.ads->isBottomAds);
-    EXPECT_TRUE(DIZeroroRezor::bannerAdsDisabled);
-    EXPECT_TRUE(DIZeroroRezor::fullscreenAdsDisabled);
+    EXPECT_EQ(DIZeroroRezor::bannerAdStrategy(), DIZeroroRezor::NO_ADS);
+    EXPECT_EQ(DIZeroroRezor::fullscreenAdStrategy(), DIZeroroRezor::NO_ADS);
 }
 
 TEST_F(ApplicationTest, TheCommonAssetsLeadToTheFirstScreenAndTheSplashSignal) {
@@ -353,7 +353,7 @@ TEST_F(ApplicationTest, AFailingConfigurationRequestIsRepeatedUntilFiveHaveFaile
         http->poll();
     EXPECT_EQ(project::cloud::Parse::configRequests(), 5);
     EXPECT_EQ(project::cloud::Parse::failedConfigRequests(), 5);
-    EXPECT_EQ(DIZeroroRezor::remoteConfigCalls, 5);  // told each time that nothing came
+    EXPECT_EQ(DIZeroroRezor::comeBackReschedules, 5);  // told each time that nothing came
     ASSERT_FALSE(http->sent().empty());
     const auto& first = http->sent().front().request;
     EXPECT_EQ(support::net::FakeHttpClient::fullUrl(first), "http://127.0.0.1:1337/parse/config");

@@ -17,6 +17,10 @@ public:
     std::optional<bool> consentValue;
     std::string tracking = "not_determined";
 
+    // What the service answers at once to a show (nothing: the test raises it later).
+    std::vector<platform::ads::MediationEvent> onShowRewarded;
+    std::vector<platform::ads::MediationEvent> onShowInterstitial;
+
     std::vector<std::string> calls;  // "loadInterstitial", "showInterstitial:gameover", ...
     std::string appKey;
     std::vector<std::string> adUnits;
@@ -41,9 +45,15 @@ public:
     void loadInterstitial() override { calls.push_back("loadInterstitial"); }
     void showInterstitial(const std::string& placement) override {
         calls.push_back("showInterstitial:" + placement);
+        for (auto e : onShowInterstitial)
+            raise(e);
     }
     bool isRewardedVideoAvailable() const override { return rewardedAvailable; }
-    void showRewardedVideo() override { calls.push_back("showRewardedVideo"); }
+    void showRewardedVideo() override {
+        calls.push_back("showRewardedVideo");
+        for (auto e : onShowRewarded)
+            raise(e);
+    }
     void loadBanner(platform::ads::BannerEdge edge) override {
         calls.push_back(edge == platform::ads::BannerEdge::Top ? "loadBanner:top"
                                                                : "loadBanner:bottom");

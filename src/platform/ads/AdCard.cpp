@@ -56,8 +56,8 @@ void AdCard::build(double width, double height, const std::string& placement) {
     addChild(panel);
 
     const bool rewarded = _kind == Kind::Rewarded;
-    auto title = label(rewarded ? REWARDED_TITLE : INTERSTITIAL_TITLE, panelW, unit * 2, unit * 1.2,
-                       TEXT);
+    auto title =
+        label(rewarded ? REWARDED_TITLE : INTERSTITIAL_TITLE, panelW, unit * 2, unit * 1.2, TEXT);
     title->setX(px);
     title->setY(py + unit * 0.5);
     addChild(title);
@@ -81,9 +81,10 @@ void AdCard::build(double width, double height, const std::string& placement) {
         flake->setRotation(0.785398);
         addChild(flake);
     }
-    auto tagline = label(rewarded ? "Watch to the end to earn your reward"
-                                  : "Placement: " + (placement.empty() ? std::string("-") : placement),
-                         panelW, unit * 1.5, unit * 0.8, TEXT);
+    auto tagline =
+        label(rewarded ? "Watch to the end to earn your reward"
+                       : "Placement: " + (placement.empty() ? std::string("-") : placement),
+              panelW, unit * 1.5, unit * 0.8, TEXT);
     tagline->setX(px);
     tagline->setY(ay + artH + unit * 0.3);
     addChild(tagline);
@@ -109,7 +110,8 @@ std::shared_ptr<Sprite> AdCard::button(const std::string& text, double width, do
     b->addChild(label(text, width, height, height * 0.4, 0xffffff));
     Sprite* raw = b.get();
     b->addEventListener(display::TouchEvent::TOUCH, [raw, onTap](display::Event& e) {
-        auto* touch = static_cast<display::TouchEvent&>(e).getTouch(raw, display::TouchPhase::Ended);
+        auto* touch =
+            static_cast<display::TouchEvent&>(e).getTouch(raw, display::TouchPhase::Ended);
         if (touch)
             onTap();
     });

@@ -8,18 +8,30 @@ namespace platform::ads {
 
 const char* eventName(MediationEvent event) {
     switch (event) {
-    case MediationEvent::InterstitialReady: return "interstitialReady";
-    case MediationEvent::InterstitialLoadFailed: return "interstitialLoadFailed";
-    case MediationEvent::InterstitialShowSucceeded: return "interstitialShowSucceeded";
-    case MediationEvent::InterstitialOpened: return "interstitialOpened";
-    case MediationEvent::InterstitialClosed: return "interstitialClosed";
-    case MediationEvent::InterstitialShowFailed: return "interstitialShowFailed";
-    case MediationEvent::RewardedVideoOpened: return "rewardedVideoOpened";
-    case MediationEvent::RewardedVideoRewarded: return "rewardedVideoRewarded";
-    case MediationEvent::RewardedVideoClosed: return "rewardedVideoClosed";
-    case MediationEvent::RewardedVideoShowFailed: return "rewardedVideoShowFailed";
-    case MediationEvent::BannerLoaded: return "bannerLoaded";
-    case MediationEvent::BannerLoadFailed: return "bannerLoadFailed";
+        case MediationEvent::InterstitialReady:
+            return "interstitialReady";
+        case MediationEvent::InterstitialLoadFailed:
+            return "interstitialLoadFailed";
+        case MediationEvent::InterstitialShowSucceeded:
+            return "interstitialShowSucceeded";
+        case MediationEvent::InterstitialOpened:
+            return "interstitialOpened";
+        case MediationEvent::InterstitialClosed:
+            return "interstitialClosed";
+        case MediationEvent::InterstitialShowFailed:
+            return "interstitialShowFailed";
+        case MediationEvent::RewardedVideoOpened:
+            return "rewardedVideoOpened";
+        case MediationEvent::RewardedVideoRewarded:
+            return "rewardedVideoRewarded";
+        case MediationEvent::RewardedVideoClosed:
+            return "rewardedVideoClosed";
+        case MediationEvent::RewardedVideoShowFailed:
+            return "rewardedVideoShowFailed";
+        case MediationEvent::BannerLoaded:
+            return "bannerLoaded";
+        case MediationEvent::BannerLoadFailed:
+            return "bannerLoadFailed";
     }
     return "unknown";
 }
@@ -49,7 +61,7 @@ void AdMediation::raise(MediationEvent event) {
         auto it = std::find_if(_listeners.begin(), _listeners.end(),
                                [id](const Entry& e) { return e.id == id; });
         if (it == _listeners.end())
-            continue;  // removed by an earlier listener of this dispatch
+            continue;          // removed by an earlier listener of this dispatch
         auto call = it->call;  // the listener may remove itself while it runs
         call();
     }

@@ -33,8 +33,8 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file) {
     std::string error;
     auto value = core::BoundedJson::parse(text, error, {DesktopAdMediation::MAX_FILE_BYTES, 8});
     if (!value || !value->is_object()) {
-        core::Log::warning(TAG, "ignored " + file.string() + ": " +
-                                    (error.empty() ? "not an object" : error));
+        core::Log::warning(
+            TAG, "ignored " + file.string() + ": " + (error.empty() ? "not an object" : error));
         return std::nullopt;
     }
     return value;
@@ -165,7 +165,8 @@ void DesktopAdMediation::setConsent(bool consent) {
     writeState();
 }
 
-void DesktopAdMediation::requestTrackingAuthorisation(std::function<void(const std::string&)> done) {
+void DesktopAdMediation::requestTrackingAuthorisation(
+    std::function<void(const std::string&)> done) {
     logRequest("requestTrackingAuthorisation");
     if (_tracking == "not_determined") {
         _tracking = "authorised";
@@ -209,7 +210,8 @@ void DesktopAdMediation::loadInterstitial() {
 void DesktopAdMediation::showInterstitial(const std::string& placement) {
     logRequest("showInterstitial", placement);
     if (!_interstitialLoaded || _script.interstitialShowFails || _card) {
-        later(0, [](DesktopAdMediation& self) { self.raise(MediationEvent::InterstitialShowFailed); });
+        later(0,
+              [](DesktopAdMediation& self) { self.raise(MediationEvent::InterstitialShowFailed); });
         return;
     }
     _interstitialLoaded = false;
@@ -225,7 +227,9 @@ bool DesktopAdMediation::isRewardedVideoAvailable() const {
 void DesktopAdMediation::showRewardedVideo() {
     logRequest("showRewardedVideo");
     if (!isRewardedVideoAvailable() || _script.rewardedShowFails) {
-        later(0, [](DesktopAdMediation& self) { self.raise(MediationEvent::RewardedVideoShowFailed); });
+        later(0, [](DesktopAdMediation& self) {
+            self.raise(MediationEvent::RewardedVideoShowFailed);
+        });
         return;
     }
     _rewardedWatched = true;
@@ -243,7 +247,8 @@ void DesktopAdMediation::showCard(bool rewarded, const std::string& placement) {
         if (!self)
             return;
         self->removeCard();
-        self->raise(rewarded ? MediationEvent::RewardedVideoClosed : MediationEvent::InterstitialClosed);
+        self->raise(rewarded ? MediationEvent::RewardedVideoClosed
+                             : MediationEvent::InterstitialClosed);
     };
     std::function<void()> onReward;
     if (rewarded)
@@ -307,7 +312,8 @@ void DesktopAdMediation::displayBanner() {
     display::TextFormat format;
     format.size = std::max(8.0, height * 0.4);
     format.color = 0xffffff;
-    auto text = display::TextField::create(size.x, height, "Ad  \xC2\xB7  Winter sale banner", format);
+    auto text =
+        display::TextField::create(size.x, height, "Ad  \xC2\xB7  Winter sale banner", format);
     text->setTouchable(false);
     _banner->addChild(text);
     _banner->setY(_bannerEdge == BannerEdge::Top ? 0 : size.y - height);

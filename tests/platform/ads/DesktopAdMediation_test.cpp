@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/device/TempFolder.h"
 #include "platform/ads/AdCard.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "support/device/TempFolder.h"
 
 namespace {
 
@@ -48,17 +48,19 @@ protected:
     std::shared_ptr<DesktopAdMediation> make() {
         DesktopAdMediation::Host host;
         host.overlay = overlay;
-        host.schedule = [this](double s, std::function<void()> f) { clock.schedule(s, std::move(f)); };
+        host.schedule = [this](double s, std::function<void()> f) {
+            clock.schedule(s, std::move(f));
+        };
         host.stageSize = [] { return platform::display::Point{W, H}; };
         host.bannerHeight = [] { return BANNER; };
         auto m = std::make_shared<DesktopAdMediation>(folder.path(), host);
-        for (auto e : {MediationEvent::InterstitialReady, MediationEvent::InterstitialLoadFailed,
-                       MediationEvent::InterstitialShowSucceeded, MediationEvent::InterstitialOpened,
-                       MediationEvent::InterstitialClosed, MediationEvent::InterstitialShowFailed,
-                       MediationEvent::RewardedVideoOpened, MediationEvent::RewardedVideoRewarded,
-                       MediationEvent::RewardedVideoClosed,
-                       MediationEvent::RewardedVideoShowFailed, MediationEvent::BannerLoaded,
-                       MediationEvent::BannerLoadFailed})
+        for (auto e :
+             {MediationEvent::InterstitialReady, MediationEvent::InterstitialLoadFailed,
+              MediationEvent::InterstitialShowSucceeded, MediationEvent::InterstitialOpened,
+              MediationEvent::InterstitialClosed, MediationEvent::InterstitialShowFailed,
+              MediationEvent::RewardedVideoOpened, MediationEvent::RewardedVideoRewarded,
+              MediationEvent::RewardedVideoClosed, MediationEvent::RewardedVideoShowFailed,
+              MediationEvent::BannerLoaded, MediationEvent::BannerLoadFailed})
             m->addListener(e, [this, e] { events.push_back(platform::ads::eventName(e)); });
         return m;
     }
@@ -124,7 +126,8 @@ TEST_F(DesktopAdMediationTest, AnInterstitialShowsAsACardUntilItsCloseButtonIsTa
     ASSERT_NE(m->currentCard(), nullptr);
     EXPECT_EQ(m->currentCard()->parent(), overlay.get());
     EXPECT_EQ(m->currentCard()->rewardButton(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"interstitialOpened", "interstitialShowSucceeded"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"interstitialOpened", "interstitialShowSucceeded"}));
     EXPECT_FALSE(m->isInterstitialReady()) << "a shown interstitial is used up";
 
     tapStage(5, 5);  // the backdrop takes the tap and nothing happens
@@ -169,7 +172,8 @@ TEST_F(DesktopAdMediationTest, RewardedVideoOutcomesByButton) {
         std::vector<std::string> expected;
     };
     for (const Case& c :
-         {Case{"played to the end", true,
+         {Case{"played to the end",
+               true,
                {"rewardedVideoOpened", "rewardedVideoRewarded", "rewardedVideoClosed"}},
           Case{"closed early", false, {"rewardedVideoOpened", "rewardedVideoClosed"}}}) {
         SCOPED_TRACE(c.name);
@@ -208,8 +212,8 @@ TEST_F(DesktopAdMediationTest, UnattendedCardsCloseByThemselves) {
         const char* last;
         bool rewarded;
     };
-    for (const Case& c : {Case{true, "rewardedVideoClosed", true},
-                          Case{false, "rewardedVideoClosed", false}}) {
+    for (const Case& c :
+         {Case{true, "rewardedVideoClosed", true}, Case{false, "rewardedVideoClosed", false}}) {
         events.clear();
         auto m = make();
         DesktopAdMediation::Script s;
@@ -337,7 +341,8 @@ TEST_F(DesktopAdMediationTest, EveryCallIsLoggedAsARequest) {
         calls.push_back(nlohmann::json::parse(line).at("call").get<std::string>());
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"init", "loadInterstitial", "setConsent"}));
-    EXPECT_EQ(all.find("a1b2c3d4e"), std::string::npos) << "the application key stays out of the log";
+    EXPECT_EQ(all.find("a1b2c3d4e"), std::string::npos)
+        << "the application key stays out of the log";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #pragma once
-// The rewarded-ads manager, as far as the remote configuration reaches it: the daily limit of
-// pre-defeat rewarded views and the share of the countdown that such a view gives back. Showing
-// the ads arrives with the platform-services subsystem.
+// The rewarded-ads manager: one rewarded video from the player's tap to the reward. It hides the
+// game behind the game blocker, shows the ad through the publisher utility (an interstitial
+// stands in when no video is ready), pauses the application while the ad plays, counts and
+// reports a completed view, and answers a failure, an unfinished view or a missing network
+// with a message window. It also keeps the daily limit of pre-defeat views and the share of
+// the countdown such a view gives back.
 //
 // Both values start at the game's defaults, not at "nothing yet": a countdown refill asked for
-// before any remote reply must never read a share that is not a number.
+// before any remote reply must never read a share that is not a number. The pre-defeat offer
+// waits for the first remote configuration all the same (isConfigTaken).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,12 +18,22 @@
 #include "project/abstract/Controller.h"
 #include "project/config/GamePlayConfig.h"
 
+namespace project::dialog {
+class Dialog;
+}
+
 namespace project::managers::rewardedAds {
 
 class RewardedAdsManager : public abstract::Controller {
 public:
     static constexpr const char* Ad_Placement_PreDefeat = "pre_defeat_dialog";
     static constexpr const char* Ad_Placement_Cheats = "cheats";
+    static constexpr const char* FAILED_TITLE = "account_deletion_information_title";
+    static constexpr const char* FAILED_TEXT = "not_got_reward_desc";
+
+    // Resets the day's count when the day changed, and takes a remote configuration that
+    // arrived before the manager existed.
+    RewardedAdsManager();
 
     std::int32_t rvAttemptsPreDefeat = config::GamePlayConfig::DEFAULT_RV_ATTEMPTS_PRE_DEFEAT;
     double rwRecastPercent = config::GamePlayConfig::DEFAULT_RV_RECAST_PERCENT;
@@ -29,21 +43,23 @@ public:
     // nothing changes.
     void setExternalConfig();
 
-    // The pre-defeat offer's free button shows only when all hold: an ad is ready, the day's
-    // views are below rvAttemptsPreDefeat, maxDoneLevel is at least REWARD_ADS_FROM_LEVEL and the
-    // remote values have been taken.
+    // The pre-defeat offer's free button shows only when all hold: a rewarded video is
+    // available, the day's views are below rvAttemptsPreDefeat, maxDoneLevel is at least
+    // REWARD_ADS_FROM_LEVEL and the remote values have been taken.
     bool isAvailablePreDefeatRewardedAds() const;
-    // Shows a rewarded ad of the placement: adsWatchedEvent when it paid out, else
-    // adsWatchFailedEvent and the message "not_got_reward_desc", whose removal raises
-    // adsInfoDialogRemoved. Until the ads subsystem brings the mediation, `showAd` (when set)
-    // decides the outcome; without it no ad is ever ready and none pays out.
+    static bool isAdAvailable();
+    // Sets the day's pre-defeat count to 0 (and writes the store) when today is not the
+    // calendar day of the last counted view.
+    static void refreshRVAttempts();
+
+    // One attempt: adsWatchedEvent after a completed view was counted; otherwise a message
+    // window, then adsWatchFailedEvent, and adsInfoDialogRemoved when the window goes.
     void tryToShowRewardedAd(const std::string& placement);
 
-    // Whether the mediation has an ad loaded (the ads subsystem sets it).
-    bool isAdReady = false;
     // Set once setExternalConfig has run (also without a section: the defaults then hold).
     bool isConfigTaken = false;
-    std::function<bool(const std::string& placement)> showAd;
+    const std::string& currentPlacement() const { return _currentPlacement; }
+    const std::shared_ptr<dialog::Dialog>& infoDialog() const { return _infoDialog; }
 
     const std::shared_ptr<orrinFramework::util::EventSender> adsWatchedEvent =
         orrinFramework::util::EventSender::create(this);
@@ -51,6 +67,19 @@ public:
         orrinFramework::util::EventSender::create(this);
     const std::shared_ptr<orrinFramework::util::EventSender> adsInfoDialogRemoved =
         orrinFramework::util::EventSender::create(this);
+    // Never raised; the pre-defeat dialog listens to it.
+    const std::shared_ptr<orrinFramework::util::EventSender> adsNotActiveEvent =
+        orrinFramework::util::EventSender::create(this);
+
+private:
+    void release();
+    void onCompleted();
+    void onNotRewarded();
+    void onNoNetwork();
+    void showMessage(std::shared_ptr<dialog::Dialog> message);
+
+    std::string _currentPlacement;
+    std::shared_ptr<dialog::Dialog> _infoDialog;
 };
 
 }  // namespace project::managers::rewardedAds

@@ -8,6 +8,7 @@
 #include "DIZeroroRezor.h"
 #include "Main.h"
 #include "orrinFramework/managers/AdManager.h"
+#include "project/managers/rewardedAds/RewardedAdsManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Event.h"
@@ -98,8 +99,8 @@ void LevelPack::add() {
     _snowLayer = Sprite::create();
     _snowLayer->setTouchable(false);
     _levelMapAtlas = levelMapAtlas();
-    // The day's count of rewarded ads before a defeat is reset by the rewarded-ads service once
-    // it shows ads; nothing to reset before.
+    // A new day gives back the day's rewarded views before a defeat.
+    managers::rewardedAds::RewardedAdsManager::refreshRVAttempts();
     if (const auto& events = app().eventsManager)
         events->refreshData();
     addGraphic();

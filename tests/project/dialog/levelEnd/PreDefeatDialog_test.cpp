@@ -20,6 +20,7 @@
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/competition/CompetitionManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "support/game/ScriptedRewardedAds.h"
 
 namespace {
 
@@ -49,14 +50,13 @@ protected:
     }
     void adsReady(bool pays) {
         auto& ads = *app().rewardedAdsManager;
-        ads.isAdReady = true;
+        rewarded.service->rewardedAvailable = true;
+        rewarded.answer(pays ? support::game::ScriptedRewardedAds::Answer::Rewarded
+                             : support::game::ScriptedRewardedAds::Answer::ClosedEarly);
         ads.setExternalConfig();
-        ads.showAd = [pays](const std::string& placement) {
-            EXPECT_EQ(placement, "pre_defeat_dialog");
-            return pays;
-        };
         app().data->setMaxDoneLevel(10);
     }
+    support::game::ScriptedRewardedAds rewarded;
 };
 
 TEST_F(PreDefeatTest, LevelSevenGoesStraightToTheDefeatAndEightToTheOffer) {
@@ -138,7 +138,7 @@ TEST_F(PreDefeatTest, TheFreeButtonShowsOnlyWhenEveryConditionHolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& ads = *app().rewardedAdsManager;
-        ads.isAdReady = c.ready;
+        rewarded.service->rewardedAvailable = c.ready;
         ads.isConfigTaken = c.configTaken;
         app().data->rewardedAdsData = std::make_shared<project::data::RewardedAdsSaveData>();
         app().data->rewardedAdsData->rvPreDefeatCount = c.views;
@@ -158,6 +158,8 @@ TEST_F(PreDefeatTest, AWatchedAdCountsTheViewAndCloses) {
     auto d = offer(11);
     ASSERT_TRUE(d && d->freeButton());
     tap(d->freeButton());
+    EXPECT_EQ(rewarded.service->count("showRewardedVideo"), 1);
+    EXPECT_EQ(app().rewardedAdsManager->currentPlacement(), "pre_defeat_dialog");
     const auto& record = *app().data->rewardedAdsData;
     EXPECT_EQ(record.rvPreDefeatCount, 1);
     EXPECT_EQ(record.lastWatchRewardedAdDate1, clock->nowMs()) << "a new day is stamped";

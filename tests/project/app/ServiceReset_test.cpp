@@ -23,6 +23,7 @@
 #include "project/data/AppData.h"
 #include "project/localization/Language.h"
 #include "project/screen/LevelScreenDialogs.h"
+#include "support/ads/FakeAdMediation.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
 
@@ -80,8 +81,11 @@ std::vector<Service> services() {
         {"connection record", [] { orrinFramework::util::Internet::setIsConnected(false); },
          [] { return orrinFramework::util::Internet::failures() == 0; }},
         {"stage", [] { Main::stageWidth = 480; }, [] { return Main::stageWidth == 0; }},
-        {"ads and config", [] { DIZeroroRezor::bannerRequests = 3; },
-         [] { return DIZeroroRezor::bannerRequests == 0; }},
+        {"ads and config", [] { DIZeroroRezor::setRemoteConfig(nullptr); },
+         [] { return !DIZeroroRezor::isAdConfigReady(); }},
+        {"ad mediation",
+         [] { platform::ads::AdMediation::setShared(std::make_shared<support::ads::FakeAdMediation>()); },
+         [] { return platform::ads::AdMediation::shared() == nullptr; }},
     };
 }
 

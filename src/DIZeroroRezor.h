@@ -135,6 +135,14 @@ public:
     static std::optional<IAPSaleData> getIAPSaleData() { return iapSaleData; }
     static inline std::optional<IAPSaleData> iapSaleData;
 
+    // The current deal and the current push-sale offer as loose records ("product",
+    // "timeremaining" in minutes, the push sale's optional "level"), or null when none is
+    // current. The sale-offer rules of the publisher record fill them; until then they stay null.
+    static nlohmann::json getIAPDealData() { return iapDealData; }
+    static nlohmann::json getPushSaleData() { return pushSaleData; }
+    static inline nlohmann::json iapDealData = nullptr;
+    static inline nlohmann::json pushSaleData = nullptr;
+
     // The utility's own connectivity answer: always true (the game asks Internet for a real one).
     static bool hasInternetConnection() { return true; }
 
@@ -291,6 +299,8 @@ public:
         promoGameLink.clear();
         promoPicked = false;
         promoImpressions = 0;
+        iapDealData = nullptr;
+        pushSaleData = nullptr;
     }
     static void resetPublisherForTests();
 

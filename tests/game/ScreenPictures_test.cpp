@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include <pugixml.hpp>
+#include "DIZeroroRezor.h"
 #include "Main.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DeviceAdapt.h"
@@ -50,7 +51,9 @@
 #include "project/screen/Gate.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
+#include "project/screen/levelPack/IconsPanel.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/specialEvents/pot/PotManager.h"
 #include "project/screen/mainMenu/MainMenu.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -332,6 +335,63 @@ TEST_F(ScreenPictures, LevelMapAndPauseWindow) {
     const auto pausePicture = shoot("pause");
     const Mean panel = meanOf(pausePicture, 0.42, 0.3, 0.58, 0.36);
     EXPECT_GT(panel.b, panel.r + 40) << "the panel is blue";
+}
+
+// The level map's icon column with all four icons, from offers given to the publisher utility:
+// the shop, a deal of the super pack with three days left, a push sale with 90 minutes left and a
+// golden pot past half full; the star counter in the corner. Then the same map without the offers
+// and the pot: every icon's square shows the map behind it instead.
+TEST_F(ScreenPictures, LevelMapIconColumn) {
+    auto& app = Application::instance();
+    ASSERT_NO_FATAL_FAILURE(loadLevelMapArt());
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->stars.assign(4297, 0);
+    for (int i = 0; i < 40; ++i)
+        app.data->stars[static_cast<std::size_t>(i)] = 1 + i % 3;
+    app.data->setMaxDoneLevel(40);
+    for (int k = 1; k <= 5; ++k)
+        app.data->potSaveData["booster" + std::to_string(k)] = 6;
+    project::specialEvents::pot::PotManager::setSeenHalfFullPot(true);  // no pot dialog at entry
+    DIZeroroRezor::iapDealData = nlohmann::json{{"product", "gfl_super_pack"},
+                                                {"timeremaining", 3 * 24 * 60.0 + 125}};
+    DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 90}};
+    project::specialEvents::pot::PotManager::isAvailable = true;
+
+    auto map = project::screen::levelPack::LevelPack::create();
+    app.screenManager->changeScreen(map, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(40);
+    ASSERT_TRUE(map->iconsPanel());
+    EXPECT_EQ(map->iconsPanel()->buttonsCount(), 4);
+    const auto withIcons = shoot("map-icons");
+
+    DIZeroroRezor::iapDealData = nullptr;
+    DIZeroroRezor::pushSaleData = nullptr;
+    project::specialEvents::pot::PotManager::isAvailable = false;
+    app.data->setMaxDoneLevel(3);  // no shop either
+    map->reCreateRightPanel();
+    (*runtime)->stepFrames(2);
+    const auto bare = grab();
+    // The share of pixels of each icon's square (200 of its 292 units) that changed clearly.
+    ASSERT_EQ(withIcons.width, bare.width);
+    for (int i = 0; i < 4; ++i) {
+        const double cy = (142 + 276.0 * i) / 1536, cx = 1 - 146.0 / 2048;
+        const int x0 = static_cast<int>((cx - 100.0 / 2048) * bare.width);
+        const int x1 = static_cast<int>((cx + 100.0 / 2048) * bare.width);
+        const int y0 = static_cast<int>((cy - 100.0 / 1536) * bare.height);
+        const int y1 = static_cast<int>((cy + 100.0 / 1536) * bare.height);
+        int changed = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) {
+                const auto at = (static_cast<std::size_t>(y) * bare.width + x) * 4;
+                int d = 0;
+                for (int k = 0; k < 3; ++k)
+                    d += std::abs(int(withIcons.rgba[at + k]) - int(bare.rgba[at + k]));
+                changed += d > 60 ? 1 : 0;
+            }
+        EXPECT_GT(changed, all / 3) << "icon " << i << " is drawn";
+    }
+    DIZeroroRezor::resetForTests();
 }
 
 // Three moments of the board: level 2's bomb-making swap as its group flashes away, level 5's

@@ -19,17 +19,22 @@
 #include "platform/display/TextureAtlas.h"
 #include "project/abstract/DCObject.h"
 #include "project/app/Application.h"
+#include "project/buttons/FacebookSquareButton.h"
 #include "project/buttons/LevelPackButton.h"
 #include "project/buttons/TouchButton.h"
 #include "project/cloud/CloudManager.h"
 #include "project/config/Config.h"
 #include "project/data/AppData.h"
 #include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
+#include "project/facebook/FbManager.h"
+#include "project/managers/AppleSignInManager.h"
 #include "project/managers/endlessLevels/EndlessLevelsModel.h"
 #include "project/managers/rateUs/RateUsManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
+#include "project/screen/levelPack/CrossPromo.h"
+#include "project/screen/levelPack/IconsPanel.h"
 #include "project/screen/levelPack/LevelPackAnimations.h"
 #include "project/screen/levelPack/LevelPackFriends.h"
 #include "project/screen/levelPack/LevelPackScroller.h"
@@ -41,6 +46,7 @@
 #include "project/sound/SoundManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionDialogAutoOpenManager.h"
+#include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/ButtonUtil.h"
@@ -104,9 +110,8 @@ void LevelPack::add() {
     if (const auto& events = app().eventsManager)
         events->refreshData();
     addGraphic();
-    // The cross-promotion picture, the Facebook button and the competition icon belong to the
-    // icon column; the sync indicator to the friends' part of the map.
-    addHomeButton();
+    createCrossPromoImage();
+    createUIButtons();
     // Start-up offers, in this order; the queue opens them one after another from the launch.
     checkLevelUpDialogs();
     if (_isFinalLevel)
@@ -149,6 +154,7 @@ void LevelPack::addGraphic() {
             _snowGround = ground;
         }
     }
+    createIconsPanel();
     content->addChild(_snowLayer);
     content->addChild(_btnLayer);
 }
@@ -222,6 +228,98 @@ void LevelPack::adaptScroll() {
     _levelPackAnimations->updateEffects(_startLevel > maxLevelCount() / 2.0 ? -100 : 100);
 }
 
+// The left-hand buttons and the icon column
+// -------------------------------------------------------------------
+void LevelPack::createUIButtons() {
+    addHomeButton();
+    createFacebookButton();
+    // The competition's icon stands at competitionIconPosition() once the competition brings it.
+}
+
+void LevelPack::createFacebookButton() {
+    const auto& data = appData();
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    // The first connection is rewarded: the gift badge shows until the player has once connected.
+    _fbConnectBtn = buttons::FacebookSquareButton::create(
+        [weak] {
+            if (auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+                self && !self->isDisposed)
+                self->onFacebookButtonTouched();
+        },
+        data && data->wasFBConnected ? "" : "icon_gift1");
+    _fbConnectBtn->setPosition(adaptSize(146), adaptSize(258));
+    _btnLayer->addChild(_fbConnectBtn);
+    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_fbConnectBtn));
+    specialEvents::competition::CompetitionFreezeController::add(_fbConnectBtn);
+    const auto& apple = app().appleSignIn;
+    _fbConnectBtn->setVisible(!(data && data->isFacebookConnected) &&
+                              !(apple && apple->isSignedIn()));
+}
+
+void LevelPack::onFacebookButtonTouched() {
+    if (const auto& sounds = app().snd)
+        sounds->playSound(sound::assets::ClickS);
+    if (const auto& fb = app().fbManager)
+        fb->connectFacebook();
+}
+
+platform::display::Point LevelPack::competitionIconPosition() const {
+    int k = 0;
+    if (_fbConnectBtn && _fbConnectBtn->visible())
+        ++k;
+    // One more step down under the gift quest's icon, once the gift quest brings it.
+    return {146, 258 + 276.0 * k};
+}
+
+void LevelPack::createIconsPanel() {
+    _iconsPanel = IconsPanel::create(std::static_pointer_cast<abstract::View>(shared_from_this()));
+    _iconsPanel->iapPromoTimeExpiredEvent->addListener(this, &LevelPack::reCreateRightPanel);
+    _iconsPanel->pushSaleTimeExpiredEvent->addListener(this, &LevelPack::reCreateRightPanel);
+    _iconsPanel->init();
+    content->addChild(_iconsPanel->content);
+    if (_iconsPanel->buttonsCount() > IconsPanel::CROSS_PROMO_MAX_ICONS)
+        removeCrossPromoImage();
+    else
+        createCrossPromoImage();
+}
+
+void LevelPack::destroyIconsPanel() {
+    if (!_iconsPanel)
+        return;
+    _iconsPanel->iapPromoTimeExpiredEvent->removeListener(this, &LevelPack::reCreateRightPanel);
+    _iconsPanel->pushSaleTimeExpiredEvent->removeListener(this, &LevelPack::reCreateRightPanel);
+    if (_iconsPanel->content)
+        _iconsPanel->content->removeFromParent();
+    _iconsPanel->destroy();
+    _iconsPanel.reset();
+}
+
+void LevelPack::reCreateRightPanel() {
+    if (isDisposed || !content)
+        return;
+    destroyIconsPanel();
+    createIconsPanel();
+}
+
+void LevelPack::createCrossPromoImage() {
+    if (_crossPromo || !_btnLayer ||
+        (_iconsPanel && _iconsPanel->buttonsCount() > IconsPanel::CROSS_PROMO_MAX_ICONS))
+        return;
+    _crossPromo = CrossPromo::create();
+    _crossPromo->content->setY(-_bottomAdsHeight - Main::iOSBottomOffset());
+    _btnLayer->addChild(_crossPromo->content);
+    if (_crossPromo->hasImage())
+        specialEvents::competition::CompetitionFreezeController::add(_crossPromo);
+}
+
+void LevelPack::removeCrossPromoImage() {
+    if (!_crossPromo)
+        return;
+    specialEvents::competition::CompetitionFreezeController::remove(_crossPromo.get());
+    _crossPromo->destroy();
+    _crossPromo.reset();
+}
+
 void LevelPack::addHomeButton() {
     const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
     _homeBtn = util::ButtonUtil::createButton("circleBtn", "menuSign", Point{0, 0}, [weak] {
@@ -254,14 +352,22 @@ void LevelPack::step() {
 void LevelPack::destroy() {
     if (isDisposed)
         return;
-    // The level-up, competition, cross-promotion and friends' pieces are released here, in
-    // this order, by their own parts of the map once they exist.
+    // The level-up and competition pieces are released here, in this order, by their own parts
+    // of the map once they exist.
+    removeCrossPromoImage();
+    if (_fbConnectBtn) {
+        specialEvents::competition::CompetitionFreezeController::remove(_fbConnectBtn.get());
+        _fbConnectBtn->destroy();
+        _fbConnectBtn.reset();
+    }
+    specialEvents::competition::CompetitionFreezeController::reset();
     if (_friends) {
         _friends->destroy();
         _friends.reset();
     }
     stopWaitingForPlayerData();
     _giftQuestCall = destroyOneDCObject(_giftQuestCall);
+    destroyIconsPanel();
     disposeScrollingContent();
     if (_homeBtn) {
         _homeBtn->destroy();
@@ -305,6 +411,7 @@ void LevelPack::disposeScrollingContent() {
 void LevelPack::updateLevelButtons() {
     if (isDisposed || !content)
         return;
+    destroyIconsPanel();
     disposeScrollingContent();
     _prevScrollYPos = std::numeric_limits<double>::quiet_NaN();
     addGraphic();

@@ -1,8 +1,10 @@
 #pragma once
 // The level map ("levelPack"), the hub between levels: a tall winter scene scrolled vertically,
 // the chain of levels winding up from level 1 at the bottom, a button for every done level and
-// for the next one, a lock picture for every later level, the stars of each done level, a home
-// button and falling snow; its start-up dialogs open one after another through its queue.
+// for the next one, a lock picture for every later level, the stars of each done level, the
+// icon column on the right (rebuilt whole when an offer runs out), the promoted game when the
+// column leaves room, a home button, the Facebook button and falling snow; its start-up dialogs
+// open one after another through its queue.
 //
 // Several thousand levels: only a window of 201 indices around the start level (and the first
 // and last) is built at entry; it grows by one index per 30 stage units scrolled in a frame, in
@@ -38,6 +40,7 @@ class TextureAtlas;
 }  // namespace platform::display
 namespace project::buttons {
 class LevelPackButton;
+class FacebookSquareButton;
 class TouchButton;
 }  // namespace project::buttons
 
@@ -48,6 +51,8 @@ class DCObject;
 namespace project::screen::levelPack {
 
 class LevelPackAnimations;
+class CrossPromo;
+class IconsPanel;
 class LevelPackFriends;
 class LevelPackScroller;
 
@@ -100,6 +105,11 @@ public:
     void startLevel(std::int32_t aLevel);
     // The whole scrolled content built again (highest level or stars changed elsewhere).
     void updateLevelButtons();
+    // The icon column built again (an offer ran out, the shop finished a purchase).
+    void reCreateRightPanel();
+    // Where the competition's icon stands on the left (design units): one step of 276 under
+    // the Facebook button while that shows.
+    platform::display::Point competitionIconPosition() const;
 
     // 4. For tests and measurements -------------------------------------------------------------
     const std::shared_ptr<LevelPackScroller>& scroller() const { return _scrollContainer; }
@@ -110,6 +120,11 @@ public:
     }
     const std::shared_ptr<buttons::TouchButton>& homeButton() const { return _homeBtn; }
     const std::shared_ptr<LevelPackAnimations>& scenery() const { return _levelPackAnimations; }
+    const std::shared_ptr<IconsPanel>& iconsPanel() const { return _iconsPanel; }
+    const std::shared_ptr<CrossPromo>& crossPromo() const { return _crossPromo; }
+    const std::shared_ptr<buttons::FacebookSquareButton>& fbConnectButton() const {
+        return _fbConnectBtn;
+    }
     // The player's and the friends' pictures.
     const std::shared_ptr<LevelPackFriends>& friends() const { return _friends; }
     bool isBuilt(std::int32_t index) const;
@@ -167,6 +182,14 @@ private:
     void createScrollingContent();
     void adaptScroll();
     void addHomeButton();
+    // The home button, the Facebook button and the competition icon's place.
+    void createUIButtons();
+    void createFacebookButton();
+    void onFacebookButtonTouched();
+    void createIconsPanel();
+    void destroyIconsPanel();
+    void createCrossPromoImage();
+    void removeCrossPromoImage();
     void onHomeTouched();
     void waterfall(std::int32_t centre);
     void stepUpdateLevelButtons();
@@ -187,6 +210,9 @@ private:
     std::shared_ptr<platform::display::Sprite> _btnLayer;
     std::shared_ptr<platform::display::Sprite> _snowLayer;
     std::shared_ptr<buttons::TouchButton> _homeBtn;
+    std::shared_ptr<buttons::FacebookSquareButton> _fbConnectBtn;
+    std::shared_ptr<IconsPanel> _iconsPanel;
+    std::shared_ptr<CrossPromo> _crossPromo;
     std::shared_ptr<LevelPackAnimations> _levelPackAnimations;
     std::shared_ptr<LevelPackFriends> _friends;
     std::shared_ptr<platform::display::DisplayObject> _snowGround;

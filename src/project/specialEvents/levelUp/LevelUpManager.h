@@ -3,7 +3,14 @@
 // the "levelUp_config" section, read when the event takes its configuration, and the key check
 // of a level start. The event itself arrives with the level-up subsystem; until then no key is
 // ever active.
+#include <functional>
+#include <memory>
+
 #include <nlohmann/json.hpp>
+
+namespace platform::display {
+class DisplayObject;
+}
 
 namespace project::specialEvents::levelUp {
 
@@ -31,6 +38,11 @@ public:
     int getChestLevelNumber() const { return chestLevel; }
     int getKeyLevelNumber() const { return keyLevel; }
     double getTimeTillKeyEnd() const { return timeTillKeyEnd; }
+    // The event's button on the level map: whether it is offered now, and what makes it (the
+    // event's own map button; none until the event exists).
+    bool isLevelMapIconAvailable() const { return levelMapIconAvailable; }
+    bool levelMapIconAvailable = false;
+    std::function<std::shared_ptr<platform::display::DisplayObject>()> mapButtonFactory;
     // The key-gone notice of the event's controller: over the level screen, or queued on the map.
     void showKeyLostDialog() { ++keyLostDialogs; }
     int keyLostDialogs = 0;

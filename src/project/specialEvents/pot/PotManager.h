@@ -1,12 +1,14 @@
 #pragma once
 // The golden pot, as far as a won level reaches it: whether it runs on the level just won and
-// the element that shows it between the win splash and the final blast. The pot itself (its
-// record, the shop's purchase, the map icon) arrives with the special events; until then it is
-// never available, so no level shows it. Its record's counts and seen flags are read here as
-// the level map's start-up needs them.
+// the element that shows it between the win splash and the final blast, and what the map's pot
+// icon reads. The pot itself (its record, the shop's purchase, its dialog) arrives with the
+// special events; until then it is never available, so no level and no map shows it. Its
+// record's counts and seen flags are read here as the level map's start-up needs them.
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "orrinFramework/util/EventSender.h"
 
 namespace project::abstract {
 class Controller;
@@ -26,6 +28,19 @@ public:
         return isAvailable && maxDoneLevel >= FROM_LEVEL && levelNum == maxDoneLevel + 1;
     }
     static inline bool isAvailable = false;
+    // The map's icon column shows the pot once the player has done level FROM_LEVEL.
+    static bool isMapIconAvailable(std::int32_t maxDoneLevel) {
+        return isAvailable && maxDoneLevel >= FROM_LEVEL;
+    }
+    // Raised by the pot dialog after the pot was bought (its count starts again).
+    static inline const std::shared_ptr<orrinFramework::util::EventSender>
+        boostersInPotClearedEvent = orrinFramework::util::EventSender::create();
+    // The pot dialog on the current screen; the pot installs what opens it.
+    static void openPotDialog() {
+        if (potDialogOpener)
+            potDialogOpener();
+    }
+    static inline std::function<void()> potDialogOpener;
 
     // The pot's record ("potSaveData" of the save store), as far as the level map's start-up
     // reads it: the boosters collected ("booster1".."booster5"), the three seen flags and the

@@ -20,6 +20,8 @@
 #include "Main.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/ads/AdCard.h"
+#include "platform/ads/DesktopAdMediation.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/Random.h"
@@ -866,6 +868,93 @@ TEST_F(ScreenPictures, FriendsOnTheMapAndInTheRanking) {
     }
     EXPECT_EQ(cells, 4);
     platform::net::HttpClient::setDevice(nullptr);
+}
+
+// The desktop ad mediation's cards and banner over the main menu, drawn with GL as a player sees
+// them: the interstitial card, the rewarded-video card and the banner strip.
+TEST_F(ScreenPictures, AdCardsAndBannerOverTheMainMenu) {
+    auto& app = Application::instance();
+    auto menu = project::screen::mainMenu::MainMenu::create();
+    app.screenManager->changeScreen(menu, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(60);
+    const auto menuPicture = grab();
+
+    auto* rt = &runtime->runtime();
+    platform::ads::DesktopAdMediation::Host host;
+    host.overlay = rt->nativeOverlay();
+    host.schedule = [rt](double s, std::function<void()> f) {
+        rt->timers().setTimeout(s, std::move(f));
+    };
+    host.stageSize = [rt] {
+        return platform::display::Point{rt->stage()->stageWidth(), rt->stage()->stageHeight()};
+    };
+    host.bannerHeight = [] { return 60.0; };
+    auto ads = std::make_shared<platform::ads::DesktopAdMediation>(temp.path(), host);
+    platform::ads::DesktopAdMediation::Script script;
+    script.interstitialLoaded = true;
+    ads->setScript(script);
+    std::vector<std::string> events;
+    ads->addListener(platform::ads::MediationEvent::InterstitialClosed,
+                     [&] { events.push_back("closed"); });
+    ads->addListener(platform::ads::MediationEvent::RewardedVideoRewarded,
+                     [&] { events.push_back("rewarded"); });
+
+    // The interstitial covers the whole window with its dark backdrop and panel.
+    ads->showInterstitial("gameover");
+    ASSERT_NE(ads->currentCard(), nullptr);
+    (*runtime)->stepFrames(2);
+    const auto interstitial = shoot("ad-interstitial");
+    const Mean corner = meanOf(interstitial, 0.0, 0.0, 0.08, 0.08);
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 40) << "the backdrop darkens the corners";
+    const Mean panel = meanOf(interstitial, 0.45, 0.12, 0.55, 0.16);
+    EXPECT_GT(panel.r + panel.g + panel.b, 3 * 200) << "the light panel in the middle";
+    // Its close button, tapped where the player sees it, closes it.
+    auto close = ads->currentCard()->closeButton();
+    const auto c = close->localToGlobal({close->width() / 2, close->height() / 2});
+    runtime->tapStage(c.x, c.y);
+    (*runtime)->stepFrames(2);
+    EXPECT_EQ(ads->currentCard(), nullptr);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+    const Mean after = meanOf(grab(), 0.0, 0.0, 0.08, 0.08);
+    const Mean before = meanOf(menuPicture, 0.0, 0.0, 0.08, 0.08);
+    EXPECT_NEAR(after.r + after.g + after.b, before.r + before.g + before.b, 3 * 10)
+        << "the menu is back";
+
+    // The rewarded card: its reward button is green.
+    ads->showRewardedVideo();
+    ASSERT_NE(ads->currentCard(), nullptr);
+    (*runtime)->stepFrames(2);
+    const auto rewarded = shoot("ad-rewarded");
+    auto reward = ads->currentCard()->rewardButton();
+    const auto rb = reward->getBounds(rt->stage().get());
+    const double sw = rt->stage()->stageWidth(), sh = rt->stage()->stageHeight();
+    const Mean green =
+        meanOf(rewarded, (rb.x + rb.width * 0.05) / sw, (rb.y + rb.height * 0.05) / sh,
+               (rb.x + rb.width * 0.2) / sw, (rb.y + rb.height * 0.3) / sh);
+    EXPECT_GT(green.g, green.r + 40);
+    EXPECT_GT(green.g, green.b);
+    const auto r = reward->localToGlobal({reward->width() / 2, reward->height() / 2});
+    runtime->tapStage(r.x, r.y);
+    (*runtime)->stepFrames(2);
+    EXPECT_EQ(events.back(), "rewarded");
+    EXPECT_EQ(ads->currentCard(), nullptr);
+
+    // The banner strip along the bottom edge, the menu above it untouched.
+    ads->loadBanner(platform::ads::BannerEdge::Bottom);
+    (*runtime)->stepFrames(60);
+    ads->displayBanner();
+    (*runtime)->stepFrames(2);
+    const auto banner = shoot("ad-banner");
+    const Mean strip = meanOf(banner, 0.0, 1.0 - 50.0 / sh, 0.05, 1.0);
+    EXPECT_NEAR(strip.r, 0x1d, 12);
+    EXPECT_NEAR(strip.g, 0x3b, 12);
+    EXPECT_NEAR(strip.b, 0x5a, 12);
+    const Mean above = meanOf(banner, 0.0, 0.4, 0.05, 0.5);
+    const Mean menuAbove = meanOf(menuPicture, 0.0, 0.4, 0.05, 0.5);
+    EXPECT_NEAR(above.r + above.g + above.b, menuAbove.r + menuAbove.g + menuAbove.b, 3 * 10);
+    ads.reset();
+    keepOrUpdate();
 }
 
 }  // namespace

@@ -62,7 +62,11 @@ public:
     ~DesktopAdMediation() override;
 
     // A script file that cannot be read leaves the defaults (and is logged).
-    void setScript(const Script& script) { _script = script; }
+    // A script that says an interstitial is loaded makes one ready now.
+    void setScript(const Script& script) {
+        _script = script;
+        _interstitialLoaded = _interstitialLoaded || script.interstitialLoaded;
+    }
     const Script& script() const { return _script; }
     static Script readScript(const std::filesystem::path& file);
 

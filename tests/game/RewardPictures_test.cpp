@@ -25,6 +25,7 @@
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
 #include "project/buttons/ButtonFixture.h"
+#include "project/buttons/LargeButton.h"
 #include "project/data/AppData.h"
 #include "project/dialog/bonusAnimator/BonusAnimator.h"
 #include "project/dialog/bonusAnimator/FlyingBonus2.h"
@@ -229,6 +230,22 @@ TEST_F(RewardPictures, DailyBonusAtItsReveal) {
     EXPECT_GT(today->mainPart()->alpha(), 0.3) << "today's gift is coming into sight";
     EXPECT_LT(today->cover()->scaleX(), 0.7) << "its cover is shrinking away";
     EXPECT_FALSE(dialog->okButton()) << "no way out before the gift is credited";
+
+    // Credited at 2.2 s; the OK button has faded in 0.3 s later.
+    const int before = Application::instance().data->timeCount();
+    step(45);
+    ASSERT_TRUE(dialog->okButton());
+    EXPECT_EQ(Application::instance().data->timeCount(), before + 1);
+    const auto credited = shoot("daily-bonus-credited");
+    const auto ok = centreOf(*dialog->okButton());
+    const auto day = centreOf(*dialog->todayView()->content);
+    EXPECT_GT(ok.y, day.y) << "OK stands below the week";
+    const Mean button = around(credited, ok.x, ok.y, 2);
+    const Mean under = around(picture, ok.x, ok.y, 2);
+    EXPECT_GT(std::abs(button.r - under.r) + std::abs(button.g - under.g) +
+                  std::abs(button.b - under.b),
+              60)
+        << "the button shows where the panel was bare";
 }
 
 // Three gifts handed over with the column sliding in: the bubbles have opened and the first units

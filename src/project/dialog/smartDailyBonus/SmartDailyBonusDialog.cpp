@@ -34,7 +34,9 @@ constexpr double LINK_TILT_ODD = -30;
 constexpr double LINK_TILT_EVEN = 32;
 constexpr double DESCRIPTION_Y = 250;
 constexpr double DESCRIPTION_SIZE = 60;
-constexpr double OK_Y = 1010;
+// The text back ends above the OK button, which stands at the panel's bottom.
+constexpr double TEXT_BACK_HEIGHT = 830;
+constexpr double OK_Y = 1036;
 }  // namespace
 
 SmartDailyBonusDialog::SmartDailyBonusDialog() {
@@ -57,7 +59,7 @@ void SmartDailyBonusDialog::build() {
     createBlackBack();
     createPanel();
     createDialogNew();
-    createDialogTextBg({50, 190}, {WIDTH - 100, HEIGHT - 330});
+    createDialogTextBg({50, 190}, {WIDTH - 100, TEXT_BACK_HEIGHT});
     createTitle(getText("daily_bonus"));
     using util::TextUtil;
     if (auto description = TextUtil::createTxt(

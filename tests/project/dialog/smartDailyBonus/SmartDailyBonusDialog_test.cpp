@@ -191,7 +191,6 @@ TEST_F(SmartDailyBonusDialogTest,
         seconds(2);
         EXPECT_EQ(stock().hammer, before.hammer + 2) << destroyAt;
         EXPECT_FALSE(dialog->okButton());
-        map->dialogs.clear();
     }
 }
 
@@ -219,7 +218,6 @@ TEST_F(SmartDailyBonusDialogTest, OnPhonesThePanelGrowsOnlyAfterAPurchase) {
         openFor(1);
         EXPECT_DOUBLE_EQ(dialog->panel()->scaleX(), scale) << bought;
         dialog->destroy();
-        map->dialogs.clear();
     }
 }
 

@@ -72,7 +72,9 @@ bool DIZeroroRezor::openPromoGame() {
 // Sections: start-up and banner metrics; the publisher record; activation; alerts; links and
 // rating; support mail; attribution and analytics.
 
+#include <cctype>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -142,6 +144,7 @@ void DIZeroroRezor::init(const orrinFramework::device::NativeScreen* stage,
         disableFSAds();
     }
     initAttribution();
+    initNotifications();
     idle("keepAwake");
     static std::optional<platform::device::Lifecycle::ListenerId> listening;
     if (!listening) {
@@ -286,7 +289,9 @@ void DIZeroroRezor::onActivate() {
     auto r = recordSlot();
     if (!r)
         return;
-    // The updated-policy dialog belongs to the privacy flow, which arrives later.
+    if (sLastDeactivate > 0 && isPPAccepted() &&
+        r->value("ppAcceptedDate", 0) < r->value("ppDate", 0))
+        showPPUpdated();
     if (nowMs() - sLastDeactivate < 300000)
         return;
     if (!r->has("firstlaunch")) {
@@ -757,10 +762,12 @@ void DIZeroroRezor::setRemoteConfig(const nlohmann::json& config) {
 void DIZeroroRezor::rescheduleComeBackNotifications() {
     // The come-back reminders are timed anew from now on each application.
     comeBackReschedules += 1;
+    scheduleNotifications();
 }
 
 void DIZeroroRezor::onPolicyDateUpdated() {
     policyUpdateRequests += 1;
+    showPPUpdated();
 }
 
 void DIZeroroRezor::showWaitingBanners() {
@@ -1176,4 +1183,480 @@ void DIZeroroRezor::resetAdsForTests() {
     comeBackReschedules = 0;
     policyUpdateRequests = 0;
     testTimers() = nullptr;
+}
+
+// ==== notifications ========================================================================
+// Sections: set-up; permission and registration; the come-back series and custom ones.
+
+#include "platform/notifications/NotificationServices.h"
+
+namespace {
+using platform::notifications::Authorisation;
+using platform::notifications::NotificationServices;
+using PushEvent = platform::notifications::PushNotificationService::Event;
+
+nlohmann::ordered_json notificationsBlock(const nlohmann::ordered_json* config) {
+    if (!config || !config->contains("notifications"))
+        return nullptr;
+    const auto& block = (*config)["notifications"];
+    return block.is_object() ? block : nlohmann::ordered_json();
+}
+}  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------
+void DIZeroroRezor::initNotifications() {
+    // The services are set up once per process; a later init (a test's) finds them ready.
+    if (sNotificationsInitialised)
+        return;
+    sNotificationsInitialised = true;
+    auto local = NotificationServices::local();
+    auto push = NotificationServices::push();
+    if (local) {
+        local->addNotificationListener([](const auto&) {});
+        local->addSelectedListener([](const auto&) {});
+        local->setUp(NOTIFICATION_CHANNEL_ID, NOTIFICATION_CHANNEL_NAME);
+    }
+    if (push) {
+        push->addListener([](PushEvent event, const std::string& text) {
+            // Failures keep the token as it was; this game gives no received handler.
+            if (event == PushEvent::RegistrationSucceeded || event == PushEvent::RegistrationChanged)
+                onPushToken(text);
+        });
+        if (push->supports("fcm"))
+            push->setUp("fcm", true, {NOTIFICATION_CHANNEL_ID, NOTIFICATION_CHANNEL_NAME, PUSH_SOUND});
+    }
+    if (local && push && local->authorisationStatus() == Authorisation::Authorised)
+        local->registerService();
+}
+
+void DIZeroroRezor::onPushToken(const std::string& token) {
+    auto r = recordSlot();
+    if (!r || token.empty())
+        return;
+    r->set("deviceToken", token);
+    saveData();
+}
+
+// ---- permission and registration ----------------------------------------------------------
+void DIZeroroRezor::tryToAskNotificationsAuthorisation() {
+    auto local = NotificationServices::local();
+    auto push = NotificationServices::push();
+    const auto block = notificationsBlock(sConfig);
+    const bool autoregister = block.is_object() && block.value("autoregister", false) == true;
+    if (push && push->authorisationStatus() == Authorisation::Authorised)
+        push->registerService();
+    if (local && autoregister && local->authorisationStatus() == Authorisation::NotDetermined)
+        registerForNotifications();
+    if (push && autoregister && push->authorisationStatus() == Authorisation::NotDetermined)
+        registerForNotifications();
+}
+
+void DIZeroroRezor::registerForNotifications() {
+    auto act = [](auto& service) {
+        switch (service->authorisationStatus()) {
+            case Authorisation::Authorised:
+                service->registerService();
+                break;
+            case Authorisation::NotDetermined:
+                service->requestAuthorisation();
+                break;
+            case Authorisation::Denied:
+                break;
+        }
+    };
+    if (auto local = NotificationServices::local()) {
+        const std::weak_ptr<platform::notifications::LocalNotificationService> weak = local;
+        local->addAuthorisationListener([weak](Authorisation a) {
+            auto service = weak.lock();
+            if (!service || a != Authorisation::Authorised)
+                return;
+            service->registerService();
+            if (auto push = NotificationServices::push();
+                push && push->authorisationStatus() == Authorisation::Authorised)
+                push->registerService();
+        });
+        act(local);
+    }
+    if (auto push = NotificationServices::push()) {
+        const std::weak_ptr<platform::notifications::PushNotificationService> weak = push;
+        push->addAuthorisationListener([weak](Authorisation a) {
+            if (auto service = weak.lock(); service && a == Authorisation::Authorised)
+                service->registerService();
+        });
+        act(push);
+    }
+}
+
+bool DIZeroroRezor::isRegisteredForNotifications() {
+    auto local = NotificationServices::local();
+    return local && local->authorisationStatus() == Authorisation::Authorised;
+}
+
+std::optional<std::string> DIZeroroRezor::getPushDeviceToken() {
+    auto r = recordSlot();
+    if (!r)
+        return std::nullopt;
+    const auto token = r->value("deviceToken", nullptr);
+    if (!token.is_string())
+        return std::nullopt;
+    return token.get<std::string>();
+}
+
+// ---- the come-back series and custom ones -------------------------------------------------
+void DIZeroroRezor::scheduleNotifications() {
+    auto local = NotificationServices::local();
+    const auto block = notificationsBlock(sConfig);
+    if (!local || !block.is_object())
+        return;
+    const auto days = block.value("days", nlohmann::ordered_json::array());
+    const auto texts = block.value("texts", nlohmann::ordered_json::array());
+    const auto titleValue = block.value("title", nlohmann::ordered_json(""));
+    const std::string title = titleValue.is_string() ? titleValue.get<std::string>() : "";
+    if (!days.is_array())
+        return;
+    // A configuration is outside input: the series stays within the day ids a phone keeps.
+    constexpr std::size_t MAX_DAYS = 64;
+    constexpr std::int64_t DAY_MS = 24 * 3600 * 1000LL;
+    const std::int64_t now = nowMs();
+    for (std::size_t i = 0; i < days.size() && i < MAX_DAYS; ++i) {
+        const int id = NOT_INVITATION + int(i);
+        local->cancel(id);
+        if (!days[i].is_number_integer())
+            continue;
+        const std::int64_t day = days[i].get<std::int64_t>();
+        if (day < 0 || day > 3660)
+            continue;
+        // Calendar days keep the local time of day across a daylight-saving change.
+        std::time_t t = static_cast<std::time_t>(now / 1000);
+        std::tm local_tm{};
+        localtime_r(&t, &local_tm);
+        local_tm.tm_mday += int(day);
+        local_tm.tm_isdst = -1;
+        const std::time_t when = std::mktime(&local_tm);
+        const std::int64_t at = when == std::time_t(-1) ? now + day * DAY_MS
+                                                        : std::int64_t(when) * 1000 + now % 1000;
+        platform::notifications::LocalNotification n;
+        n.id = id;
+        n.fireAtMs = at;
+        n.title = title;
+        n.body = texts.is_array() && i < texts.size() && texts[i].is_string()
+                     ? texts[i].get<std::string>()
+                     : "";
+        n.smallIcon = NOTIFICATION_SMALL_ICON;
+        n.largeIcon = NOTIFICATION_LARGE_ICON;
+        n.sound = NOTIFICATION_SOUND;
+        local->schedule(n);
+    }
+}
+
+void DIZeroroRezor::scheduleCustomNotification(std::int64_t dateMs, const std::string& title,
+                                               const std::string& message, const std::string&,
+                                               int id) {
+    auto local = NotificationServices::local();
+    if (!local)
+        return;
+    local->cancel(id);
+    platform::notifications::LocalNotification n;
+    n.id = id;
+    n.fireAtMs = dateMs;
+    n.title = title;
+    n.body = message;
+    n.largeIcon = NOTIFICATION_LARGE_ICON;
+    n.sound = NOTIFICATION_SOUND;
+    local->schedule(n);
+}
+
+void DIZeroroRezor::cancelCustomNotification(int id) {
+    if (auto local = NotificationServices::local())
+        local->cancel(id);
+}
+
+void DIZeroroRezor::cancelAllNotifications() {
+    if (auto local = NotificationServices::local())
+        local->cancelAll();
+}
+
+// ==== privacy policy and consent ===========================================================
+// Sections: alert texts; the policy alerts; the consent answer and its version; pages.
+
+namespace {
+std::shared_ptr<platform::device::AlertService>& alertSlot() {
+    struct Slot {
+        std::shared_ptr<platform::device::AlertService> s;
+    };
+    return platform::core::ServiceContext::current().get<Slot>().s;
+}
+std::shared_ptr<platform::device::AlertService> alerts() {
+    if (!alertSlot())
+        return std::shared_ptr<platform::device::AlertService>(
+            &platform::device::SdlAlertService::shared(), [](platform::device::AlertService*) {});
+    return alertSlot();
+}
+std::string twoLetters(const std::string& lang) {
+    std::string l = lang.substr(0, 2);
+    for (auto& c : l)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+}
+}  // namespace
+
+// ---- alert texts --------------------------------------------------------------------------
+DIZeroroRezor::AlertTexts DIZeroroRezor::acceptAlertTexts(const std::string& lang) {
+    const std::string l = twoLetters(lang);
+    if (l == "nl")
+        return {"Belangrijk",
+                "Bevestig dat u ouder bent dan zestien jaar en de Servicevoorwaarden en het "
+                "Privacybeleid van Quillbury hebt gelezen, begrepen en geaccepteerd.",
+                {"Bevestigen", "Servicevoorwaarden", "Privacybeleid"}};
+    if (l == "de")
+        return {"Wichtig",
+                "Bitte bestätige, dass du über sechzehn Jahre alt bist und die "
+                "Nutzungsbedingungen und Datenschutzbestimmungen von Quillbury gelesen, "
+                "verstanden und akzeptiert hast.",
+                {"Bestätigen", "Nutzungsbedingungen", "Datenschutzrichtlinie"}};
+    if (l == "fr")
+        return {"Important",
+                "Veuillez confirmer que vous avez plus de seize ans et que vous avez lu, compris "
+                "et accepté les conditions d'utilisation et la politique de termes de service de "
+                "Quillbury.",
+                {"Confirmer", "Termes de service", "Politique de Confidentialité"}};
+    if (l == "es")
+        return {"Importante",
+                "Confirma que tienes más de dieciséis años y que has leído, entendido y aceptado "
+                "las Condiciones de servicio y la Política de privacidad de Quillbury.",
+                {"Confirmar", "Condiciones de servicio", "Política de privacidad"}};
+    if (l == "pt")
+        return {"Importante",
+                "Confirme se você tem mais de dezesseis anos, se leu, entendeu e aceitou os "
+                "Termos de serviço e as Política de Privacidade do Quillbury.",
+                {"Confirme", "Termos de serviço", "Política de Privacidade"}};
+    if (l == "it")
+        return {"Importante",
+                "Conferma di aver compiuto 16 anni e di aver letto e accettato le condizioni di "
+                "servizio e la politica sulla privacy di Quillbury.",
+                {"Confermare", "Condizioni di servizio", "Informativa sulla privacy"}};
+    return {"Important",
+            "Please confirm that you're over the age of sixteen and have read, understood and "
+            "accepted Quillbury's Terms of Service and Privacy Policy.",
+            {"Confirm", "Terms of Service", "Privacy Policy"}};
+}
+
+DIZeroroRezor::AlertTexts DIZeroroRezor::updatedAlertTexts(const std::string& lang) {
+    const std::string l = twoLetters(lang);
+    if (l == "nl")
+        return {"Belangrijk", "Ons privacybeleid is bijgewerkt.", {"Privacybeleid", "OK"}};
+    if (l == "de")
+        return {"Wichtig", "Unsere Datenschutzrichtlinie wurde aktualisiert.",
+                {"Datenschutzrichtlinie", "OK"}};
+    if (l == "fr")
+        return {"Important", "Notre politique de confidentialité a été mise à jour.",
+                {"Politique de Confidentialité", "OK"}};
+    if (l == "es")
+        return {"Importante", "Nuestra política de privacidad fue actualizada.",
+                {"Política de privacidad", "OK"}};
+    if (l == "pt")
+        return {"Importante", "Nossa Política de Privacidade foi atualizada.",
+                {"Política de Privacidade", "OK"}};
+    if (l == "it")
+        return {"Importante", "La nostra politica sulla privacy è stata aggiornata.",
+                {"Informativa sulla privacy", "OK"}};
+    return {"Important", "Our Privacy Policy has been updated.", {"Privacy Policy", "OK"}};
+}
+
+DIZeroroRezor::AlertTexts DIZeroroRezor::settingsAlertTexts(const std::string& lang) {
+    const std::string l = twoLetters(lang);
+    if (l == "nl")
+        return {"Privacy instellingen",
+                "Lees ons Privacybeleid of wijzig of herroep uw toestemming voor "
+                "gepersonaliseerde advertenties.",
+                {"Lees Privacybeleid", "Toestemming wijzigen/intrekken"}};
+    if (l == "de")
+        return {"Datenschutzeinstellungen",
+                "Lesen Sie unsere Datenschutzrichtlinie oder ändern oder widerrufen Sie Ihre "
+                "Zustimmung für personalisierte Anzeigen.",
+                {"Lesen Sie die Datenschutzrichtlinie", "Zustimmung ändern/widerrufen"}};
+    if (l == "fr")
+        return {"Paramètres de confidentialité",
+                "Lisez notre politique de confidentialité ou modifiez ou révoquez votre "
+                "consentement pour les annonces personnalisées.",
+                {"Lire la politique de confidentialité", "Modifier/révoquer le consentement"}};
+    if (l == "es")
+        return {"Anuncios personalizados",
+                "Lea nuestra política de privacidad o cambie o revoque su consentimiento para "
+                "anuncios personalizados.",
+                {"Lea la política de privacidad", "Cambiar/revocar consentimiento"}};
+    if (l == "pt")
+        return {"Configurações de privacidade",
+                "Leia nossa Política de Privacidade ou altere ou revogue seu consentimento para "
+                "anúncios personalizados.",
+                {"Leia a Política de Privacidade", "Alterar/revogar consentimento"}};
+    if (l == "it")
+        return {"Impostazioni della privacy",
+                "Leggi la nostra politica sulla privacy o modifica o revoca il tuo consenso per "
+                "gli annunci personalizzati.",
+                {"Leggi l'informativa sulla privacy", "Modifica/Revoca consenso"}};
+    return {"Privacy Settings",
+            "Read our Privacy Policy or change or revoke your consent for personalized ads.",
+            {"Read Privacy Policy", "Change/Revoke Consent"}};
+}
+
+std::string DIZeroroRezor::alertLanguage() {
+    auto facts = platform::device::DeviceFacts::shared();
+    if (!facts || facts->preferredLanguages().empty())
+        return "";
+    return facts->preferredLanguages().front();
+}
+
+void DIZeroroRezor::setAlertService(std::shared_ptr<platform::device::AlertService> service) {
+    alertSlot() = std::move(service);
+}
+
+// ---- the policy alerts --------------------------------------------------------------------
+bool DIZeroroRezor::isPPAccepted() {
+    auto r = recordSlot();
+    return r && r->value("pptosAccepted", false) == true;
+}
+
+void DIZeroroRezor::showPolicyAlert(const AlertTexts& texts, std::function<void(int)> onClose) {
+    auto service = alerts();
+    if (!service || !service->isSupported())
+        return;
+    platform::device::AlertRequest request{texts.title, texts.message, texts.buttons, false};
+    service->show(request, [onClose = std::move(onClose)](int index) {
+        if (onClose)
+            onClose(index + 1);  // the platform counts from 0, the game from 1
+    });
+}
+
+std::int64_t DIZeroroRezor::utcDateNumber(std::int64_t msSinceEpoch) {
+    std::time_t t = static_cast<std::time_t>(msSinceEpoch / 1000);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    return std::int64_t(utc.tm_year + 1900) * 10000 + (utc.tm_mon + 1) * 100 + utc.tm_mday;
+}
+
+void DIZeroroRezor::showPPAccept(std::function<void()> acceptedHandler) {
+    sPPAcceptedHandler = std::move(acceptedHandler);
+    if (sPPDialogVisible)
+        return;
+    sPPDialogVisible = true;
+    showPolicyAlert(acceptAlertTexts(alertLanguage()), [](int option) {
+        sPPDialogVisible = false;
+        if (option == 1) {
+            if (auto r = recordSlot()) {
+                r->set("pptosAccepted", true);
+                r->set("ppAcceptedDate", utcDateNumber(nowMs()));
+            }
+            saveData();
+            if (auto handler = sPPAcceptedHandler)
+                handler();
+        } else if (option == 2) {
+            openTerms();
+        } else if (option == 3) {
+            openPrivacyPolicy();
+        }
+    });
+}
+
+void DIZeroroRezor::showPPUpdated() {
+    if (sPPDialogVisible)
+        return;
+    sPPDialogVisible = true;
+    showPolicyAlert(updatedAlertTexts(alertLanguage()), [](int option) {
+        sPPDialogVisible = false;
+        if (auto r = recordSlot()) {
+            r->set("pptosAccepted", true);
+            r->set("ppAcceptedDate", r->value("ppDate", 0));
+        }
+        saveData();
+        if (option == 1)
+            openPrivacyPolicy();
+    });
+}
+
+void DIZeroroRezor::showPrivacySettings(std::function<void(bool)> consentHandler) {
+    showPolicyAlert(settingsAlertTexts(alertLanguage()), [consentHandler](int option) {
+        if (option == 2 && consentHandler)
+            consentHandler(true);
+        else
+            openPrivacyPolicy();
+    });
+}
+
+// ---- the consent answer and its version ---------------------------------------------------
+bool DIZeroroRezor::isConsentVersionChanged(const std::string& saved, const std::string& remote) {
+    if (saved.empty() || remote.empty())
+        return true;
+    auto split = [](const std::string& v) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (;;) {
+            const auto dot = v.find('.', start);
+            parts.push_back(v.substr(start, dot == std::string::npos ? dot : dot - start));
+            if (dot == std::string::npos)
+                return parts;
+            start = dot + 1;
+        }
+    };
+    const auto a = split(saved), b = split(remote);
+    if (a.size() != b.size())
+        return true;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (b[i] > a[i])  // as text: "10" < "9"
+            return true;
+    return false;
+}
+
+bool DIZeroroRezor::isConsentAsked() {
+    auto r = recordSlot();
+    if (!r || !r->has("eabTCF"))
+        return false;
+    const auto saved = r->value("eabTCFVersion", nullptr);
+    return !isConsentVersionChanged(saved.is_string() ? saved.get<std::string>() : "",
+                                    consentVersion);
+}
+
+namespace {
+void saveConsent(bool answer, const std::function<void(bool)>& handler, const std::string& version) {
+    auto r = recordSlot();
+    const auto before = r ? r->value("eabTCF", nullptr) : nlohmann::json();
+    if (auto provider = DIZeroroRezor::adsProvider())
+        provider->setConsent(answer);
+    if (r) {
+        r->set("eabTCF", answer);
+        r->set("eabTCFVersion", version);
+    }
+    DIZeroroRezor::saveData();
+    if (handler && !(before.is_boolean() && before.get<bool>() == answer))
+        handler(answer);
+}
+}  // namespace
+
+void DIZeroroRezor::consentOptIn(std::function<void(bool)> consentHandler) {
+    saveConsent(true, consentHandler, consentVersion);
+}
+
+void DIZeroroRezor::consentOptOut(std::function<void(bool)> consentHandler) {
+    saveConsent(false, consentHandler, consentVersion);
+}
+
+bool DIZeroroRezor::isConsentGiven() {
+    auto r = recordSlot();
+    return r && r->value("eabTCF", false) == true;
+}
+
+// ---- pages --------------------------------------------------------------------------------
+void DIZeroroRezor::openPrivacyPolicy(const std::string&) {
+    platform::device::PhoneServices::urls()->open(PRIVACY_URL);
+}
+
+void DIZeroroRezor::openTerms(const std::string&) {
+    platform::device::PhoneServices::urls()->open(TOS_URL);
+}
+
+void DIZeroroRezor::resetPrivacyForTests() {
+    sPPDialogVisible = false;
+    sPPAcceptedHandler = nullptr;
+    sNotificationsInitialised = false;
+    alertSlot().reset();
 }

@@ -32,6 +32,9 @@ class RuntimeTimers;
 namespace ads {
 class IAdsProvider;
 }
+namespace platform::device {
+class AlertService;
+}
 
 class DIZeroroRezor {
 public:
@@ -163,10 +166,10 @@ public:
     static void setLevelsDownloader(std::function<void(std::int32_t version)> downloader) {
         sLevelsDownloader = std::move(downloader);
     }
-    // Times the come-back reminders anew from now; counted until the notifications hook in.
+    // Times the come-back reminders anew from now (counted for tests).
     static void rescheduleComeBackNotifications();
     static inline int comeBackReschedules = 0;
-    // A newer policy date than the accepted one arrived; counted until the privacy flow hooks in.
+    // A newer policy date than the accepted one arrived: the updated-policy alert (counted).
     static void onPolicyDateUpdated();
     static inline int policyUpdateRequests = 0;
 
@@ -221,9 +224,6 @@ public:
     static void setTimersForTests(platform::app::RuntimeTimers* timers);
     static void resetAdsForTests();
 
-    // Registers for push notifications (asks for the permission when undetermined).
-    static void tryToAskNotificationsAuthorisation() { notificationsAsked = true; }
-    static inline bool notificationsAsked = false;
 
     // The native bottom banner, in device pixels: a y above 0 asks for the bottom (0 would mean
     // the top); the size comes with the banner.
@@ -264,11 +264,69 @@ public:
     // The advertising identifier; none while it has not arrived.
     static std::optional<std::string> getAdvertisingID();
 
-    // Push registration as the notification service reports it (tests set both).
-    static bool isRegisteredForNotifications() { return pushRegistered; }
-    static std::optional<std::string> getPushDeviceToken() { return pushDeviceToken; }
-    static inline bool pushRegistered = false;
-    static inline std::optional<std::string> pushDeviceToken;
+    // ---- notifications ----------------------------------------------------------------------
+    // The come-back series takes ids NOT_INVITATION + i, one per configured day.
+    static constexpr int NOT_INVITATION = 900;
+    static constexpr int NOT_CUSTOM = 100;
+    static constexpr const char* NOTIFICATION_CHANNEL_ID = "default";
+    static constexpr const char* NOTIFICATION_CHANNEL_NAME = "Default";
+    static constexpr const char* PUSH_SOUND = "assets/notifications/notification.mp3";
+    static constexpr const char* NOTIFICATION_LARGE_ICON = "assets/notifications/largeIcon.png";
+    static constexpr const char* NOTIFICATION_SOUND = "assets/notifications/notification";
+    static constexpr const char* NOTIFICATION_SMALL_ICON = "default";
+    // At start-up with the policy accepted, after the first cloud sync has started.
+    static void tryToAskNotificationsAuthorisation();
+    // Asks for the permission while undecided, registers once authorised.
+    static void registerForNotifications();
+    // The local service is present and authorised.
+    static bool isRegisteredForNotifications();
+    // The saved push token ("deviceToken"); none before a registration succeeded.
+    static std::optional<std::string> getPushDeviceToken();
+    // The whole come-back series afresh from now (the configuration's notifications block).
+    static void scheduleNotifications();
+    // dateMs: device time. The action text is not shown on this platform.
+    static void scheduleCustomNotification(std::int64_t dateMs, const std::string& title,
+                                           const std::string& message,
+                                           const std::string& actionText = "", int id = NOT_CUSTOM);
+    static void cancelCustomNotification(int id = NOT_CUSTOM);
+    static void cancelAllNotifications();
+
+    // ---- privacy policy and consent -------------------------------------------------------
+    static constexpr const char* POLICY_HOST = "https://policies.glimmerfall2.invalid";
+    static constexpr const char* PRIVACY_URL =
+        "https://policies.glimmerfall2.invalid/gdpr-privacy-policies/";
+    static constexpr const char* TOS_URL = "https://policies.glimmerfall2.invalid/terms-of-service/";
+    // The texts of the three policy alerts in one language, buttons in their order.
+    struct AlertTexts {
+        std::string title;
+        std::string message;
+        std::vector<std::string> buttons;
+    };
+    // lang: a language code ("de-CH" counts as "de"); unknown ones get English.
+    static AlertTexts acceptAlertTexts(const std::string& lang);
+    static AlertTexts updatedAlertTexts(const std::string& lang);
+    static AlertTexts settingsAlertTexts(const std::string& lang);
+    // The first preferred language of the device ("" for none).
+    static std::string alertLanguage();
+    // The alerts go here (the desktop's native alerts unless a test hands a double).
+    static void setAlertService(std::shared_ptr<platform::device::AlertService> alerts);
+
+    static bool isPPAccepted();
+    // The acceptance alert, unless a policy alert is up; the handler is kept either way.
+    static void showPPAccept(std::function<void()> acceptedHandler = {});
+    static void showPrivacySettings(std::function<void(bool)> consentHandler = {});
+    // Whether the remote version counts as newer than the saved one (parts compared as text).
+    static bool isConsentVersionChanged(const std::string& saved, const std::string& remote);
+    static bool isConsentAsked();
+    static void consentOptIn(std::function<void(bool)> consentHandler = {});
+    static void consentOptOut(std::function<void(bool)> consentHandler = {});
+    static bool isConsentGiven();
+    static nlohmann::json shouldAskConsent() { return nullptr; }
+    static void openPrivacyPolicy(const std::string& language = "");
+    static void openTerms(const std::string& language = "");
+    static bool isPolicyDialogVisible() { return sPPDialogVisible; }
+    // The UTC date of a moment as year * 10000 + month * 100 + day.
+    static std::int64_t utcDateNumber(std::int64_t msSinceEpoch);
 
     // The newer level file that a download left in the utility's file cache ("levels.xml" in
     // the data folder), read on the first call and kept; none when there is none or it is
@@ -291,9 +349,7 @@ public:
         sCachedLevelsXml.reset();
         sCachedLevelsRead = false;
         sNewCachedLevelsAvailable = false;
-        notificationsAsked = false;
-        pushRegistered = false;
-        pushDeviceToken.reset();
+        resetPrivacyForTests();
         promoImage.reset();
         promoInterstitial.reset();
         promoGameLink.clear();
@@ -303,6 +359,7 @@ public:
         pushSaleData = nullptr;
     }
     static void resetPublisherForTests();
+    static void resetPrivacyForTests();
 
 private:
     // ---- remote configuration and ads ------------------------------------------------------
@@ -361,4 +418,14 @@ private:
     static inline std::optional<std::string> sCachedLevelsXml;
     static inline bool sCachedLevelsRead = false;
     static inline bool sNewCachedLevelsAvailable = false;
+
+    // notifications
+    static void initNotifications();
+    static void onPushToken(const std::string& token);
+    static inline bool sNotificationsInitialised = false;
+    // privacy policy and consent
+    static void showPPUpdated();
+    static void showPolicyAlert(const AlertTexts& texts, std::function<void(int)> onClose);
+    static inline bool sPPDialogVisible = false;
+    static inline std::function<void()> sPPAcceptedHandler;
 };

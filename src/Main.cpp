@@ -15,6 +15,17 @@
 #include "platform/display/Stage.h"
 #include "project/app/Application.h"
 #include "project/cloud/Parse.h"
+#include "platform/core/Clock.h"
+#include "platform/notifications/DesktopLocalNotifications.h"
+#include "platform/notifications/DesktopPushNotifications.h"
+#include "platform/notifications/NotificationServices.h"
+#include "orrinFramework/managers/DeviceNetworkManager.h"
+#include "orrinFramework/managers/PlatformNetworkInfo.h"
+#include "platform/device/TcpReachability.h"
+#include "project/config/BackendSettings.h"
+#include <cstdlib>
+#include "platform/webview/DesktopWebViewService.h"
+#include "platform/webview/OverlayWebViewCard.h"
 #include "project/error/ErrorCollectionQuestion.h"
 #include "project/error/ErrorDescription.h"
 #include "project/error/ErrorHandler.h"
@@ -75,6 +86,7 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
 // The game's packages cannot reach the top level or the device directly; the entry hands them
 // the native services they report through.
 void Main::connectServices() {
+    connectDeviceServices();
     // The alert service lives for the whole process; the question only borrows it.
     project::error::ErrorCollectionQuestion::setAlertService(
         std::shared_ptr<platform::device::AlertService>(&platform::device::SdlAlertService::shared(),
@@ -104,6 +116,51 @@ void Main::connectServices() {
         platform::ads::AdMediation::setShared(std::make_shared<platform::ads::DesktopAdMediation>(
             platform::device::DataFolder::get(), std::move(host)));
     }
+}
+
+// The desktop's stand-ins of the phone's notification and web view services, unless a test
+// installed its own: the notification schedule in the data folder (a due one shown as a card
+// each frame), the push token of this installation, web pages shown as cards over the game.
+void Main::connectDeviceServices() {
+    using namespace platform::notifications;
+    auto alerts = std::shared_ptr<platform::device::AlertService>(
+        &platform::device::SdlAlertService::shared(), [](platform::device::AlertService*) {});
+    if (!NotificationServices::local()) {
+        auto local = std::make_shared<DesktopLocalNotifications>(platform::device::DataFolder::get(), alerts);
+        NotificationServices::setLocal(local);
+        const std::weak_ptr<DesktopLocalNotifications> weak = local;
+        _runtime.addEnterFrameListener([weak](double) {
+            if (auto service = weak.lock())
+                service->poll(platform::core::Clock::device().nowMs());
+        });
+    }
+    if (!NotificationServices::push()) {
+        auto facts = platform::device::DeviceFacts::shared();
+        NotificationServices::setPush(std::make_shared<DesktopPushNotifications>(
+            NotificationServices::local(), facts ? facts->installationId() : std::string()));
+    }
+    // The privacy flow asks the network manager before it opens the consent page: reachable
+    // means the back end's host accepts a connection.
+    if (!orrinFramework::managers::DeviceNetworkManager::instance().isSupported()) {
+        const std::string url = project::config::BackendSettings::serverUrl();
+        const auto start = url.find("://") == std::string::npos ? 0 : url.find("://") + 3;
+        const auto end = url.find('/', start);
+        std::string host = url.substr(start, end == std::string::npos ? end : end - start);
+        int port = url.rfind("https", 0) == 0 ? 443 : 80;
+        if (const auto colon = host.rfind(':'); colon != std::string::npos) {
+            port = std::atoi(host.c_str() + colon + 1);
+            host.resize(colon);
+        }
+        auto checker = platform::device::TcpReachability::create(host, port);
+        checker->start();
+        orrinFramework::managers::DeviceNetworkManager::setNetworkInfo(
+            std::make_shared<orrinFramework::managers::PlatformNetworkInfo>(checker));
+    }
+    if (!platform::webview::WebViewService::device())
+        platform::webview::WebViewService::setDevice(
+            std::make_shared<platform::webview::DesktopWebViewService>(
+                std::make_shared<platform::webview::OverlayWebViewCard>(_runtime.nativeOverlay(),
+                                                                        _runtime.stage())));
 }
 
 Main::~Main() {

@@ -84,6 +84,7 @@ public:
     static void resetForTests();
 
 private:
+    void connectDeviceServices();
     void connectServices();
     // The root created: the display framework runs and the root is scaled.
     void onRootCreated();

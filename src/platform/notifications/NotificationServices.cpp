@@ -1,15 +1,18 @@
 #include "platform/notifications/NotificationServices.h"
 
+#include "platform/core/ServiceContext.h"
 namespace platform::notifications {
 
 namespace {
+struct Installed {
+    std::shared_ptr<LocalNotificationService> local;
+    std::shared_ptr<PushNotificationService> push;
+};
 std::shared_ptr<LocalNotificationService>& localSlot() {
-    static std::shared_ptr<LocalNotificationService> s;
-    return s;
+    return core::ServiceContext::current().get<Installed>().local;
 }
 std::shared_ptr<PushNotificationService>& pushSlot() {
-    static std::shared_ptr<PushNotificationService> s;
-    return s;
+    return core::ServiceContext::current().get<Installed>().push;
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/managers/DeactivationManager.h"
 #include "orrinFramework/managers/PrivacyManager.h"
+#include "project/managers/PrivacyPublisher.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/platforms/BackKeyGuard.h"
 #include "orrinFramework/util/EventSender.h"
@@ -233,7 +234,10 @@ void Application::startPrivacy() {
                 db->updateDevice();
         };
     }
-    privacyManager = std::make_shared<orrinFramework::managers::PrivacyManager>(apiConnector);
+    privacyManager = std::make_shared<orrinFramework::managers::PrivacyManager>(
+        apiConnector, std::make_shared<managers::PrivacyPublisher>(
+                          [] { DIZeroroRezor::initAdsProvider(); },
+                          [] { DIZeroroRezor::hideNativeBannerAd(); }));
     step("privacyManager");
 }
 

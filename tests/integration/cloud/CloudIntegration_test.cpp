@@ -24,6 +24,9 @@
 #include "project/config/BackendSettings.h"
 #include "project/data/AppData.h"
 #include "project/externalConfig/ExternalConfigParser.h"
+#include "platform/notifications/NotificationServices.h"
+#include "support/game/PublisherRecord.h"
+#include "support/notifications/FakeLocalNotifications.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
 #include "support/net/TestHttpServer.h"
@@ -363,16 +366,20 @@ TEST_F(CloudTest, RemovingEntriesCountsThemAndAListedClassWithoutATableFindsNone
 TEST_F(CloudTest, TheInstallationIsWrittenOnceAndUpdatedInPlace) {
     const std::string id = newPlayer();
     platform::core::TimeZone::setFixed(300);
-    DIZeroroRezor::pushRegistered = true;
-    DIZeroroRezor::pushDeviceToken = "token-1";
+    auto local = std::make_shared<support::notifications::FakeLocalNotifications>();
+    local->status = platform::notifications::Authorisation::Authorised;
+    platform::notifications::NotificationServices::setLocal(local);
+    auto publisher = support::game::openPublisherRecord();
+    publisher->set("deviceToken", "token-1");
     db().registerInstallation();
     ASSERT_TRUE(pump([&] { return data->deviceToken == "token-1"; }));
     db().registerInstallation();  // unchanged token: nothing is sent
     EXPECT_EQ(Parse::httpClient()->pending(), 0u);
-    DIZeroroRezor::pushDeviceToken = "token-2";
+    publisher->set("deviceToken", "token-2");
     db().registerInstallation();
     ASSERT_TRUE(pump([&] { return data->deviceToken == "token-2"; }));
     platform::core::TimeZone::setFixed(std::nullopt);
+    platform::notifications::NotificationServices::reset();
 
     json rows = backend().rows("_Installation", {{"installationId", facts->installation}});
     ASSERT_EQ(rows.size(), 1u);

@@ -20,8 +20,12 @@ public:
     bool consentOpen() const override { return false; }
     orrinFramework::util::EventSender& acceptedPPEvent() override { return _accepted; }
     orrinFramework::util::EventSender& consentClosed() override { return _consent; }
+    orrinFramework::util::EventSender& noInternetConnection() override { return _noInternet; }
+    void showPrivacyOptionsToUser() override {}
+    void prepareAds() override {}
 
 private:
+    orrinFramework::util::EventSender _noInternet{this};
     orrinFramework::util::EventSender _accepted{this};
     orrinFramework::util::EventSender _consent{this};
 };

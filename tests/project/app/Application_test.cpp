@@ -39,6 +39,10 @@
 #include "support/app/TestRuntime.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
+#include "support/game/PublisherRecord.h"
+#include "support/notifications/FakeLocalNotifications.h"
+#include "support/device/FakeAlertService.h"
+#include "platform/notifications/NotificationServices.h"
 
 using platform::device::AppEvent;
 using project::app::Application;
@@ -55,7 +59,8 @@ protected:
         project::cloud::ParseDB::resetInstance();
         project::cloud::Parse::resetForTests();
         DIZeroroRezor::resetForTests();
-        orrinFramework::managers::PrivacyManager::policyAccepted = false;
+        DIZeroroRezor::setAlertService(alerts);
+        platform::notifications::NotificationServices::setLocal(localNotifications);
         platform::core::Clock::setDevice(clock);
         platform::net::HttpClient::setDevice(http);
         // The real generated assets: the first screen is built from them.
@@ -69,7 +74,7 @@ protected:
         project::cloud::ParseDB::resetInstance();
         project::cloud::Parse::resetForTests();
         DIZeroroRezor::resetForTests();
-        orrinFramework::managers::PrivacyManager::policyAccepted = false;
+        platform::notifications::NotificationServices::reset();
         orrinFramework::motion::MainJuggler::install(nullptr);
         platform::assets::AssetPaths::setApplicationDirectory({});
         platform::net::HttpClient::setDevice(nullptr);
@@ -109,6 +114,10 @@ protected:
         std::make_shared<platform::core::ManualClock>();
     std::shared_ptr<support::net::FakeHttpClient> http = support::net::FakeHttpClient::create();
     std::shared_ptr<support::store::MemoryStore> store = support::store::MemoryStore::create();
+    std::shared_ptr<support::notifications::FakeLocalNotifications> localNotifications =
+        std::make_shared<support::notifications::FakeLocalNotifications>();
+    std::shared_ptr<support::device::FakeAlertService> alerts =
+        std::make_shared<support::device::FakeAlertService>();
     support::app::TestRuntime runtime;
     std::shared_ptr<platform::display::Sprite> root = platform::display::Sprite::create();
 };
@@ -192,7 +201,7 @@ TEST_F(ApplicationTest, InitializeBuildsEveryManagerInItsOrder) {
 }
 
 TEST_F(ApplicationTest, WithThePolicyAcceptedFacebookAndTheFirstSyncFollowTheEvents) {
-    orrinFramework::managers::PrivacyManager::policyAccepted = true;
+    support::game::acceptPolicy();
     std::vector<std::string> steps;
     Application::onInitializeStep = [&](const char* step) { steps.emplace_back(step); };
     auto& app = start();
@@ -204,7 +213,7 @@ TEST_F(ApplicationTest, WithThePolicyAcceptedFacebookAndTheFirstSyncFollowTheEve
     EXPECT_TRUE(app.fbManager->isInited());
     EXPECT_EQ(app.cloudManager->syncCount(), 1);
     EXPECT_EQ(app.data->offlineSessionsCount, 1);
-    EXPECT_TRUE(DIZeroroRezor::notificationsAsked);
+    EXPECT_EQ(localNotifications->requests, 1) << "the permission is asked";
     EXPECT_TRUE(DIZeroroRezor::isBannerWanted());
 }
 
@@ -277,7 +286,7 @@ struct ReturnCase {
 class ReturnTest : public ApplicationTest, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(ReturnTest, TheReturnRestartsTheLoopAndRefreshesOnlyAfterFifteenMinutes) {
-    orrinFramework::managers::PrivacyManager::policyAccepted = true;
+    support::game::acceptPolicy();
     auto& app = start();
     int activations = 0;
     app.onActivatedEvent->addListener([&] { ++activations; });

@@ -5,6 +5,9 @@
 #include "DIZeroroRezor.h"
 #include "platform/device/DeviceFacts.h"
 #include "project/data/AppDataFixture.h"
+#include "platform/notifications/NotificationServices.h"
+#include "support/game/PublisherRecord.h"
+#include "support/notifications/FakeLocalNotifications.h"
 #include "support/device/FakeDeviceFacts.h"
 
 using nlohmann::json;
@@ -237,8 +240,12 @@ TEST_F(ParseDBTest, TheInstallationIsWrittenOnlyForANewToken) {
     data->setPlayerId("p1");
     db().registerInstallation();
     EXPECT_TRUE(http->sent().empty());  // not registered for notifications
-    DIZeroroRezor::pushRegistered = true;
-    DIZeroroRezor::pushDeviceToken = "t1";
+    support::game::openPublisherRecord()->set("deviceToken", "t1");
+    db().registerInstallation();
+    EXPECT_TRUE(http->sent().empty());  // a token, but notifications are not authorised
+    auto local = std::make_shared<support::notifications::FakeLocalNotifications>();
+    local->status = platform::notifications::Authorisation::Authorised;
+    platform::notifications::NotificationServices::setLocal(local);
     http->respond(Method::Post, "", FakeHttpClient::ok(R"({"objectId":"i1"})", 201));
     db().registerInstallation();
     ASSERT_EQ(http->sent().size(), 1u);
@@ -252,6 +259,7 @@ TEST_F(ParseDBTest, TheInstallationIsWrittenOnlyForANewToken) {
     data->deviceToken.reset();  // a player switch
     db().registerInstallation();
     EXPECT_EQ(http->sent().size(), 2u);
+    platform::notifications::NotificationServices::reset();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
+#include "orrinFramework/interfaces/IDestroyable.h"
 #include "orrinFramework/managers/AdManager.h"
-#include "project/managers/rewardedAds/RewardedAdsManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Event.h"
@@ -19,6 +19,7 @@
 #include "platform/display/TextureAtlas.h"
 #include "project/abstract/DCObject.h"
 #include "project/app/Application.h"
+#include "project/app/GameBlocker.h"
 #include "project/buttons/FacebookSquareButton.h"
 #include "project/buttons/LevelPackButton.h"
 #include "project/buttons/TouchButton.h"
@@ -30,6 +31,7 @@
 #include "project/managers/AppleSignInManager.h"
 #include "project/managers/endlessLevels/EndlessLevelsModel.h"
 #include "project/managers/rateUs/RateUsManager.h"
+#include "project/managers/rewardedAds/RewardedAdsManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
@@ -47,6 +49,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionDialogAutoOpenManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
+#include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/ButtonUtil.h"
@@ -129,15 +132,19 @@ void LevelPack::add() {
     tryToShowPotDialog();
     showRateUsDialog();
     tryOpenEventDialogAfterCompleteLevel();
-    // Then the activation handler of the level-up moves.
+    if (!_listensToActivation && app().onActivatedEvent) {
+        app().onActivatedEvent->addListener(this, &LevelPack::onActivatedEvent);
+        _listensToActivation = true;
+    }
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::MenuS);
     content->addChild(_btnLayer);
     content->addChild(_snowLayer);  // snow falls in front of the buttons
     if (_withAds && appData() && appData()->maxDoneLevel() >= ADS_FROM_LEVEL && app().ads)
         app().ads->showFullscreenAd("gameover", nullptr, nullptr, nullptr);
-    // No level-up hide animation is due without the level-up event: the queue starts now.
-    _dialogsQueue.launch();
+    // A chest or key reached hides first; its end launches the queue.
+    if (!tryToChangeLevelUpState())
+        _dialogsQueue.launch();
 }
 
 void LevelPack::addGraphic() {
@@ -155,6 +162,7 @@ void LevelPack::addGraphic() {
         }
     }
     createIconsPanel();
+    tryToCreateLevelUp();
     content->addChild(_snowLayer);
     content->addChild(_btnLayer);
 }
@@ -320,6 +328,91 @@ void LevelPack::removeCrossPromoImage() {
     _crossPromo.reset();
 }
 
+// Level-up moves
+// -----------------------------------------------------------------------------------------
+namespace {
+std::shared_ptr<specialEvents::levelUp::LevelUpManager> levelUpManager() {
+    const auto& events = app::Application::instance().eventsManager;
+    return events ? events->levelUp : nullptr;
+}
+}  // namespace
+
+void LevelPack::tryToCreateLevelUp() {
+    const auto manager = levelUpManager();
+    if (_levelUpElement || !manager || !manager->IsEventReady() || !manager->mapElementFactory ||
+        !_scrollOverlay)
+        return;
+    _levelUpElement = manager->mapElementFactory(_scrollOverlay);
+}
+
+void LevelPack::destroyLevelUpElement() {
+    if (_levelUpElement)
+        _levelUpElement->destroy();
+    _levelUpElement.reset();
+}
+
+bool LevelPack::tryToChangeLevelUpState() {
+    const auto manager = levelUpManager();
+    if (!manager || !manager->IsEventReady())
+        return false;
+    if (manager->hasController && manager->hasData) {
+        if (!_listensToLevelUp) {
+            manager->stateChangedEvent->addListener(this, &LevelPack::onChangeStateLevelUp);
+            _listensToLevelUp = true;
+        }
+        if (!manager->isLevelMapIconAvailable() && _iconsPanel)
+            _iconsPanel->destroyLevelUpButton();
+        const auto& blocker = app().gameBlocker;
+        if (manager->canHideChest()) {
+            if (blocker)
+                blocker->createBlock();
+            manager->startHideChestAnimation();
+            return true;
+        }
+        if (manager->canHideKey()) {
+            if (blocker)
+                blocker->createBlock();
+            manager->startHideKeyNormalAnimation();
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelPack::onChangeStateLevelUp() {
+    using M = specialEvents::levelUp::LevelUpManager;
+    const auto manager = levelUpManager();
+    if (isDisposed || !manager || !manager->hasData)
+        return;
+    const int state = manager->chestState;
+    if (state == M::STATE_CHEST_READY_TO_HIDE || state == M::STATE_KEY_FOUND)
+        _dialogsQueue.skipNext();
+    if ((state == M::STATE_KEY_START_SHOW || state == M::STATE_KEY_LOST_INFO) && _iconsPanel)
+        _iconsPanel->createLevelUpButton(true);
+    if (state == M::STATE_CHEST_HIDED || state == M::STATE_KEY_HIDED) {
+        if (const auto& blocker = app().gameBlocker)
+            blocker->destroyBlock();
+        if (!_dialogsQueue.wasLaunched())
+            _dialogsQueue.launch();
+        _dialogsQueue.resume();
+    }
+}
+
+void LevelPack::onActivatedEvent() {
+    if (isDisposed)
+        return;
+    tryToCreateLevelUp();
+    const auto& data = appData();
+    if (!data || !data->isFacebookConnected)
+        return;
+    // The cloud's answers to the sync (highest level, stars) rebuild the map through the
+    // friends' part of the map; a hide animation due now holds the queue.
+    if (tryToChangeLevelUpState())
+        _dialogsQueue.skipNext();
+    if (const auto& cloud = app().cloudManager)
+        cloud->sync();
+}
+
 void LevelPack::addHomeButton() {
     const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
     _homeBtn = util::ButtonUtil::createButton("circleBtn", "menuSign", Point{0, 0}, [weak] {
@@ -352,8 +445,11 @@ void LevelPack::step() {
 void LevelPack::destroy() {
     if (isDisposed)
         return;
-    // The level-up and competition pieces are released here, in this order, by their own parts
-    // of the map once they exist.
+    // The competition's icon is released here by its own part of the map once it exists.
+    if (_listensToLevelUp)
+        if (const auto manager = levelUpManager())
+            manager->stateChangedEvent->removeListener(this, &LevelPack::onChangeStateLevelUp);
+    _listensToLevelUp = false;
     removeCrossPromoImage();
     if (_fbConnectBtn) {
         specialEvents::competition::CompetitionFreezeController::remove(_fbConnectBtn.get());
@@ -361,12 +457,16 @@ void LevelPack::destroy() {
         _fbConnectBtn.reset();
     }
     specialEvents::competition::CompetitionFreezeController::reset();
+    destroyLevelUpElement();
     if (_friends) {
         _friends->destroy();
         _friends.reset();
     }
     stopWaitingForPlayerData();
     _giftQuestCall = destroyOneDCObject(_giftQuestCall);
+    if (_listensToActivation && app().onActivatedEvent)
+        app().onActivatedEvent->removeListener(this, &LevelPack::onActivatedEvent);
+    _listensToActivation = false;
     destroyIconsPanel();
     disposeScrollingContent();
     if (_homeBtn) {
@@ -412,6 +512,7 @@ void LevelPack::updateLevelButtons() {
     if (isDisposed || !content)
         return;
     destroyIconsPanel();
+    destroyLevelUpElement();
     disposeScrollingContent();
     _prevScrollYPos = std::numeric_limits<double>::quiet_NaN();
     addGraphic();

@@ -38,6 +38,9 @@ class MeshBatch;
 class Sprite;
 class TextureAtlas;
 }  // namespace platform::display
+namespace orrinFramework::interfaces {
+class IDestroyable;
+}
 namespace project::buttons {
 class LevelPackButton;
 class FacebookSquareButton;
@@ -110,6 +113,9 @@ public:
     // Where the competition's icon stands on the left (design units): one step of 276 under
     // the Facebook button while that shows.
     platform::display::Point competitionIconPosition() const;
+    // The level-up event's chest or key is hidden now when the player has reached it (touches
+    // blocked while it hides); true when a hide animation started.
+    bool tryToChangeLevelUpState();
 
     // 4. For tests and measurements -------------------------------------------------------------
     const std::shared_ptr<LevelPackScroller>& scroller() const { return _scrollContainer; }
@@ -190,6 +196,11 @@ private:
     void destroyIconsPanel();
     void createCrossPromoImage();
     void removeCrossPromoImage();
+    // The level-up event's chest and key on the path, and the map's answers to its states.
+    void tryToCreateLevelUp();
+    void destroyLevelUpElement();
+    void onChangeStateLevelUp();
+    void onActivatedEvent();
     void onHomeTouched();
     void waterfall(std::int32_t centre);
     void stepUpdateLevelButtons();
@@ -213,6 +224,9 @@ private:
     std::shared_ptr<buttons::FacebookSquareButton> _fbConnectBtn;
     std::shared_ptr<IconsPanel> _iconsPanel;
     std::shared_ptr<CrossPromo> _crossPromo;
+    std::shared_ptr<orrinFramework::interfaces::IDestroyable> _levelUpElement;
+    bool _listensToLevelUp = false;
+    bool _listensToActivation = false;
     std::shared_ptr<LevelPackAnimations> _levelPackAnimations;
     std::shared_ptr<LevelPackFriends> _friends;
     std::shared_ptr<platform::display::DisplayObject> _snowGround;

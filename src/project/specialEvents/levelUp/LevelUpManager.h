@@ -8,8 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orrinFramework/util/EventSender.h"
+
 namespace platform::display {
 class DisplayObject;
+class DisplayObjectContainer;
+}  // namespace platform::display
+namespace orrinFramework::interfaces {
+class IDestroyable;
 }
 
 namespace project::specialEvents::levelUp {
@@ -43,6 +49,28 @@ public:
     bool isLevelMapIconAvailable() const { return levelMapIconAvailable; }
     bool levelMapIconAvailable = false;
     std::function<std::shared_ptr<platform::display::DisplayObject>()> mapButtonFactory;
+
+    // The chest and the key on the map's path: the event's map element, made on the map's
+    // scrolling overlay (none until the event exists), and the hide animations it runs when the
+    // player reaches them. Every change of chestState is told on stateChangedEvent.
+    static constexpr int STATE_CHEST_READY_TO_HIDE = 3;
+    static constexpr int STATE_CHEST_START_HIDE = 4;
+    static constexpr int STATE_KEY_START_SHOW = 6;
+    static constexpr int STATE_KEY_FOUND = 8;
+    static constexpr int STATE_KEY_START_HIDE = 9;
+    std::function<std::shared_ptr<orrinFramework::interfaces::IDestroyable>(
+        const std::shared_ptr<platform::display::DisplayObjectContainer>& overlay)>
+        mapElementFactory;
+    const std::shared_ptr<orrinFramework::util::EventSender> stateChangedEvent =
+        orrinFramework::util::EventSender::create();
+    bool canHideChest() const { return chestState == STATE_CHEST_READY_TO_HIDE; }
+    bool canHideKey() const { return chestState == STATE_KEY_FOUND; }
+    void setChestState(int state) {
+        chestState = state;
+        stateChangedEvent->dispatch();
+    }
+    void startHideChestAnimation() { setChestState(STATE_CHEST_START_HIDE); }
+    void startHideKeyNormalAnimation() { setChestState(STATE_KEY_START_HIDE); }
     // The key-gone notice of the event's controller: over the level screen, or queued on the map.
     void showKeyLostDialog() { ++keyLostDialogs; }
     int keyLostDialogs = 0;

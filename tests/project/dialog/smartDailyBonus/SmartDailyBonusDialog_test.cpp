@@ -170,6 +170,21 @@ TEST_F(SmartDailyBonusDialogTest, OkClosesOnceAndOffersTheCrossPromotionAfterThe
     EXPECT_TRUE(dynamic_cast<project::dialog::MoreGamesDialog*>(map->dialogs[0].get()));
 }
 
+TEST_F(SmartDailyBonusDialogTest, OnAnotherScreenTheCrossPromotionOpensAtOnce) {
+    DIZeroroRezor::promoInterstitial = platform::display::Texture::fromColor(64, 64, 0x336699);
+    DIZeroroRezor::promoPicked = true;
+    auto other = std::make_shared<project::screen::Screen>("other");
+    screens().changeScreen(other, false);
+    screens().onResourceLoaded();
+    app().data->smartDailyBonusIndex = 2;
+    dialog = Dialog::create<SmartDailyBonusDialog>();
+    other->addDialog(dialog);
+    seconds(2.6);
+    dialog->onClose();
+    ASSERT_EQ(other->dialogs.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<project::dialog::MoreGamesDialog*>(other->dialogs[1].get()));
+}
+
 TEST_F(SmartDailyBonusDialogTest, WithoutAPromotionPictureOkOnlyCloses) {
     openFor(2);
     seconds(2.6);

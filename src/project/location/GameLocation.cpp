@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
@@ -126,6 +127,17 @@ void GameLocation::create() {
         EditingLevelCreator creator;
     } else {
         LevelCreator creator(codes);
+    }
+
+    // Where the board stands in the window (the top-left corner and one cell's side, in the
+    // stage's units): scripted runs place their taps by it.
+    if (layers && layers->tile) {
+        const auto origin = layers->tile->localToGlobal({0, 0});
+        const auto next = layers->tile->localToGlobal({double(blockSize), double(blockSize)});
+        char text[96];
+        std::snprintf(text, sizeof text, " board %.2f %.2f cell %.3f", origin.x, origin.y,
+                      next.x - origin.x);
+        platform::core::Log::info(TAG, "level " + std::to_string(levelNum) + text);
     }
 
     // 6.

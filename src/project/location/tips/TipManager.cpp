@@ -17,6 +17,8 @@ void TipManager::showTipWithDelay(int num) {
     auto tip = make();
     currentTip = tip;
     tip->num = num;
+    // Scripted runs read the order of the tips from the log.
+    platform::core::Log::info("TipManager", "tip " + std::to_string(num));
     tip->show();
 }
 

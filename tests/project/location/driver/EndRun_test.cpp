@@ -1,6 +1,6 @@
 // The moves of the scripted level-end run (docs/screens/level-end-run.script): level 1 on the
 // seed that run gives it, played on the board driver until the board is cleared (a depth-first
-// search over the moves that clear the most under-layers). With GF_END_RUN_SCRIPT set the taps
+// search over the moves that clear the most under-layers, support/game/LineSearch.h). With GF_END_RUN_SCRIPT set the taps
 // are written into that file for the script (window pixels of the default 1024 x 768 window,
 // each move once the board has come to rest).
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "project/location/driver/BoardDriver.h"
 #include "project/location/menu/StarProgress.h"
 #include "support/app/TempDir.h"
+#include "support/game/LineSearch.h"
 
 namespace {
 
@@ -43,95 +44,7 @@ constexpr double WINDOW_Y_SHIFT = 26;
 
 using project::location::managers::TileCoo;
 
-// The swap whose lines cover the most under-layers (a bonus tile's swap counts as a few), the
-// first in row order on a tie; the driver's own first move when none makes a line. Taking the
-// first move every time leaves level 1 without moves before it is cleared.
-using Move = std::pair<TileCoo, TileCoo>;
-std::vector<Move> candidates(const BoardDriver& driver) {
-    const auto grid = driver.tileGrid();
-    const int rows = driver.rowCount(), cols = driver.colCount();
-    const auto colour = [](int n) { return n >= 1 && n <= 6; };
-    const auto bonus = [](int n) { return n >= 8 && n <= 10; };
-    std::vector<std::pair<int, Move>> scored;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j)
-            for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}}) {
-                const int i2 = i + di, j2 = j + dj;
-                if (i2 >= rows || j2 >= cols)
-                    continue;
-                const int a = grid[i][j], b = grid[i2][j2];
-                if (a <= 0 || b <= 0 || driver.lockAt(i, j) > 0 || driver.lockAt(i2, j2) > 0)
-                    continue;
-                int score = bonus(a) || bonus(b) ? 4 : 0;
-                auto g = grid;
-                std::swap(g[i][j], g[i2][j2]);
-                for (const auto& [ci, cj] : {std::pair{i, j}, std::pair{i2, j2}}) {
-                    const int c = g[ci][cj];
-                    if (!colour(c))
-                        continue;
-                    const auto run = [&](int si, int sj) {
-                        std::vector<std::pair<int, int>> cells{{ci, cj}};
-                        for (int k = 1;; ++k) {
-                            const int r = ci + si * k, q = cj + sj * k;
-                            if (r < 0 || q < 0 || r >= rows || q >= cols || g[r][q] != c)
-                                break;
-                            cells.push_back({r, q});
-                        }
-                        for (int k = 1;; ++k) {
-                            const int r = ci - si * k, q = cj - sj * k;
-                            if (r < 0 || q < 0 || r >= rows || q >= cols || g[r][q] != c)
-                                break;
-                            cells.push_back({r, q});
-                        }
-                        return cells;
-                    };
-                    for (const auto& line : {run(0, 1), run(1, 0)})
-                        if (line.size() >= 3) {
-                            score += 1;
-                            for (const auto& [r, q] : line)
-                                score += 10 * driver.layersAt(r, q);
-                        }
-                }
-                if (score > 0)
-                    scored.push_back({score, Move{TileCoo{i, j}, TileCoo{i2, j2}}});
-            }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& x, const auto& y) { return x.first > y.first; });
-    std::vector<Move> moves;
-    for (const auto& [score, move] : scored)
-        moves.push_back(move);
-    return moves;
-}
-
-// Loads level 1 and plays the moves; false when one of them found the board without it.
-bool replay(BoardDriver& driver, const std::vector<Move>& moves) {
-    driver.load(1, 0);
-    for (const auto& m : moves) {
-        driver.swapTiles(m.first, m.second);
-        driver.runUntilIdle();
-    }
-    return true;
-}
-
-// Depth first over the best few moves of each board: the first line of moves that clears the
-// board (the board never reshuffles here, so a line can run out of moves).
-bool search(BoardDriver& driver, std::vector<Move>& line, int depth) {
-    if (driver.location().isCompleted)
-        return true;
-    if (depth == 0)
-        return false;
-    const auto options = candidates(driver);
-    for (std::size_t k = 0; k < options.size() && k < 3; ++k) {
-        line.push_back(options[k]);
-        driver.swapTiles(options[k].first, options[k].second);
-        driver.runUntilIdle();
-        if (search(driver, line, depth - 1))
-            return true;
-        line.pop_back();
-        replay(driver, line);
-    }
-    return false;
-}
+using support::game::Move;
 
 TEST(EndRun, TheDriversMovesClearLevelOne) {
     // A generator of the run's moves rather than a check of the rules: the board's hint timer
@@ -147,7 +60,8 @@ TEST(EndRun, TheDriversMovesClearLevelOne) {
         EXPECT_EQ(driver.location().random.seed(), LEVEL1_SEED);
         ASSERT_GT(driver.location().blockCount(), 0);
         std::vector<Move> line;
-        ASSERT_TRUE(search(driver, line, MAX_MOVES)) << "no line of moves clears level 1";
+        ASSERT_TRUE(support::game::searchLine(driver, line, MAX_MOVES, [&] { driver.load(1, 0); }))
+            << "no line of moves clears level 1";
         // The line again from the start, as the script plays it: each move rests in its frames.
         driver.levelSeed = LEVEL1_SEED;
         driver.load(1, 0);

@@ -1,0 +1,155 @@
+// The first start, headless, against a local back end that places the player inside the GDPR
+// region: the policy alert, the region check, the consent page (loaded from the back end and
+// shown as a card over the game), the answer, ads prepared and the bottom banner asked for.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "DIZeroroRezor.h"
+#include "Main.h"
+#include "orrinFramework/device/DeviceInfo.h"
+#include "orrinFramework/device/NativeDisplayService.h"
+#include "orrinFramework/managers/ConsentManager.h"
+#include "orrinFramework/managers/PrivacyManager.h"
+#include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/MainThread.h"
+#include "platform/device/DataFolder.h"
+#include "platform/notifications/NotificationServices.h"
+#include "platform/store/Record.h"
+#include "platform/store/Store.h"
+#include "platform/webview/DesktopWebViewService.h"
+#include "platform/webview/OverlayWebViewCard.h"
+#include "project/app/Application.h"
+#include "project/cloud/Parse.h"
+#include "project/cloud/ParseDB.h"
+#include "project/config/BackendSettings.h"
+#include "project/data/AppData.h"
+#include "support/app/TempDir.h"
+#include "support/app/TestRuntime.h"
+#include "support/device/FakeAlertService.h"
+#include "support/game/LocalBackend.h"
+#include "support/store/MemoryStore.h"
+
+namespace {
+
+using support::game::LocalBackend;
+
+class FirstStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A back end of this program's own: the region answer below is a global setting.
+        ::unsetenv("GF_CLOUD_FIXTURE");
+        auto& backend = LocalBackend::shared();
+        if (!backend.available())
+            GTEST_SKIP() << "the local back end cannot run here: missing "
+                         << backend.unavailableReason();
+        backend.useForGame();
+        backend.master(platform::net::Method::Put, "config",
+                       {{"params", {{"isGDPR", true}}}, {"masterKeyOnly", {{"isGDPR", true}}}});
+        project::app::Application::resetInstance();
+        project::cloud::ParseDB::resetInstance();
+        project::cloud::Parse::resetForTests();
+        DIZeroroRezor::resetForTests();
+        orrinFramework::managers::ConsentManager::resetForTests();
+        platform::device::DataFolder::set(dir.path() / "data");
+        // A first start: nothing saved yet.
+        platform::store::Store::setDevice(support::store::MemoryStore::create());
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
+    }
+    void TearDown() override {
+        project::app::Application::resetInstance();
+        project::cloud::ParseDB::resetInstance();
+        project::cloud::Parse::resetForTests();
+        DIZeroroRezor::resetForTests();
+        orrinFramework::managers::ConsentManager::resetForTests();
+        platform::notifications::NotificationServices::reset();
+        platform::webview::WebViewService::setDevice(nullptr);
+        platform::assets::AssetPaths::setApplicationDirectory({});
+        platform::device::DataFolder::reset();
+        platform::store::Store::setDevice(nullptr);
+        platform::core::MainThread::clear();
+        project::config::BackendSettings::reset();
+        Main::resetForTests();
+        orrinFramework::device::DeviceInfo::resetForTests();
+        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        orrinFramework::device::NativeDisplayService::install(nullptr);
+    }
+    // Steps frames (each waits for the transfers in flight) until done() or 60 s have passed.
+    bool runUntil(support::app::TestRuntime& rt, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            rt->stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    support::app::TempDir dir;
+};
+
+TEST_F(FirstStart, PolicyRegionConsentPageAdsAndBanner) {
+    support::app::TestRuntime rt({.width = 1024, .height = 768});
+    auto alerts = std::make_shared<support::device::FakeAlertService>();
+    DIZeroroRezor::setAlertService(alerts);
+    auto card =
+        std::make_shared<platform::webview::OverlayWebViewCard>(rt->nativeOverlay(), rt->stage());
+    platform::webview::WebViewService::setDevice(
+        std::make_shared<platform::webview::DesktopWebViewService>(card));
+
+    Main main(rt.runtime());
+    auto& app = project::app::Application::instance();
+    int adsPrepared = 0;
+    app.privacyManager->consentClosed().addListener([&] { ++adsPrepared; });
+
+    // 1. The first screen's gate opens: the acceptance alert, and nothing else yet.
+    ASSERT_TRUE(runUntil(rt, [&] { return alerts->unanswered() > 0; })) << "no policy alert";
+    EXPECT_EQ(alerts->shown()[0].request.title, "Important");
+    EXPECT_EQ(alerts->shown()[0].request.buttons[0], "Confirm");
+    EXPECT_EQ(adsPrepared, 0);
+    EXPECT_FALSE(DIZeroroRezor::isBannerWanted());
+    EXPECT_FALSE(app.data->PRIVACY_wasCheckedForGDPRRegion);
+    alerts->answer(0);
+    EXPECT_TRUE(DIZeroroRezor::isPPAccepted());
+
+    // 2. The cloud answers "inside the region" once the player exists: the consent page.
+    ASSERT_TRUE(runUntil(rt, [&] { return card->isShown(); })) << "no consent page";
+    EXPECT_TRUE(app.data->PRIVACY_wasCheckedForGDPRRegion);
+    EXPECT_TRUE(app.data->PRIVACY_isUserInsideGDPRRegion);
+    EXPECT_TRUE(app.privacyManager->consentOpen());
+    EXPECT_EQ(adsPrepared, 0) << "no ads before the answer";
+    EXPECT_FALSE(DIZeroroRezor::adsProvider());
+    const std::string player = app.data->playerId();
+    ASSERT_FALSE(player.empty());
+
+    // 3. The player taps "Accept personalised ads".
+    ASSERT_FALSE(card->buttonAreas().empty());
+    const auto accept = card->buttonAreas()[0];
+    rt.tapStage(accept.x + accept.width / 2, accept.y + accept.height / 2);
+    ASSERT_TRUE(runUntil(rt, [&] { return adsPrepared > 0; })) << "ads not prepared";
+    EXPECT_FALSE(card->isShown());
+    EXPECT_FALSE(app.privacyManager->consentOpen());
+    EXPECT_TRUE(DIZeroroRezor::isConsentGiven());
+    EXPECT_TRUE(DIZeroroRezor::adsProvider()) << "the ads provider is started";
+    EXPECT_TRUE(DIZeroroRezor::isBannerWanted()) << "the bottom banner is asked for";
+
+    // 4. The answer reached the cloud.
+    ASSERT_TRUE(runUntil(rt, [&] {
+        return !LocalBackend::shared()
+                    .rows("Consent",
+                          {{"playerId", project::cloud::ParseDB::pointer("Player", player)}})
+                    .empty();
+    }));
+    const auto rows = LocalBackend::shared().rows(
+        "Consent", {{"playerId", project::cloud::ParseDB::pointer("Player", player)}});
+    EXPECT_EQ(rows[0]["accepted"], true);
+    EXPECT_EQ(rows[0]["type"], "personalisedAds");
+    EXPECT_TRUE(rt.errors().empty()) << rt.errors().front();
+}
+
+}  // namespace

@@ -32,6 +32,7 @@
 #include "project/app/AppLooper.h"
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
+#include "project/dialog/BatchDialog.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "project/common/accountDeletion/AccountDeletionManager.h"
@@ -279,6 +280,10 @@ void Application::startServices() {
     fbProfilePicture = std::make_shared<facebook::FbProfilePicture>();
     parseDB = &cloud::ParseDB::instance();
     cloudManager = std::make_shared<cloud::CloudManager>();
+    // Boosters granted by the cloud are announced by the notices.
+    cloud::CloudManager::rewardUserWithBonus = [](const std::array<std::int32_t, 5>& counts) {
+        Application::instance().rewardUserWithBonus(counts);
+    };
     appleSignIn = std::make_shared<managers::AppleSignInManager>();
     onlineTimeManager =
         std::make_shared<managers::OnlineTimeManager>(*onActivatedEvent, *onDeActivatedEvent);
@@ -617,9 +622,36 @@ void Application::rewardUserForFacebook() {
     if (!data)
         return;
     data->wasFBConnected = true;
-    // The announcement of the gift (a booster pack message) comes with the level map's dialogs.
     data->setTimeCount(data->timeCount() + config::GamePlayConfig::FB_BONUS_COUNT);
     data->write();
+    if (screenManager && screenManager->currentScreen)
+        screenManager->currentScreen->addDialog(dialog::Dialog::create<dialog::BatchDialog>(
+            "CONTINUES", config::GamePlayConfig::FB_BONUS_COUNT, "free_bonus_desc_2"));
+}
+
+void Application::rewardUserWithBonus(const std::array<std::int32_t, 5>& counts) {
+    static constexpr const char* CODES[] = {"BOMBS", "CROSS_BOMBS", "COLOR_BOMBS", "HAMMER",
+                                            "CONTINUES"};
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i] > 0)
+            _pendingBonusNotices.emplace_back(CODES[i], counts[i]);
+    if (screenManager && screenManager->currentScreen && !screenManager->currentScreen->isDisposed)
+        openPendingBonusNotices();
+    else if (screenManager && !_pendingBonusNotices.empty())
+        screenManager->screenAddedEvent->addListener(this, &Application::openPendingBonusNotices);
+}
+
+void Application::openPendingBonusNotices() {
+    if (screenManager)
+        screenManager->screenAddedEvent->removeListener(this,
+                                                        &Application::openPendingBonusNotices);
+    const auto screen = screenManager ? screenManager->currentScreen : nullptr;
+    if (!screen)
+        return;
+    const auto pending = std::move(_pendingBonusNotices);
+    _pendingBonusNotices.clear();
+    for (const auto& [code, count] : pending)
+        screen->addDialog(dialog::Dialog::create<dialog::BatchDialog>(code, count, "free_bonus_desc"));
 }
 
 }  // namespace project::app

@@ -4,6 +4,7 @@
 // It builds every manager of the shell once (initialize), in a fixed order, and keeps each in a
 // public field for the life of the process; it decides the first screen, and handles focus,
 // going to the background and coming back. The back key is swallowed: it never leaves the game.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -225,8 +226,13 @@ public:
     // For a paying player: no more ads for the rest of the process (the caller writes the
     // store).
     void disableAds();
-    // The first Facebook connect's reward: logged, recorded, two extra-time boosters, written.
+    // The first Facebook connect's reward: logged, recorded, two extra-time boosters, written,
+    // and its free-bonus notice opened at once.
     void rewardUserForFacebook();
+    // Boosters the cloud granted (counts in the order bomb, cross bomb, colour bomb, hammer,
+    // extra time; already added): one free-bonus notice per kind given, in that order, on the
+    // current screen, or on the first screen shown when none exists yet.
+    void rewardUserWithBonus(const std::array<std::int32_t, 5>& counts);
 
     // The lifecycle handlers (public for the platform's events and for tests).
     void onFocusLost();
@@ -283,6 +289,9 @@ private:
     std::vector<std::uint64_t> _lifecycleListeners;
     std::shared_ptr<void> _backKeyGuard;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Free-bonus notices waiting for the first screen (item code, count).
+    std::vector<std::pair<std::string, std::int32_t>> _pendingBonusNotices;
+    void openPendingBonusNotices();
 };
 
 }  // namespace project::app

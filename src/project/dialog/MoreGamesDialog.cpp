@@ -37,8 +37,9 @@ void MoreGamesDialog::build() {
         _picture->setHeight(h);
         _picture->setPosition((_dWidth - w) / 2, (_dHeight - h) / 2);
         _picture->setTouchable(false);
-        // Beneath the back movie, which frames it.
-        _panel->addChildAt(_picture, 0);
+        // Over the back movie's fill (our back has no window to show it through), beneath the
+        // title and the close button.
+        _panel->addChild(_picture);
 
         const std::weak_ptr<MoreGamesDialog> weak = weakSelf<MoreGamesDialog>();
         _pictureBtn = buttons::TouchButton::create("blackBack", "", std::nullopt, [weak] {

@@ -5,6 +5,7 @@
 #include "platform/display/Sprite.h"
 #include "project/app/Application.h"
 #include "project/buttons/LargeButton.h"
+#include "project/buttons/TouchButton.h"
 #include "project/data/AppData.h"
 #include "project/sound/SoundAssets.h"
 #include "project/util/MobileUtilsHelper.h"

@@ -36,7 +36,8 @@ double FbProfilePicture::pictureScale(double width, double height) {
     return longer > 0 ? PICTURE_SIDE / longer : 1;
 }
 
-std::string FbProfilePicture::cellName(const std::string& utf8) {
+std::string FbProfilePicture::cutName(const std::string& utf8, std::size_t limit,
+                                      const std::string& ellipsis) {
     // Walk the characters, counting UTF-16 code units (two for characters beyond U+FFFF).
     std::size_t units = 0, cut = 0;
     bool cutSet = false;
@@ -45,16 +46,20 @@ std::string FbProfilePicture::cellName(const std::string& utf8) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
         const std::size_t charUnits = len == 4 ? 2 : 1;
-        if (!cutSet && units + charUnits > NAME_UNITS) {
+        if (!cutSet && units + charUnits > limit) {
             cut = i;
             cutSet = true;
         }
         units += charUnits;
         i += std::min(len, utf8.size() - i);
     }
-    if (units <= NAME_UNITS)
+    if (units <= limit)
         return utf8;
-    return utf8.substr(0, cut) + "..";
+    return utf8.substr(0, cut) + ellipsis;
+}
+
+std::string FbProfilePicture::cellName(const std::string& utf8) {
+    return cutName(utf8, NAME_UNITS, "..");
 }
 
 double FbProfilePicture::stretchX(double x, double a, double d, double w) {

@@ -44,6 +44,11 @@ public:
     // The name of a ranking cell: whole up to NAME_UNITS code units, else its first NAME_UNITS
     // followed by ".." (a surrogate pair is never split).
     static std::string cellName(const std::string& utf8);
+    // The first `units` UTF-16 code units of a name followed by `ellipsis` when it is longer,
+    // else the name whole; a character (a surrogate pair) is never split, so a pair that would
+    // be cut is left out.
+    static std::string cutName(const std::string& utf8, std::size_t units,
+                               const std::string& ellipsis);
 
     struct Point {
         double x, y;

@@ -1,6 +1,7 @@
 #include "project/screen/LevelScreenDialogs.h"
 
 #include "platform/core/ServiceContext.h"
+#include "project/dialog/BatchDialog.h"
 #include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/TimeConfirmDialog.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
@@ -67,6 +68,9 @@ LevelScreenDialogs standIns() {
                 return dialog::Dialog::create<dialog::TimeConfirmDialog>();
             case Kind::HelperTip:
                 return dialog::HelperTipDialog::create();
+            case Kind::Batch:
+                return dialog::Dialog::create<dialog::BatchDialog>("CONTINUES", 1,
+                                                                   "free_bonus_desc");
             default:
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
@@ -88,6 +92,8 @@ LevelScreenDialogs standIns() {
             return Kind::TimeConfirm;
         if (dynamic_cast<const dialog::HelperTipDialog*>(&dialog))
             return Kind::HelperTip;
+        if (dynamic_cast<const dialog::BatchDialog*>(&dialog))
+            return Kind::Batch;
         return Kind::Other;
     };
     d.gameState = [] { return 0; };

@@ -12,7 +12,8 @@ namespace project::screen {
 
 ScreenManager::ScreenManager()
     : onChangeEvent(orrinFramework::util::EventSender::create(this)),
-      gateGoneEvent(orrinFramework::util::EventSender::create(this)) {}
+      gateGoneEvent(orrinFramework::util::EventSender::create(this)),
+      screenAddedEvent(orrinFramework::util::EventSender::create(this)) {}
 
 ScreenManager::~ScreenManager() = default;
 
@@ -54,6 +55,7 @@ void ScreenManager::onResourceLoaded() {
         looper->onNewScreenAdded();
     if (gate)
         gate->resume();
+    screenAddedEvent->dispatch();
 }
 
 void ScreenManager::onGateOpened() {
@@ -80,6 +82,7 @@ void ScreenManager::destroy() {
     gate.reset();
     onChangeEvent->destroy();
     gateGoneEvent->destroy();
+    screenAddedEvent->destroy();
     Controller::destroy();
 }
 

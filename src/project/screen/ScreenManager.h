@@ -30,6 +30,8 @@ public:
     const std::shared_ptr<orrinFramework::util::EventSender> onChangeEvent;
     // Raised once a gate has opened and been dropped (the gate's own event dies with it).
     const std::shared_ptr<orrinFramework::util::EventSender> gateGoneEvent;
+    // Raised with no argument each time a screen has become current and been added.
+    const std::shared_ptr<orrinFramework::util::EventSender> screenAddedEvent;
 
     // A request while a gate exists is dropped: the screen is never added or destroyed.
     void changeScreen(std::shared_ptr<Screen> screen, bool withGate = true);

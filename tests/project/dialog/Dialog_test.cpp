@@ -15,6 +15,7 @@
 #include "project/buttons/TouchButton.h"
 #include "project/cloud/CloudManager.h"
 #include "project/data/AppData.h"
+#include "project/dialog/BatchDialog.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/InfoWithIconDialog.h"
 #include "project/dialog/MoreGamesDialog.h"
@@ -353,10 +354,11 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     EXPECT_FALSE(fb->facebookConnectedEvent->isListened());
     EXPECT_FALSE(dialog->connectButton()->visible());
     EXPECT_TRUE(dialog->shareButton()->visible());
-    // First connect: the reward, no notice.
+    // First connect: the reward and its free-bonus notice, not the message.
     EXPECT_TRUE(app().data->wasFBConnected);
     EXPECT_EQ(app().data->timeCount(), timeBefore + 2);
-    EXPECT_EQ(screen->dialogs.size(), 1u);
+    ASSERT_EQ(screen->dialogs.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<project::dialog::BatchDialog>(screen->dialogs[1]));
 
     // Avatars loaded: the cloud is asked for the friends' scores of this level (index 11).
     cloud->fbFriendsData = {friendWith("friendA"), friendWith(""), friendWith("friendB")};
@@ -386,8 +388,8 @@ TEST_F(DialogTest, FacebookConnectRewardsTheFirstTimeThenAsksFriendsScores) {
     dialog->onFbConnectTouched();
     fb->facebookConnectedEvent->dispatch();
     EXPECT_EQ(app().data->timeCount(), timeBefore + 2);
-    ASSERT_EQ(screen->dialogs.size(), 2u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<InfoDialog>(screen->dialogs[1]));
+    ASSERT_EQ(screen->dialogs.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<InfoDialog>(screen->dialogs[2]));
 
     // Closing drops the friends' listener a connect left behind.
     EXPECT_TRUE(cloud->friendsAvatarsLoadedEvent->isListened());

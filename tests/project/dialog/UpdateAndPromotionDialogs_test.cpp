@@ -224,7 +224,9 @@ TEST_F(UpdateAndPromotionDialogs, ThePictureOpensOnlyAStoreLink) {
         seconds(0.6);
         ASSERT_TRUE(d->picture());
         EXPECT_NEAR(d->picture()->width(), Dialog::adapt(MoreGamesDialog::PHONE_PICTURE_WIDTH), 1);
-        EXPECT_EQ(d->panel()->getChildIndex(d->picture().get()), 0) << "beneath the back movie";
+        EXPECT_LT(d->panel()->getChildIndex(d->picture().get()),
+                  d->panel()->getChildIndex(d->closeButton().get()))
+            << "beneath the close button";
         tap(d->pictureButton());
         EXPECT_EQ(urls->opened.size(), c.opened ? 1u : 0u) << c.link;
         EXPECT_EQ(screen->dialogs.size(), 1u) << "the window stays open";

@@ -3,6 +3,7 @@
 #include "platform/core/ServiceContext.h"
 #include "project/dialog/AllLevelsDoneDialog.h"
 #include "project/dialog/UpdatesDialog.h"
+#include "project/dialog/rateUs/RateUsDialog.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
 
 namespace project::screen::levelPack {
@@ -91,6 +92,9 @@ bool withWindow(Kind kind, F&& f) {
         case Kind::AllLevelsDone:
             f(static_cast<dialog::AllLevelsDoneDialog*>(nullptr));
             return true;
+        case Kind::RateUs:
+            f(static_cast<dialog::rateUs::RateUsDialog*>(nullptr));
+            return true;
         default:
             return false;
     }
@@ -119,6 +123,8 @@ StartUpDialogs standIns() {
             return Kind::Updates;
         if (dynamic_cast<const dialog::AllLevelsDoneDialog*>(&dialog))
             return Kind::AllLevelsDone;
+        if (dynamic_cast<const dialog::rateUs::RateUsDialog*>(&dialog))
+            return Kind::RateUs;
         return std::nullopt;
     };
     d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };

@@ -6,6 +6,10 @@
 // GF_UPDATE_SCREENS=<folder> writes the pictures there (the README's docs/screens).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +21,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/Random.h"
+#include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
@@ -25,6 +30,10 @@
 #include "project/app/Application.h"
 #include "project/buttons/ButtonFixture.h"
 #include "project/cloud/CloudManager.h"
+#include "project/cloud/Parse.h"
+#include "project/cloud/ParseDB.h"
+#include "project/cloud/facebook/friends/FbAvatarUrlFactory.h"
+#include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/dialog/AllLevelsDoneDialog.h"
 #include "project/dialog/BatchDialog.h"
@@ -35,14 +44,23 @@
 #include "project/dialog/rateUs/RateUsDialog.h"
 #include "project/dialog/rateUs/RateUsLowRateDialog.h"
 #include "project/dialog/rateUs/RateUsThanksDialog.h"
+#include "project/facebook/FbManager.h"
+#include "project/facebook/FbProfilePicture.h"
 #include "project/localization/Language.h"
+#include "project/location/managers/ImageLoader.h"
+#include "project/managers/LevelsDecodingManager.h"
 #include "project/managers/rateUs/RateUsManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/ScreenManager.h"
+#include "project/screen/levelPack/LevelPack.h"
+#include "project/screen/levelPack/LevelPackFriends.h"
+#include "project/screen/levelPack/SyncView.h"
 #include "project/screen/mainMenu/MainMenu.h"
 #include "project/util/MobileUtilsHelper.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
+#include "support/net/FakeHttpClient.h"
+#include "support/social/FakeSocialSignIn.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 
 namespace {
@@ -82,6 +100,24 @@ platform::assets::DecodedPicture decode(const std::string& bytes) {
         std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error))
         << error;
     return picture;
+}
+
+// A round face of one colour on white, as PNG bytes (the pictures the scripted back end serves).
+std::string facePng(int w, int h, std::array<std::uint8_t, 3> colour) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4), 255);
+    const double r = std::min(w, h) * 0.45;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::hypot(x - w / 2.0, y - h / 2.0) < r)
+                for (int c = 0; c < 3; ++c)
+                    rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c] = colour[c];
+    const std::string path =
+        (fs::temp_directory_path() / ("gf-face23-" + std::to_string(::getpid()) + ".png")).string();
+    std::string error;
+    EXPECT_TRUE(platform::assets::PictureDecoder::writePng(path, w, h, rgba, error)) << error;
+    std::string bytes = buttons_test::readFile(path);
+    fs::remove(path);
+    return bytes;
 }
 
 class EngagementDialogPictures : public ::testing::Test {
@@ -213,6 +249,24 @@ protected:
         }
         return dialog;
     }
+    // The level map's atlas and animation library.
+    void loadLevelMapArt() {
+        auto& app = Application::instance();
+        const fs::path assets = buttons_test::generatedAssets();
+        const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
+        const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
+        const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
+        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
+        auto picture = decode(png);
+        auto mapAtlas = platform::display::TextureAtlas::create(
+            platform::display::Texture::fromPixels(picture.width, picture.height,
+                                                   std::move(picture.rgba)),
+            xml, "levelMap.xml");
+        app.assets->addTextureAtlas("levelMap", mapAtlas);
+        auto doc = nlohmann::json::parse(lib);
+        app.resourceManager->levelMapAnimationLib =
+            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
+    }
     void closeAll() {
         for (const auto& d : std::vector(menu->dialogs))
             d->destroy();
@@ -293,6 +347,112 @@ TEST_F(EngagementDialogPictures, FreeBonusInvitationAndBeatenFriends) {
     }
     auto beaten = show("dialog-beaten", Dialog::create<project::dialog::BeatenDialog>());
     EXPECT_EQ(beaten->rows().size(), 3u);
+}
+
+// A Facebook player at level 13 on the level map with two friends answered by a scripted back
+// end: Rosalind was behind and now plays level 21 (she has passed the player), Ned plays level
+// 9. While the friends are awaited the sync bubble spins in the corner; their arrival ends it,
+// draws both avatars and queues the dialog of the friends who passed the player.
+TEST_F(EngagementDialogPictures, FriendsArriveOnTheMapAndOneHasPassedThePlayer) {
+    using nlohmann::json;
+    using platform::net::Method;
+    using project::cloud::Parse;
+    using support::net::FakeHttpClient;
+    auto& app = Application::instance();
+    closeAll();
+    ASSERT_NO_FATAL_FAILURE(loadLevelMapArt());
+    const std::string levels =
+        buttons_test::readFile(buttons_test::generatedAssets() / "levels.xml");
+    ASSERT_FALSE(levels.empty());
+    app.gameConfig = std::make_shared<project::config::GamePlayConfig>();
+    app.gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    app.gameConfig->levels->currentLevelCount = [] { return 4297; };
+    ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
+    auto http = FakeHttpClient::create();
+    platform::net::HttpClient::setDevice(http);
+    Parse::resetForTests();
+    project::cloud::ParseDB::resetInstance();
+    auto& data = *app.data;
+    data.stars.assign(4297, 0);
+    data.scores.assign(4297, 0);
+    for (int i = 0; i < 13; ++i)
+        data.stars[static_cast<std::size_t>(i)] = 2;
+    data.setMaxDoneLevel(13);
+    data.setPlayerId("me000001");
+    data.isFacebookConnected = true;
+    data.facebookUserId = "100";
+    data.friendsBehindYouIds = {"201"};
+    app.cloudManager = std::make_shared<project::cloud::CloudManager>();
+    app.imageLoaderForFriends = std::make_shared<project::location::managers::ImageLoader>();
+    app.fbProfilePicture = std::make_shared<project::facebook::FbProfilePicture>();
+    app.fbManager = std::make_shared<project::facebook::FbManager>(
+        std::make_shared<support::social::FakeSocialSignIn>());
+    // Rosalind was known behind the player.
+    project::cloud::FriendData known;
+    known.id = "201";
+    known.name = "Rosalind";
+    known.maxDoneLevel = 11;
+    app.cloudManager->fbFriendsData.push_back(known);
+
+    json friendships = json::array(), players = json::array();
+    struct Friend {
+        const char* fbId;
+        const char* name;
+        int level;
+        std::array<std::uint8_t, 3> colour;
+    };
+    const Friend friends[] = {{"201", "Rosalind", 20, {220, 40, 40}},
+                              {"202", "Ned", 8, {30, 170, 60}}};
+    for (const auto& f : friends) {
+        friendships.push_back({{"playerFbId", "100"}, {"friendId", f.fbId}});
+        players.push_back({{"objectId", std::string("p") + f.fbId},
+                           {"fbId", f.fbId},
+                           {"maxDoneLevel", f.level},
+                           {"nickname", f.name}});
+        http->respond(Method::Get,
+                      project::cloud::facebook::friends::FbAvatarUrlFactory::getAvatarURL(f.fbId),
+                      FakeHttpClient::ok(facePng(64, 64, f.colour)));
+    }
+    http->respond(Method::Get, Parse::baseUrl() + "classes/Friendship",
+                  FakeHttpClient::ok(json({{"results", friendships}}).dump()));
+    http->respond(Method::Post, Parse::baseUrl() + "functions/findPlayersByFbIds",
+                  FakeHttpClient::ok(json({{"result", players}}).dump()));
+
+    auto map = project::screen::levelPack::LevelPack::create();
+    app.screenManager->changeScreen(map, false);
+    app.screenManager->onResourceLoaded();
+    // The back end's replies come within the next frames: the picture is of the first one.
+    (*runtime)->stepFrames(1);
+    ASSERT_TRUE(map->syncView());
+    ASSERT_TRUE(map->syncView()->bubble()) << "the sync started";
+    const auto waiting = grab("map-sync");
+    const auto b = map->syncView()->bubble()->getBounds(root.get());
+    const Mean corner =
+        meanOf(waiting, b.x / Main::stageWidth, b.y / Main::stageHeight,
+               (b.x + b.width) / Main::stageWidth, (b.y + b.height) / Main::stageHeight);
+    const Mean under = meanOf(bare, 0.02, 0.02, 0.06, 0.06);
+    EXPECT_GT(std::abs(corner.sum() - under.sum()), 1) << "the bubble is drawn";
+
+    for (int i = 0; i < 40 && map->syncView(); ++i) {
+        http->poll();
+        (*runtime)->stepFrames(2);
+    }
+    EXPECT_FALSE(map->syncView()) << "the friends' arrival ends the sync";
+    ASSERT_EQ(app.cloudManager->friendsBeatenYouIds, std::vector<std::string>{"201"});
+    ASSERT_TRUE(map->friends()->avatarsContainer());
+    EXPECT_EQ(map->friends()->avatarsContainer()->numChildren(), 2);
+    for (int i = 0; i < 30; ++i) {
+        http->poll();
+        (*runtime)->stepFrames(2);
+    }
+    auto beaten = map->getDialogByClass<project::dialog::BeatenDialog>();
+    ASSERT_TRUE(beaten) << "queued for the friend who passed the player";
+    EXPECT_EQ(beaten->rows().size(), 1u);
+    grab("map-friends-beaten");
+    beaten->onClose();
+    (*runtime)->stepFrames(60);
+    grab("map-friends-after-sync");
+    platform::net::HttpClient::setDevice(nullptr);
 }
 
 }  // namespace

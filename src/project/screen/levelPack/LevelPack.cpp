@@ -39,6 +39,9 @@
 #include "project/screen/levelPack/IconsPanel.h"
 #include "project/screen/levelPack/LevelPackAnimations.h"
 #include "project/screen/levelPack/LevelPackFriends.h"
+#include "project/screen/levelPack/SyncView.h"
+#include "project/dialog/InfoDialog.h"
+#include "project/dialog/BeatenDialog.h"
 #include "project/screen/levelPack/LevelPackScroller.h"
 #include "project/screen/levelPack/LevelPositions.h"
 #include "project/screen/mainMenu/MainMenu.h"
@@ -113,6 +116,11 @@ void LevelPack::add() {
     if (const auto& events = app().eventsManager)
         events->refreshData();
     addGraphic();
+    // The sync indicator in the top-left corner, shown while the Facebook manager syncs.
+    _syncView = SyncView::create(_levelMapAtlas);
+    _syncView->content->setPosition(adaptSize(20), adaptSize(20));
+    content->addChild(_syncView->content);
+    _syncView->removeEvent->addListener(this, &LevelPack::onRemoveSyncView);
     createCrossPromoImage();
     createUIButtons();
     // Start-up offers, in this order; the queue opens them one after another from the launch.
@@ -127,6 +135,7 @@ void LevelPack::add() {
     tryToShowSaleDialog();
     _snowManager = snow::SnowManager::create(_snowLayer, 60, 8);
     _friends = LevelPackFriends::create(_scrollOverlay);
+    wireFriends();
     _friends->createFbElements();
     tryToDisplaySmartDailyBonus();
     tryToShowPotDialog();
@@ -165,6 +174,9 @@ void LevelPack::addGraphic() {
     tryToCreateLevelUp();
     content->addChild(_snowLayer);
     content->addChild(_btnLayer);
+    // The sync indicator stays above a rebuilt map.
+    if (_syncView && _syncView->content)
+        content->addChild(_syncView->content);
 }
 
 void LevelPack::createScrollingContent() {
@@ -265,10 +277,10 @@ void LevelPack::createFacebookButton() {
 }
 
 void LevelPack::onFacebookButtonTouched() {
-    if (const auto& sounds = app().snd)
-        sounds->playSound(sound::assets::ClickS);
-    if (const auto& fb = app().fbManager)
-        fb->connectFacebook();
+    // The friends' part logs in (offline: the no-internet message) and rewards the first
+    // connection.
+    if (_friends)
+        _friends->onFbConnectTouched();
 }
 
 platform::display::Point LevelPack::competitionIconPosition() const {
@@ -458,6 +470,7 @@ void LevelPack::destroy() {
     }
     specialEvents::competition::CompetitionFreezeController::reset();
     destroyLevelUpElement();
+    onRemoveSyncView();
     if (_friends) {
         _friends->destroy();
         _friends.reset();
@@ -506,6 +519,47 @@ void LevelPack::disposeScrollingContent() {
     _scrollContainer.reset();
     _snowGround.reset();
     _buttonsCreated.clear();
+}
+
+void LevelPack::onRemoveSyncView() {
+    if (!_syncView)
+        return;
+    _syncView->removeEvent->removeListener(this, &LevelPack::onRemoveSyncView);
+    if (_syncView->content)
+        _syncView->content->removeFromParent();
+    _syncView->destroy();
+    _syncView.reset();
+}
+
+void LevelPack::wireFriends() {
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    const auto map = [weak] {
+        auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+        return self && !self->isDisposed ? self : nullptr;
+    };
+    _friends->queueBeaten = [map] {
+        if (auto self = map())
+            self->addDialogQueueByClass<dialog::BeatenDialog>(false, false);
+    };
+    _friends->queueConnectedMessage = [map] {
+        if (auto self = map()) {
+            const auto& screens = app().screenManager;
+            if (screens && screens->currentScreen.get() == self.get())
+                self->addDialogQueueByClass<dialog::InfoDialog>(
+                    false, std::string("facebook_title"), std::string("connect_successfully"));
+            else if (screens && screens->currentScreen)
+                screens->currentScreen->addDialog(dialog::Dialog::create<dialog::InfoDialog>(
+                    std::string("facebook_title"), std::string("connect_successfully")));
+        }
+    };
+    _friends->rebuildMap = [map] {
+        if (auto self = map())
+            self->updateLevelButtons();
+    };
+    _friends->hideFbButton = [map] {
+        if (auto self = map(); self && self->_fbConnectBtn)
+            self->_fbConnectBtn->setVisible(false);
+    };
 }
 
 void LevelPack::updateLevelButtons() {

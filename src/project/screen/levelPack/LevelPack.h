@@ -57,6 +57,7 @@ class LevelPackAnimations;
 class CrossPromo;
 class IconsPanel;
 class LevelPackFriends;
+class SyncView;
 class LevelPackScroller;
 
 class LevelPack : public Screen {
@@ -133,6 +134,8 @@ public:
     }
     // The player's and the friends' pictures.
     const std::shared_ptr<LevelPackFriends>& friends() const { return _friends; }
+    // The sync indicator, until the first sync end.
+    const std::shared_ptr<SyncView>& syncView() const { return _syncView; }
     bool isBuilt(std::int32_t index) const;
     std::int32_t builtCount() const;
     std::int32_t startLevelNum() const { return _startLevel; }
@@ -229,6 +232,9 @@ private:
     bool _listensToActivation = false;
     std::shared_ptr<LevelPackAnimations> _levelPackAnimations;
     std::shared_ptr<LevelPackFriends> _friends;
+    std::shared_ptr<SyncView> _syncView;
+    void onRemoveSyncView();
+    void wireFriends();
     std::shared_ptr<platform::display::DisplayObject> _snowGround;
     std::int32_t _fromLevelNum = -1;
     bool _withAds = false;

@@ -14,7 +14,11 @@
 #include "project/app/Application.h"
 #include "project/buttons/TouchButton.h"
 #include "project/data/AppData.h"
+#include "project/dialog/FacebookDialog.h"
+#include "project/dialog/UpdatesDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
+#include "project/facebook/FbManager.h"
+#include "project/managers/AppleSignInManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/snow/SnowManager.h"
@@ -100,6 +104,38 @@ void MainMenu::add() {
         events->refreshData();
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::MenuS);
+    openStartDialogs();
+}
+
+void MainMenu::openStartDialogs() {
+    if (dialog::UpdatesDialog::shouldBeShown()) {
+        _updateDialog = dialog::Dialog::create<dialog::UpdatesDialog>();
+        addDialog(_updateDialog);
+    }
+    const auto& data = appData();
+    const auto& apple = app().appleSignIn;
+    if (data && !data->isFacebookConnected && data->canShowFbDialog &&
+        !(apple && apple->isSignedIn()) && !data->wasFbLoaded) {
+        if (data->fbCounter <= 1 && !_updateDialog) {
+            _fbDialog = dialog::Dialog::create<dialog::FacebookDialog>();
+            addDialog(_fbDialog);
+            data->fbCounter = FB_COUNTER_START;
+        } else {
+            data->fbCounter -= 1;
+        }
+        data->write();
+    }
+    if (const auto& fb = app().fbManager; fb && !_listensToFb) {
+        fb->facebookConnectedEvent->addListener(this, &MainMenu::onFacebookConnected);
+        _listensToFb = true;
+    }
+}
+
+void MainMenu::onFacebookConnected() {
+    // The invitation goes at once, without its closing steps; once it has gone this does
+    // nothing (the screen no longer listens to it).
+    if (_fbDialog && !_fbDialog->isDisposed)
+        _fbDialog->removeEvent->dispatch();
 }
 
 void MainMenu::turnLight() {
@@ -168,6 +204,12 @@ void MainMenu::onSettingsRemoved() {
     if (_settingsDialog)
         _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
     _settingsDialog.reset();
+    if (_listensToFb)
+        if (const auto& fb = app().fbManager)
+            fb->facebookConnectedEvent->removeListener(this, &MainMenu::onFacebookConnected);
+    _listensToFb = false;
+    _updateDialog.reset();
+    _fbDialog.reset();
 }
 
 void MainMenu::onPlayTouched() {

@@ -1,10 +1,12 @@
 #pragma once
 // The title screen ("mainMenu"): the animated winter scene of the "menu" atlas and the main-menu
 // animation library, the game's title, the play button, the settings button and snow. On entry
-// it refreshes the special events and starts the menu music.
+// it refreshes the special events, starts the menu music, and may open the update notice or,
+// every third visit of a player not connected to Facebook, the Facebook invitation.
 //
 // The play button leads to the level map; the settings window is the shell's stand-in until the
 // accounts subsystem brings the real one.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,10 @@ class TouchButton;
 namespace project::dialog::settings {
 class SettingsDialog;
 }
+namespace project::dialog {
+class FacebookDialog;
+class UpdatesDialog;
+}  // namespace project::dialog
 
 namespace project::screen::mainMenu {
 
@@ -46,6 +52,11 @@ public:
     const std::shared_ptr<dialog::settings::SettingsDialog>& settingsDialog() const {
         return _settingsDialog;
     }
+    // The update notice and the Facebook invitation this visit opened (none when it did not).
+    const std::shared_ptr<dialog::UpdatesDialog>& updateDialog() const { return _updateDialog; }
+    const std::shared_ptr<dialog::FacebookDialog>& fbDialog() const { return _fbDialog; }
+    // The invitation's counter starts here and opens it when it has come down to this.
+    static constexpr std::int32_t FB_COUNTER_START = 3;
 
 private:
     std::shared_ptr<platform::display::DisplayObject> addPiece(
@@ -57,12 +68,18 @@ private:
     void onSettingsRemoved();
     void onPlayTouched();
     double bottomBanner() const;
+    // The update notice when due, then the Facebook invitation every third visit.
+    void openStartDialogs();
+    void onFacebookConnected();
 
     std::vector<std::shared_ptr<platform::display::DisplayObject>> _scene;
     std::shared_ptr<platform::display::DisplayObject> _circleLightMovie;
     std::shared_ptr<buttons::TouchButton> _playBtn;
     std::shared_ptr<buttons::TouchButton> _settingsBtn;
     std::shared_ptr<dialog::settings::SettingsDialog> _settingsDialog;
+    std::shared_ptr<dialog::UpdatesDialog> _updateDialog;
+    std::shared_ptr<dialog::FacebookDialog> _fbDialog;
+    bool _listensToFb = false;
 };
 
 }  // namespace project::screen::mainMenu

@@ -421,6 +421,8 @@ void LevelPack::onActivatedEvent() {
     // friends' part of the map; a hide animation due now holds the queue.
     if (tryToChangeLevelUpState())
         _dialogsQueue.skipNext();
+    if (_friends)
+        _friends->listenCloudUpdates();
     if (const auto& cloud = app().cloudManager)
         cloud->sync();
 }
@@ -555,6 +557,11 @@ void LevelPack::wireFriends() {
     _friends->rebuildMap = [map] {
         if (auto self = map())
             self->updateLevelButtons();
+    };
+    // A hide animation of the level-up event due at the new highest level holds the queue.
+    _friends->afterHighestLevelRebuild = [map] {
+        if (auto self = map(); self && self->tryToChangeLevelUpState())
+            self->_dialogsQueue.skipNext();
     };
     _friends->hideFbButton = [map] {
         if (auto self = map(); self && self->_fbConnectBtn)

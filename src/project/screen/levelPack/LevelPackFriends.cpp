@@ -62,12 +62,18 @@ void LevelPackFriends::onProfilePictureLoaded() {
     if (isDisposed)
         return;
     updateUserProfilePicture();
-    // Each update of the highest level or the stars rebuilds the map once after a picture load.
-    listenMaxDone(true);
-    listenStars(true);
+    listenCloudUpdates();
     _isProfilePicLoading = false;
     if (!_isScoresLoading)
         raiseSync(false);
+}
+
+void LevelPackFriends::listenCloudUpdates() {
+    if (isDisposed)
+        return;
+    // Each update of the highest level or the stars rebuilds the map once.
+    listenMaxDone(true);
+    listenStars(true);
 }
 
 void LevelPackFriends::onMaxDoneLevelUpdated() {
@@ -77,6 +83,8 @@ void LevelPackFriends::onMaxDoneLevelUpdated() {
     // The rebuild attaches a new overlay, which draws the own picture and the friends again.
     if (rebuildMap)
         rebuildMap();
+    if (!isDisposed && afterHighestLevelRebuild)
+        afterHighestLevelRebuild();
 }
 
 void LevelPackFriends::onScoresUpdated() {
@@ -265,7 +273,8 @@ void LevelPackFriends::destroy() {
     listenConnection(false);
     listenMaxDone(false);
     listenStars(false);
-    queueBeaten = queueConnectedMessage = rebuildMap = hideFbButton = nullptr;
+    queueBeaten = queueConnectedMessage = rebuildMap = hideFbButton = afterHighestLevelRebuild =
+        nullptr;
     removeFBFriends();
     if (_userImageSprite) {
         _userImageSprite->removeFromParent();

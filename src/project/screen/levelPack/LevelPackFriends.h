@@ -36,6 +36,9 @@ public:
     void createFbElements();
     // The map's Facebook button: offline the no-internet message, else the login.
     void onFbConnectTouched();
+    // Listens (again) to the cloud's next update of the highest level and of the stars: after a
+    // picture load and on each return to the foreground.
+    void listenCloudUpdates();
     void updateUserProfilePicture();
     void displayFbFriends();
     void removeFBFriends();
@@ -57,6 +60,8 @@ public:
     std::function<void()> queueBeaten;
     std::function<void()> queueConnectedMessage;
     std::function<void()> rebuildMap;
+    // After the rebuild for a new highest level (the level-up event's hide animations).
+    std::function<void()> afterHighestLevelRebuild;
     std::function<void()> hideFbButton;
 
 private:

@@ -149,6 +149,21 @@ TEST_F(MapFriendsAndSync, EachCloudUpdateAfterAPictureLoadRebuildsTheMapOnce) {
     EXPECT_TRUE(cloud.starsUpdatedEvent->isListened());
 }
 
+TEST_F(MapFriendsAndSync, AReturnToTheForegroundListensToTheCloudUpdatesAgain) {
+    app().data->isFacebookConnected = true;
+    app().data->profilePictureBitmap = platform::display::Texture::fromColor(40, 40, 0xCC3333);
+    open(13);
+    auto& cloud = *app().cloudManager;
+    EXPECT_FALSE(cloud.maxDoneLevelUpdatedEvent->isListened()) << "no picture load yet";
+    app().onActivatedEvent->dispatch();
+    EXPECT_TRUE(cloud.maxDoneLevelUpdatedEvent->isListened());
+    EXPECT_TRUE(cloud.starsUpdatedEvent->isListened());
+    const auto before = map->friends()->userImageSprite();
+    cloud.maxDoneLevelUpdatedEvent->dispatch();
+    EXPECT_NE(map->friends()->userImageSprite(), before) << "rebuilt once";
+    EXPECT_FALSE(cloud.maxDoneLevelUpdatedEvent->isListened());
+}
+
 TEST_F(MapFriendsAndSync, TheFirstConnectionIsRewardedOnceALaterOneGetsTheMessage) {
     open(13);
     const int before = app().data->timeCount();

@@ -73,6 +73,7 @@
 #include "support/social/FakeSocialSignIn.h"
 #include "platform/ui/ScrollContainer.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ Mean meanOf(const platform::assets::DecodedPicture& p, double x0, double y0, dou
 class ScreenPictures : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         runtime = std::make_unique<support::app::TestRuntime>(
             support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
         if (!(*runtime)->hasGl())
@@ -116,7 +118,6 @@ protected:
         orrinFramework::util::DeviceAdapt::setScaleFactor(2);
         Main::stageWidth = 1024;
         Main::stageHeight = 768;
-        Application::resetInstance();
         auto art = buttons_test::loadGameArt(2, true);
         ASSERT_TRUE(art.atlas);
         auto& app = Application::instance();
@@ -172,11 +173,8 @@ protected:
         project::location::GameLocation::destroyInstance();
         root.reset();
         runtime.reset();
-        project::localization::Language::reset();
-        Application::resetInstance();
         platform::display::TextField::unregisterCompositor("za_dod_main");
-        orrinFramework::motion::MainJuggler::install(nullptr);
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
         Main::stageWidth = Main::stageHeight = 0;
     }
 

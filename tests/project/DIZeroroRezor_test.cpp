@@ -10,6 +10,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/device/FakePhoneServices.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::ordered_json;
 
@@ -18,7 +19,7 @@ namespace {
 class PublisherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         clock = std::make_shared<platform::core::ManualClock>(1'800'000'000'000);
         platform::core::Clock::setDevice(clock);
         facts = std::make_shared<support::device::FakeDeviceFacts>();
@@ -38,10 +39,8 @@ protected:
                   {"notifications", {{"autoregister", true}}}};
     }
     void TearDown() override {
-        DIZeroroRezor::resetForTests();
-        platform::device::PhoneServices::reset();
         platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     void start() {
         DIZeroroRezor::setStore(store);

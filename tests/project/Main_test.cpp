@@ -8,6 +8,7 @@
 #include "DIZeroroRezor.h"
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::device::DeviceInfo;
 using orrinFramework::device::NativeDisplayService;
@@ -30,10 +31,7 @@ public:
 class MainScaleTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        Main::resetForTests();
-        DeviceInfo::resetForTests();
-        DeviceAdapt::setScaleFactor(0);
-        NativeDisplayService::install(nullptr);
+        platform::core::ServiceContext::resetForTests();
         DIZeroroRezor::IPHONEX_SAFERECT_LANDSCAPE.reset();
     }
     void start(int w, int h) {
@@ -103,11 +101,9 @@ namespace {
 class MainStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         // The connector's own tests make the process's one API connector.
         project::app::Application::makeApiConnectorByDefault = false;
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::cloud::Parse::resetForTests();
         platform::device::DataFolder::set(dir.path() / "data");
         platform::assets::AssetPaths::setApplicationDirectory(dir.path());
         http->respond(platform::net::Method::Get, "", support::net::FakeHttpClient::ioError());
@@ -115,17 +111,7 @@ protected:
     }
     void TearDown() override {
         project::app::Application::makeApiConnectorByDefault = true;
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::cloud::Parse::resetForTests();
-        platform::net::HttpClient::setDevice(nullptr);
-        platform::assets::AssetPaths::setApplicationDirectory({});
-        platform::device::DataFolder::reset();
-        platform::core::MainThread::clear();
-        Main::resetForTests();
-        DeviceInfo::resetForTests();
-        DeviceAdapt::setScaleFactor(0);
-        NativeDisplayService::install(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     support::app::TempDir dir;
     std::shared_ptr<support::net::FakeHttpClient> http = support::net::FakeHttpClient::create();

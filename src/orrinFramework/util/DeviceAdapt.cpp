@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <stdexcept>
+#include "platform/core/ServiceContext.h"
 
 namespace orrinFramework::util {
 
 namespace {
 int g_scaleFactor = 0;
-}
+// Back to "not set" with every other service.
+[[maybe_unused]] const bool registered =
+    platform::core::ServiceContext::atReset([] { g_scaleFactor = 0; });
+}  // namespace
 
 int DeviceAdapt::scaleFactor() {
     if (g_scaleFactor == 0)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include "platform/core/ServiceContext.h"
 
 namespace platform::assets {
 
@@ -16,8 +17,7 @@ struct Dirs {
     std::filesystem::path storage;
 };
 Dirs& dirs() {
-    static Dirs d;
-    return d;
+    return core::ServiceContext::current().get<Dirs>();
 }
 
 std::filesystem::path executableDirectory() {

@@ -1,4 +1,5 @@
 #include "platform/core/MainThread.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::core {
 
@@ -13,6 +14,8 @@ Queue& queue() {
     static Queue* q = new Queue;
     return *q;
 }
+// Tasks a test left behind go with every other service.
+[[maybe_unused]] const bool registered = ServiceContext::atReset([] { MainThread::clear(); });
 }  // namespace
 
 void MainThread::post(Task task) {

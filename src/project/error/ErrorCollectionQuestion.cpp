@@ -31,8 +31,11 @@ void ErrorCollectionQuestion::setAlertService(
 
 const std::shared_ptr<orrinFramework::util::EventSender>&
 ErrorCollectionQuestion::onPlayerDecided() {
-    static const auto event = orrinFramework::util::EventSender::create();
-    return event;
+    struct Slot {
+        std::shared_ptr<orrinFramework::util::EventSender> event =
+            orrinFramework::util::EventSender::create();
+    };
+    return platform::core::ServiceContext::current().get<Slot>().event;
 }
 
 void ErrorCollectionQuestion::ask() {

@@ -5,6 +5,7 @@
 #include "project/screen/LevelScreen.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
+#include "platform/core/ServiceContext.h"
 
 namespace project::error {
 
@@ -15,8 +16,7 @@ struct Sources {
 };
 
 Sources& sources() {
-    static Sources s;
-    return s;
+    return platform::core::ServiceContext::current().get<Sources>();
 }
 
 void addItem(std::string& text, const char* name, const std::string& value) {

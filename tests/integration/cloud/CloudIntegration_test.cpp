@@ -31,6 +31,7 @@
 #include "support/game/LocalBackend.h"
 #include "support/net/TestHttpServer.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::net::Method;
@@ -52,6 +53,7 @@ std::string randomId() {
 class CloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         auto& backend = LocalBackend::shared();
         if (!backend.available()) {
             GTEST_SKIP() << "the local back end cannot run here: missing "
@@ -59,10 +61,6 @@ protected:
         }
         backend.useForGame();
         orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         facts = std::make_shared<support::device::FakeDeviceFacts>();
         facts->installation = "inst-" + randomId();
         facts->device = "dev-" + randomId();
@@ -72,13 +70,8 @@ protected:
         data->initialize();
     }
     void TearDown() override {
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         platform::device::DeviceFacts::setShared(nullptr);
-        project::config::BackendSettings::reset();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     static LocalBackend& backend() { return LocalBackend::shared(); }
     static bool pump(const std::function<bool()>& done) { return LocalBackend::pumpUntil(done); }

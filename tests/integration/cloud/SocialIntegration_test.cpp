@@ -21,6 +21,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::net::Method;
@@ -51,13 +52,8 @@ protected:
     }
     void TearDown() override {
         project::location::managers::ImageLoader::sessionToken = nullptr;
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         platform::device::DeviceFacts::setShared(nullptr);
-        project::config::BackendSettings::reset();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     void install(const std::string& device) {
         project::app::Application::resetInstance();

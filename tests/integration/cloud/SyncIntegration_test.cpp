@@ -18,6 +18,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::net::Method;
@@ -48,13 +49,8 @@ protected:
         install();
     }
     void TearDown() override {
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         platform::device::DeviceFacts::setShared(nullptr);
-        project::config::BackendSettings::reset();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     // A fresh install on this device: new installation id, empty save store.
     void install() {

@@ -8,6 +8,7 @@
 
 #include "orrinFramework/device/DisplayScale.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::device::DeviceInfo;
 using orrinFramework::device::DisplayScale;
@@ -27,12 +28,9 @@ void expectRect(const std::optional<Rectangle>& r, Rectangle want) {
 
 class DeviceInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeviceInfo::resetForTests(); }
+    void SetUp() override { platform::core::ServiceContext::resetForTests(); }
     void TearDown() override {
-        DeviceInfo::resetForTests();
-        DisplayScale::reset();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
-        NativeDisplayService::install(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::device::DisplayScale;
 using orrinFramework::util::DeviceAdapt;
@@ -20,8 +21,7 @@ struct Screen {
 class DisplayScaleTable : public ::testing::TestWithParam<Screen> {
 protected:
     void TearDown() override {
-        DisplayScale::reset();
-        DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
 };
 

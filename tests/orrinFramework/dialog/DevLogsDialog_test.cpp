@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::dialog::DevLogsDialog;
 using orrinFramework::util::DeviceAdapt;
@@ -41,8 +42,7 @@ protected:
         rt->start();
     }
     void TearDown() override {
-        AssetPaths::setApplicationDirectory({});
-        DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     std::shared_ptr<DevLogsDialog> open(DevLogsDialog::Data data) {
         auto d = DevLogsDialog::create(std::move(data));

@@ -14,6 +14,7 @@
 #include "project/sound/SoundFixture.h"
 #include "project/sound/SoundManager.h"
 #include "support/app/TestRuntime.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ namespace assets = project::sound::assets;
 class DeactivationTest : public sound_test::SoundFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         SoundFixture::SetUp();
         juggler = std::make_shared<platform::tween::Juggler>();
         orrinFramework::motion::MainJuggler::install(juggler);
-        Application::resetInstance();
         auto& app = Application::instance();
         app.snd = std::make_shared<SoundManager>(library);
         app.mus = std::make_shared<MusicManager>(app.snd);
@@ -46,8 +47,7 @@ protected:
     }
     void TearDown() override {
         dm.reset();
-        Application::resetInstance();
-        orrinFramework::motion::MainJuggler::install(nullptr);
+        platform::core::ServiceContext::resetForTests();
         SoundFixture::TearDown();
     }
     SoundManager& snd() { return *Application::instance().snd; }

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/tween/PropertyTweener.h"
 #include "project/managers/TweenerManager.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::managers::TweenerManager;
 using orrinFramework::managers::TweenParameters;
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         platform::tween::PropertyTweener::shared().removeAll();
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     void run(std::int64_t ms) {
         for (std::int64_t t = 0; t < ms; t += 10) {

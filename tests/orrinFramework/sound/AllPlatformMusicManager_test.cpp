@@ -6,6 +6,7 @@
 
 #include "orrinFramework/sound/AllPlatformNativePlayer.h"
 #include "project/sound/SoundFixture.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using orrinFramework::sound::AllPlatformNativePlayer;
 class AllPlatformMusicTest : public sound_test::SoundFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         SoundFixture::SetUp();
-        AllPlatformNativePlayer::reset();
         AllPlatformNativePlayer::initMediaPlayer();
         player = engine->lastMusicPlayer();
         ASSERT_TRUE(player);
@@ -27,7 +28,7 @@ protected:
         auto& m = AllPlatformMusicManager::getInstance();
         m.stopCurrent();
         m.setMuted(false);
-        AllPlatformNativePlayer::reset();
+        platform::core::ServiceContext::resetForTests();
         SoundFixture::TearDown();
     }
     std::shared_ptr<support::audio::FakeMusicPlayer> player;

@@ -1,4 +1,5 @@
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/core/ServiceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 class DeviceAdaptTest : public ::testing::Test {
 protected:
-    void TearDown() override { DeviceAdapt::setScaleFactor(0); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 };
 
 TEST_F(DeviceAdaptTest, ReadingTheFactorBeforeItIsSetFails) {

@@ -12,6 +12,7 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/TextureData.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::util::DeviceAdapt;
 using orrinFramework::util::ImageUtil;
@@ -31,7 +32,7 @@ protected:
         atlas->addRegion("line", {40, 300, 5, 10});
         atlas->addRegion("back", {60, 300, 50, 25});
     }
-    void TearDown() override { DeviceAdapt::setScaleFactor(0); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
     std::shared_ptr<platform::display::TextureAtlas> atlas;
 };
 

@@ -8,6 +8,7 @@
 
 #include "orrinFramework/managers/DeviceNetworkManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::managers::DeviceNetworkManager;
 using orrinFramework::util::Internet;
@@ -28,14 +29,12 @@ public:
 class InternetTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         platform::core::Clock::setDevice(clock);
         DeviceNetworkManager::setNetworkInfo(network);
-        Internet::resetForTests();
     }
     void TearDown() override {
-        DeviceNetworkManager::setNetworkInfo(nullptr);
-        platform::core::Clock::setDevice(nullptr);
-        Internet::resetForTests();
+        platform::core::ServiceContext::resetForTests();
     }
     std::string check(double threshold = 10) {
         std::string answer = "none";

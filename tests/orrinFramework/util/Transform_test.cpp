@@ -13,6 +13,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::util::DeviceAdapt;
 using orrinFramework::util::GraphUtils;
@@ -27,9 +28,8 @@ class TransformTest : public ::testing::Test {
 protected:
     void SetUp() override { DeviceAdapt::setScaleFactor(2); }
     void TearDown() override {
-        DeviceAdapt::setScaleFactor(0);
         Transform::clearTextAppliers();
-        orrinFramework::device::DisplayScale::reset();
+        platform::core::ServiceContext::resetForTests();
     }
 };
 

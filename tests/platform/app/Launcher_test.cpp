@@ -18,6 +18,7 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/store/Store.h"
 #include "support/app/TempDir.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform;
 using namespace platform::app;
@@ -28,8 +29,7 @@ class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override { launcher.setStreams(out, err); }
     void TearDown() override {
-        core::Workers::resetForTests();
-        device::DataFolder::reset();
+        platform::core::ServiceContext::resetForTests();
         assets::AssetPaths::setStorageDirectory({});
     }
     int run(std::vector<std::string> args) {

@@ -15,6 +15,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Workers.h"
 #include "platform/device/Lifecycle.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform;
 using namespace platform::app;
@@ -34,8 +35,7 @@ RuntimeConfig recording(device::Lifecycle& lifecycle) {
 class ShutdownTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        core::Workers::resetForTests();
-        core::MainThread::clear();
+        platform::core::ServiceContext::resetForTests();
         QuitSignals::restore();
     }
 };

@@ -16,6 +16,7 @@
 #include "support/app/TempDir.h"
 #include "support/assets/AssetFixtures.h"
 #include "support/assets/FixedHttpClient.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform::assets;
 using support::app::TempDir;
@@ -27,7 +28,7 @@ namespace {
 class AssetManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::core::MainThread::clear();
+        platform::core::ServiceContext::resetForTests();
         AssetPaths::setApplicationDirectory(_dir.path());
         AssetPaths::setStorageDirectory(_dir.path() / "storage");
         std::filesystem::create_directories(_dir.path() / "storage");
@@ -36,9 +37,7 @@ protected:
     }
     void TearDown() override {
         DecodeWorker::shared().waitIdle();
-        platform::core::MainThread::clear();
-        platform::net::HttpClient::setDevice(nullptr);
-        AssetPaths::setApplicationDirectory({});
+        platform::core::ServiceContext::resetForTests();
         AssetPaths::setStorageDirectory({});
     }
     std::filesystem::path path(const std::string& rel) {

@@ -8,6 +8,7 @@
 #include "platform/core/MainThread.h"
 #include "support/audio/TempFolder.h"
 #include "support/audio/WavWriter.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform::audio;
 using platform::core::Clock;
@@ -20,8 +21,7 @@ class FakeEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { Clock::setDevice(clock); }
     void TearDown() override {
-        Clock::setDevice(nullptr);
-        platform::core::MainThread::clear();
+        platform::core::ServiceContext::resetForTests();
     }
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<FakeAudioEngine> engine = FakeAudioEngine::create();

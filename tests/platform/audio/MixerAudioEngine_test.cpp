@@ -15,6 +15,7 @@
 #include "platform/tween/PropertyTweener.h"
 #include "support/audio/TempFolder.h"
 #include "support/audio/WavWriter.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform::audio;
 using platform::core::Clock;
@@ -28,10 +29,10 @@ namespace {
 class MixerEngineTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never make noise on a developer's machine
         clock = std::make_shared<ManualClock>();
         Clock::setDevice(clock);
-        MainThread::clear();
         MixerAudioEngine::Options options;
         options.openDevice = GetParam();
         options.applicationDirectory = folder.path();
@@ -40,8 +41,7 @@ protected:
         sound = engine->decode("Tone", folder.path() / "Tone.wav");
     }
     void TearDown() override {
-        MainThread::clear();
-        Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     void advance(int ms) {
         clock->advanceMs(ms);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/OutstandingJobs.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform::core;
 using namespace std::chrono_literals;
@@ -13,8 +14,8 @@ namespace {
 
 class OutstandingJobsTest : public ::testing::Test {
 protected:
-    void SetUp() override { OutstandingJobs::resetForTests(); }
-    void TearDown() override { OutstandingJobs::resetForTests(); }
+    void SetUp() override { platform::core::ServiceContext::resetForTests(); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/MainThread.h"
 #include "support/device/FakeAlertService.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace platform::device;
 using platform::core::MainThread;
@@ -12,8 +13,8 @@ namespace {
 
 class HeadlessAlerts : public ::testing::Test {
 protected:
-    void SetUp() override { MainThread::clear(); }
-    void TearDown() override { MainThread::clear(); }
+    void SetUp() override { platform::core::ServiceContext::resetForTests(); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
     SdlAlertService alerts{true};
 };
 

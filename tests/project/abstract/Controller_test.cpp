@@ -14,6 +14,7 @@
 #include "project/localization/Language.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::util::DeviceAdapt;
 using orrinFramework::util::EventSender;
@@ -47,9 +48,7 @@ protected:
     void TearDown() override {
         project::location::GameLocation::destroyInstance();
         project::editor::EditorLocation::setInstance(nullptr);
-        project::localization::Language::reset();
-        project::app::Application::resetInstance();
-        DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     std::shared_ptr<Juggler> clock = std::make_shared<Juggler>();
     std::shared_ptr<Probe> c = std::make_shared<Probe>();

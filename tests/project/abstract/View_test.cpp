@@ -16,6 +16,7 @@
 #include "platform/tween/Animatable.h"
 #include "project/app/LiveContent.h"
 #include "project/location/GameLocation.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::motion::MainJuggler;
 using orrinFramework::util::DeviceAdapt;
@@ -68,8 +69,7 @@ protected:
     }
     void TearDown() override {
         project::location::GameLocation::destroyInstance();
-        MainJuggler::install(nullptr);
-        DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     std::shared_ptr<platform::tween::Juggler> main = std::make_shared<platform::tween::Juggler>();
     std::shared_ptr<Sprite> layer = Sprite::create();

@@ -6,6 +6,7 @@
 
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "project/app/customAnimation/CustomAnimation.h"
+#include "platform/core/ServiceContext.h"
 
 using project::app::AnimationData;
 
@@ -14,7 +15,7 @@ namespace {
 class AnimationDataTest : public ::testing::Test {
 protected:
     void SetUp() override { orrinFramework::util::DeviceAdapt::setScaleFactor(4); }
-    void TearDown() override { orrinFramework::util::DeviceAdapt::setScaleFactor(0); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 };
 
 std::string oneFrame(const std::string& matrix, const std::string& extra = "") {

@@ -39,6 +39,7 @@
 #include "support/app/TestRuntime.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 #include "support/game/PublisherRecord.h"
 #include "support/notifications/FakeLocalNotifications.h"
 #include "support/device/FakeAlertService.h"
@@ -52,13 +53,10 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         orrinFramework::util::DeviceAdapt::setScaleFactor(2);
         Main::stageWidth = 1024;
         Main::stageHeight = 768;
-        Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::cloud::Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         DIZeroroRezor::setAlertService(alerts);
         platform::notifications::NotificationServices::setLocal(localNotifications);
         platform::core::Clock::setDevice(clock);
@@ -70,19 +68,7 @@ protected:
     }
     void TearDown() override {
         Application::onInitializeStep = nullptr;
-        Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::cloud::Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
-        platform::notifications::NotificationServices::reset();
-        orrinFramework::motion::MainJuggler::install(nullptr);
-        platform::assets::AssetPaths::setApplicationDirectory({});
-        platform::net::HttpClient::setDevice(nullptr);
-        platform::core::Clock::setDevice(nullptr);
-        platform::core::MainThread::clear();
-        project::localization::Language::reset();
-        Main::resetForTests();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     Application& start() {
         auto& app = Application::instance();

@@ -14,6 +14,7 @@
 #include "project/app/Application.h"
 #include "project/app/GameBlocker.h"
 #include "project/screen/Screen.h"
+#include "platform/core/ServiceContext.h"
 
 using platform::display::Sprite;
 using platform::display::Stage;
@@ -103,18 +104,15 @@ TEST_F(LooperTest, DestroyStopsTheLoop) {
 class BlockerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         orrinFramework::util::DeviceAdapt::setScaleFactor(2);
         Main::stageWidth = 1024;
         Main::stageHeight = 768;
         orrinFramework::motion::MainJuggler::install(clock);
-        Application::resetInstance();
     }
     void TearDown() override {
         blocker->destroy();
-        orrinFramework::motion::MainJuggler::install(nullptr);
-        Main::resetForTests();
-        Application::resetInstance();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -4,6 +4,7 @@
 
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/display/Quad.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::motion::MainJuggler;
 using platform::display::Quad;
@@ -14,7 +15,7 @@ namespace {
 class LiveContentTest : public ::testing::Test {
 protected:
     void SetUp() override { MainJuggler::install(clock); }
-    void TearDown() override { MainJuggler::install(nullptr); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
     std::shared_ptr<platform::tween::Juggler> clock = std::make_shared<platform::tween::Juggler>();
 };
 

@@ -28,6 +28,7 @@
 #include "project/app/Application.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "zentrope/display/LibraryZentrope.h"
+#include "platform/core/ServiceContext.h"
 
 namespace buttons_test {
 
@@ -101,10 +102,8 @@ protected:
     void SetUp() override { install(factor); }
     void TearDown() override {
         stage.reset();
-        project::app::Application::resetInstance();
         platform::display::TextField::unregisterCompositor("za_dod_main");
-        orrinFramework::motion::MainJuggler::install(nullptr);
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
 
     void install(int f) {

@@ -27,6 +27,7 @@
 #include "project/util/ImageUtil.h"
 #include "support/audio/FakeAudioEngine.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace project::buttons;
 using orrinFramework::util::DeviceAdapt;
@@ -125,6 +126,7 @@ namespace {
 class SoundsIndicatorsTest : public buttons_test::ButtonFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ButtonFixture::SetUp();
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
@@ -133,7 +135,6 @@ protected:
         library = std::make_shared<platform::audio::SoundLibrary>(engine);
         library->add(engine->makeSound("ClickS", 500));
         library->add(engine->makeSound("MenuS", 10000));
-        project::sound::AlternativeDroidAudioIntruder::reset();
         start();
     }
     void TearDown() override {
@@ -144,9 +145,7 @@ protected:
         app.snd.reset();
         app.mus.reset();
         platform::tween::PropertyTweener::shared().removeAll();
-        project::sound::AlternativeDroidAudioIntruder::reset();
-        platform::audio::AudioEngine::setShared(nullptr);
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         ButtonFixture::TearDown();
     }
     // The hub's start-up: managers, the save store, and the saved flags read once.

@@ -21,6 +21,7 @@
 #include "project/managers/endlessLevels/EndlessLevelsLocalData.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/ModelBackend.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using project::cloud::CloudManager;
@@ -35,9 +36,8 @@ namespace {
 class CloudManagerTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         platform::core::TimeZone::setFixed(0);
         facts = std::make_shared<support::device::FakeDeviceFacts>();
         platform::device::DeviceFacts::setShared(facts);
@@ -54,7 +54,7 @@ protected:
         cloud.reset();
         platform::device::DeviceFacts::setShared(nullptr);
         platform::core::TimeZone::setFixed(std::nullopt);
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::TearDown();
     }
     // Answers every request from the model until nothing is left.

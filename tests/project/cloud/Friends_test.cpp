@@ -20,6 +20,7 @@
 #include "project/data/AppDataFixture.h"
 #include "project/location/managers/ImageLoader.h"
 #include "support/device/FakeDeviceFacts.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::net::Method;
@@ -54,8 +55,8 @@ std::string pngBytes(int w, int h) {
 class FriendsTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        Parse::resetForTests();
         data = start();
         data->setPlayerId("me000001");
         data->facebookUserId = "100";

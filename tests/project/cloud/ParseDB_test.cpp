@@ -9,6 +9,7 @@
 #include "support/game/PublisherRecord.h"
 #include "support/notifications/FakeLocalNotifications.h"
 #include "support/device/FakeDeviceFacts.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::net::Method;
@@ -21,16 +22,15 @@ namespace {
 class ParseDBTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
         facts = std::make_shared<support::device::FakeDeviceFacts>();
         platform::device::DeviceFacts::setShared(facts);
         data = start();
     }
     void TearDown() override {
         platform::device::DeviceFacts::setShared(nullptr);
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::TearDown();
     }
     static ParseDB& db() { return ParseDB::instance(); }

@@ -11,6 +11,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/device/TempFolder.h"
 #include "support/net/FakeHttpClient.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::net::Method;
@@ -31,8 +32,7 @@ void useServerUrl(const std::string& url) {
 class ParseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Parse::resetForTests();
-        orrinFramework::util::Internet::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         http = FakeHttpClient::create();
         Parse::setHttpClient(http);
         facts = std::make_shared<support::device::FakeDeviceFacts>();
@@ -40,10 +40,8 @@ protected:
         useServerUrl("http://127.0.0.1:1337");
     }
     void TearDown() override {
-        Parse::resetForTests();
-        orrinFramework::util::Internet::resetForTests();
         platform::device::DeviceFacts::setShared(nullptr);
-        project::config::BackendSettings::reset();
+        platform::core::ServiceContext::resetForTests();
     }
     const platform::net::HttpRequest& last() const { return http->sent().back().request; }
     static std::string header(const platform::net::HttpRequest& r, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "project/config/GamePlayConfig.h"
 #include "platform/assets/AssetPaths.h"
 #include "project/managers/LevelsDecodingManager.h"
+#include "platform/core/ServiceContext.h"
 
 using project::config::BackendSettings;
 using project::config::Config;
@@ -102,15 +103,15 @@ TEST(GamePlayConfig, InitMakesTheLevelDecoder) {
 class BackendSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() /
               ("gf-backend-" + std::to_string(rd()) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "config");
-        BackendSettings::reset();
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
-        BackendSettings::reset();
+        platform::core::ServiceContext::resetForTests();
     }
     void write(const std::string& text) { std::ofstream(dir / "config" / "backend.json") << text; }
     std::filesystem::path dir;

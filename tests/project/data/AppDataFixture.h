@@ -21,18 +21,15 @@
 #include "project/localization/Language.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 namespace support::appdata {
 
 class AppDataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::error::ErrorCollectionQuestion::setAlertService(nullptr);
-        project::error::ErrorCollectionQuestion::onPlayerDecided()->removeAllListeners();
-        project::error::ErrorDescription::setDeviceModelSource(nullptr);
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
         http = support::net::FakeHttpClient::create();
@@ -40,12 +37,7 @@ protected:
         store = support::store::MemoryStore::create();
     }
     void TearDown() override {
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::error::ErrorCollectionQuestion::setAlertService(nullptr);
-        platform::net::HttpClient::setDevice(nullptr);
-        platform::core::Clock::setDevice(nullptr);
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
 
     // A save store over the memory store, initialised and made the application's.

@@ -27,6 +27,7 @@
 #include "project/screen/ScreenFixture.h"
 #include "project/sound/SoundAssets.h"
 #include "support/net/FakeHttpClient.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -87,19 +88,18 @@ project::cloud::FriendData friendWith(const std::string& playerId) {
 class DialogTest : public screen_test::ScreenFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::SetUp();
         screen = std::make_shared<project::screen::Screen>("levels");
         screens().changeScreen(screen, false);
         screens().onResourceLoaded();
-        DIZeroroRezor::resetForTests();
     }
     void TearDown() override {
-        DIZeroroRezor::resetForTests();
         DIZeroroRezor::BANNERAD_HEIGHT = 0;
         app().fbManager.reset();
         app().cloudManager.reset();
         app().data.reset();
-        platform::net::HttpClient::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::TearDown();
     }
     std::shared_ptr<project::screen::Screen> screen;

@@ -14,6 +14,7 @@
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenFixture.h"
 #include "support/net/FakeHttpClient.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ using project::error::ErrorHandler;
 class ErrorContextTest : public screen_test::ScreenFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::SetUp();
-        project::cloud::ParseDB::resetInstance();
         http = support::net::FakeHttpClient::create();
         platform::net::HttpClient::setDevice(http);
         ErrorDescription::setDeviceModelSource(
@@ -39,9 +40,7 @@ protected:
     }
     void TearDown() override {
         handler.reset();
-        ErrorDescription::setDeviceModelSource(nullptr);
-        platform::net::HttpClient::setDevice(nullptr);
-        project::cloud::ParseDB::resetInstance();
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::TearDown();
     }
     std::vector<json> rows() const {

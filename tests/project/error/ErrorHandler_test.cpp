@@ -38,11 +38,16 @@ ErrorRecord record(const std::string& message, int id = 0) {
 
 class ErrorHandlerTest : public support::appdata::AppDataFixture {
 protected:
+    // Made after the fixture's reset of the services, which would take its hooks away.
+    void SetUp() override {
+        AppDataFixture::SetUp();
+        handler = std::make_unique<ErrorHandler>();
+    }
     void TearDown() override {
         handler.reset();
         AppDataFixture::TearDown();
     }
-    std::unique_ptr<ErrorHandler> handler = std::make_unique<ErrorHandler>();
+    std::unique_ptr<ErrorHandler> handler;
 };
 
 TEST_F(ErrorHandlerTest, AnUncaughtErrorBecomesOneErrorsRow) {

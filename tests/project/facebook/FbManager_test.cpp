@@ -14,6 +14,7 @@
 #include "project/facebook/FbUserRemover.h"
 #include "project/location/managers/ImageLoader.h"
 #include "support/social/FakeSocialSignIn.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::social::GraphReply;
@@ -30,8 +31,8 @@ namespace {
 class FbManagerTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        project::cloud::Parse::resetForTests();
         data = start();
         social = std::make_shared<FakeSocialSignIn>();
         auto& app = project::app::Application::instance();

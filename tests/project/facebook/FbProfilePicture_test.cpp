@@ -16,6 +16,7 @@
 #include "project/cloud/FriendData.h"
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/LevelPositions.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::device::DeviceInfo;
 using orrinFramework::util::DeviceAdapt;
@@ -86,10 +87,10 @@ constexpr int SANTA_W = 100, SANTA_H = 80, FRIEND_CELL = 130, USER_CELL = 120, F
 class FbProfilePictureDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         DeviceAdapt::setScaleFactor(2);
         Main::stageWidth = 1024;
         Main::stageHeight = 768;
-        project::app::Application::resetInstance();
         auto& app = project::app::Application::instance();
         const std::string xml =
             "<TextureAtlas imagePath='common.png'>"
@@ -107,8 +108,7 @@ protected:
     void TearDown() override {
         DeviceInfo::isPhoneLong = false;
         DeviceInfo::isiPhoneX = false;
-        project::app::Application::resetInstance();
-        DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
         Main::stageWidth = Main::stageHeight = 0;
     }
     static double unit() { return DeviceAdapt::adaptSize(1); }

@@ -1,6 +1,7 @@
 // Language: lookups and their fall-backs, parsing (element order, trimming, malformed entries),
 // and the choice of the language from the device or the stored choice.
 #include "project/localization/Language.h"
+#include "platform/core/ServiceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,10 @@ std::vector<std::string> marked(const std::string& base) {
 class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Language::reset();
+        platform::core::ServiceContext::resetForTests();
         Language::setMalformedHandler([this](const std::string& m) { reports.push_back(m); });
     }
-    void TearDown() override { Language::reset(); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 
     void load(const std::string& xml) { Language::setLanguageVecData(Language::parseLangXML(xml)); }
 
@@ -293,8 +294,8 @@ TEST(LanguageChoice, DeviceLanguageTable) {
 
 class LanguageInitTest : public ::testing::Test {
 protected:
-    void SetUp() override { Language::reset(); }
-    void TearDown() override { Language::reset(); }
+    void SetUp() override { platform::core::ServiceContext::resetForTests(); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 
     static std::vector<LanguageData> texts() { return {LanguageData("hello", marked("Hello"))}; }
     std::shared_ptr<FakeStore> store = std::make_shared<FakeStore>();

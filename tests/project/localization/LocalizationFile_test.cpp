@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "project/localization/Language.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ std::multiset<std::string> placeholders(const std::string& text) {
 class LocalizationFile : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ASSERT_TRUE(fs::exists(FILE_PATH))
             << FILE_PATH << " is missing: build the gf_localization (or gf_assets) target";
-        Language::reset();
     }
-    void TearDown() override { Language::reset(); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 
     // Fails unless id is in the file with a non-empty text in every language.
     static void expectComplete(const std::string& id, const std::string& where) {

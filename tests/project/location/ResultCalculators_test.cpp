@@ -21,6 +21,7 @@
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/device/FakePhoneServices.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using project::location::FailuresDataCalculator;
@@ -44,8 +45,8 @@ std::string levels(int seconds) {
 class ResultCalculatorsTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        DIZeroroRezor::resetForTests();
         facts = std::make_shared<support::device::FakeDeviceFacts>();
         platform::device::DeviceFacts::setShared(facts);
         platform::device::PhoneServices::setAnalytics(analytics);
@@ -73,8 +74,7 @@ protected:
     }
     void TearDown() override {
         GameLocation::destroyInstance();
-        DIZeroroRezor::resetForTests();
-        platform::device::PhoneServices::reset();
+        platform::core::ServiceContext::resetForTests();
         platform::device::DeviceFacts::setShared(nullptr);
         AppDataFixture::TearDown();
     }

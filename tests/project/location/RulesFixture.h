@@ -17,6 +17,7 @@
 #include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
 #include "project/location/driver/BoardDriver.h"
+#include "platform/core/ServiceContext.h"
 
 namespace support::board {
 
@@ -34,8 +35,7 @@ protected:
     using Driver = project::location::driver::BoardDriver;
 
     void SetUp() override {
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
+        platform::core::ServiceContext::resetForTests();
         driver = std::make_unique<Driver>();
         // Every tutorial shown: no cell restrictions unless a test asks for them.
         auto data = driver->appData();
@@ -45,8 +45,7 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
+        platform::core::ServiceContext::resetForTests();
     }
 
     // Loads the board; cells default to cells without layers (holes where tiles say '#').

@@ -22,6 +22,7 @@
 #include "project/managers/LevelFile.h"
 #include "support/device/TempFolder.h"
 #include "support/net/TestHttpServer.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -49,13 +50,12 @@ std::string levels(int first, int last, int mark, int skip = -1) {
 class Decoder : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         platform::assets::AssetPaths::setApplicationDirectory(folder.path());
         std::filesystem::create_directories(folder.path() / "assets");
-        DIZeroroRezor::resetForTests();
     }
     void TearDown() override {
-        platform::assets::AssetPaths::setApplicationDirectory({});
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
     }
     void writePacked(const std::string& text) {
         std::ofstream(folder.path() / LevelsDecodingManager::PACKED_FILE) << text;

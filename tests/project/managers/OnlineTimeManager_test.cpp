@@ -6,6 +6,7 @@
 #include "platform/tween/Juggler.h"
 #include "project/cloud/Parse.h"
 #include "project/data/AppDataFixture.h"
+#include "platform/core/ServiceContext.h"
 
 using platform::net::Method;
 using project::managers::OnlineTimeManager;
@@ -16,15 +17,15 @@ namespace {
 class OnlineTimeManagerTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        project::cloud::Parse::resetForTests();
         juggler = std::make_shared<platform::tween::Juggler>();
         orrinFramework::motion::MainJuggler::install(juggler);
         data = start();
     }
     void TearDown() override {
         manager.reset();
-        orrinFramework::motion::MainJuggler::install(nullptr);
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::TearDown();
     }
     void make() {

@@ -11,6 +11,7 @@
 #include "project/preloader/PreloaderFixture.h"
 #include "zentrope/display/LibraryZentrope.h"
 #include "zentrope/display/Movie.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace preloader_test;
 using orrinFramework::util::DeviceAdapt;
@@ -27,11 +28,13 @@ const char* FONT =
 
 class CommonLoadTest : public testing::Test {
 protected:
-    void SetUp() override { Application::resetInstance(); }
+    void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
+        dir.install();
+    }
     void TearDown() override {
-        DeviceAdapt::setScaleFactor(0);
         CommonLoad::setFontDescription("");
-        Application::resetInstance();
+        platform::core::ServiceContext::resetForTests();
     }
     void writeAssets(int factor, bool withLocalization = true) {
         atlas(dir / ("assets/" + std::to_string(factor) + "x/common"), "common",

@@ -13,6 +13,7 @@
 #include "platform/core/MainThread.h"
 #include "support/app/TempDir.h"
 #include "zentrope/LibraryFixture.h"
+#include "platform/core/ServiceContext.h"
 
 namespace preloader_test {
 
@@ -62,9 +63,9 @@ bool drainUntil(F done) {
 
 class AppDir {
 public:
-    AppDir() : _dir("gf_preloader") {
-        platform::assets::AssetPaths::setApplicationDirectory(_dir.path());
-    }
+    AppDir() : _dir("gf_preloader") { install(); }
+    // Again after a reset of the process's services.
+    void install() const { platform::assets::AssetPaths::setApplicationDirectory(_dir.path()); }
     ~AppDir() { platform::assets::AssetPaths::setApplicationDirectory({}); }
     fs::path operator/(const std::string& rel) const { return _dir.path() / rel; }
 

@@ -12,6 +12,7 @@
 #include "project/preloader/ResourceMapper.h"
 #include "project/preloader/ScreenNames.h"
 #include "zentrope/display/LibraryZentrope.h"
+#include "platform/core/ServiceContext.h"
 
 using namespace preloader_test;
 using orrinFramework::util::DeviceAdapt;
@@ -25,7 +26,8 @@ namespace {
 class ResourceManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        Application::resetInstance();
+        platform::core::ServiceContext::resetForTests();
+        dir.install();
         DeviceAdapt::setScaleFactor(4);
         atlas(dir / "assets/4x/menu", "menu");
         atlas(dir / "assets/4x/levelMap", "levelMap");
@@ -44,8 +46,7 @@ protected:
     }
     void TearDown() override {
         manager->destroy();
-        DeviceAdapt::setScaleFactor(0);
-        Application::resetInstance();
+        platform::core::ServiceContext::resetForTests();
     }
     // Changes to a screen and waits for its assets.
     void change(const char* screen, int levelNum = 1) {

@@ -16,12 +16,14 @@
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
 #include "project/snow/SnowManager.h"
+#include "platform/core/ServiceContext.h"
 
 namespace screen_test {
 
 class ScreenFixture : public buttons_test::ButtonFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ButtonFixture::SetUp();
         Main::stageWidth = 512.0 * factor;
         Main::stageHeight = 384.0 * factor;
@@ -30,7 +32,6 @@ protected:
         auto& app = project::app::Application::instance();
         app.layers = std::make_shared<project::app::AppLayers>(*root);
         app.screenManager = std::make_shared<project::screen::ScreenManager>();
-        project::screen::LevelScreenDialogs::reset();
         project::snow::SnowManager::resetScrollPosition();
         orrinFramework::device::DeviceInfo::isPhone = false;
     }

@@ -13,12 +13,14 @@
 #include "platform/tween/PropertyTweener.h"
 #include "project/sound/AlternativeDroidAudioIntruder.h"
 #include "support/audio/FakeAudioEngine.h"
+#include "platform/core/ServiceContext.h"
 
 namespace sound_test {
 
 class SoundFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
         engine = support::audio::FakeAudioEngine::create();
@@ -28,14 +30,11 @@ protected:
             library->add(engine->makeSound(name, 1000));
         library->add(engine->makeSound("MenuS", 10000));
         library->add(engine->makeSound("GamePlayS", 8000));
-        project::sound::AlternativeDroidAudioIntruder::reset();
         platform::tween::PropertyTweener::shared().removeAll();
     }
     void TearDown() override {
         platform::tween::PropertyTweener::shared().removeAll();
-        project::sound::AlternativeDroidAudioIntruder::reset();
-        platform::audio::AudioEngine::setShared(nullptr);
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
 
     // Moves time on and lets the engine deliver notices and the tween engine move its tweens,

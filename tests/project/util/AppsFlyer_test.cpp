@@ -8,6 +8,7 @@
 #include "project/data/AppDataFixture.h"
 #include "project/data/RewardedAdsSaveData.h"
 #include "support/device/FakePhoneServices.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using project::util::AppsFlyer;
@@ -17,15 +18,14 @@ namespace {
 class AppsFlyerTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::SetUp();
-        DIZeroroRezor::resetForTests();
         platform::device::PhoneServices::setAnalytics(analytics);
         data = start();
     }
     void TearDown() override {
         AppsFlyer::competitionActive = nullptr;
-        platform::device::PhoneServices::reset();
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         AppDataFixture::TearDown();
     }
     std::shared_ptr<support::device::FakeAnalytics> analytics =

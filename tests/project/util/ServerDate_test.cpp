@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 
 using project::util::ServerDate;
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override { platform::core::Clock::setDevice(clock); }
     void TearDown() override {
         ServerDate::setupServerUtcToDeviceLocalTimeDifferenceMS(0);
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     std::shared_ptr<platform::core::ManualClock> clock =
         std::make_shared<platform::core::ManualClock>(1'700'000'000'000);

@@ -11,6 +11,7 @@
 #include "zentrope/display/Movie.h"
 #include "zentrope/display/SampleMovie.h"
 #include "zentrope/display/StaticMovie.h"
+#include "platform/core/ServiceContext.h"
 
 using orrinFramework::util::DeviceAdapt;
 using platform::display::Point;
@@ -22,7 +23,7 @@ namespace {
 class MovieFactoryTest : public testing::Test {
 protected:
     void SetUp() override { DeviceAdapt::setScaleFactor(4); }
-    void TearDown() override { DeviceAdapt::setScaleFactor(0); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 };
 
 }  // namespace

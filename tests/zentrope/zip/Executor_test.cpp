@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Workers.h"
+#include "platform/core/ServiceContext.h"
 
 using zentrope::zip::Executor;
 
@@ -16,7 +17,7 @@ namespace {
 
 class ExecutorStopTest : public ::testing::Test {
 protected:
-    void TearDown() override { platform::core::Workers::resetForTests(); }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 };
 
 bool brokenPromise(std::future<int>& f) {

@@ -13,6 +13,7 @@
 #include "support/app/TempDir.h"
 #include "support/assets/AssetFixtures.h"
 #include "zentrope/LibraryFixture.h"
+#include "platform/core/ServiceContext.h"
 
 namespace feature_test {
 
@@ -29,9 +30,8 @@ public:
     }
     ~FeatureFiles() {
         platform::device::UncaughtErrors::setHandler(nullptr);
-        platform::assets::AssetPaths::setApplicationDirectory({});
         platform::assets::AssetPaths::setStorageDirectory({});
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
 
     // An atlas "<name>" (picture and description) of regions a, b, c in `folder`.

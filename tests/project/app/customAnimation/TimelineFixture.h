@@ -20,6 +20,7 @@
 #include "project/app/Application.h"
 #include "project/app/customAnimation/CustomAnimation.h"
 #include "project/data/AppData.h"
+#include "platform/core/ServiceContext.h"
 
 namespace timeline_test {
 
@@ -67,8 +68,8 @@ inline std::string fixtureDocument(const std::string& name, const std::string& t
 class TimelineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        project::app::Application::resetInstance();
         data = std::make_shared<project::data::AppData>();
         project::app::Application::instance().data = data;
         project::app::AnimationData builtIn(*data);
@@ -84,8 +85,7 @@ protected:
             R"(<TextureAtlas imagePath="t.png"><SubTexture name="dot" x="0" y="0" width="16" height="8"/></TextureAtlas>)");
     }
     void TearDown() override {
-        project::app::Application::resetInstance();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
 
     void frames(int n) {

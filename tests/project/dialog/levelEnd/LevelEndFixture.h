@@ -18,6 +18,7 @@
 #include "project/screen/ScreenFixture.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "platform/core/ServiceContext.h"
 
 namespace level_end_test {
 
@@ -44,7 +45,7 @@ protected:
         DIZeroroRezor::iapSaleData.reset();
         project::specialEvents::pot::PotManager::isAvailable = false;
         project::specialEvents::pot::PotManager::potElementFactory = nullptr;
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         // The base resets the whole application.
         ScreenFixture::TearDown();
     }

@@ -31,6 +31,7 @@
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
 #include "support/store/MemoryStore.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ namespace menu = project::location::menu;
 class BoosterIconsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
+        platform::core::ServiceContext::resetForTests();
         orrinFramework::util::DeviceAdapt::setScaleFactor(4);
         store = support::store::MemoryStore::create();
         auto data = std::make_shared<AppData>(store);
@@ -56,9 +56,7 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
     }
     AppData& data() { return *project::app::Application::instance().data; }
     int writes() const { return store->flushCount(AppData::RECORD_NAME); }

@@ -9,6 +9,7 @@
 #include "platform/display/Quad.h"
 #include "project/screen/levelPack/LevelPackInitData.h"
 #include "project/screen/levelPack/LevelPackScroller.h"
+#include "platform/core/ServiceContext.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class LevelPositionsTest : public ::testing::Test {
 protected:
     void SetUp() override { stage(4, 2048); }
     void TearDown() override {
-        DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
         Main::stageWidth = Main::stageHeight = 0;
     }
     void stage(int factor, double widthAtFactor4) {

@@ -26,6 +26,7 @@
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/MobileUtilsHelper.h"
 #include "support/net/FakeHttpClient.h"
+#include "platform/core/ServiceContext.h"
 
 namespace startup_test {
 
@@ -92,9 +93,7 @@ protected:
         LevelPackFixture::TearDown();
         resetStatics();
         project::screen::levelPack::StartUpDialogs::reset();
-        project::cloud::ParseDB::resetInstance();
-        platform::net::HttpClient::setDevice(nullptr);
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         platform::core::TimeZone::setFixed(std::nullopt);
     }
     static void resetStatics() {

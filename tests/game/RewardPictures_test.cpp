@@ -17,6 +17,7 @@
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -74,6 +75,7 @@ Mean around(const platform::assets::DecodedPicture& p, double stageX, double sta
 class RewardPictures : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         runtime = std::make_unique<support::app::TestRuntime>(
             support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
         if (!(*runtime)->hasGl())
@@ -84,7 +86,6 @@ protected:
         orrinFramework::util::DeviceAdapt::setScaleFactor(2);
         Main::stageWidth = 1024;
         Main::stageHeight = 768;
-        Application::resetInstance();
         auto art = buttons_test::loadGameArt(2, true);
         ASSERT_TRUE(art.atlas);
         auto& app = Application::instance();
@@ -151,12 +152,8 @@ protected:
         root.reset();
         runtime.reset();
         platform::tween::PropertyTweener::shared().removeAll();
-        platform::core::Clock::setDevice(nullptr);
-        project::localization::Language::reset();
-        Application::resetInstance();
         platform::display::TextField::unregisterCompositor("za_dod_main");
-        orrinFramework::motion::MainJuggler::install(nullptr);
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
         Main::stageWidth = Main::stageHeight = 0;
     }
 

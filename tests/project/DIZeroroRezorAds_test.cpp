@@ -8,6 +8,7 @@
 #include "orrinFramework/device/NativeDisplayService.h"
 #include "platform/app/RuntimeTimers.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/store/Record.h"
 #include "support/ads/FakeAdMediation.h"
 #include "support/device/FakePhoneServices.h"
@@ -24,7 +25,7 @@ constexpr std::int64_t SECOND = 1000, HOUR = 3600 * SECOND, DAY = 24 * HOUR;
 class PublisherAdsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         service = std::make_shared<support::ads::FakeAdMediation>();
         store = support::store::MemoryStore::create();
         timers = platform::app::RuntimeTimers();
@@ -41,11 +42,9 @@ public:
         config = {{"gameid", "glimmerfall2"}, {"version", 374}, {"adsProviderAppKey", "a1b2c3d4e"}};
     }
     void TearDown() override {
-        DIZeroroRezor::resetForTests();
         RandomUtil::setSource({});
         platform::ads::AdMediation::setShared(nullptr);
-        platform::device::PhoneServices::reset();
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     void start() {
         DIZeroroRezor::setStore(store);

@@ -48,10 +48,4 @@ std::filesystem::path DataFolder::get() {
     return *s.folder;
 }
 
-void DataFolder::reset() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.folder.reset();
-}
-
 }  // namespace platform::device

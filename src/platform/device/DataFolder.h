@@ -13,8 +13,8 @@ public:
     // The folder, made if missing; without a set folder SDL_GetPrefPath("Glimmerfall",
     // "Glimmerfall2"), else ./glimmerfall2-data when the system gives none.
     static std::filesystem::path get();
-    // Back to the system's folder (tests).
-    static void reset();
+    // The set folder lives in the process's service context: its reset goes back to the
+    // system's folder.
 };
 
 }  // namespace platform::device

@@ -87,14 +87,6 @@ void PhoneServices::setIdle(std::shared_ptr<IdleMode> s) { put(installed().idle,
 void PhoneServices::setStorage(std::shared_ptr<StorageFolder> s) {
     put(installed().storage, std::move(s));
 }
-void PhoneServices::reset() {
-    setMail(nullptr);
-    setUrls(nullptr);
-    setRating(nullptr);
-    setAnalytics(nullptr);
-    setIdle(nullptr);
-    setStorage(nullptr);
-}
 
 // ---- desktop stand-ins ------------------------------------------------------------------
 void FileMailComposer::compose(const std::string& to, const std::string& subject,

@@ -79,7 +79,8 @@ public:
     static void setAnalytics(std::shared_ptr<AnalyticsSink> s);
     static void setIdle(std::shared_ptr<IdleMode> s);
     static void setStorage(std::shared_ptr<StorageFolder> s);
-    static void reset();
+    // The installed services live in the process's service context; its reset brings back
+    // the stand-ins.
 };
 
 // ---- desktop stand-ins -------------------------------------------------------------------

@@ -44,10 +44,9 @@ struct LevelScreenDialogs {
     // 0 for a normal level, 1 for a gift-quest level.
     std::function<int()> gameState;
 
-    // The set the level screens of this process use.
+    // The set the level screens of this process use (in the process's service context: its
+    // reset brings back the stand-ins).
     static LevelScreenDialogs& current();
-    // Back to the stand-ins.
-    static void reset();
 };
 
 }  // namespace project::screen

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "support/device/TempFolder.h"
 
 using namespace platform::device;
@@ -65,17 +66,17 @@ TEST(PhoneServices, AFreshStorageFolderWasMadeJustNowWhenTheSystemSays) {
     EXPECT_FALSE(FileStorageFolder(dir.path() / "missing").creationTimeMs().has_value());
 }
 
-TEST(PhoneServices, InstalledDoublesReplaceTheStandInsUntilReset) {
+TEST(PhoneServices, InstalledDoublesReplaceTheStandInsUntilTheServicesReset) {
     struct Quiet : IdleMode {
         void setIdleMode(const std::string&) override {}
     };
     auto quiet = std::make_shared<Quiet>();
     PhoneServices::setIdle(quiet);
     EXPECT_EQ(PhoneServices::idle(), quiet);
-    PhoneServices::reset();
+    platform::core::ServiceContext::resetForTests();
     EXPECT_NE(PhoneServices::idle(), quiet);
     EXPECT_NE(dynamic_cast<SdlIdleMode*>(PhoneServices::idle().get()), nullptr);
-    PhoneServices::reset();
+    platform::core::ServiceContext::resetForTests();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
 #include "support/device/TempFolder.h"
 
@@ -155,11 +156,11 @@ TEST(DataFolder, SetGetAndDefault) {
     DataFolder::set(folder.path() / "mine" / "deeper");
     EXPECT_EQ(DataFolder::get(), folder.path() / "mine" / "deeper");
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "mine" / "deeper"));
-    DataFolder::reset();
+    platform::core::ServiceContext::resetForTests();
     ScopedEnv home("XDG_DATA_HOME", (folder.path() / "xdg").c_str());
     const auto system = DataFolder::get();
     EXPECT_NE(system.string().find("Glimmerfall2"), std::string::npos) << system;
-    DataFolder::reset();
+    platform::core::ServiceContext::resetForTests();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
 #include "project/buttons/LargeButton.h"
@@ -33,8 +34,8 @@ using project::util::MobileUtilsHelper;
 class UpdateAndPromotionDialogs : public screen_test::ScreenFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::SetUp();
-        DIZeroroRezor::resetForTests();
         platform::device::PhoneServices::setUrls(urls);
         store = support::store::MemoryStore::create();
         app().data = std::make_shared<project::data::AppData>(store);
@@ -47,8 +48,7 @@ protected:
         MobileUtilsHelper::isUpdateForced = false;
         DIZeroroRezor::BANNERAD_HEIGHT = 0;
         app().ads->isBottomAds = true;
-        DIZeroroRezor::resetForTests();
-        platform::device::PhoneServices::reset();
+        platform::core::ServiceContext::resetForTests();
         app().data.reset();
         ScreenFixture::TearDown();
     }

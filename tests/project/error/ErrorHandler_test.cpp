@@ -221,7 +221,6 @@ TEST_P(ErrorCollectionChoice, HeldReportsFollowTheAnswerByItsLabel) {
     EXPECT_EQ(data->isPlayerAllowingErrorDataCollecting, allow);
     EXPECT_EQ(stored()["isPlayerAllowingErrorDataCollecting"], allow);
     EXPECT_EQ(posted("Errors").size(), allow ? 2u : 0u);
-    project::localization::Language::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ErrorCollectionChoice, ::testing::Bool());

@@ -27,6 +27,10 @@ public:
     ScriptedRewardedAds() {
         service->rewardedAvailable = true;
         answer(Answer::Rewarded);
+        install();
+    }
+    // Installs the provider and the network; again after a reset of the process's services.
+    void install() {
         DIZeroroRezor::setAdsProviderForTests(
             std::make_shared<::ads::IronSourceAdsProvider>(service));
         orrinFramework::managers::DeviceNetworkManager::setNetworkInfo(network);

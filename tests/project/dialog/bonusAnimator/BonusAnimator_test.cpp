@@ -9,6 +9,7 @@
 #include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Image.h"
 #include "platform/tween/PropertyTweener.h"
 #include "project/app/AppLayers.h"
@@ -55,7 +56,7 @@ protected:
             animator->destroy();
         animator.reset();
         platform::tween::PropertyTweener::shared().removeAll();
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::TearDown();
     }
 

@@ -33,6 +33,10 @@ using project::screen::levelPack::LevelPack;
 
 class PreDefeatTest : public level_end_test::LevelEndFixture {
 protected:
+    void SetUp() override {
+        LevelEndFixture::SetUp();
+        rewarded.install();  // the fixture's reset took away what the member installed
+    }
     // Level 8 out of time: the offer, built after its half second.
     std::shared_ptr<PreDefeatDialog> offer(int num = 8) {
         auto& l = play(num, -1, 0);

@@ -8,6 +8,7 @@
 #include "orrinFramework/device/NativeDisplayService.h"
 #include "orrinFramework/managers/DeactivationManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Sprite.h"
 #include "platform/store/Date.h"
 #include "project/app/GameBlocker.h"
@@ -43,8 +44,8 @@ std::int64_t localTime(std::int64_t baseMs, int dayOffset, int hour, int minute,
 class RewardedAdsManagerTest : public screen_test::ScreenFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::SetUp();
-        DIZeroroRezor::resetForTests();
         clock = std::make_shared<platform::core::ManualClock>(1'900'000'000'000);
         platform::core::Clock::setDevice(clock);
         analytics = std::make_shared<support::device::FakeAnalytics>();
@@ -85,9 +86,7 @@ protected:
         a.gameBlocker.reset();
         a.deactivateManager.reset();
         a.data.reset();
-        DIZeroroRezor::resetForTests();
-        platform::device::PhoneServices::reset();
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         ScreenFixture::TearDown();
     }
     void showAScreen() {

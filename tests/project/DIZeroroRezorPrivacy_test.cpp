@@ -2,12 +2,13 @@
 
 #include "DIZeroroRezor.h"
 #include "ads/IronSourceAdsProvider.h"
-#include "support/ads/FakeAdMediation.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/PhoneServices.h"
 #include "platform/notifications/NotificationServices.h"
 #include "platform/store/Record.h"
+#include "support/ads/FakeAdMediation.h"
 #include "support/device/FakeAlertService.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/device/FakePhoneServices.h"
@@ -22,7 +23,7 @@ using platform::notifications::Authorisation;
 class PublisherPrivacyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         platform::core::Clock::setDevice(clock);
         platform::device::DeviceFacts::setShared(facts);
         platform::device::PhoneServices::setUrls(urls);
@@ -32,11 +33,8 @@ protected:
         record = support::game::openPublisherRecord();
     }
     void TearDown() override {
-        DIZeroroRezor::resetForTests();
-        platform::notifications::NotificationServices::reset();
-        platform::device::PhoneServices::reset();
         platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
     }
     std::shared_ptr<platform::core::ManualClock> clock =
         std::make_shared<platform::core::ManualClock>(1'766'000'000'000);

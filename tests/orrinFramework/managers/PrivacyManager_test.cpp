@@ -5,6 +5,7 @@
 #include "orrinFramework/managers/PrivacyManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/platforms/AndroidBackButton.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/tween/Juggler.h"
 #include "support/webview/FakeWebView.h"
 
@@ -93,13 +94,13 @@ public:
 class PrivacyTest : public ::testing::Test {
 public:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         webviews = std::make_shared<support::webview::FakeWebViewService>();
         network = std::make_shared<Network>();
         connector = std::make_shared<Connector>();
         publisher = std::make_shared<Publisher>();
         juggler = std::make_shared<platform::tween::Juggler>();
         consentClosed = noInternet = 0;
-        ConsentManager::resetForTests();
         orrinFramework::motion::MainJuggler::install(juggler);
         platform::webview::WebViewService::setDevice(webviews);
         DeviceNetworkManager::setNetworkInfo(network);
@@ -109,10 +110,8 @@ public:
     }
     void TearDown() override {
         manager.reset();
-        ConsentManager::resetForTests();
         platform::webview::WebViewService::setDevice(nullptr);
-        DeviceNetworkManager::setNetworkInfo(nullptr);
-        orrinFramework::motion::MainJuggler::install(nullptr);
+        platform::core::ServiceContext::resetForTests();
         orrinFramework::platforms::AndroidBackButton::enabled = true;
     }
     std::shared_ptr<support::webview::FakeWebView> page() { return webviews->last(); }

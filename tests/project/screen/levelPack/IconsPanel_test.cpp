@@ -13,6 +13,7 @@
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/EventSender.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "project/buttons/BigShopButton.h"
@@ -46,10 +47,10 @@ double adapt(double v) {
 class IconsPanelTest : public levelpack_test::LevelPackFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::SetUp();
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
-        DIZeroroRezor::resetForTests();
         PotManager::isAvailable = false;
         CompetitionFreezeController::reset();
     }
@@ -57,10 +58,9 @@ protected:
         if (panel)
             panel->destroy();
         panel.reset();
-        DIZeroroRezor::resetForTests();
         PotManager::isAvailable = false;
         CompetitionFreezeController::reset();
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
     }
     std::shared_ptr<IconsPanel> build(int maxDone) {

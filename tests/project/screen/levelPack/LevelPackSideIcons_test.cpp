@@ -8,6 +8,7 @@
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Texture.h"
 #include "project/buttons/FacebookSquareButton.h"
 #include "project/buttons/LargeIconButton.h"
@@ -30,17 +31,16 @@ double adapt(double v) {
 class LevelPackSideIconsTest : public levelpack_test::LevelPackFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::SetUp();
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
-        DIZeroroRezor::resetForTests();
         DIZeroroRezor::promoImage = platform::display::Texture::fromColor(300, 200, 0x336699);
         PotManager::isAvailable = false;
     }
     void TearDown() override {
-        DIZeroroRezor::resetForTests();
         PotManager::isAvailable = false;
-        platform::core::Clock::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
     }
     std::shared_ptr<platform::core::ManualClock> clock;

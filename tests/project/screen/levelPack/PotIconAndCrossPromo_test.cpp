@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/EventSender.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
@@ -38,13 +39,13 @@ double adapt(double v) {
 class PotIconTest : public levelpack_test::LevelPackFixture {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::SetUp();
-        DIZeroroRezor::resetForTests();
         PotManager::potDialogOpener = nullptr;
     }
     void TearDown() override {
         PotManager::potDialogOpener = nullptr;
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
     }
     // Spreads n boosters over the pot's five kinds.

@@ -17,6 +17,7 @@
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
 #include "platform/notifications/NotificationServices.h"
 #include "platform/store/Record.h"
@@ -41,6 +42,7 @@ using support::game::LocalBackend;
 class FirstStart : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         // A back end of this program's own: the region answer below is a global setting.
         ::unsetenv("GF_CLOUD_FIXTURE");
         auto& backend = LocalBackend::shared();
@@ -50,34 +52,12 @@ protected:
         backend.useForGame();
         backend.master(platform::net::Method::Put, "config",
                        {{"params", {{"isGDPR", true}}}, {"masterKeyOnly", {{"isGDPR", true}}}});
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::cloud::Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
-        orrinFramework::managers::ConsentManager::resetForTests();
         platform::device::DataFolder::set(dir.path() / "data");
         // A first start: nothing saved yet.
         platform::store::Store::setDevice(support::store::MemoryStore::create());
         platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
     }
-    void TearDown() override {
-        project::app::Application::resetInstance();
-        project::cloud::ParseDB::resetInstance();
-        project::cloud::Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
-        orrinFramework::managers::ConsentManager::resetForTests();
-        platform::notifications::NotificationServices::reset();
-        platform::webview::WebViewService::setDevice(nullptr);
-        platform::assets::AssetPaths::setApplicationDirectory({});
-        platform::device::DataFolder::reset();
-        platform::store::Store::setDevice(nullptr);
-        platform::core::MainThread::clear();
-        project::config::BackendSettings::reset();
-        Main::resetForTests();
-        orrinFramework::device::DeviceInfo::resetForTests();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
-        orrinFramework::device::NativeDisplayService::install(nullptr);
-    }
+    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
     // Steps frames (each waits for the transfers in flight) until done() or 60 s have passed.
     bool runUntil(support::app::TestRuntime& rt, const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -21,6 +21,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/Random.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -123,6 +124,7 @@ std::string facePng(int w, int h, std::array<std::uint8_t, 3> colour) {
 class EngagementDialogPictures : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::core::ServiceContext::resetForTests();
         runtime = std::make_unique<support::app::TestRuntime>(
             support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
         if (!(*runtime)->hasGl())
@@ -133,7 +135,6 @@ protected:
         orrinFramework::util::DeviceAdapt::setScaleFactor(2);
         Main::stageWidth = 1024;
         Main::stageHeight = 768;
-        Application::resetInstance();
         auto art = buttons_test::loadGameArt(2, true);
         ASSERT_TRUE(art.atlas);
         auto& app = Application::instance();
@@ -196,11 +197,8 @@ protected:
         menu.reset();
         root.reset();
         runtime.reset();
-        project::localization::Language::reset();
-        Application::resetInstance();
         platform::display::TextField::unregisterCompositor("za_dod_main");
-        orrinFramework::motion::MainJuggler::install(nullptr);
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
+        platform::core::ServiceContext::resetForTests();
         Main::stageWidth = Main::stageHeight = 0;
     }
 

@@ -14,7 +14,8 @@ public:
     // "Glimmerfall2"), else ./glimmerfall2-data when the system gives none.
     static std::filesystem::path get();
     // The set folder lives in the process's service context: its reset goes back to the
-    // system's folder.
+    // system's folder. This forwards to dropping the folder alone.
+    static void reset();
 };
 
 }  // namespace platform::device

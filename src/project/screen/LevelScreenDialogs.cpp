@@ -108,4 +108,8 @@ LevelScreenDialogs& LevelScreenDialogs::current() {
     return platform::core::ServiceContext::current().get<Slot>().dialogs;
 }
 
+void LevelScreenDialogs::reset() {
+    current() = standIns();
+}
+
 }  // namespace project::screen

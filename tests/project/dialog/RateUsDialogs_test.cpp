@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/MainThread.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/PhoneServices.h"
 #include "platform/device/SdlAlertService.h"
 #include "project/buttons/LargeButton.h"
@@ -64,7 +65,7 @@ protected:
         screens().onResourceLoaded();
     }
     void TearDown() override {
-        platform::device::PhoneServices::reset();
+        platform::core::ServiceContext::resetForTests();
         app().rateUsManager.reset();
         app().data.reset();
         ScreenFixture::TearDown();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "project/cloud/CloudManager.h"
@@ -43,7 +44,7 @@ protected:
         app().fbProfilePicture.reset();
         app().cloudManager.reset();
         app().fbManager.reset();
-        platform::net::HttpClient::setDevice(nullptr);
+        platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
     }
     project::cloud::FriendData friendAt(const std::string& id, int maxDone) {

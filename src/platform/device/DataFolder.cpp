@@ -48,8 +48,4 @@ std::filesystem::path DataFolder::get() {
     return *s.folder;
 }
 
-void DataFolder::reset() {
-    core::ServiceContext::current().drop<State>();
-}
-
 }  // namespace platform::device

@@ -14,8 +14,7 @@ public:
     // "Glimmerfall2"), else ./glimmerfall2-data when the system gives none.
     static std::filesystem::path get();
     // The set folder lives in the process's service context: its reset goes back to the
-    // system's folder. This forwards to dropping the folder alone.
-    static void reset();
+    // system's folder.
 };
 
 }  // namespace platform::device

@@ -88,10 +88,6 @@ void PhoneServices::setStorage(std::shared_ptr<StorageFolder> s) {
     put(installed().storage, std::move(s));
 }
 
-void PhoneServices::reset() {
-    core::ServiceContext::current().drop<Installed>();
-}
-
 // ---- desktop stand-ins ------------------------------------------------------------------
 void FileMailComposer::compose(const std::string& to, const std::string& subject,
                                const std::string& body, std::function<void(Result)> onDone) {

@@ -80,8 +80,7 @@ public:
     static void setIdle(std::shared_ptr<IdleMode> s);
     static void setStorage(std::shared_ptr<StorageFolder> s);
     // The installed services live in the process's service context; its reset brings back
-    // the stand-ins. This forwards to dropping them alone, for code not yet on that reset.
-    static void reset();
+    // the stand-ins.
 };
 
 // ---- desktop stand-ins -------------------------------------------------------------------

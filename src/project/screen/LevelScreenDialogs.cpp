@@ -108,8 +108,4 @@ LevelScreenDialogs& LevelScreenDialogs::current() {
     return platform::core::ServiceContext::current().get<Slot>().dialogs;
 }
 
-void LevelScreenDialogs::reset() {
-    current() = standIns();
-}
-
 }  // namespace project::screen

@@ -47,8 +47,6 @@ struct LevelScreenDialogs {
     // The set the level screens of this process use (in the process's service context: its
     // reset brings back the stand-ins).
     static LevelScreenDialogs& current();
-    // Back to the stand-ins alone (the service context's reset does it with the rest).
-    static void reset();
 };
 
 }  // namespace project::screen

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace support::net {
 
@@ -36,7 +38,14 @@ TestHttpServer::TestHttpServer(
     _port = _server.bind_to_any_port("127.0.0.1");
     if (_port <= 0)
         throw std::runtime_error("test server: no port");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
+    _thread = std::thread([this] {
+        _server.listen_after_bind();
+        _listenEnded = true;
+    });
+    // A stop that comes before the server thread has begun to listen does nothing, and the
+    // thread would then listen for ever: a short test on a busy machine hung in its destructor.
+    while (!_server.is_running() && !_listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpServer::~TestHttpServer() {

@@ -45,6 +45,7 @@ private:
     std::thread _thread;
     int _port = 0;
     std::atomic<bool> _stopping{false};
+    std::atomic<bool> _listenEnded{false};
     mutable std::mutex _mutex;
     std::vector<Seen> _seen;
 };

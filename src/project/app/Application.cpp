@@ -411,8 +411,7 @@ void Application::onCommonAssetsLoaded() {
         common ? common->getXml(preloader::CommonLoad::LOCALIZATION_XML) : nullptr, _isFirstLaunch,
         platform::device::SystemDeviceFacts().preferredLanguages());
 
-    localNotificationManager =
-        std::make_shared<managers::LocalNotificationManager>(*onDeActivatedEvent);
+    localNotificationManager = managers::LocalNotificationManager::create(onDeActivatedEvent);
     error::ErrorHandler::tryToShowPendingNativeCrash();
 
     std::error_code ec;

@@ -286,7 +286,7 @@ void GameLocation::gather(const std::shared_ptr<Tile>& tile) {
     if (!tile || tile->isRemoving || tile->isDisposed)
         return;
     if (competitionController && competitionController->isSameEventStillHappening())
-        competitionController->collect(tile);
+        competitionController->gather(tile);
 }
 
 void GameLocation::onTurnFinished() {

@@ -34,6 +34,7 @@
 #include "project/preloader/CommonLoad.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/mainMenu/MainMenu.h"
+#include "project/config/NotificationsConfig.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -261,6 +262,26 @@ TEST_F(ApplicationTest, GoingToTheBackgroundStopsTheLoopAndTellsTheListeners) {
     // A second background event without a return changes nothing.
     runtime.lifecycle().raise(AppEvent::Background);
     EXPECT_EQ(deactivations, 1);
+}
+
+TEST_F(ApplicationTest, TheEventRemindersAreRefreshedInTheBackgroundButNotBehindAnAd) {
+    auto& app = start();
+    ASSERT_TRUE(framesUntil([&] { return app.localNotificationManager != nullptr; }, 600));
+    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+    levelUp->readyForLocalNotifications = true;
+    levelUp->timeWhenKeyRestoresMs = static_cast<double>(clock->nowMs()) + 60'000;
+    app.eventsManager->levelUp = levelUp;
+    const int keyBack = project::config::NotificationsConfig::ID_LevelUp;
+
+    // An ad holds the game: going to the background then refreshes nothing.
+    app.deactivateManager->deactivateByAds();
+    runtime.lifecycle().raise(AppEvent::Background);
+    EXPECT_FALSE(localNotifications->find(keyBack));
+    app.deactivateManager->activateByAds();
+
+    runtime.lifecycle().raise(AppEvent::Background);
+    ASSERT_TRUE(localNotifications->find(keyBack));
+    EXPECT_EQ(localNotifications->find(keyBack)->fireAtMs, clock->nowMs() + 60'000);
 }
 
 struct ReturnCase {

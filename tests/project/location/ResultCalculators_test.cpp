@@ -227,15 +227,17 @@ TEST_F(ResultCalculatorsTest, TheLevelUpEventAndTheCompetitionHearOfAWinOnlyWhen
     auto& events = *project::app::Application::instance().eventsManager;
     events.levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
     events.competitions = std::make_shared<project::specialEvents::competition::CompetitionManager>();
+    events.competitions->eventId = "iteration";
+    events.competitions->timeBeforeEnd = 60'000;
+    events.competitions->multiplier = 2;
     auto controller =
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
-    controller->collected = 7;
-    controller->multiplier = 2;
+    controller->collectTiles(7);
 
     auto win = [&](bool ready, bool available, bool same) {
         events.levelUp->eventReady = ready;
         events.competitions->eventAvailable = available;
-        controller->sameEvent = same;
+        events.competitions->timeBeforeEnd = same ? 60'000 : 0;
         auto& level = play(2, 60 * 60);
         level.competitionController = controller;
         WinDataCalculator().calculateAndWriteData();

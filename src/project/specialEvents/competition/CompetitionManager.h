@@ -3,7 +3,10 @@
 // special events; until then no iteration is offered: nothing is available, nothing activated,
 // and what a won level hands in is only kept.
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "project/util/ServerDate.h"
 
 namespace project::specialEvents::competition {
 
@@ -55,6 +58,21 @@ public:
             onError();
     }
     std::function<void(std::function<void()>, std::function<void()>)> fetchMainDialog;
+
+    // Reminders: the settings enable the competition at the player's level.
+    bool isReadyForLocalNotifications() const { return readyForLocalNotifications; }
+    bool readyForLocalNotifications = false;
+    // Server time now (ms).
+    double getNowTime() const { return util::ServerDate().getTime(); }
+
+    // The current iteration as a level sees it: its id ("" for none), the milliseconds left in
+    // it and the tile kind it collects.
+    std::string currentEventId() const { return eventId; }
+    double getTimeBeforeEnd() const { return timeBeforeEnd; }
+    int getElementId() const { return elementId; }
+    std::string eventId;
+    double timeBeforeEnd = 0;
+    int elementId = 0;
 };
 
 }  // namespace project::specialEvents::competition

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orrinFramework/util/EventSender.h"
+#include "project/util/ServerDate.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -106,6 +107,14 @@ public:
     double getTimeTillKeyRestore() const { return timeTillKeyRestore > 0 ? timeTillKeyRestore : 0; }
     // The key-lost information counts as shown (saved by the event).
     void keyLostInfoShowed() { chestState = STATE_KEY_LOST; }
+
+    // Reminders: whether the event is on for local notifications, when a lost key comes back
+    // (ms since the epoch in the event's time; 0 for none) and the event's present time.
+    bool readyForLocalNotifications = false;
+    double timeWhenKeyRestoresMs = 0;
+    bool isReadyForLocalNotifications() const { return readyForLocalNotifications; }
+    double getTimeWhenKeyRestoresMs() const { return timeWhenKeyRestoresMs; }
+    double getNowTime() const { return util::ServerDate().getTime(); }
 };
 
 }  // namespace project::specialEvents::levelUp

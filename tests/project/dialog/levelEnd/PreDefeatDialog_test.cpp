@@ -261,9 +261,10 @@ TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
     app().eventsManager->competitions = competition;
     app().data->setTimeCount(1);
     auto d = offer();
+    competition->eventId = "iteration";
+    competition->timeBeforeEnd = 60'000;
     loc()->competitionController =
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
-    loc()->competitionController->sameEvent = true;
     const double useY = d->useButton()->y();
     tap(d->closeButton());
     auto ask = level->getDialogByClass<ExitEventLevelDialog>();
@@ -287,9 +288,10 @@ TEST_F(PreDefeatTest, ConfirmingTheCompetitionExitGivesUp) {
     competition->eventAvailable = true;
     app().eventsManager->competitions = competition;
     auto d = offer();
+    competition->eventId = "iteration";
+    competition->timeBeforeEnd = 60'000;
     loc()->competitionController =
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
-    loc()->competitionController->sameEvent = true;
     tap(d->closeButton());
     auto ask = level->getDialogByClass<ExitEventLevelDialog>();
     ASSERT_TRUE(ask);

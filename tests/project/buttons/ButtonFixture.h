@@ -7,9 +7,6 @@
 // (pictures of the buttons): layout and hit tests only need the regions.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,29 +100,9 @@ protected:
     bool realPixels = false;
 
     void SetUp() override {
-        keepDataInThisProcess();
         install(factor);
     }
 
-    // Code under test that saves without a folder of its own (an AppData on the device store)
-    // reaches the system's data folder, also after a reset of the services. Test processes run
-    // side by side: each gets a data home of its own, so none locks another's save or the
-    // user's real one. It goes when the process ends.
-    static void keepDataInThisProcess() {
-        static const bool done = [] {
-            const auto home = std::filesystem::temp_directory_path() /
-                              ("gf-test-data-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(home);
-            ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-            static const std::filesystem::path removeAtExit = home;
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(removeAtExit, ec);
-            });
-            return true;
-        }();
-        (void)done;
-    }
     void TearDown() override {
         stage.reset();
         platform::display::TextField::unregisterCompositor("za_dod_main");

@@ -368,8 +368,8 @@ bool DIZeroroRezor::tryToShowRatingDialog() {
     auto dialog = platform::device::PhoneServices::rating();
     if (!dialog || !dialog->isSupported())
         return false;
-    dialog->show([](bool rated) {
-        if (!rated)
+    dialog->show({}, [](platform::device::RatingDialog::Outcome outcome) {
+        if (outcome != platform::device::RatingDialog::Outcome::Rated)
             return;
         if (auto rec = recordSlot()) {
             rec->set("ratingCounter", 101);

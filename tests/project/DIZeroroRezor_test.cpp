@@ -208,7 +208,7 @@ TEST_F(PublisherTest, StoreLinksAndTheRatingCounter) {
     EXPECT_EQ(shown, 11);
     // A player who chose to rate is never asked again.
     DIZeroroRezor::saveRecord()->set("ratingCounter", 9);
-    rating->rate = true;
+    rating->outcome = platform::device::RatingDialog::Outcome::Rated;
     EXPECT_TRUE(DIZeroroRezor::tryToShowRatingDialog());
     EXPECT_EQ(record()["ratingCounter"], 101);
     EXPECT_FALSE(DIZeroroRezor::tryToShowRatingDialog());

@@ -11,6 +11,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/device/AlertService.h"
 #include "platform/device/DataFolder.h"
@@ -56,7 +57,8 @@ bool UrlOpener::isAllowed(const std::string& url) {
 
 // ---- registry ---------------------------------------------------------------------------
 std::shared_ptr<MailComposer> PhoneServices::mail() {
-    return get(installed().mail, [] { return std::make_shared<FileMailComposer>(DataFolder::get()); });
+    return get(installed().mail,
+               [] { return std::make_shared<FileMailComposer>(DataFolder::get()); });
 }
 std::shared_ptr<UrlOpener> PhoneServices::urls() {
     return get(installed().urls, [] { return std::make_shared<DesktopUrlOpener>(); });
@@ -75,15 +77,21 @@ std::shared_ptr<StorageFolder> PhoneServices::storage() {
     return get(installed().storage,
                [] { return std::make_shared<FileStorageFolder>(DataFolder::get()); });
 }
-void PhoneServices::setMail(std::shared_ptr<MailComposer> s) { put(installed().mail, std::move(s)); }
-void PhoneServices::setUrls(std::shared_ptr<UrlOpener> s) { put(installed().urls, std::move(s)); }
+void PhoneServices::setMail(std::shared_ptr<MailComposer> s) {
+    put(installed().mail, std::move(s));
+}
+void PhoneServices::setUrls(std::shared_ptr<UrlOpener> s) {
+    put(installed().urls, std::move(s));
+}
 void PhoneServices::setRating(std::shared_ptr<RatingDialog> s) {
     put(installed().rating, std::move(s));
 }
 void PhoneServices::setAnalytics(std::shared_ptr<AnalyticsSink> s) {
     put(installed().analytics, std::move(s));
 }
-void PhoneServices::setIdle(std::shared_ptr<IdleMode> s) { put(installed().idle, std::move(s)); }
+void PhoneServices::setIdle(std::shared_ptr<IdleMode> s) {
+    put(installed().idle, std::move(s));
+}
 void PhoneServices::setStorage(std::shared_ptr<StorageFolder> s) {
     put(installed().storage, std::move(s));
 }
@@ -120,15 +128,45 @@ bool DesktopUrlOpener::open(const std::string& url) {
     return true;
 }
 
-void AlertRatingDialog::show(std::function<void(bool rated)> onDone) {
-    auto& alerts = SdlAlertService::shared();
-    if (!alerts.showAlert("Enjoying the game? Rate it in the store.", "Rate us", "Rate",
-                                      "Not now", [onDone](int button) {
-                                          if (onDone)
-                                              onDone(button == 0);
-                                      }))
+std::vector<std::string> AlertRatingDialog::buttons(const Texts& texts) {
+    const auto pick = [](const std::string& text, const char* fallback) {
+        return text.empty() ? std::string(fallback) : text;
+    };
+    return {pick(texts.rate, "Rate"), pick(texts.later, "Later"), pick(texts.decline, "No, thanks"),
+            "Close"};
+}
+
+RatingDialog::Outcome AlertRatingDialog::outcomeOf(int buttonIndex) {
+    switch (buttonIndex) {
+        case 0:
+            return Outcome::Rated;
+        case 1:
+            return Outcome::Later;
+        case 2:
+            return Outcome::Declined;
+        default:
+            return Outcome::Dismissed;
+    }
+}
+
+void AlertRatingDialog::show(const Texts& texts, std::function<void(Outcome)> onDone) {
+    AlertRequest request;
+    request.title = texts.title.empty() ? "Rate us" : texts.title;
+    request.message =
+        texts.message.empty() ? "Enjoying the game? Rate it in the store." : texts.message;
+    request.buttons = buttons(texts);
+    // An action sheet: closing it answers its last button, which dismisses.
+    request.actionSheet = true;
+    const std::string id = _applicationId;
+    const bool shown = SdlAlertService::shared().show(request, [onDone, id](int button) {
+        const Outcome outcome = outcomeOf(button);
+        if (outcome == Outcome::Rated)
+            core::Log::info("device", "rating card: rated " + id);
         if (onDone)
-            onDone(false);
+            onDone(outcome);
+    });
+    if (!shown && onDone)
+        core::MainThread::post([onDone] { onDone(Outcome::Dismissed); });
 }
 
 void JsonLineAnalytics::logEvent(const std::string& service, const std::string& name,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::device {
 
@@ -21,8 +22,8 @@ public:
     enum class Result { Sent, Cancelled, Failed };
     virtual ~MailComposer() = default;
     virtual bool canSendMail() const = 0;
-    virtual void compose(const std::string& to, const std::string& subject,
-                         const std::string& body, std::function<void(Result)> onDone) = 0;
+    virtual void compose(const std::string& to, const std::string& subject, const std::string& body,
+                         std::function<void(Result)> onDone) = 0;
 };
 
 class UrlOpener {
@@ -35,10 +36,18 @@ public:
 
 class RatingDialog {
 public:
+    // What the player did with the card; Dismissed: closed without choosing.
+    enum class Outcome { Rated, Later, Declined, Dismissed };
+    // The card's texts; an empty one takes the card's own wording.
+    struct Texts {
+        std::string title, message, rate, later, decline;
+    };
     virtual ~RatingDialog() = default;
     virtual bool isSupported() const = 0;
-    // onDone(true) when the player chose to rate.
-    virtual void show(std::function<void(bool rated)> onDone) = 0;
+    // The store package to rate; the card never opens by itself, only through show().
+    virtual void configure(const std::string& applicationId) = 0;
+    // onDone comes once, on the main thread.
+    virtual void show(const Texts& texts, std::function<void(Outcome)> onDone) = 0;
 };
 
 class AnalyticsSink {
@@ -102,11 +111,21 @@ public:
     bool open(const std::string& url) override;
 };
 
-// The rating card as a native alert: "Rate" or "Not now".
+// The rating card as a native action sheet: rate, later and decline, and a close button that
+// dismisses it.
 class AlertRatingDialog final : public RatingDialog {
 public:
     bool isSupported() const override { return true; }
-    void show(std::function<void(bool rated)> onDone) override;
+    void configure(const std::string& applicationId) override { _applicationId = applicationId; }
+    void show(const Texts& texts, std::function<void(Outcome)> onDone) override;
+    // The sheet's buttons in order (the last one closes), as shown for `texts`.
+    static std::vector<std::string> buttons(const Texts& texts);
+    // The outcome of a button index of buttons().
+    static Outcome outcomeOf(int buttonIndex);
+    const std::string& applicationId() const { return _applicationId; }
+
+private:
+    std::string _applicationId;
 };
 
 // One JSON line per event appended to "<folder>/analytics.jsonl".

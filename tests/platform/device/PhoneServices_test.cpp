@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Clock.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/ServiceContext.h"
+#include "platform/device/SdlAlertService.h"
 #include "support/device/TempFolder.h"
 
 using namespace platform::device;
@@ -76,6 +78,45 @@ TEST(PhoneServices, InstalledDoublesReplaceTheStandInsUntilTheServicesReset) {
     platform::core::ServiceContext::resetForTests();
     EXPECT_NE(PhoneServices::idle(), quiet);
     EXPECT_NE(dynamic_cast<SdlIdleMode*>(PhoneServices::idle().get()), nullptr);
+    platform::core::ServiceContext::resetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhoneServices, TheRatingCardAnswersEachOfItsButtonsAndAClose) {
+    platform::core::ServiceContext::resetForTests();
+    auto& alerts = SdlAlertService::shared();
+    const bool wasHeadless = alerts.isHeadless();
+    alerts.setHeadless(true);
+    using Outcome = RatingDialog::Outcome;
+    struct Case {
+        int button;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {0, Outcome::Rated}, {1, Outcome::Later}, {2, Outcome::Declined}, {3, Outcome::Dismissed}};
+    AlertRatingDialog card;
+    card.configure("com.example.game");
+    EXPECT_EQ(card.applicationId(), "com.example.game");
+    for (const auto& c : cases) {
+        std::vector<Outcome> outcomes;
+        alerts.queueAnswer(c.button);
+        card.show({"Title", "Message", "Yes", "Soon", "Never"},
+                  [&](Outcome o) { outcomes.push_back(o); });
+        EXPECT_TRUE(outcomes.empty()) << "answered on the main thread, later";
+        platform::core::MainThread::drain();
+        EXPECT_EQ(outcomes, std::vector<Outcome>{c.outcome}) << c.button;
+    }
+    const auto& shown = alerts.history().back();
+    EXPECT_EQ(shown.title, "Title");
+    EXPECT_EQ(shown.buttons, (std::vector<std::string>{"Yes", "Soon", "Never", "Close"}));
+    EXPECT_TRUE(shown.actionSheet) << "a close answers the last button";
+    EXPECT_EQ(AlertRatingDialog::buttons({}).size(), 4u);
+    for (const auto& label : AlertRatingDialog::buttons({}))
+        EXPECT_FALSE(label.empty()) << "the card's own wording";
+    alerts.setHeadless(wasHeadless);
     platform::core::ServiceContext::resetForTests();
 }
 

@@ -290,7 +290,8 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     data->santaQuestEventData->goldKeysCount = 2;
     data->levelUp->data = {{"step", 1}};
     data->competitionData->progressData = {{"currentLeague", 3}};
-    data->statisticData->pastDaysData.push_back({{"winCount", 1}});
+    data->statisticData->pastDaysData.push_back(
+        project::managers::statistic::data::OneDayData::fromObject({{"winCount", 1}}));
     data->accountDeletionLocalData =
         std::make_shared<project::common::accountDeletion::data::AccountDeletionLocalData>();
     data->accountDeletionLocalData->setParseObjectId("del1");
@@ -333,7 +334,8 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     EXPECT_EQ(back->santaQuestEventData->goldKeysCount, 2);
     EXPECT_EQ(back->levelUp->data, json({{"step", 1}}));
     EXPECT_EQ(back->competitionData->progressData["currentLeague"], 3);
-    EXPECT_EQ(back->statisticData->pastDaysData.size(), 1u);
+    ASSERT_EQ(back->statisticData->pastDaysData.size(), 1u);
+    EXPECT_EQ(back->statisticData->pastDaysData[0].winCount, 1);
     ASSERT_TRUE(back->accountDeletionLocalData);
     EXPECT_EQ(back->accountDeletionLocalData->parseObjectId(), "del1");
     EXPECT_TRUE(std::isnan(back->accountDeletionLocalData->requestTimestamp()));

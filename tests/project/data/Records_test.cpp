@@ -38,12 +38,38 @@ TEST(RewardedAdsSaveData, TakesWhatTheMapHoldsAndFreshValuesOtherwise) {
 
 TEST(RateUsData, RequiresBothKeys) {
     using project::data::rateUs::RateUsData;
-    EXPECT_EQ(RateUsData::fromJSON({{"state", "initState"}}), nullptr);
-    EXPECT_EQ(RateUsData::fromJSON({{"lastShowAtLevel", 3}}), nullptr);
-    auto r = RateUsData::fromJSON({{"state", "later"}, {"lastShowAtLevel", 30}});
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->state, "later");
-    EXPECT_EQ(r->lastShowAtLevel, 30);
+    struct Case {
+        const char* name;
+        json stored;
+        const char* missing;  // nullptr: read
+    };
+    const Case cases[] = {
+        {"no level", {{"state", "initState"}}, "lastShowAtLevel"},
+        {"no state", {{"lastShowAtLevel", 3}}, "state"},
+        {"not an object", json::array(), "state"},
+        {"null level kept as a present key",
+         {{"state", "x"}, {"lastShowAtLevel", nullptr}},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.missing) {
+            EXPECT_EQ(RateUsData::fromJSON(c.stored)->lastShowAtLevel, 0);
+            continue;
+        }
+        try {
+            RateUsData::fromJSON(c.stored);
+            ADD_FAILURE() << "read without " << c.missing;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("Required field '") + c.missing),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    auto r = RateUsData::fromJSON({{"state", "select_later"}, {"lastShowAtLevel", 30.7}});
+    EXPECT_EQ(r->state, "select_later");
+    EXPECT_EQ(r->lastShowAtLevel, 30) << "taken as an int";
+    EXPECT_EQ(RateUsData::fromJSON(r->toJSON())->lastShowAtLevel, 30);
 }
 
 TEST(SantaQuestSavableData, ReadsBackWithDefaultsForWhatIsMissing) {

@@ -40,9 +40,9 @@ public:
         calls.push_back("dialogShowed");
         RateUsManager::dialogShowed();
     }
-    bool setState(const std::string& next) override {
-        calls.push_back("setState " + next);
-        return RateUsManager::setState(next);
+    bool changeState(const std::string& next) override {
+        calls.push_back("changeState " + next);
+        return RateUsManager::changeState(next);
     }
     void showNativeDialog(const NativeTexts& texts) override {
         calls.push_back("native");
@@ -57,8 +57,8 @@ protected:
         app().data = std::make_shared<project::data::AppData>();
         app().data->setMaxDoneLevel(30);
         app().data->levelNum = 31;
-        manager = std::make_shared<ScriptedRateUsManager>();
-        app().rateUsManager = manager;
+        platform::device::PhoneServices::setRating(rating);
+        makeManager();
         platform::device::PhoneServices::setMail(mail);
         screen = std::make_shared<project::screen::Screen>("mainMenu");
         screens().changeScreen(screen, false);
@@ -69,6 +69,14 @@ protected:
         app().rateUsManager.reset();
         app().data.reset();
         ScreenFixture::TearDown();
+    }
+    // A fresh record and a due prompt, as when the level map opens the dialog.
+    void makeManager() {
+        app().data->rateUsData = project::data::rateUs::RateUsData::freshObject();
+        manager = std::make_shared<ScriptedRateUsManager>();
+        app().rateUsManager = manager;
+        ASSERT_TRUE(manager->canShowRateDialog());
+        manager->calls.clear();
     }
     void tap(const std::shared_ptr<platform::display::DisplayObject>& b) {
         ASSERT_TRUE(b);
@@ -98,6 +106,8 @@ protected:
     }
 
     std::shared_ptr<ScriptedRateUsManager> manager;
+    std::shared_ptr<support::device::FakeRatingDialog> rating =
+        std::make_shared<support::device::FakeRatingDialog>();
     std::shared_ptr<support::device::FakeMailComposer> mail =
         std::make_shared<support::device::FakeMailComposer>();
     std::shared_ptr<project::screen::Screen> screen;
@@ -105,8 +115,8 @@ protected:
 
 TEST_F(RateUsDialogs, OpeningTellsTheManagerAndRecordsTheLevel) {
     auto d = open();
-    ASSERT_EQ(manager->calls.size(), 1u);
-    EXPECT_EQ(manager->calls[0], "dialogShowed");
+    EXPECT_EQ(manager->calls,
+              (std::vector<std::string>{"dialogShowed", "changeState select_later"}));
     EXPECT_EQ(manager->state(), RateUsManager::SELECT_LATER);
     EXPECT_EQ(manager->lastShowAtLevel(), 30);
     for (const auto& face : d->faces()) {
@@ -132,8 +142,7 @@ TEST_F(RateUsDialogs, EachFaceOpensItsFollowUpAndHandsItsState) {
         {"happy", RateUsDialog::Face::Happy, 0, 0, 1, RateUsManager::NATIVE_SHOW},
     };
     for (const auto& c : cases) {
-        manager = std::make_shared<ScriptedRateUsManager>();
-        app().rateUsManager = manager;
+        makeManager();
         auto d = open();
         seconds(0.6);
         tapFace(d, c.face);
@@ -151,22 +160,26 @@ TEST_F(RateUsDialogs, EachFaceOpensItsFollowUpAndHandsItsState) {
 }
 
 TEST_F(RateUsDialogs, TheNativeDialogGetsItsFiveTextsAndItsOutcomeDecidesTheState) {
+    using Outcome = RateUsManager::Outcome;
     struct Case {
-        const char* outcome;
+        const char* name;
+        Outcome outcome;
         const char* state;
     };
     const Case cases[] = {
-        {RateUsManager::SELECT_LATER, RateUsManager::SELECT_LATER},
-        {RateUsManager::SELECT_RATED, RateUsManager::SELECT_RATED},
-        {RateUsManager::SELECT_DECLINE, RateUsManager::SELECT_DECLINE},
+        {"later", Outcome::Later, RateUsManager::SELECT_LATER},
+        {"rated", Outcome::Rated, RateUsManager::SELECT_RATED},
+        {"declined", Outcome::Declined, RateUsManager::SELECT_DECLINE},
+        {"dismissed", Outcome::Dismissed, RateUsManager::SELECT_LATER},
     };
     for (const auto& c : cases) {
-        manager = std::make_shared<ScriptedRateUsManager>();
-        app().rateUsManager = manager;
+        SCOPED_TRACE(c.name);
+        makeManager();
         auto d = open();
         seconds(0.6);
         tapFace(d, RateUsDialog::Face::Happy);
         ASSERT_EQ(manager->nativeShown.size(), 1u);
+        EXPECT_EQ(manager->state(), RateUsManager::NATIVE_SHOW);
         const auto& t = manager->nativeShown[0];
         EXPECT_EQ(t.title, Dialog::getText("rate_us_native_title"));
         EXPECT_EQ(t.message, Dialog::getText("rate_us_native_descr"));
@@ -174,8 +187,8 @@ TEST_F(RateUsDialogs, TheNativeDialogGetsItsFiveTextsAndItsOutcomeDecidesTheStat
         EXPECT_EQ(t.later, Dialog::getText("rate_us_native_btn2"));
         EXPECT_EQ(t.decline, Dialog::getText("rate_us_native_btn3"));
         manager->onNativeOutcome(c.outcome);
-        EXPECT_EQ(manager->state(), c.state) << c.outcome;
-        EXPECT_EQ(count<RateUsThanksDialog>(), 1) << c.outcome << ": a thank-you follows";
+        EXPECT_EQ(manager->state(), c.state);
+        EXPECT_EQ(count<RateUsThanksDialog>(), 1) << "a thank-you follows";
         seconds(1.2);
         for (const auto& open : std::vector(screen->dialogs))
             open->destroy();
@@ -199,38 +212,12 @@ TEST_F(RateUsDialogs, FacesDoNothingWhileThePromptSlidesIn) {
     EXPECT_EQ(count<RateUsLowRateDialog>(), 0);
 }
 
-TEST_F(RateUsDialogs, TheRulesKeepAFinalAnswer) {
-    struct Case {
-        const char* from;
-        const char* to;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {RateUsManager::NATIVE_SHOW, RateUsManager::SELECT_DECLINE, true},
-        {RateUsManager::NATIVE_SHOW, RateUsManager::READY_TO_SHOW, true},
-        {RateUsManager::SELECT_LATER, RateUsManager::NATIVE_SHOW, true},
-        {RateUsManager::SELECT_LATER, RateUsManager::SHOWED_SUPPORT_DIALOG, true},
-        {RateUsManager::SELECT_LATER, RateUsManager::SELECT_RATED, false},
-        {RateUsManager::READY_TO_SHOW, RateUsManager::SELECT_LATER, true},
-        {RateUsManager::READY_TO_SHOW, RateUsManager::NATIVE_SHOW, false},
-        {RateUsManager::DIALOG_NOT_SHOWED, RateUsManager::READY_TO_SHOW, true},
-        {RateUsManager::INIT_STATE, RateUsManager::READY_TO_SHOW, false},
-        {RateUsManager::SHOWED_SUPPORT_DIALOG, RateUsManager::SELECT_LATER, false},
-        {RateUsManager::SELECT_RATED, RateUsManager::NATIVE_SHOW, false},
-    };
-    for (const auto& c : cases) {
-        RateUsManager m;
-        m.setStateForTests(c.from);
-        EXPECT_EQ(m.setState(c.to), c.accepted) << c.from << " -> " << c.to;
-        EXPECT_EQ(m.state(), c.accepted ? c.to : c.from);
-    }
-}
-
 TEST_F(RateUsDialogs, TheApologySendsTheSupportMailWithThePlayersLevels) {
     auto& alerts = platform::device::SdlAlertService::shared();
     const bool wasHeadless = alerts.isHeadless();
     alerts.setHeadless(true);
-    alerts.queueAnswer(0);  // the first problem of the chooser
+    alerts.queueAnswer(0);    // the first problem of the chooser
+    manager->dialogShowed();  // the prompt that led here
     auto d = Dialog::create<RateUsLowRateDialog>();
     screen->addDialog(d);
     EXPECT_EQ(manager->state(), RateUsManager::SHOWED_SUPPORT_DIALOG) << "ended on opening";

@@ -10,6 +10,7 @@
 #include "project/cloud/CloudManager.h"
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppDataFixture.h"
+#include "project/managers/statistic/TodayCounts.h"
 #include "project/location/FailuresDataCalculator.h"
 #include "project/location/GameLocation.h"
 #include "project/location/WinDataCalculator.h"
@@ -30,6 +31,10 @@ using project::location::WinDataCalculator;
 using project::location::menu::StarProgress;
 
 namespace {
+
+project::managers::statistic::StatisticManager* stats() {
+    return project::app::Application::instance().statisticManager.get();
+}
 
 // Levels 1 to 20, each with a three-star time of `seconds` (level 20: 5 s), versions 100 + n.
 std::string levels(int seconds) {
@@ -148,7 +153,7 @@ TEST_F(ResultCalculatorsTest, AWinScoresRecordsAndSendsItsRow) {
     EXPECT_EQ(data->maxDoneLevel(), 5);
     EXPECT_EQ(stored()["maxDoneLevel"], 5);
     EXPECT_EQ(stored()["stars"][4], 2);
-    EXPECT_EQ(project::app::Application::instance().statisticManager->commonWins, 1);
+    EXPECT_EQ(statistic_test::today(*stats()).winCount, 1);
     EXPECT_EQ(project::app::Application::instance().cloudManager->syncCount(), syncs + 1);
 
     const auto rows = posted("Victories");
@@ -216,8 +221,8 @@ TEST_F(ResultCalculatorsTest, AGiftQuestWinKeepsTheSavedProgressAndSendsThreeSta
     EXPECT_EQ(data->maxDoneLevel(), 0);
     EXPECT_EQ(data->stars[3], 0);
     EXPECT_EQ(data->scores[3], 0);
-    EXPECT_EQ(project::app::Application::instance().statisticManager->eventWins, 1);
-    EXPECT_EQ(project::app::Application::instance().statisticManager->commonWins, 0);
+    EXPECT_EQ(statistic_test::today(*stats()).winCountEvents, 1);
+    EXPECT_EQ(statistic_test::today(*stats()).winCount, 0);
     const auto rows = posted("Victories");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["stars"], 3);
@@ -273,7 +278,7 @@ TEST_F(ResultCalculatorsTest, AFailureScoresByTheSameRuleAndSendsOneRow) {
         GameLocation::destroyInstance();
     }
     EXPECT_EQ(posted("Failures").size(), 2u);
-    EXPECT_EQ(project::app::Application::instance().statisticManager->commonFails, 2);
+    EXPECT_EQ(statistic_test::today(*stats()).looseCount, 2);
     EXPECT_EQ(data->maxDoneLevel(), 0);
     EXPECT_TRUE(posted("Victories").empty());
 }

@@ -36,14 +36,37 @@ public:
 class FakeRatingDialog final : public platform::device::RatingDialog {
 public:
     bool supported = true;
-    bool rate = false;
+    // The answer given at once; nothing while answerAtOnce is false (the card stays open
+    // until answer()).
+    Outcome outcome = Outcome::Later;
+    bool answerAtOnce = true;
     int shown = 0;
+    std::string applicationId;
+    Texts lastTexts;
     bool isSupported() const override { return supported; }
-    void show(std::function<void(bool)> onDone) override {
+    void configure(const std::string& id) override { applicationId = id; }
+    void show(const Texts& texts, std::function<void(Outcome)> onDone) override {
         ++shown;
-        if (onDone)
-            onDone(rate);
+        lastTexts = texts;
+        if (answerAtOnce) {
+            if (onDone)
+                onDone(outcome);
+        } else {
+            _pending = std::move(onDone);
+        }
     }
+    // Answers the open card; false when none is open.
+    bool answer(Outcome o) {
+        auto done = std::move(_pending);
+        _pending = nullptr;
+        if (!done)
+            return false;
+        done(o);
+        return true;
+    }
+
+private:
+    std::function<void(Outcome)> _pending;
 };
 
 class FakeAnalytics final : public platform::device::AnalyticsSink {

@@ -1,19 +1,17 @@
 #include "project/data/rateUs/RateUsData.h"
 
 #include "orrinFramework/util/DynamicValue.h"
+#include "zentrope/mold/Require.h"
 
 namespace project::data::rateUs {
 
 std::shared_ptr<RateUsData> RateUsData::fromJSON(const nlohmann::json& map) {
-    if (!map.is_object())
-        return nullptr;
-    auto state = map.find("state");
-    auto level = map.find("lastShowAtLevel");
-    if (state == map.end() || !state->is_string() || level == map.end() || !level->is_number())
-        return nullptr;
+    const auto& state = zentrope::mold::require(map, "state");
+    const auto& level = zentrope::mold::require(map, "lastShowAtLevel");
     auto out = std::make_shared<RateUsData>();
-    out->state = state->get<std::string>();
-    out->lastShowAtLevel = orrinFramework::util::DynamicValue::toInt(*level);
+    out->state = state.is_string() ? state.get<std::string>()
+                                   : orrinFramework::util::DynamicValue::toText(state);
+    out->lastShowAtLevel = orrinFramework::util::DynamicValue::toInt(level);
     return out;
 }
 

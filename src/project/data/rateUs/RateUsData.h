@@ -1,6 +1,6 @@
 #pragma once
-// The rate-us prompt's saved state. The save store keeps the stored map as it comes (key
-// "rateUsData"); the rate-us manager reads it with fromJSON.
+// The rate-us prompt's saved state (save-store key "rateUsData"): the state of the prompt and
+// the highest level done when the rate-us dialog last opened.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +16,8 @@ public:
     std::string state = INIT_STATE;
     std::int32_t lastShowAtLevel = 0;
 
-    // Both keys are required: null when either is missing or of the wrong kind.
+    // Both keys are mandatory: fails with the message of require when either is absent.
+    // lastShowAtLevel is taken as an int; a state that is not text is read as its text.
     static std::shared_ptr<RateUsData> fromJSON(const nlohmann::json& map);
     nlohmann::json toJSON() const;
     // The stored map of a fresh record.

@@ -98,7 +98,7 @@ void RateUsDialog::onFace(Face face) {
             break;
         case Face::Happy:
             if (const auto& manager = app().rateUsManager) {
-                manager->setState(managers::rateUs::RateUsManager::NATIVE_SHOW);
+                manager->changeState(managers::rateUs::RateUsManager::NATIVE_SHOW);
                 manager->showNativeDialog(
                     {getText("rate_us_native_title"), getText("rate_us_native_descr"),
                      getText("rate_us_native_btn1"), getText("rate_us_native_btn2"),

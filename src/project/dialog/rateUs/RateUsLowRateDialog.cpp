@@ -15,7 +15,7 @@ namespace project::dialog::rateUs {
 void RateUsLowRateDialog::build() {
     buildWith("bg_dialog_rate_us_mc2", "rate_sorry_title", "rate_sorry_descr", "BTN_SUPPORT", 520);
     if (const auto& manager = app().rateUsManager)
-        manager->setState(managers::rateUs::RateUsManager::SHOWED_SUPPORT_DIALOG);
+        manager->changeState(managers::rateUs::RateUsManager::SHOWED_SUPPORT_DIALOG);
 }
 
 void RateUsLowRateDialog::onButton() {

@@ -1,7 +1,12 @@
 #include "project/managers/rateUs/RateUsManager.h"
 
-#include "platform/device/PhoneServices.h"
+#include <stdexcept>
+
+#include "Main.h"
+#include "orrinFramework/util/DynamicValue.h"
+#include "platform/core/Log.h"
 #include "project/app/Application.h"
+#include "project/config/Config.h"
 #include "project/data/AppData.h"
 #include "project/dialog/Dialog.h"
 #include "project/dialog/rateUs/RateUsThanksDialog.h"
@@ -10,51 +15,157 @@
 
 namespace project::managers::rateUs {
 
-bool RateUsManager::accepts(const std::string& current, const std::string& next) {
-    if (current == NATIVE_SHOW)
-        return true;
-    if (current == SELECT_LATER)
-        return next == NATIVE_SHOW || next == SHOWED_SUPPORT_DIALOG || next == SELECT_LATER;
-    if (current == READY_TO_SHOW)
-        return next == SELECT_LATER;
-    if (next == READY_TO_SHOW)
-        return current == DIALOG_NOT_SHOWED || current == SELECT_LATER;
-    // The answers that end the prompts for good are final.
-    if (current == SHOWED_SUPPORT_DIALOG || current == SELECT_RATED || current == SELECT_DECLINE ||
-        current == RATE_NOT_SUPPORT)
-        return false;
-    return true;
+using orrinFramework::util::DynamicValue;
+
+namespace {
+// The version of the build's configuration record.
+std::int32_t buildVersion() {
+    const auto& record = config::Config::CONFIG();
+    const auto version = record.find("version");
+    if (version != record.end() && version->is_number())
+        return static_cast<std::int32_t>(version->get<double>());
+    return config::Config::VERSION;
+}
+}  // namespace
+
+RateUsManager::RateUsManager() {
+    initANE();
+    if (!appData())
+        throw std::runtime_error(NO_STORE_MESSAGE);
+    readRecord();
 }
 
-bool RateUsManager::setState(const std::string& next) {
-    if (!accepts(_state, next))
-        return false;
-    _state = next;
-    return true;
+void RateUsManager::readRecord() {
+    const auto data = appData();
+    _readAtClear = data->clearCount;
+    try {
+        _selector->setData(data::rateUs::RateUsData::fromJSON(data->rateUsData));
+    } catch (const std::exception& e) {
+        platform::core::Log::error("rateUs", std::string("saved record replaced: ") + e.what());
+        _selector->setData(nullptr);
+    }
+    setStateByANE();
+    writeData();
+}
+
+void RateUsManager::setStateByANE() {
+    const auto rating = platform::device::PhoneServices::rating();
+    if (!rating || !rating->isSupported()) {
+        _selector->forceState(RATE_NOT_SUPPORT);
+        return;
+    }
+    // A native_show left over is an app closed while the card was open.
+    if (_selector->state() == INIT_STATE || _selector->state() == NATIVE_SHOW)
+        _selector->forceState(DIALOG_NOT_SHOWED);
+}
+
+void RateUsManager::writeData() {
+    const auto data = appData();
+    if (!data)
+        return;
+    data->rateUsData = _selector->data()->toJSON();
+    data->write();
+}
+
+void RateUsManager::followStore() {
+    const auto data = appData();
+    if (data && data->clearCount != _readAtClear)
+        readRecord();
+}
+
+void RateUsManager::initANE() {
+    const auto& record = config::Config::CONFIG();
+    const auto id = record.find("googleid");
+    if (const auto rating = platform::device::PhoneServices::rating())
+        rating->configure(id != record.end() && id->is_string() ? id->get<std::string>() : "0");
+}
+
+bool RateUsManager::canShowRateDialog() {
+    updateData();
+    const auto& remote = Main::REMOTE_CONFIG;
+    if (remote.is_object()) {
+        const auto review = remote.find("reviewVersion");
+        if (review != remote.end() && !review->is_null()) {
+            if (DynamicValue::toInt(*review) == buildVersion())
+                return false;
+        }
+    }
+    return _selector->state() == READY_TO_SHOW;
+}
+
+void RateUsManager::updateData() {
+    followStore();
+    const auto data = appData();
+    if (!data)
+        return;
+    const std::int32_t done = data->maxDoneLevel();
+    if (done >= START_LEVEL && done - _selector->data()->lastShowAtLevel >= REPEAT_COMPLETE_LEVEL)
+        changeState(READY_TO_SHOW);
 }
 
 void RateUsManager::dialogShowed() {
-    const auto& data = app::Application::instance().data;
-    _lastShowAtLevel = data ? data->maxDoneLevel() : 0;
-    // Whatever led here, a shown dialog counts as "later" until the player answers.
-    _state = SELECT_LATER;
+    followStore();
+    if (const auto data = appData())
+        _selector->data()->lastShowAtLevel = data->maxDoneLevel();
+    changeState(SELECT_LATER);
 }
 
-void RateUsManager::showNativeDialog(const NativeTexts&) {
-    auto rating = platform::device::PhoneServices::rating();
+bool RateUsManager::changeState(const std::string& state) {
+    followStore();
+    const bool changed = _selector->setNewState(state);
+    writeData();
+    return changed;
+}
+
+void RateUsManager::showNativeDialog(const NativeTexts& texts) {
+    const auto rating = platform::device::PhoneServices::rating();
     if (!rating || !rating->isSupported()) {
-        onNativeOutcome(SELECT_LATER);
+        onNativeOutcome(Outcome::Dismissed);
         return;
     }
-    rating->show([this](bool rated) { onNativeOutcome(rated ? SELECT_RATED : SELECT_LATER); });
+    const std::weak_ptr<Controller> weak = weak_from_this();
+    rating->show(texts, [weak](Outcome outcome) {
+        const auto self = std::static_pointer_cast<RateUsManager>(weak.lock());
+        if (self && !self->isDisposed)
+            self->onNativeOutcome(outcome);
+    });
 }
 
-void RateUsManager::onNativeOutcome(const std::string& outcome) {
-    setState(outcome);
-    const auto& screens = app::Application::instance().screenManager;
+const char* RateUsManager::stateOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Rated:
+            return SELECT_RATED;
+        case Outcome::Declined:
+            return SELECT_DECLINE;
+        case Outcome::Later:
+        case Outcome::Dismissed:
+            break;
+    }
+    return SELECT_LATER;
+}
+
+void RateUsManager::onNativeOutcome(Outcome outcome) {
+    if (isDisposed)
+        return;
+    changeState(stateOf(outcome));
+    const auto& screens = app().screenManager;
     if (screens && screens->currentScreen)
         screens->currentScreen->addDialog(
             dialog::Dialog::create<dialog::rateUs::RateUsThanksDialog>());
+}
+
+void RateUsManager::destroy() {
+    Controller::destroy();
+}
+
+const std::string& RateUsManager::state() {
+    followStore();
+    return _selector->state();
+}
+
+std::int32_t RateUsManager::lastShowAtLevel() {
+    followStore();
+    return _selector->data()->lastShowAtLevel;
 }
 
 }  // namespace project::managers::rateUs

@@ -1,58 +1,81 @@
 #pragma once
-// The rate-us prompt's state keeper; built after the save store. The rate-us dialogs hand it the
-// player's answers and it accepts a new state only by its rules; it shows the platform's native
-// rating dialog and, after every outcome of it, a thank-you dialog on the current screen.
+// When the game asks the player to rate it. Built once after the special events; it keeps the
+// saved record ("rateUsData") through its state machine and writes it after every request.
 //
-// When the prompt may be shown again (canShowRateDialog) and the saved record arrive with the
-// platform-services subsystem; until then `rateDue` answers and the state lives in memory.
+// The prompt is due once the highest level done is at least START_LEVEL and at least
+// REPEAT_COMPLETE_LEVEL levels above the level of the last opening, and never while the remote
+// "reviewVersion" names this build. The rate-us dialogs hand the player's answers here; the
+// high face opens the platform's rating card, whose outcome sets the state and is followed by a
+// thank-you dialog on the current screen.
+//
+// A clear of the save store replaces the record; the manager notices at its next call and
+// takes the fresh record (as at a start), so it never writes the cleared state back.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/device/PhoneServices.h"
+#include "project/abstract/Controller.h"
+#include "project/managers/rateUs/RateUsStateSelector.h"
 
 namespace project::managers::rateUs {
 
-class RateUsManager {
+class RateUsManager : public abstract::Controller {
 public:
-    static constexpr const char* INIT_STATE = "initState";
-    static constexpr const char* RATE_NOT_SUPPORT = "rate_not_support";
-    static constexpr const char* DIALOG_NOT_SHOWED = "dialog_not_showed";
-    static constexpr const char* READY_TO_SHOW = "ready_to_show";
-    static constexpr const char* NATIVE_SHOW = "native_show";
-    static constexpr const char* SHOWED_SUPPORT_DIALOG = "showed_support_dialog";
-    static constexpr const char* SELECT_DECLINE = "select_decline";
-    static constexpr const char* SELECT_LATER = "select_later";
-    static constexpr const char* SELECT_RATED = "select_rated";
+    static constexpr const char* INIT_STATE = RateUsStateSelector::STATE_INIT;
+    static constexpr const char* RATE_NOT_SUPPORT = RateUsStateSelector::STATE_NOT_SUPPORT;
+    static constexpr const char* DIALOG_NOT_SHOWED = RateUsStateSelector::STATE_NOT_SHOWED;
+    static constexpr const char* READY_TO_SHOW = RateUsStateSelector::STATE_READY_TO_SHOW;
+    static constexpr const char* NATIVE_SHOW = RateUsStateSelector::STATE_SHOW_NATIVE;
+    static constexpr const char* SHOWED_SUPPORT_DIALOG = RateUsStateSelector::STATE_SHOWED_SUPPORT;
+    static constexpr const char* SELECT_DECLINE = RateUsStateSelector::STATE_DECLINE;
+    static constexpr const char* SELECT_LATER = RateUsStateSelector::STATE_LATER;
+    static constexpr const char* SELECT_RATED = RateUsStateSelector::STATE_RATED;
 
-    // The native rating dialog's texts, as the happy face sets them.
-    struct NativeTexts {
-        std::string title, message, rate, later, decline;
-    };
+    static constexpr std::int32_t START_LEVEL = 25;
+    static constexpr std::int32_t REPEAT_COMPLETE_LEVEL = 20;
+    static constexpr const char* NO_STORE_MESSAGE = "RateUsManager, strange app.data == null";
 
-    virtual ~RateUsManager() = default;
+    using NativeTexts = platform::device::RatingDialog::Texts;
+    using Outcome = platform::device::RatingDialog::Outcome;
 
-    // Whether the rate-us dialog is due; the policy comes with the platform services.
-    virtual bool canShowRateDialog() const { return rateDue; }
-    bool rateDue = false;
+    // Reads the saved record (fails with NO_STORE_MESSAGE without a save store), sets up the
+    // rating card, adjusts the state to the device and saves. A stored record that lacks a key
+    // is logged and replaced by a fresh one, so the game still starts.
+    RateUsManager();
 
-    // The rate-us dialog opened: the highest completed level is recorded and the state moves to
-    // "select_later".
+    // Whether the rate-us dialog is due (runs updateData first).
+    virtual bool canShowRateDialog();
+    // Requests "ready_to_show" when the level conditions hold.
+    void updateData();
+    // The rate-us dialog opened: records the highest level done and requests "select_later".
     virtual void dialogShowed();
-    // A new state handed by a dialog; false when the rules refuse it (the state stays).
-    virtual bool setState(const std::string& next);
-    // Shows the native rating dialog; its outcome sets the state and opens the thanks.
+    // Requests a state; true when it changed. Saved in every case.
+    virtual bool changeState(const std::string& state);
+    // Opens the rating card; its outcome arrives in onNativeOutcome.
     virtual void showNativeDialog(const NativeTexts& texts);
-    // The native dialog's outcome ("select_rated", "select_later" or "select_decline").
-    virtual void onNativeOutcome(const std::string& outcome);
+    // The card's outcome: the state it requests, then the thank-you dialog (shown also when a
+    // final state ignores the request).
+    void onNativeOutcome(Outcome outcome);
+    static const char* stateOf(Outcome outcome);
 
-    // Whether the rules take `next` after `current`.
-    static bool accepts(const std::string& current, const std::string& next);
+    // Hands the store package to the rating card (which never prompts by itself).
+    static void initANE();
+    // Outcomes that arrive later are ignored.
+    void destroy() override;
 
-    const std::string& state() const { return _state; }
-    std::int32_t lastShowAtLevel() const { return _lastShowAtLevel; }
-    void setStateForTests(std::string state) { _state = std::move(state); }
+    const std::string& state();
+    std::int32_t lastShowAtLevel();
 
 private:
-    std::string _state = INIT_STATE;
-    std::int32_t _lastShowAtLevel = 0;
+    void readRecord();
+    void setStateByANE();
+    void writeData();
+    // Takes the fresh record when the store was cleared since the last read.
+    void followStore();
+
+    std::shared_ptr<RateUsStateSelector> _selector = std::make_shared<RateUsStateSelector>();
+    std::uint32_t _readAtClear = 0;
 };
 
 }  // namespace project::managers::rateUs

@@ -1,4 +1,6 @@
 #include "project/dialog/levelEnd/CompleteDialog.h"
+#include "project/managers/statistic/TodayCounts.h"
+#include "support/game/ToldRateUsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,7 @@ TEST_F(CompleteDialogTest, OpeningWritesTheResultsOnceAndShowsTheRows) {
     auto d = complete(5, 60 * 65, 2);
     ASSERT_TRUE(d);
     EXPECT_EQ(data.maxDoneLevel(), 5);
-    EXPECT_EQ(app().statisticManager->commonWins, 1);
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).winCount, 1);
     ASSERT_EQ(d->rowTexts().size(), 8u);
     EXPECT_EQ(d->rowTexts()[0], "01:05");
     EXPECT_EQ(d->rowTexts()[7], std::to_string(d->winData()->levelSore));
@@ -89,7 +91,8 @@ TEST_F(CompleteDialogTest, OpeningWritesTheResultsOnceAndShowsTheRows) {
             std::dynamic_pointer_cast<project::dialog::levelEnd::CompleteStar>(e) != nullptr;
     EXPECT_EQ(onEngine, 3);
     seconds(3);
-    EXPECT_EQ(app().statisticManager->commonWins, 1) << "written once, whatever follows";
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).winCount, 1)
+        << "written once, whatever follows";
     EXPECT_TRUE(d->isResponsive());
 }
 
@@ -201,7 +204,9 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
         levelUp->hasData = c.chestLevel != -1;
         levelUp->chestLevel = c.chestLevel;
         app().eventsManager->levelUp = levelUp;
-        app().rateUsManager->rateDue = c.rateDue;
+        auto rateUs = std::make_shared<support::game::ToldRateUsManager>();
+        rateUs->due = c.rateDue;
+        app().rateUsManager = rateUs;
         if (c.sale)
             DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{0, "gfl_awesome_sale"};
         else

@@ -1,4 +1,5 @@
 #include "project/dialog/levelEnd/DefeatDialog.h"
+#include "project/managers/statistic/TodayCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +61,10 @@ TEST_F(DefeatDialogTest, OpeningShowsTheCountsAndRecordsTheFailureOnce) {
     ASSERT_EQ(d->stars().size(), 3u);
     for (const auto& s : d->stars())
         EXPECT_FALSE(s->isAchieve());
-    EXPECT_EQ(app().statisticManager->commonFails, 1);
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).looseCount, 1);
     EXPECT_EQ(d->dialogWidth(), static_cast<int>(project::location::QuickView::adapt(858)));
     seconds(2);
-    EXPECT_EQ(app().statisticManager->commonFails, 1);
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).looseCount, 1);
 }
 
 TEST_F(DefeatDialogTest, ItsButtonsWorkFromTheFirstMoment) {

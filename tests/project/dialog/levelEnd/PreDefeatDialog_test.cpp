@@ -1,4 +1,5 @@
 #include "project/dialog/levelEnd/PreDefeatDialog.h"
+#include "project/managers/statistic/TodayCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -317,7 +318,9 @@ TEST_F(PreDefeatTest, LeavingAGiftQuestLevelOpensTheMapWithoutADefeat) {
     EXPECT_TRUE(map->withAds());
     EXPECT_FALSE(d->giveUpIsSelected());
     EXPECT_FALSE(loc()->isDefeated);
-    EXPECT_EQ(app().statisticManager->commonFails + app().statisticManager->eventFails, 0);
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).looseCount +
+                  statistic_test::today(*app().statisticManager).looseCountEvents,
+              0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "project/dialog/pauseDialog/PauseDialog.h"
+#include "project/managers/statistic/TodayCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include "project/dialog/pauseDialog/HintButton.h"
 #include "project/dialog/pauseDialog/TimeSideButton.h"
 #include "project/location/Engine.h"
-#include "project/managers/statistic/StatisticManager.h"
 #include "project/location/GameLocation.h"
+#include "project/managers/statistic/StatisticManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
@@ -121,7 +122,7 @@ TEST_F(PauseDialogTest, MenuLeavesForTheMapAtThisLevelOnce) {
     app().statisticManager = std::make_shared<project::managers::statistic::StatisticManager>();
     auto d = pause();
     tap(d->menuButton());
-    EXPECT_EQ(app().statisticManager->commonFails, 1);
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).looseCount, 1);
     auto map = std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen());
     ASSERT_TRUE(map);
     ASSERT_TRUE(screens().gate);
@@ -129,7 +130,8 @@ TEST_F(PauseDialogTest, MenuLeavesForTheMapAtThisLevelOnce) {
     tap(d->retryButton());
     tap(d->resumeButton());
     EXPECT_EQ(screens().incomeScreen(), map);
-    EXPECT_EQ(app().statisticManager->commonFails, 1) << "menu tapped twice records one failure";
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).looseCount, 1)
+        << "menu tapped twice records one failure";
     EXPECT_FALSE(d->isDisposed);
     // The map opens at the level played.
     screens().onResourceLoaded();
@@ -149,7 +151,8 @@ TEST_F(PauseDialogTest, RetryStartsTheSameLevelAfresh) {
     app().statisticManager = std::make_shared<project::managers::statistic::StatisticManager>();
     auto d = pause();
     tap(d->retryButton());
-    EXPECT_EQ(app().statisticManager->commonFails, 0) << "no failure on retry";
+    EXPECT_EQ(statistic_test::today(*app().statisticManager).looseCount, 0)
+        << "no failure on retry";
     auto next = std::dynamic_pointer_cast<LevelScreen>(screens().incomeScreen());
     ASSERT_TRUE(next);
     EXPECT_NE(next, level);

@@ -149,7 +149,7 @@ TEST_F(DailyBonusTest, DataArrivingWhileTheMapShowsGivesTheBonusThenAndOnlyOnce)
 TEST_F(DailyBonusTest, DataArrivingBehindOtherDialogsJoinsTheEndOfTheQueue) {
     ZoneGuard zone(UTC);
     bonusGiven(clock->nowMs() - 86400000, 1, false);
-    app().rateUsManager->rateDue = true;
+    rateUs->due = true;
     open(30, project::screen::levelPack::LevelPackInitData::create().setAfterComplete());
     frame();
     ASSERT_EQ(openKinds(), std::vector<std::string>{"RateUsDialog"});

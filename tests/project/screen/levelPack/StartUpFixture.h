@@ -14,6 +14,7 @@
 
 #include "DIZeroroRezor.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/core/TimeZone.h"
 #include "platform/net/HttpClient.h"
 #include "project/cloud/CloudManager.h"
@@ -25,8 +26,8 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/MobileUtilsHelper.h"
+#include "support/game/ToldRateUsManager.h"
 #include "support/net/FakeHttpClient.h"
-#include "platform/core/ServiceContext.h"
 
 namespace startup_test {
 
@@ -78,7 +79,8 @@ protected:
         auto& a = app();
         a.eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
         a.eventsManager->init();
-        a.rateUsManager = std::make_shared<project::managers::rateUs::RateUsManager>();
+        rateUs = std::make_shared<support::game::ToldRateUsManager>();
+        a.rateUsManager = rateUs;
         a.cloudManager = std::make_shared<project::cloud::CloudManager>();
         http = support::net::FakeHttpClient::create();
         http->respond(platform::net::Method::Post, "",
@@ -170,6 +172,7 @@ protected:
     }
 
     std::shared_ptr<support::net::FakeHttpClient> http;
+    std::shared_ptr<support::game::ToldRateUsManager> rateUs;
     std::shared_ptr<platform::core::ManualClock> clock;
 };
 

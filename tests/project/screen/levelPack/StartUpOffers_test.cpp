@@ -62,7 +62,7 @@ TEST_F(StartUpOffersTest, EveryOfferOpensInTheMapsOrderEachWhenTheOneBeforeHasGo
     sale(0, "gfl_bomb3_sale", 60 * MINUTE);
     bonusGiven(clock->nowMs() - 86400000, 2);
     pot(0, false, false, false, -1);
-    app().rateUsManager->rateDue = true;
+    rateUs->due = true;
 
     open(30, LevelPackInitData::create().setIsFinalLevel().setAfterComplete());
     EXPECT_EQ(openOrder(),
@@ -94,7 +94,7 @@ TEST_P(LevelUpHandlersTest, TheHandlerOfTheStateOpensItsDialogTheOthersHandTheir
     const auto& c = GetParam();
     auto manager = levelUp(c.state, c.restoreMs);
     // A dialog behind the handlers shows that each turn was handed on.
-    app().rateUsManager->rateDue = true;
+    rateUs->due = true;
     open(30, LevelPackInitData::create().setAfterComplete());
     std::vector<std::string> want;
     if (*c.expect)
@@ -231,7 +231,7 @@ TEST_F(StartUpOffersTest, RateUsOnlyAfterACompletedLevelAndWhenDue) {
     };
     for (const Case c :
          {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
-        app().rateUsManager->rateDue = c.due;
+        rateUs->due = c.due;
         auto init = LevelPackInitData::create();
         if (c.afterComplete)
             init.setAfterComplete();

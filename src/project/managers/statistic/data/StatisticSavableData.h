@@ -1,32 +1,26 @@
 #pragma once
-// The play statistics' saved days (key "statisticData"): oldest first. Each day is kept as its
-// stored map (keys "date", "winCount", "looseCount", "winCountEvents", "looseCountEvents") until
-// the statistics manager brings its day record.
+// The play statistics' saved days (save-store key "statisticData"), oldest first, as an object
+// whose "pastDaysData" lists one object per day.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "project/managers/statistic/data/OneDayData.h"
+
 namespace project::managers::statistic::data {
 
 class StatisticSavableData {
 public:
-    std::vector<nlohmann::json> pastDaysData;
+    // More than this many stored days are bad input: only the newest are read.
+    static constexpr std::size_t MAX_READ_DAYS = 64;
+
+    std::vector<OneDayData> pastDaysData;
 
     // Reads "pastDaysData" when it is a list, skipping null entries; anything else gives no days.
-    static std::shared_ptr<StatisticSavableData> fromObject(const nlohmann::json& map) {
-        auto out = std::make_shared<StatisticSavableData>();
-        if (!map.is_object())
-            return out;
-        auto it = map.find("pastDaysData");
-        if (it == map.end() || !it->is_array())
-            return out;
-        for (const auto& day : *it)
-            if (!day.is_null())
-                out->pastDaysData.push_back(day);
-        return out;
-    }
-    nlohmann::json toObject() const { return {{"pastDaysData", nlohmann::json(pastDaysData)}}; }
+    static std::shared_ptr<StatisticSavableData> fromObject(const nlohmann::json& map);
+    nlohmann::json toObject() const;
 };
 
 }  // namespace project::managers::statistic::data

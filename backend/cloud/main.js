@@ -191,9 +191,71 @@ Parse.Cloud.define('removePlayer', async request => {
   }
   const row = await new Parse.Query('Player').get(playerId, { useMasterKey: true })
     .catch(() => null);
+  // The player erasing itself: the account goes whole, with every row that points at it.
+  if (newId === playerId) await eraseRowsOf(playerId, row ? row.get('fbId') : null);
   if (row) await row.destroy({ useMasterKey: true });
   await forgetPlayer(playerId);
   return true;
+});
+
+// Destroys the rows a query finds, a page at a time, until none is left.
+async function destroyEvery(makeQuery) {
+  for (;;) {
+    const rows = await makeQuery().limit(PAGE).find({ useMasterKey: true });
+    if (rows.length === 0) return;
+    await Parse.Object.destroyAll(rows, { useMasterKey: true });
+  }
+}
+
+// Every row of every class that points at the player, and the friendships of its Facebook id.
+// The "AccountDeletion" rows stay: they record that the account was deleted. An installation
+// belongs to the device, so it only loses its pointer.
+async function eraseRowsOf(playerId, fbId) {
+  const pointer = playerPointer(playerId);
+  const schemas = await Parse.Schema.all({ useMasterKey: true });
+  for (const schema of schemas) {
+    const className = schema.className;
+    if (className === 'Player' || className === 'AccountDeletion') continue;
+    const fields = Object.keys(schema.fields || {}).filter(name => {
+      const f = schema.fields[name];
+      return f && f.type === 'Pointer' && f.targetClass === 'Player';
+    });
+    for (const field of fields) {
+      if (className === '_Installation') {
+        for (;;) {
+          const rows = await new Parse.Query(className).equalTo(field, pointer).limit(PAGE)
+            .find({ useMasterKey: true });
+          if (rows.length === 0) break;
+          for (const r of rows) r.unset(field);
+          await Parse.Object.saveAll(rows, { useMasterKey: true });
+        }
+        continue;
+      }
+      if (className.startsWith('_')) continue;
+      await destroyEvery(() => new Parse.Query(className).equalTo(field, pointer));
+    }
+  }
+  if (typeof fbId === 'string' && fbId !== '') {
+    await destroyEvery(() => Parse.Query.or(
+      new Parse.Query('Friendship').equalTo('playerFbId', fbId),
+      new Parse.Query('Friendship').equalTo('friendId', fbId)));
+  }
+}
+
+// The cloud side of a cleared progress in one call: the player's level rows go, and the row
+// shows no level done. The client sends it until it has succeeded once.
+Parse.Cloud.define('applyProgressReset', async request => {
+  const playerId = text(request.params, 'playerId');
+  await requireActsFor(request, playerId);
+  await destroyEvery(() => new Parse.Query('LevelData').equalTo('playerId', playerPointer(playerId)));
+  const row = await new Parse.Query('Player').get(playerId, { useMasterKey: true })
+    .catch(() => null);
+  if (!row) return { reset: false };
+  row.set('maxDoneLevel', 0);
+  row.set('hardModesCount', 0);
+  row.increment('resetProgress', 1);
+  await row.save(null, { useMasterKey: true });
+  return { reset: true };
 });
 
 Parse.Cloud.define('removeDevice', async request => {

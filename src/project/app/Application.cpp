@@ -11,7 +11,6 @@
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/managers/DeactivationManager.h"
 #include "orrinFramework/managers/PrivacyManager.h"
-#include "project/managers/PrivacyPublisher.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/platforms/BackKeyGuard.h"
 #include "orrinFramework/util/EventSender.h"
@@ -32,13 +31,14 @@
 #include "project/app/AppLooper.h"
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
-#include "project/dialog/BatchDialog.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
+#include "project/cloud/appleSignIn/AppleSignInManager.h"
 #include "project/common/accountDeletion/AccountDeletionManager.h"
 #include "project/config/Config.h"
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
+#include "project/dialog/BatchDialog.h"
 #include "project/error/ErrorHandler.h"
 #include "project/facebook/FbHelper.h"
 #include "project/facebook/FbManager.h"
@@ -46,10 +46,10 @@
 #include "project/localization/Language.h"
 #include "project/location/GameLocation.h"
 #include "project/location/managers/ImageLoader.h"
-#include "project/managers/AppleSignInManager.h"
 #include "project/managers/LocalNotificationManager.h"
 #include "project/managers/LockalLevelsManager.h"
 #include "project/managers/OnlineTimeManager.h"
+#include "project/managers/PrivacyPublisher.h"
 #include "project/managers/ProjectAPIConnector.h"
 #include "project/managers/endlessLevels/EndlessLevelsController.h"
 #include "project/managers/rateUs/RateUsManager.h"
@@ -284,7 +284,7 @@ void Application::startServices() {
     cloud::CloudManager::rewardUserWithBonus = [](const std::array<std::int32_t, 5>& counts) {
         Application::instance().rewardUserWithBonus(counts);
     };
-    appleSignIn = std::make_shared<managers::AppleSignInManager>();
+    appleSignIn = std::make_shared<cloud::appleSignIn::AppleSignInManager>();
     onlineTimeManager =
         std::make_shared<managers::OnlineTimeManager>(*onActivatedEvent, *onDeActivatedEvent);
     statisticManager = std::make_shared<managers::statistic::StatisticManager>();

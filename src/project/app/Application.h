@@ -61,11 +61,13 @@ class LibraryZentrope;
 }
 namespace project::managers {
 class ProjectAPIConnector;
-class AppleSignInManager;
 class OnlineTimeManager;
 class LockalLevelsManager;
 class LocalNotificationManager;
 }  // namespace project::managers
+namespace project::cloud::appleSignIn {
+class AppleSignInManager;
+}
 namespace project::managers::endlessLevels {
 class EndlessLevelsController;
 }
@@ -183,7 +185,7 @@ public:
     std::shared_ptr<cloud::CloudManager> cloudManager;
     cloud::ParseDB* parseDB = nullptr;  // the cloud record writer's single instance
     std::shared_ptr<managers::OnlineTimeManager> onlineTimeManager;
-    std::shared_ptr<managers::AppleSignInManager> appleSignIn;
+    std::shared_ptr<cloud::appleSignIn::AppleSignInManager> appleSignIn;
     std::shared_ptr<managers::LocalNotificationManager> localNotificationManager;
     std::shared_ptr<managers::rateUs::RateUsManager> rateUsManager;
     std::shared_ptr<specialEvents::SpecialEventsManager> eventsManager;

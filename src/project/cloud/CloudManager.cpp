@@ -11,10 +11,10 @@
 #include "project/app/Application.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
+#include "project/cloud/appleSignIn/AppleSignInManager.h"
 #include "project/config/Config.h"
 #include "project/data/AppData.h"
 #include "project/location/managers/ImageLoader.h"
-#include "project/managers/AppleSignInManager.h"
 #include "project/managers/endlessLevels/EndlessLevelsController.h"
 
 namespace project::cloud {
@@ -219,9 +219,54 @@ void CloudManager::syncPlayerData() {
 
 void CloudManager::syncScores() {
     enqueue([this](Done done) {
-        auto d = appData();
-        scoreMerge(d ? d->clearCount : 0, std::move(done));
+        std::weak_ptr<bool> alive = _alive;
+        sendPendingReset([this, alive, done](bool clean) {
+            if (alive.expired())
+                return;
+            auto d = appData();
+            if (!clean || !d)
+                return done();
+            scoreMerge(d->clearCount, done);
+        });
     });
+}
+
+void CloudManager::applyProgressReset() {
+    enqueue([this](Done done) { sendPendingReset([done](bool) { done(); }); });
+}
+
+void CloudManager::sendPendingReset(std::function<void(bool)> next) {
+    auto d = appData();
+    if (!d || d->pendingProgressReset.empty())
+        return next(true);
+    const std::string marked = d->pendingProgressReset;
+    if (marked != d->playerId()) {
+        // The install plays as another player now; the marked one is not ours to reset.
+        d->pendingProgressReset = "";
+        d->write();
+        return next(true);
+    }
+    std::weak_ptr<bool> alive = _alive;
+    Parse::Code(
+        "applyProgressReset", {{"playerId", marked}},
+        [alive, next, marked](const json& reply) {
+            if (alive.expired())
+                return;
+            auto data = appData();
+            const json* result = reply.is_object() && reply.contains("result")
+                                     ? &reply["result"]
+                                     : nullptr;
+            if (data && data->pendingProgressReset == marked && result && result->is_object() &&
+                result->contains("reset")) {
+                data->pendingProgressReset = "";
+                data->write();
+            }
+            next(data && data->pendingProgressReset.empty());
+        },
+        [alive, next](const std::optional<ParseFailure>&) {
+            if (!alive.expired())
+                next(false);
+        });
 }
 
 void CloudManager::bootstrap(Done done) {
@@ -313,6 +358,18 @@ void CloudManager::fetchAndMerge(Done done) {
     auto d = appData();
     if (!d || d->playerId().empty())
         return done();
+    if (!d->pendingProgressReset.empty()) {
+        // A cleared progress reaches the cloud before anything is merged, so the old progress
+        // never comes back from there.
+        std::weak_ptr<bool> alive = _alive;
+        return sendPendingReset([this, alive, done](bool clean) {
+            if (alive.expired())
+                return;
+            if (!clean)
+                return done();
+            fetchAndMerge(done);
+        });
+    }
     const std::uint32_t clears = d->clearCount;
     const std::string playerId = d->playerId();
     std::weak_ptr<bool> alive = _alive;

@@ -74,6 +74,10 @@ public:
     // Fetches the player row and only reports, through playerSyncedSuccessEvent or
     // playerSyncFailedEvent.
     void checkConnection();
+    // Sends the cloud side of a cleared progress ("applyProgressReset") for the player the save
+    // store marks; the mark goes once the cloud has applied it. Every fetch and score merge
+    // runs this first and merges nothing while the mark stands.
+    void applyProgressReset();
     // Deletes every score row of a player; refused for the current player unless forced.
     void removeLevelData(const std::string& playerId, bool isForced = false);
     // update true: levelNums maps level indices (as text keys) to row ids, each with a
@@ -175,6 +179,9 @@ private:
     void afterDeviceLookup(const nlohmann::json& device, Done done);
     void createPlayer(nlohmann::json profile, const std::string& fbId, bool fbActive, Done done);
     void fetchAndMerge(Done done);
+    // Sends a pending progress reset; next(true) once none is pending, next(false) when the
+    // reset could not be sent.
+    void sendPendingReset(std::function<void(bool)> next);
     void recover(Done done);
     void mergePlayerRow(const nlohmann::json& row, Done done);
     void scoreMerge(std::uint32_t clearCountAtStart, Done done);

@@ -724,12 +724,14 @@ void ParseDB::saveAccountDeletionRequest(json data, Callback onComplete) {
     data["deviceId"] = pointer(DEVICE_CLASS, d ? d->deviceId : std::string());
     data["playerId"] = pointer(PLAYER_CLASS, playerIdNow());
     data["version"] = config::Config::VERSION;
-    Parse::Post(ACCOUNT_DELETION_TABLE_NAME, data, replyTo(onComplete));
+    Parse::Post(ACCOUNT_DELETION_TABLE_NAME, data, replyTo(onComplete),
+                nullTo(onComplete, errorTrue()));
 }
 
 void ParseDB::updateAccountDeletionRequest(const json& data, const std::string& objectId,
                                            Callback onComplete) {
-    Parse::Put(ACCOUNT_DELETION_TABLE_NAME, objectId, data, replyTo(onComplete));
+    Parse::Put(ACCOUNT_DELETION_TABLE_NAME, objectId, data, replyTo(onComplete),
+               nullTo(onComplete, errorTrue()));
 }
 
 }  // namespace project::cloud

@@ -189,6 +189,7 @@ public:
     void onPushRegisterError(const std::optional<ParseFailure>& failure);
 
     // ---- account deletion ---------------------------------------------------------------
+    // onComplete(reply), or {"error": true} on failure.
     static void saveAccountDeletionRequest(nlohmann::json data, Callback onComplete);
     static void updateAccountDeletionRequest(const nlohmann::json& data,
                                              const std::string& objectId, Callback onComplete);

@@ -157,7 +157,7 @@ const std::vector<std::string>& AppData::KEYS() {
         "localErrorsVector",
         // progress
         "maxDoneLevel", "maxDonePlayCount", "scores", "stars", "awards", "sessionsCount",
-        "adsCount",
+        "adsCount", "pendingProgressReset",
         // boosters and purchases
         "bomb1Count", "bomb2Count", "bomb3Count", "hammerCount", "timeCount", "wasAnyPurchase",
         "iapsCounter", "potSaveData", "giftsAwaitingClaim",
@@ -446,6 +446,7 @@ void AppData::readPlainKeys(RecordReader& in) {
     // 5. Everything else as stored.
     personId = in.text("personId");
     setPlayerId(in.text("playerId"));
+    pendingProgressReset = in.text("pendingProgressReset");
     deviceId = in.text("deviceId");
     _userName = in.text("userName");
     wasUserNameSavedOnline = in.boolean("wasUserNameSavedOnline");
@@ -638,6 +639,7 @@ void AppData::storeFullKeys() {
     auto& r = *sharedObject;
     r.set("personId", personId);
     r.set("playerId", _playerId);
+    r.set("pendingProgressReset", pendingProgressReset);
     r.set("deviceId", deviceId);
     r.set("PRIVACY_wasCheckedForGDPRRegion", PRIVACY_wasCheckedForGDPRRegion);
     r.set("PRIVACY_isUserInsideGDPRRegion", PRIVACY_isUserInsideGDPRRegion);
@@ -677,6 +679,7 @@ void AppData::clear(bool allData) {
         personId = "";
         deviceName = "";
         setPlayerId("");
+        pendingProgressReset = "";
         deviceId = "";
         PRIVACY_wasCheckedForGDPRRegion = false;
         PRIVACY_isUserInsideGDPRRegion = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The save store of the game: the single owner of the record "game_g_f_l_6", which holds the
-// player's whole local state (85 keys). Every saved value lives in a field; callers change
+// player's whole local state (86 keys). Every saved value lives in a field; callers change
 // fields and then call write(), which copies every field into the record and flushes it at once.
 //
 // Sections:
@@ -86,7 +86,7 @@ public:
         "AppData: the local save record could not be read and was set aside";
     static constexpr const char* WRONG_KIND_MESSAGE =
         "AppData: save record keys of an unexpected kind were read as missing";
-    // Every key the record may hold, 85 in all.
+    // Every key the record may hold, 86 in all.
     static const std::vector<std::string>& KEYS();
 
     // 2. Life cycle --------------------------------------------------------------------------
@@ -139,6 +139,9 @@ public:
     std::vector<std::int32_t> scores;
     std::vector<std::int32_t> stars;
     std::int32_t offlineSessionsCount = 0;  // key "sessionsCount"
+    // The cloud player whose cleared progress the cloud has not applied yet ("" for none):
+    // until it has, every sync sends the reset before it merges anything.
+    std::string pendingProgressReset;
     std::int32_t adsCount = 0;
     // Purchases.
     bool wasAnyPurchase = false;

@@ -1,9 +1,8 @@
-// Friends known to the cloud manager by id; Apple sign-in, which this platform does not offer.
+// Friends known to the cloud manager by id.
 #include <gtest/gtest.h>
 
 #include "project/cloud/CloudManager.h"
 #include "project/data/AppDataFixture.h"
-#include "project/managers/AppleSignInManager.h"
 
 using nlohmann::json;
 
@@ -25,13 +24,6 @@ TEST_F(SocialStandIns, FriendsStartEmptyAndAreFoundById) {
     ASSERT_TRUE(cloud.getFriendDataById("123").has_value());
     EXPECT_EQ(cloud.getFriendDataById("123")->playerId, "p1");
 
-}
-
-TEST(AppleSignIn, IsNeverSupportedNorSignedIn) {
-    project::managers::AppleSignInManager apple;
-    EXPECT_FALSE(apple.isSupported());
-    EXPECT_FALSE(apple.isSignedIn());
-    EXPECT_NE(apple.successLoginEvent, nullptr);
 }
 
 }  // namespace

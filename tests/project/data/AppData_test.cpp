@@ -32,10 +32,10 @@ std::set<std::string> keysOf(const json& record) {
 
 // --- the record's keys -----------------------------------------------------------------------
 
-TEST_F(AppDataTest, TheRecordHasEightyFiveDistinctKeys) {
+TEST_F(AppDataTest, TheRecordHasEightySixDistinctKeys) {
     const auto& keys = AppData::KEYS();
-    EXPECT_EQ(keys.size(), 85u);
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 85u);
+    EXPECT_EQ(keys.size(), 86u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 86u);
 }
 
 TEST_F(AppDataTest, EveryKeyAppearsOnceEverythingHasBeenStored) {
@@ -71,7 +71,7 @@ TEST_F(AppDataTest, FirstLaunchStoresTheFirstLaunchValuesAndFlushesOnce) {
          {"installDateTime", "lastSaleShown", "lastUpdateVersionSkipped", "wasLastUpdatedForced",
           "sndMuted", "musMuted", "lastWatchRewardedAdDate1", "rvPreDefeatCount"})
         EXPECT_FALSE(r.contains(absent)) << absent;
-    EXPECT_EQ(keysOf(r).size(), 77u);
+    EXPECT_EQ(keysOf(r).size(), 78u);
 
     const std::vector<std::pair<const char*, json>> expected = {
         {"personId", ""},

@@ -241,7 +241,18 @@ json ModelBackend::function(const std::string& name, const json& params) {
     if (name == "removeClassEntries") {
         int found = 0;
         const std::string player = params.value("playerId", "");
-        if (params.value("className", "") == "LevelData") {
+        const std::string className = params.value("className", "");
+        if (className == "Device") {
+            for (auto it = devices.begin(); it != devices.end();) {
+                if (pointerId(it->second.value("playerId", json())) == player) {
+                    it = devices.erase(it);
+                    ++found;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (className == "LevelData") {
             for (auto it = levelData.begin(); it != levelData.end();) {
                 if (pointerId(it->second.value("playerId", json())) == player) {
                     it = levelData.erase(it);
@@ -264,8 +275,28 @@ json ModelBackend::function(const std::string& name, const json& params) {
             for (auto& [id, d] : devices)
                 if (pointerId(d.value("playerId", json())) == old)
                     d["playerId"] = pointer("Player", now);
+        if (old == now) {
+            // An erase: every row pointing at the player goes with it.
+            for (auto* rows : {&devices, &levelData})
+                for (auto it = rows->begin(); it != rows->end();)
+                    it = pointerId(it->second.value("playerId", json())) == old ? rows->erase(it)
+                                                                                 : std::next(it);
+        }
         players.erase(old);
         return true;
+    }
+    if (name == "applyProgressReset") {
+        const std::string player = params.value("playerId", "");
+        for (auto it = levelData.begin(); it != levelData.end();)
+            it = pointerId(it->second.value("playerId", json())) == player ? levelData.erase(it)
+                                                                            : std::next(it);
+        auto row = players.find(player);
+        if (row == players.end())
+            return {{"reset", false}};
+        row->second["maxDoneLevel"] = 0;
+        row->second["hardModesCount"] = 0;
+        row->second["resetProgress"] = row->second.value("resetProgress", 0) + 1;
+        return {{"reset", true}};
     }
     if (name == "timestamp")
         return 1767268800000LL;

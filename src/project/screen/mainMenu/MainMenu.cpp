@@ -1,6 +1,7 @@
 #include "project/screen/mainMenu/MainMenu.h"
 
 #include <numbers>
+#include <utility>
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
@@ -13,12 +14,14 @@
 #include "platform/tween/Animatable.h"
 #include "project/app/Application.h"
 #include "project/buttons/TouchButton.h"
+#include "project/cloud/appleSignIn/AppleSignInManager.h"
+#include "project/common/accountDeletion/controllers/AccountDeletionFlowController.h"
+#include "project/common/accountDeletion/controllers/AccountDeletionRestartFlowController.h"
 #include "project/data/AppData.h"
 #include "project/dialog/FacebookDialog.h"
 #include "project/dialog/UpdatesDialog.h"
 #include "project/dialog/settings/SettingsDialog.h"
 #include "project/facebook/FbManager.h"
-#include "project/managers/AppleSignInManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/snow/SnowManager.h"
@@ -105,6 +108,36 @@ void MainMenu::add() {
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::MenuS);
     openStartDialogs();
+    startRestartFlow();
+}
+
+// ---- account deletion -----------------------------------------------------------------------
+void MainMenu::startRestartFlow() {
+    using common::accountDeletion::controllers::AccountDeletionRestartFlowController;
+    // Held here too: a flow with nothing to do completes (and is let go) inside start().
+    const auto flow = AccountDeletionRestartFlowController::create();
+    _restartFlow = flow;
+    flow->completed()->addListener(this, &MainMenu::endRestartFlow);
+    flow->start();
+}
+
+void MainMenu::endRestartFlow() {
+    if (auto flow = std::exchange(_restartFlow, nullptr))
+        flow->dispose();
+}
+
+void MainMenu::onDeleteAccount() {
+    using common::accountDeletion::controllers::AccountDeletionFlowController;
+    endDeletionFlow();
+    const auto flow = AccountDeletionFlowController::create();
+    _deletionFlow = flow;
+    flow->completed()->addListener(this, &MainMenu::endDeletionFlow);
+    flow->start();
+}
+
+void MainMenu::endDeletionFlow() {
+    if (auto flow = std::exchange(_deletionFlow, nullptr))
+        flow->dispose();
 }
 
 void MainMenu::openStartDialogs() {
@@ -197,13 +230,17 @@ void MainMenu::onSettingsTouched() {
         _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
     _settingsDialog = dialog::Dialog::create<dialog::settings::SettingsDialog>();
     _settingsDialog->removeEvent->addListener(this, &MainMenu::onSettingsRemoved);
+    _settingsDialog->deleteAccountEvent->addListener(this, &MainMenu::onDeleteAccount);
     addDialog(_settingsDialog);
 }
 
 void MainMenu::onSettingsRemoved() {
-    if (_settingsDialog)
+    if (_settingsDialog) {
         _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
+        _settingsDialog->deleteAccountEvent->removeListener(this, &MainMenu::onDeleteAccount);
+    }
     _settingsDialog.reset();
+    endDeletionFlow();
     if (_listensToFb)
         if (const auto& fb = app().fbManager)
             fb->facebookConnectedEvent->removeListener(this, &MainMenu::onFacebookConnected);
@@ -225,9 +262,13 @@ void MainMenu::destroy() {
     if (_circleLightMovie)
         MainJuggler::get().removeTweens(_circleLightMovie);
     _circleLightMovie.reset();
-    if (_settingsDialog)
+    if (_settingsDialog) {
         _settingsDialog->removeEvent->removeListener(this, &MainMenu::onSettingsRemoved);
+        _settingsDialog->deleteAccountEvent->removeListener(this, &MainMenu::onDeleteAccount);
+    }
     _settingsDialog.reset();
+    endDeletionFlow();
+    endRestartFlow();
     for (const auto& piece : _scene) {
         if (auto animated = std::dynamic_pointer_cast<platform::tween::Animatable>(piece))
             MainJuggler::get().remove(animated.get());

@@ -4,8 +4,9 @@
 // it refreshes the special events, starts the menu music, and may open the update notice or,
 // every third visit of a player not connected to Facebook, the Facebook invitation.
 //
-// The play button leads to the level map; the settings window is the shell's stand-in until the
-// accounts subsystem brings the real one.
+// The play button leads to the level map; the settings button opens the settings window, whose
+// delete-account button starts the deletion request flow. Every show starts the flow of a
+// pending deletion request.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,10 @@ class TouchButton;
 namespace project::dialog::settings {
 class SettingsDialog;
 }
+namespace project::common::accountDeletion::controllers {
+class AccountDeletionFlowController;
+class AccountDeletionRestartFlowController;
+}  // namespace project::common::accountDeletion::controllers
 namespace project::dialog {
 class FacebookDialog;
 class UpdatesDialog;
@@ -55,6 +60,16 @@ public:
     // The update notice and the Facebook invitation this visit opened (none when it did not).
     const std::shared_ptr<dialog::UpdatesDialog>& updateDialog() const { return _updateDialog; }
     const std::shared_ptr<dialog::FacebookDialog>& fbDialog() const { return _fbDialog; }
+    // The deletion flows running now (none when not).
+    const std::shared_ptr<common::accountDeletion::controllers::AccountDeletionFlowController>&
+    deletionFlow() const {
+        return _deletionFlow;
+    }
+    const std::shared_ptr<
+        common::accountDeletion::controllers::AccountDeletionRestartFlowController>&
+    restartFlow() const {
+        return _restartFlow;
+    }
     // The invitation's counter starts here and opens it when it has come down to this.
     static constexpr std::int32_t FB_COUNTER_START = 3;
 
@@ -71,6 +86,10 @@ private:
     // The update notice when due, then the Facebook invitation every third visit.
     void openStartDialogs();
     void onFacebookConnected();
+    void startRestartFlow();
+    void endRestartFlow();
+    void onDeleteAccount();
+    void endDeletionFlow();
 
     std::vector<std::shared_ptr<platform::display::DisplayObject>> _scene;
     std::shared_ptr<platform::display::DisplayObject> _circleLightMovie;
@@ -80,6 +99,10 @@ private:
     std::shared_ptr<dialog::UpdatesDialog> _updateDialog;
     std::shared_ptr<dialog::FacebookDialog> _fbDialog;
     bool _listensToFb = false;
+    std::shared_ptr<common::accountDeletion::controllers::AccountDeletionFlowController>
+        _deletionFlow;
+    std::shared_ptr<common::accountDeletion::controllers::AccountDeletionRestartFlowController>
+        _restartFlow;
 };
 
 }  // namespace project::screen::mainMenu

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/display/TextField.h"
 #include "platform/net/HttpClient.h"
 #include "project/buttons/LanguageButton.h"
 #include "project/buttons/LargeButton.h"
+#include "project/buttons/SoundsIndicators.h"
 #include "project/buttons/TouchButton.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
@@ -20,6 +23,8 @@
 #include "project/dialog/settings/SaveProgressElement.h"
 #include "project/facebook/FbManager.h"
 #include "project/screen/ScreenFixture.h"
+#include "project/sound/SoundManager.h"
+#include "support/audio/FakeAudioEngine.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/social/FakeSocialSignIn.h"
 #include "support/store/MemoryStore.h"
@@ -129,6 +134,32 @@ TEST_F(SettingsDialogTest, EightLanguageStepsComeBackWithEveryCaptionRebuiltEach
         EXPECT_TRUE(d->saveProgress()->fbConnectButton()->visible());
     }
     EXPECT_EQ(d->languageLabel()->text(), firstLabel);
+}
+
+TEST_F(SettingsDialogTest, MutingTheSoundPlaysNoClickUnmutingDoes) {
+    auto engine = support::audio::FakeAudioEngine::create();
+    platform::audio::AudioEngine::setShared(engine);
+    auto library = std::make_shared<platform::audio::SoundLibrary>(engine);
+    library->add(engine->makeSound("ClickS", 100));
+    app().snd = std::make_shared<project::sound::SoundManager>(library);
+    const auto clicks = [&engine] {
+        int n = 0;
+        for (const auto& p : engine->plays())
+            n += p.sound == "ClickS" && p.granted;
+        return n;
+    };
+    auto d = openSettings();
+    const int before = clicks();
+    tap(d->sounds()->soundBtn);
+    EXPECT_TRUE(app().snd->muted());
+    EXPECT_EQ(clicks(), before) << "muting: no click";
+    tap(d->sounds()->soundBtn);
+    EXPECT_FALSE(app().snd->muted());
+    EXPECT_EQ(clicks(), before + 1) << "unmuting: the click";
+    EXPECT_FALSE(app().data->sndMuted()) << "stored at once";
+    d->onClose();
+    seconds(0.8);
+    app().snd.reset();
 }
 
 TEST_F(SettingsDialogTest, ClearProgressOpensItsConfirmationOverTheSettings) {

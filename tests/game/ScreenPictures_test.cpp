@@ -355,7 +355,6 @@ TEST_F(ScreenPictures, LevelMapIconColumn) {
     DIZeroroRezor::iapDealData = nlohmann::json{{"product", "gfl_super_pack"},
                                                 {"timeremaining", 3 * 24 * 60.0 + 125}};
     DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 90}};
-    project::specialEvents::pot::PotManager::isAvailable = true;
 
     auto map = project::screen::levelPack::LevelPack::create();
     app.screenManager->changeScreen(map, false);
@@ -367,7 +366,6 @@ TEST_F(ScreenPictures, LevelMapIconColumn) {
 
     DIZeroroRezor::iapDealData = nullptr;
     DIZeroroRezor::pushSaleData = nullptr;
-    project::specialEvents::pot::PotManager::isAvailable = false;
     app.data->setMaxDoneLevel(3);  // no shop either
     map->reCreateRightPanel();
     (*runtime)->stepFrames(2);

@@ -93,9 +93,7 @@ void PreCompleteDialog::startDestroy() {
 void PreCompleteDialog::onRemove() {
     auto* level = loc();
     if (level && !level->isDisposed && !level->isDestroying) {
-        const auto& data = appData();
-        const bool pot = data && specialEvents::pot::PotManager::isRunningOnLevel(
-                                     data->levelNum, data->maxDoneLevel());
+        const bool pot = specialEvents::pot::PotManager::isRunningOnLevel();
         if (pot && level->engine)
             level->engine->addElement(specialEvents::pot::PotManager::createPotElement());
         else if (level->allBombsExplodeEvent)

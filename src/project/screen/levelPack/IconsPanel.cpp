@@ -31,6 +31,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/ImageUtil.h"
 #include "project/util/MovieUtils.h"
@@ -216,9 +217,9 @@ void IconsPanel::createPushSale() {
 }
 
 void IconsPanel::createPot() {
-    const auto& data = appData();
-    if (!specialEvents::pot::PotManager::isMapIconAvailable(data ? data->maxDoneLevel() : 0))
+    if (!specialEvents::pot::PotManager::isAvailable())
         return;
+    specialEvents::pot::PotConfig::checkIfCorrect();
     _potIcon = PotIcon::create();
     _potIcon->content->setX(Main::stageWidth - adaptSize(COLUMN_RIGHT_OFFSET));
     content->addChild(_potIcon->content);

@@ -962,25 +962,7 @@ void LevelPack::tryToDisplaySmartDailyBonus() {
 void LevelPack::tryToShowPotDialog() {
     using specialEvents::pot::PotManager;
     const auto& data = appData();
-    if (!data || !PotManager::isAvailable || data->maxDoneLevel() < PotManager::FROM_LEVEL)
-        return;
-    const std::int64_t now = platform::core::Clock::device().nowMs();
-    bool show = true;
-    if (!PotManager::seenFullPot() && PotManager::isAllWon()) {
-        PotManager::setSeenFullPot(true);
-        PotManager::setSeenFullPotDate(now);
-    } else if (!PotManager::seenHalfFullPot() && PotManager::isHalfWon()) {
-        PotManager::setSeenHalfFullPot(true);
-    } else if (!PotManager::seenEmptyPot() && PotManager::isNothingWon()) {
-        PotManager::setSeenEmptyPot(true);
-    } else if (PotManager::isAllWon() &&
-               now - PotManager::seenFullPotDate() >= FULL_POT_INTERVAL_MS) {
-        PotManager::setSeenFullPot(true);
-        PotManager::setSeenFullPotDate(now);
-    } else {
-        show = false;
-    }
-    if (!show)
+    if (!data || !PotManager::takeAutomaticOpening(platform::core::Clock::device().nowMs()))
         return;
     data->write();
     queueStartUp(StartUpDialogs::Kind::Pot);

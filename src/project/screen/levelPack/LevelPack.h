@@ -156,8 +156,6 @@ public:
     // --------------------------------------------------------------------------- The saved sale
     // gap (ms) the map's sale offer waits for.
     static constexpr double SALE_INTERVAL_MS = 1800000;
-    // A full pot greets the player again after this long (ms).
-    static constexpr std::int64_t FULL_POT_INTERVAL_MS = 10800000;
     // A lost key whose return is this close (ms) or closer gets no dialog.
     static constexpr double KEY_GONE_MIN_MS = 600000;
     static constexpr std::int32_t DAILY_BONUS_FROM_LEVEL = 7;

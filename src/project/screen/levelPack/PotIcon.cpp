@@ -15,6 +15,7 @@
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
+#include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/ImageUtil.h"
 #include "project/util/MovieUtils.h"
@@ -24,6 +25,7 @@
 
 namespace project::screen::levelPack {
 
+using specialEvents::pot::PotConfig;
 using specialEvents::pot::PotManager;
 
 namespace {
@@ -71,8 +73,8 @@ void PotIcon::build() {
 
 void PotIcon::createContentParts() {
     const std::int32_t count = PotManager::totalBoostersWonCount();
-    _greyed = count < PotManager::MIDDLE_BOOSTERS_IN_POT;
-    const bool full = count >= PotManager::MAX_BOOSTERS_IN_POT;
+    _greyed = count < PotConfig::MIDDLE_BOOSTERS_IN_POT;
+    const bool full = count >= PotConfig::MAX_BOOSTERS_IN_POT;
     const auto atlas = buttons::TouchButton::levelMapAtlas();
     if (atlas && atlas->getTexture("icon_piggy_event_color")) {
         _pig = util::ImageUtil::createImage(atlas, "icon_piggy_event_color");

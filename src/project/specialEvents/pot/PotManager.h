@@ -1,12 +1,17 @@
 #pragma once
-// The golden pot, as far as a won level reaches it: whether it runs on the level just won and
-// the element that shows it between the win splash and the final blast, and what the map's pot
-// icon reads. The pot itself (its record, the shop's purchase, its dialog) arrives with the
-// special events; until then it is never available, so no level and no map shows it. Its
-// record's counts and seen flags are read here as the level map's start-up needs them.
+// The golden pot's state: its saved record "potSaveData" (the boosters collected per type, the
+// last type added, the flags of the map's automatic openings and the date of the last one for a
+// full pot), the fill rule, the three states, the hand-off to the purchase grant and the two
+// events. Static members only; the record lives in the application's save store.
+//
+// Sections: 1. availability  2. counts and states  3. filling  4. seen flags and the map's
+//           automatic opening  5. record and purchase  6. events and seams
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "orrinFramework/util/EventSender.h"
 
@@ -20,53 +25,77 @@ class PotManager {
 public:
     PotManager() = delete;
 
-    static constexpr std::int32_t FROM_LEVEL = 10;
+    static constexpr const char* WRONG_TYPE_MESSAGE = "Wrong booster type";
+    // The boosters of the pot by type: element type - 1 holds type 1 to 5.
+    using Counts = std::array<std::int32_t, 5>;
 
-    // The pot is available, maxDoneLevel is at least FROM_LEVEL and the level played is the
-    // first one not yet done. Read before the level's results are written.
-    static bool isRunningOnLevel(std::int32_t levelNum, std::int32_t maxDoneLevel) {
-        return isAvailable && maxDoneLevel >= FROM_LEVEL && levelNum == maxDoneLevel + 1;
-    }
-    static inline bool isAvailable = false;
-    // The map's icon column shows the pot once the player has done level FROM_LEVEL.
-    static bool isMapIconAvailable(std::int32_t maxDoneLevel) {
-        return isAvailable && maxDoneLevel >= FROM_LEVEL;
-    }
-    // Raised by the pot dialog after the pot was bought (its count starts again).
-    static inline const std::shared_ptr<orrinFramework::util::EventSender>
-        boostersInPotClearedEvent = orrinFramework::util::EventSender::create();
-    // The pot dialog on the current screen; the pot installs what opens it.
-    static void openPotDialog() {
-        if (potDialogOpener)
-            potDialogOpener();
-    }
-    static inline std::function<void()> potDialogOpener;
+    // 1. Availability ---------------------------------------------------------------------------
+    // maxDoneLevel is at least PotConfig::POT_FROM_LEVEL.
+    static bool isAvailable();
+    // Available, and the level being played is the first one not yet done. Asked before the
+    // win is scored.
+    static bool isRunningOnLevel();
 
-    // The pot's record ("potSaveData" of the save store), as far as the level map's start-up
-    // reads it: the boosters collected ("booster1".."booster5"), the three seen flags and the
-    // date of the last full-pot showing ("seenFullPotDateTS"). Setters do not write the store.
-    static constexpr std::int32_t MIDDLE_BOOSTERS_IN_POT = 25;
-    static constexpr std::int32_t MAX_BOOSTERS_IN_POT = 35;
-    static constexpr std::int64_t LONG_AGO_MS = 2010;
+    // 2. Counts and states ------------------------------------------------------------------------
+    // The saved count of the type; a type outside 1 to 5 fails with WRONG_TYPE_MESSAGE. A
+    // negative or non-integer count reads as 0, one above a full pot as a full pot.
+    static std::int32_t getBoostersWonCount(std::int32_t type);
     static std::int32_t totalBoostersWonCount();
-    static bool isNothingWon() { return totalBoostersWonCount() < MIDDLE_BOOSTERS_IN_POT; }
-    static bool isHalfWon() {
-        const auto n = totalBoostersWonCount();
-        return n >= MIDDLE_BOOSTERS_IN_POT && n < MAX_BOOSTERS_IN_POT;
-    }
-    static bool isAllWon() { return totalBoostersWonCount() >= MAX_BOOSTERS_IN_POT; }
+    static Counts boostersWonCounts();
+    // Below 25; 25 to 34; 35 or more.
+    static bool isNothingWon();
+    static bool isHalfWon();
+    static bool isAllWon();
+
+    // 3. Filling ----------------------------------------------------------------------------------
+    // The next booster of the round (from the type after the last added, wrapping from 5 to 1,
+    // skipping capped types) goes into the pot and the store is written; nothing when full.
+    static void winNextBooster();
+    // One booster of the type, the store written; a full pot takes nothing and keeps -1 as
+    // the last type. A type outside 1 to 5 fails with WRONG_TYPE_MESSAGE.
+    static void winBooster(std::int32_t type);
+    // The type last added (1 to 5), -1 after a win into a full pot, 0 when none.
+    static std::int32_t lastBoosterWon();
+
+    // 4. Seen flags (setters do not write the store) ----------------------------------------------
     static bool seenEmptyPot();
     static void setSeenEmptyPot(bool value);
     static bool seenHalfFullPot();
     static void setSeenHalfFullPot(bool value);
     static bool seenFullPot();
     static void setSeenFullPot(bool value);
-    // Milliseconds since the epoch; missing, zero or not a number reads as LONG_AGO_MS.
+    // Milliseconds since the epoch; missing, zero or not a number reads as 2010.
     static std::int64_t seenFullPotDate();
     static void setSeenFullPotDate(std::int64_t ms);
+    // The level map's rule for opening the pot dialog by itself when it builds its start-up
+    // queue: a full pot not yet seen, a buyable one not yet seen, an empty one not yet seen, or
+    // a full one last seen POT_DIALOG_SHOW_INTERVAL ago or longer. When one holds, its flag (and
+    // for a full pot the date, set to now) is set and true comes back; the caller writes the
+    // store. Always false while the pot is not available.
+    static bool takeAutomaticOpening(std::int64_t nowMs);
 
-    // A new golden-pot element for the level's engine: it shows the pot and raises the level's
-    // allBombsExplodeEvent when it has gone. The special events install the real one.
+    // 5. Record and purchase ----------------------------------------------------------------------
+    // The record, made an empty object in the save store when missing; null without a store.
+    static nlohmann::json* saveData();
+    // An empty record (counts, last type, flags and date all gone), the store written.
+    static void clearData();
+    // The purchase of the pot: its boosters are added to the stock and the pot is emptied (all
+    // flags with it) in one store write, so no failure between the two can lose them. Gives the
+    // counts credited; nothing is credited without a store.
+    static Counts creditBoostersToStock();
+
+    // 6. Events and seams -------------------------------------------------------------------------
+    // Raised by the pot dialog after the pot was bought (the map's icon redraws).
+    static inline const std::shared_ptr<orrinFramework::util::EventSender>
+        boostersInPotClearedEvent = orrinFramework::util::EventSender::create();
+    // Raised by the purchase grant once the pot's boosters are granted.
+    static inline const std::shared_ptr<orrinFramework::util::EventSender>
+        goldenPotPurchaseSuccessEvent = orrinFramework::util::EventSender::create();
+    // Opens the pot dialog on the current screen (the map's pot icon).
+    static void openPotDialog();
+    // A new golden-pot element for the level's engine: it adds the booster of the win (unless
+    // the pot is full) and raises the level's allBombsExplodeEvent when it has gone. Until the
+    // level's pot scene exists the element shows nothing.
     static std::shared_ptr<abstract::Controller> createPotElement();
     static inline std::function<std::shared_ptr<abstract::Controller>()> potElementFactory;
 };

@@ -36,14 +36,12 @@ protected:
             std::make_shared<project::managers::rewardedAds::RewardedAdsManager>();
         a.cloudManager = std::make_shared<project::cloud::CloudManager>();
         DIZeroroRezor::iapSaleData.reset();
-        project::specialEvents::pot::PotManager::isAvailable = false;
         project::specialEvents::pot::PotManager::potElementFactory = nullptr;
         clock = std::make_shared<platform::core::ManualClock>(1'900'000'000'000);
         platform::core::Clock::setDevice(clock);
     }
     void TearDown() override {
         DIZeroroRezor::iapSaleData.reset();
-        project::specialEvents::pot::PotManager::isAvailable = false;
         project::specialEvents::pot::PotManager::potElementFactory = nullptr;
         platform::core::ServiceContext::resetForTests();
         // The base resets the whole application.

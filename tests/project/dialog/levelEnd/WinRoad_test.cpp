@@ -48,7 +48,6 @@ private:
 TEST_F(WinRoadTest, SplashPotAndBlastInTheirOrder) {
     struct Case {
         const char* name;
-        bool potAvailable;
         int maxDone;
         int levelNum;
         std::vector<std::string> road;
@@ -57,16 +56,15 @@ TEST_F(WinRoadTest, SplashPotAndBlastInTheirOrder) {
     const std::vector<std::string> withPot = {"preCompleted", "pot", "allBombsExplode",
                                               "completed"};
     const Case cases[] = {
-        {"first win from 10", true, 10, 11, withPot},
-        {"first win from 25", true, 25, 26, withPot},
-        {"first win below 10", true, 9, 10, straight},
-        {"replay", true, 10, 5, straight},
-        {"pot not available", false, 10, 11, straight},
+        {"first win from 10", 10, 11, withPot},
+        {"first win from 25", 25, 26, withPot},
+        {"first win below 10", 9, 10, straight},
+        {"replay", 10, 5, straight},
+        {"replay of the level just won", 11, 11, straight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        PotManager::isAvailable = c.potAvailable;
         PotManager::potElementFactory = [this] { return std::make_shared<PotDouble>(log); };
         app().data->setMaxDoneLevel(c.maxDone);
         play(c.levelNum);

@@ -26,14 +26,13 @@
 #include "project/screen/levelPack/PotIcon.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
-#include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "project/specialEvents/levelUp/LevelUpManager.h"
 
 namespace {
 
 using project::screen::levelPack::IconsPanel;
 using project::specialEvents::competition::CompetitionFreezeController;
-using project::specialEvents::pot::PotManager;
 
 constexpr std::int64_t S = 1000;
 constexpr std::int64_t M = 60 * S;
@@ -51,14 +50,14 @@ protected:
         LevelPackFixture::SetUp();
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
-        PotManager::isAvailable = false;
         CompetitionFreezeController::reset();
+        // From level 10 the empty pot would greet first and cover the column.
+        project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
     }
     void TearDown() override {
         if (panel)
             panel->destroy();
         panel.reset();
-        PotManager::isAvailable = false;
         CompetitionFreezeController::reset();
         platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
@@ -132,17 +131,17 @@ TEST_F(IconsPanelTest, ColumnIconsAndTheirPlaces) {
         bool pushSale;
         double pushSaleLevel;
         bool pot;
-        int icons;  // shop, deal, push sale, pot, packed from the top
+        int icons;  // shop, deal, push sale, pot (from level 10), packed from the top
     };
     const Case cases[] = {
         {"level 6: nothing", 6, false, false, 0, false, 0},
         {"level 7: the shop", 7, false, false, 0, false, 1},
         {"deal without the shop", 3, true, false, 0, false, 1},
         {"shop and pot", 10, false, false, 0, true, 2},
-        {"pot below level 10", 9, false, false, 0, true, 1},
+        {"pot below level 10", 9, false, false, 0, false, 1},
         {"all four", 40, true, true, 0, true, 4},
-        {"push sale above the level", 39, false, true, 40, false, 1},
-        {"push sale at its level", 40, false, true, 40, false, 2},
+        {"push sale above the level", 39, false, true, 40, true, 2},
+        {"push sale at its level", 40, false, true, 40, true, 3},
     };
     for (const auto& c : cases) {
         DIZeroroRezor::iapDealData =
@@ -151,11 +150,11 @@ TEST_F(IconsPanelTest, ColumnIconsAndTheirPlaces) {
         DIZeroroRezor::pushSaleData =
             c.pushSale ? nlohmann::json{{"product", "gfl_starter"}, {"level", c.pushSaleLevel}}
                        : nlohmann::json(nullptr);
-        PotManager::isAvailable = c.pot;
         if (panel)
             panel->destroy();
         build(c.maxDone);
         EXPECT_EQ(panel->buttonsCount(), c.icons) << c.name;
+        EXPECT_EQ(panel->potIcon() != nullptr, c.pot) << c.name;
         std::vector<const platform::display::DisplayObject*> column;
         for (const platform::display::DisplayObject* icon :
              {static_cast<const platform::display::DisplayObject*>(panel->shopButton().get()),
@@ -179,7 +178,6 @@ TEST_F(IconsPanelTest, ColumnIconsAndTheirPlaces) {
 TEST_F(IconsPanelTest, ColumnIconsJoinTheFreezeListAndLeaveItWithThePanel) {
     DIZeroroRezor::iapDealData = nlohmann::json{{"product", "gfl_super_pack"}};
     DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}};
-    PotManager::isAvailable = true;
     open(20);
     const auto old = map->iconsPanel();
     ASSERT_TRUE(old);

@@ -36,10 +36,8 @@ protected:
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
         DIZeroroRezor::promoImage = platform::display::Texture::fromColor(300, 200, 0x336699);
-        PotManager::isAvailable = false;
     }
     void TearDown() override {
-        PotManager::isAvailable = false;
         platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
     }
@@ -64,9 +62,9 @@ TEST_F(LevelPackSideIconsTest, ThePromotedGameShowsOnlyBesideAShortColumn) {
             c.deal ? nlohmann::json{{"product", "gfl_bomb_pack"}} : nlohmann::json(nullptr);
         DIZeroroRezor::pushSaleData =
             c.pushSale ? nlohmann::json{{"product", "gfl_starter"}} : nlohmann::json(nullptr);
-        PotManager::isAvailable = c.pot;
         open(c.maxDone);
         ASSERT_TRUE(map->iconsPanel()) << c.name;
+        EXPECT_EQ(map->iconsPanel()->potIcon() != nullptr, c.pot) << c.name;
         EXPECT_EQ(map->iconsPanel()->buttonsCount(), c.icons) << c.name;
         const bool promo = c.icons <= 3;
         EXPECT_EQ(map->crossPromo() != nullptr, promo) << c.name;
@@ -89,7 +87,6 @@ TEST_F(LevelPackSideIconsTest, AnOfferRunningOutRebuildsTheColumnAndMakesRoomFor
     DIZeroroRezor::iapDealData =
         nlohmann::json{{"product", "gfl_bomb_pack"}, {"timeremaining", 0.1}};
     DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 60}};
-    PotManager::isAvailable = true;
     open(10);
     const auto first = map->iconsPanel();
     EXPECT_EQ(first->buttonsCount(), 4);

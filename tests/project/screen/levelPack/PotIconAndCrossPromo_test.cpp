@@ -22,6 +22,7 @@
 #include "project/screen/levelPack/LevelPackFixture.h"
 #include "project/screen/levelPack/PotIcon.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
+#include "project/specialEvents/pot/PotDialog.h"
 #include "project/specialEvents/pot/PotManager.h"
 
 namespace {
@@ -41,10 +42,8 @@ protected:
     void SetUp() override {
         platform::core::ServiceContext::resetForTests();
         LevelPackFixture::SetUp();
-        PotManager::potDialogOpener = nullptr;
     }
     void TearDown() override {
-        PotManager::potDialogOpener = nullptr;
         platform::core::ServiceContext::resetForTests();
         LevelPackFixture::TearDown();
     }
@@ -115,17 +114,27 @@ TEST_F(PotIconTest, ABoughtPotShowsItsNewCountAtOnceAndTheButtonKeepsItsSize) {
     EXPECT_EQ(icon->counter(), nullptr);
 }
 
-TEST_F(PotIconTest, ATapOpensThePotDialog) {
+TEST_F(PotIconTest, ATapOpensThePotDialogOnceWhileItIsOpen) {
+    PotManager::setSeenEmptyPot(true);  // no automatic opening at entry
     open(12);
     potHolds(10);
+    ASSERT_TRUE(map->dialogs.empty());
     auto icon = PotIcon::create();
     icon->content->setPosition(adapt(1000), adapt(700));
     map->content->addChild(icon->content);
-    int opened = 0;
-    PotManager::potDialogOpener = [&] { ++opened; };
     tap(icon->button());
-    EXPECT_EQ(opened, 1);
+    const auto pots = [&] {
+        int n = 0;
+        for (const auto& d : map->dialogs)
+            n += dynamic_cast<project::specialEvents::pot::PotDialog*>(d.get()) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(pots(), 1);
+    // A second tap in flight (the icon's action again before the first window has gone).
+    PotManager::openPotDialog();
+    EXPECT_EQ(pots(), 1);
     icon->destroy();
+    map->destroy();  // with its window, which would otherwise outlive the test
 }
 
 TEST_F(PotIconTest, FreezingStopsTheMapsPulseOfTheIcon) {

@@ -90,6 +90,9 @@ protected:
         clock = std::make_shared<platform::core::ManualClock>(localMs(2026, 6, 10, 12));
         platform::core::Clock::setDevice(clock);
         resetStatics();
+        // The empty pot has greeted already, so from level 10 on it does not join the queue
+        // unless a test fills it.
+        project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
     }
     void TearDown() override {
         LevelPackFixture::TearDown();
@@ -102,7 +105,6 @@ protected:
         DIZeroroRezor::iapSaleData.reset();
         DIZeroroRezor::promoInterstitial.reset();
         DIZeroroRezor::promoPicked = false;
-        project::specialEvents::pot::PotManager::isAvailable = false;
         project::util::MobileUtilsHelper::isUpdateForced = false;
         project::util::MobileUtilsHelper::newVersionNum = 0;
     }

@@ -34,7 +34,6 @@ protected:
         app().data->setLastSaleShown(double(clock->nowMs() - shownAgoMs));
     }
     void pot(int total, bool seenEmpty, bool seenHalf, bool seenFull, std::int64_t fullAgoMs) {
-        PotManager::isAvailable = true;
         auto& r = app().data->potSaveData;
         r = nlohmann::json::object();
         // Spread over the five types as the pot fills them.

@@ -1,0 +1,203 @@
+// The golden pot's window: its look by the pot's total, the buy button's answers (not yet
+// buyable, a second tap in flight), the closing after a purchase, and the how-to-play overlay.
+#include "project/specialEvents/pot/PotDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ServiceContext.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "project/app/GameBlocker.h"
+#include "project/app/LiveContent.h"
+#include "project/buttons/TouchButton.h"
+#include "project/data/AppData.h"
+#include "project/dialog/InfoDialogWithoutTitle.h"
+#include "project/screen/ScreenFixture.h"
+#include "project/specialEvents/pot/PotManager.h"
+#include "project/specialEvents/pot/PotTutorial.h"
+#include "zentrope/display/Movie.h"
+
+namespace {
+
+using project::dialog::Dialog;
+using project::specialEvents::pot::PotDialog;
+using project::specialEvents::pot::PotManager;
+
+class PotDialogTest : public screen_test::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        app().data = std::make_shared<project::data::AppData>();
+        app().data->setMaxDoneLevel(20);
+        blockerLayer = platform::display::Sprite::create();
+        app().gameBlocker = std::make_shared<project::app::GameBlocker>(blockerLayer);
+        screen = std::make_shared<project::screen::Screen>("levelPack");
+        screens().changeScreen(screen, false);
+        screens().onResourceLoaded();
+    }
+    void TearDown() override {
+        // Its windows go with it, so none stays listening to the pot's static events.
+        screen->destroy();
+        PotManager::boostersInPotClearedEvent->removeAllListeners();
+        if (app().gameBlocker)
+            app().gameBlocker->destroy();
+        app().gameBlocker.reset();
+        platform::core::ServiceContext::resetForTests();
+        app().data.reset();
+        ScreenFixture::TearDown();
+    }
+    void potHolds(int total) {
+        app().data->potSaveData = nlohmann::json::object();
+        for (int i = 0; i < total; ++i)
+            PotManager::winNextBooster();
+        ASSERT_EQ(PotManager::totalBoostersWonCount(), total);
+    }
+    std::shared_ptr<PotDialog> open() {
+        auto d = Dialog::create<PotDialog>();
+        screen->addDialog(d);
+        seconds(Dialog::TIME + 0.1);
+        return d;
+    }
+    void tap(const std::shared_ptr<platform::display::DisplayObject>& b) {
+        ASSERT_TRUE(b);
+        const auto r = b->getBounds(stage.get());
+        press(r.x + r.width / 2, r.y + r.height / 2);
+        release(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    template <class T>
+    int count() const {
+        int n = 0;
+        for (const auto& d : screen->dialogs)
+            n += dynamic_cast<T*>(d.get()) != nullptr;
+        return n;
+    }
+
+    std::shared_ptr<platform::display::Sprite> blockerLayer;
+    std::shared_ptr<project::screen::Screen> screen;
+};
+
+TEST_F(PotDialogTest, ItsLookFollowsThePotsTotal) {
+    struct Case {
+        int total;
+        int state;
+        int frame;
+        bool locked;
+        bool pulses;
+    };
+    const Case cases[] = {
+        {0, 1, 0, true, false},   {1, 1, 1, true, false},  {24, 1, 67, true, false},
+        {25, 2, 70, false, true}, {34, 2, 96, false, true}, {35, 3, 99, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        potHolds(c.total);
+        auto d = open();
+        EXPECT_EQ(d->shownState(), c.state);
+        EXPECT_EQ(PotDialog::state(), c.state);
+        EXPECT_EQ(d->isPurchaseLocked(), c.locked);
+        ASSERT_TRUE(d->dialogBackMovie()) << "the panel of the state";
+        ASSERT_TRUE(d->progressMovie());
+        EXPECT_EQ(d->progressMovie()->frame(), c.frame);
+        EXPECT_FALSE(d->progressMovie()->isPlaying());
+        ASSERT_TRUE(d->potMovie());
+        EXPECT_TRUE(d->potMovie()->isPlaying()) << "the pot loops";
+        ASSERT_TRUE(d->countText());
+        EXPECT_EQ(d->countText()->text(), std::to_string(c.total));
+        // Only the buyable button pulses (the close button always does).
+        bool buyPulses = false;
+        for (const auto& pulse : d->liveDisplayObjects())
+            buyPulses = buyPulses || pulse->displayObjectRaw() == d->buyButton().get();
+        EXPECT_EQ(buyPulses, c.pulses);
+        d->destroy();
+        screen->dialogs.clear();
+    }
+}
+
+TEST_F(PotDialogTest, TheProgressFrameTable) {
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 1},   {2, 4},  {25, 70},
+                                         {34, 96}, {35, 99}, {50, 99}};
+    for (const auto& [total, frame] : cases)
+        EXPECT_EQ(PotDialog::progressFrame(total), frame) << total;
+}
+
+TEST_F(PotDialogTest, ANotYetBuyablePotSaysSoAndTheButtonWorksAgainOnceTheMessageIsIn) {
+    potHolds(10);
+    auto d = open();
+    d->onBuyTouched();
+    EXPECT_TRUE(d->isPurchaseInFlight());
+    EXPECT_EQ(count<project::dialog::InfoDialogWithoutTitle>(), 1);
+    EXPECT_FALSE(app().gameBlocker->isBlocking()) << "nothing is bought";
+    // A second tap while the message slides in does nothing more.
+    d->onBuyTouched();
+    EXPECT_EQ(count<project::dialog::InfoDialogWithoutTitle>(), 1);
+    seconds(Dialog::TIME + 0.1);
+    EXPECT_FALSE(d->isPurchaseInFlight());
+    EXPECT_EQ(PotManager::totalBoostersWonCount(), 10);
+}
+
+TEST_F(PotDialogTest, APurchaseOfThePotClosesTheWindowAndTellsTheMapsIcon) {
+    potHolds(30);
+    auto d = open();
+    int cleared = 0;
+    PotManager::boostersInPotClearedEvent->addListener([&] { ++cleared; });
+    // What the purchase grant does on the store's success.
+    PotManager::creditBoostersToStock();
+    PotManager::goldenPotPurchaseSuccessEvent->dispatch();
+    EXPECT_EQ(cleared, 1);
+    seconds(Dialog::TIME + Dialog::DELAY + 0.2);
+    EXPECT_EQ(count<PotDialog>(), 0) << "it closed by itself";
+    // The next window shows the empty pot.
+    auto next = open();
+    EXPECT_EQ(next->shownState(), 1);
+    // A destroyed window no longer listens.
+    next->destroy();
+    screen->dialogs.clear();
+    PotManager::goldenPotPurchaseSuccessEvent->dispatch();
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(PotDialogTest, TheHowToPlayHidesThePanelUntilItIsTappedAway) {
+    potHolds(5);
+    auto d = open();
+    tap(d->infoButton());
+    ASSERT_TRUE(d->tutorial());
+    seconds(PotDialog::PANEL_FADE_TIME + 0.1);
+    EXPECT_DOUBLE_EQ(d->panel()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(d->tutorial()->content->alpha(), 1);
+    // A second info tap while it is open makes no second overlay.
+    const auto first = d->tutorial();
+    d->onInfoTouched();
+    EXPECT_EQ(d->tutorial(), first);
+    // A tap anywhere closes it and brings the panel back.
+    int closing = 0;
+    first->onClosingStart->addListener([&] { ++closing; });
+    tap(first->closeArea());
+    EXPECT_EQ(closing, 1);
+    seconds(PotDialog::PANEL_FADE_TIME + 0.1);
+    EXPECT_DOUBLE_EQ(d->panel()->alpha(), 1);
+    EXPECT_TRUE(first->isDisposed);
+    // The close button works again and the window goes.
+    d->onClose();
+    seconds(Dialog::TIME + Dialog::DELAY + 0.2);
+    EXPECT_EQ(count<PotDialog>(), 0);
+}
+
+TEST_F(PotDialogTest, DestroyingWithTheOverlayOpenEndsTheOverlayToo) {
+    potHolds(5);
+    auto d = open();
+    d->onInfoTouched();
+    const auto overlay = d->tutorial();
+    ASSERT_TRUE(overlay);
+    d->destroy();
+    EXPECT_TRUE(overlay->isDisposed);
+    d->destroy();  // twice is harmless
+    screen->dialogs.clear();
+    frame(30);
+}
+
+}  // namespace

@@ -57,6 +57,7 @@
 #include "project/screen/levelPack/LevelPackFriends.h"
 #include "project/screen/levelPack/SyncView.h"
 #include "project/screen/mainMenu/MainMenu.h"
+#include "project/specialEvents/pot/PotManager.h"
 #include "project/util/MobileUtilsHelper.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -376,6 +377,7 @@ TEST_F(EngagementDialogPictures, FriendsArriveOnTheMapAndOneHasPassedThePlayer) 
     for (int i = 0; i < 13; ++i)
         data.stars[static_cast<std::size_t>(i)] = 2;
     data.setMaxDoneLevel(13);
+    project::specialEvents::pot::PotManager::setSeenEmptyPot(true);  // no pot window at entry
     data.setPlayerId("me000001");
     data.isFacebookConnected = true;
     data.facebookUserId = "100";

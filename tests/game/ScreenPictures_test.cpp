@@ -306,6 +306,7 @@ TEST_F(ScreenPictures, LevelMapAndPauseWindow) {
     for (int i = 0; i < 13; ++i)
         app.data->stars[static_cast<std::size_t>(i)] = 1 + i % 3;
     app.data->setMaxDoneLevel(13);
+    project::specialEvents::pot::PotManager::setSeenEmptyPot(true);  // no pot window at entry
 
     auto map = project::screen::levelPack::LevelPack::create();
     app.screenManager->changeScreen(map, false);
@@ -702,6 +703,7 @@ TEST_F(ScreenPictures, FriendsOnTheMapAndInTheRanking) {
     for (int i = 0; i < 13; ++i)
         data.stars[static_cast<std::size_t>(i)] = 3;
     data.setMaxDoneLevel(13);
+    project::specialEvents::pot::PotManager::setSeenEmptyPot(true);  // no pot window at entry
     data.setPlayerId("me000001");
     data.isFacebookConnected = true;
     data.facebookUserId = "100";

@@ -26,7 +26,6 @@
 #include "project/screen/levelPack/PotIcon.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
-#include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 
 namespace {
@@ -51,8 +50,6 @@ protected:
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
         CompetitionFreezeController::reset();
-        // From level 10 the empty pot would greet first and cover the column.
-        project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
     }
     void TearDown() override {
         if (panel)

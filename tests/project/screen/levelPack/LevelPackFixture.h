@@ -10,6 +10,7 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "project/data/AppData.h"
+#include "project/specialEvents/pot/PotManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/ScreenFixture.h"
 #include "project/screen/levelPack/LevelPack.h"
@@ -39,6 +40,9 @@ protected:
             zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, atlas, factor / 4.0)
                 ->library();
         a.data = std::make_shared<project::data::AppData>();
+        // The empty golden pot has greeted already, so from level 10 on it joins no start-up
+        // queue unless a test fills or resets it.
+        project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
     }
     void TearDown() override {
         map.reset();

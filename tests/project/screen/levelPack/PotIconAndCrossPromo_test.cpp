@@ -115,7 +115,6 @@ TEST_F(PotIconTest, ABoughtPotShowsItsNewCountAtOnceAndTheButtonKeepsItsSize) {
 }
 
 TEST_F(PotIconTest, ATapOpensThePotDialogOnceWhileItIsOpen) {
-    PotManager::setSeenEmptyPot(true);  // no automatic opening at entry
     open(12);
     potHolds(10);
     ASSERT_TRUE(map->dialogs.empty());

@@ -90,9 +90,6 @@ protected:
         clock = std::make_shared<platform::core::ManualClock>(localMs(2026, 6, 10, 12));
         platform::core::Clock::setDevice(clock);
         resetStatics();
-        // The empty pot has greeted already, so from level 10 on it does not join the queue
-        // unless a test fills it.
-        project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
     }
     void TearDown() override {
         LevelPackFixture::TearDown();

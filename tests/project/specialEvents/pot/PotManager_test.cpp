@@ -441,8 +441,9 @@ TEST_F(PotManagerTest, TheMapsAutomaticOpeningTakesTheFirstRuleThatHolds) {
             continue;
         }
         EXPECT_EQ(data->potSaveData[c.flagSet], true);
-        if (std::string(c.flagSet) == "seenFullPot")
+        if (std::string(c.flagSet) == "seenFullPot") {
             EXPECT_EQ(PotManager::seenFullPotDate(), now);
+        }
         // The same entry again finds nothing new.
         EXPECT_FALSE(PotManager::takeAutomaticOpening(now));
     }

@@ -59,15 +59,6 @@ bool DIZeroroRezor::isStoreLink(const std::string& url) {
     return false;
 }
 
-bool DIZeroroRezor::openPromoGame() {
-    if (!isStoreLink(promoGameLink)) {
-        platform::core::Log::warning("DIZeroroRezor",
-                                     "refused a promoted game's link that is no store page");
-        return false;
-    }
-    return platform::device::PhoneServices::urls()->open(promoGameLink);
-}
-
 // ==== the publisher utility's start-up, record, links, mail and events ====================
 // Sections: start-up and banner metrics; the publisher record; activation; alerts; links and
 // rating; support mail; attribution and analytics.
@@ -685,6 +676,8 @@ void DIZeroroRezor::setRemoteConfig(const nlohmann::json& config) {
         sPromoGames = texts(*v);
     if (auto v = present("promoIDs"))
         sPromoIDs = texts(*v);
+    if (!sPromoGames.empty())
+        loadPromoImages();
     if (auto v = present("iapsale"); v && v->is_object()) {
         nlohmann::json sale = *v;
         if (!sale.contains("allusers"))
@@ -755,6 +748,9 @@ void DIZeroroRezor::setRemoteConfig(const nlohmann::json& config) {
             sNextLevelsVersion = next;
             if (sLevelsDownloader)
                 sLevelsDownloader(next);
+            else
+                cacheURL(sStaticsURL + "/" + CACHED_LEVELS_FILE, CACHED_LEVELS_FILE,
+                         LEVELS_FRESH_DAYS);
         }
     }
 }
@@ -1659,4 +1655,323 @@ void DIZeroroRezor::resetPrivacyForTests() {
     sPPAcceptedHandler = nullptr;
     sNotificationsInitialised = false;
     alertSlot().reset();
+}
+
+// ==== cross-promotion, cached files and the newer level file ================================
+// Sections: helpers; promotion pictures; the promoted game; cached files; the newer level file.
+
+#include <chrono>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/PictureDecoder.h"
+#include "platform/display/Texture.h"
+#include "platform/net/HttpClient.h"
+#include "project/app/Application.h"
+#include "project/data/AppData.h"
+#include "project/managers/LevelFile.h"
+#include "project/managers/LevelsDecodingManager.h"
+
+namespace {
+constexpr std::int64_t DAY_MS = 24ll * 3600 * 1000;
+// Larger answers are no picture of ours.
+constexpr std::size_t MAX_PROMO_PICTURE_BYTES = 8u << 20;
+
+std::filesystem::path storageFile(const std::string& name) {
+    return platform::device::DataFolder::get() / name;
+}
+
+// The file's modification time on the device clock's scale; now when the system gives none.
+std::int64_t modifiedMs(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto when = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return platform::core::Clock::device().nowMs();
+    const auto sys = std::chrono::file_clock::to_sys(when);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
+}
+
+bool isFresh(const std::filesystem::path& path, int days) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    const std::int64_t age = platform::core::Clock::device().nowMs() - modifiedMs(path);
+    return age <= std::int64_t(days) * DAY_MS;
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
+                                                   std::size_t limit) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > limit)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
+        return std::nullopt;
+    return bytes;
+}
+
+// Writes through a temporary file beside the target, renamed at the end: a failed write
+// leaves the old file (or none) and no partial one.
+bool writeWhole(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    auto temp = path;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<platform::display::Texture> decodePicture(const std::vector<std::uint8_t>& bytes) {
+    platform::assets::DecodedPicture picture;
+    std::string error;
+    if (!platform::assets::PictureDecoder::decode(bytes, picture, error)) {
+        platform::core::Log::warning("DIZeroroRezor", "a promotion picture is unusable: " + error);
+        return nullptr;
+    }
+    return platform::display::Texture::fromPixels(picture.width, picture.height,
+                                                  std::move(picture.rgba));
+}
+
+std::int32_t lastLevel() {
+    const auto& data = project::app::Application::instance().data;
+    return data ? data->maxLevelCount()
+                : project::managers::LevelsDecodingManager::DEFAULT_LEVEL_COUNT;
+}
+}  // namespace
+
+// ---- promotion pictures ---------------------------------------------------------------------
+bool DIZeroroRezor::isPromoName(const std::string& game) {
+    if (game.empty() || game.size() > 100)
+        return false;
+    for (const char c : game)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+std::string DIZeroroRezor::promoInterstitialPath(const std::string& game) {
+    return "/" + game + (TABLET ? "_tablet" : "_phone") +
+           (ORIENTATION == LANDSCAPE ? "_landscape" : "_portrait") + ".jpg";
+}
+
+void DIZeroroRezor::setPromoPicture(const std::string& game,
+                                    std::shared_ptr<platform::display::Texture> picture,
+                                    bool fullScreen) {
+    auto& pictures = fullScreen ? sPromoInterstitials : sPromoImages;
+    if (picture)
+        pictures[game] = std::move(picture);
+    else
+        pictures.erase(game);
+}
+
+void DIZeroroRezor::loadPromoImages() {
+    std::string previous;
+    for (const auto& game : sPromoGames) {
+        // A run of one name loads once; a name unfit for a file or a path is skipped.
+        if (game == previous)
+            continue;
+        previous = game;
+        if (!isPromoName(game)) {
+            platform::core::Log::warning("DIZeroroRezor", "a promoted game's name is refused");
+            continue;
+        }
+        loadPromoPicture(game, true);
+        loadPromoPicture(game, false);
+    }
+}
+
+void DIZeroroRezor::loadPromoPicture(const std::string& game, bool fullScreen) {
+    const auto& pictures = fullScreen ? sPromoInterstitials : sPromoImages;
+    if (pictures.count(game))
+        return;
+    const auto stored = storageFile("promo_" + game + (fullScreen ? "_fs.png" : ".png"));
+    std::error_code ec;
+    std::optional<std::filesystem::path> use;
+    if (std::filesystem::exists(stored, ec)) {
+        if (isFresh(stored, PROMO_FRESH_DAYS))
+            use = stored;
+    } else if (!fullScreen) {
+        const auto packaged =
+            platform::assets::AssetPaths::applicationDirectory() / "assets" / (game + ".png");
+        if (std::filesystem::is_regular_file(packaged, ec))
+            use = packaged;
+    }
+    if (use) {
+        if (auto bytes = readBytes(*use, MAX_PROMO_PICTURE_BYTES))
+            setPromoPicture(game, decodePicture(*bytes), fullScreen);
+        return;
+    }
+    const std::string url =
+        sStaticsURL + (fullScreen ? promoInterstitialPath(game) : "/" + game + ".png");
+    platform::net::HttpClient::device()->send(
+        platform::net::HttpRequest::of(platform::net::Method::Get, url),
+        [game, fullScreen, stored](const platform::net::HttpResponse& reply) {
+            if (!reply.ok() || reply.body.size() > MAX_PROMO_PICTURE_BYTES)
+                return;
+            const std::vector<std::uint8_t> bytes(reply.body.begin(), reply.body.end());
+            auto picture = decodePicture(bytes);
+            if (!picture)
+                return;
+            setPromoPicture(game, std::move(picture), fullScreen);
+            if (!writeWhole(stored, reply.body))
+                platform::core::Log::warning("DIZeroroRezor", "a promotion picture was not kept");
+        });
+}
+
+// ---- the promoted game ----------------------------------------------------------------------
+std::shared_ptr<platform::display::Texture> DIZeroroRezor::getPromoImage() {
+    if (sPromoGames.empty())
+        return nullptr;
+    const auto count = std::int32_t(sPromoGames.size());
+    const std::int32_t start = RandomUtil::generateRandom(0, count);
+    std::int32_t at = start;
+    makePromoCurrent(at);
+    while (!sPromoImages.count(sPromoGame)) {
+        at = (at + 1) % count;
+        if (at == start)
+            break;
+        makePromoCurrent(at);
+    }
+    registerCrossPromoImpression();
+    const auto it = sPromoImages.find(sPromoGame);
+    return it == sPromoImages.end() ? nullptr : it->second;
+}
+
+void DIZeroroRezor::makePromoCurrent(std::int32_t index) {
+    const auto i = std::size_t(index);
+    sPromoGame = i < sPromoGames.size() ? sPromoGames[i] : "";
+    // A list of ids shorter than the games gives those games no store page.
+    sPromoGameID = i < sPromoIDs.size() ? sPromoIDs[i] : "";
+}
+
+std::shared_ptr<platform::display::Texture> DIZeroroRezor::getPromoInterstitial() {
+    if (sPromoGames.empty() || sPromoGame.empty())
+        return nullptr;
+    registerCrossPromoImpression();
+    const auto it = sPromoInterstitials.find(sPromoGame);
+    return it == sPromoInterstitials.end() ? nullptr : it->second;
+}
+
+std::string DIZeroroRezor::promoLinkQuery() {
+    const std::string game = gameId(sConfig);
+    return "?pid=af_cross_promotion&af_siteid=" + platform::net::Url::encode(game) +
+           "&c=" + platform::net::Url::encode(game);
+}
+
+std::string DIZeroroRezor::promoClickLink(const std::string& storeId) {
+    return project::config::BackendSettings::attributionHost() + "/" +
+           platform::net::Url::encode(storeId) + promoLinkQuery();
+}
+
+std::string DIZeroroRezor::promoImpressionLink(const std::string& storeId) {
+    return project::config::BackendSettings::impressionHost() + "/" +
+           platform::net::Url::encode(storeId) + promoLinkQuery();
+}
+
+bool DIZeroroRezor::openPromoGame() {
+    if (sPromoGame.empty() || sPromoGameID.empty())
+        return false;
+    return platform::device::PhoneServices::urls()->open(promoClickLink(sPromoGameID));
+}
+
+void DIZeroroRezor::registerCrossPromoImpression() {
+    promoImpressions += 1;
+    if (sPromoGameID.empty())
+        return;
+    // The answer and any error are of no interest.
+    platform::net::HttpClient::device()->send(
+        platform::net::HttpRequest::of(platform::net::Method::Get,
+                                       promoImpressionLink(sPromoGameID)),
+        [](const platform::net::HttpResponse&) {});
+}
+
+// ---- cached files ---------------------------------------------------------------------------
+void DIZeroroRezor::cacheURL(const std::string& url, const std::string& filename,
+                             int refreshDays) {
+    // Only a plain name in the storage folder.
+    if (filename.empty() || filename.find_first_of("/\\") != std::string::npos ||
+        filename == "." || filename == "..")
+        return;
+    const auto path = storageFile(filename);
+    if (isFresh(path, refreshDays))
+        return;
+    const bool levels = filename == CACHED_LEVELS_FILE;
+    const std::optional<std::int32_t> version = sNextLevelsVersion;
+    platform::net::HttpClient::device()->send(
+        platform::net::HttpRequest::of(platform::net::Method::Get, url),
+        [path, levels, version](const platform::net::HttpResponse& reply) {
+            if (!reply.ok())
+                return;
+            if (levels) {
+                takeLevelsFile(path, reply.body, version);
+                return;
+            }
+            if (!writeWhole(path, reply.body))
+                platform::core::Log::warning("DIZeroroRezor", "a cached file was not kept");
+        });
+}
+
+std::optional<std::vector<std::uint8_t>> DIZeroroRezor::getCachedFile(const std::string& filename) {
+    if (filename.empty() || filename.find_first_of("/\\") != std::string::npos)
+        return std::nullopt;
+    return readBytes(storageFile(filename), project::managers::LevelFile::MAX_FILE_BYTES);
+}
+
+// ---- the newer level file -------------------------------------------------------------------
+bool DIZeroroRezor::isUsableLevelsFile(std::string_view text, std::string* why) {
+    std::string error;
+    const auto file = project::managers::LevelFile::parse(text, &error);
+    if (!file) {
+        if (why)
+            *why = error;
+        return false;
+    }
+    const std::int32_t last = lastLevel();
+    if (file->kind() != project::managers::LevelFile::Kind::BuiltIn || !file->holdsLevel(last)) {
+        if (why)
+            *why = "it has no level " + std::to_string(last);
+        return false;
+    }
+    return true;
+}
+
+void DIZeroroRezor::takeLevelsFile(const std::filesystem::path& path, const std::string& text,
+                                   std::optional<std::int32_t> version) {
+    std::string why;
+    if (!isUsableLevelsFile(text, &why)) {
+        platform::core::Log::warning("DIZeroroRezor", "the downloaded level file is refused: " + why);
+        return;
+    }
+    if (!writeWhole(path, text)) {
+        platform::core::Log::warning("DIZeroroRezor", "the downloaded level file was not kept");
+        return;
+    }
+    setCachedLevelsXML(text, true);
+    if (version) {
+        setRecord("levelsversion", *version);
+        saveData();
+    }
+    sNextLevelsVersion.reset();
+}
+
+void DIZeroroRezor::setPromoListForTests(std::vector<std::string> games,
+                                         std::vector<std::string> ids) {
+    sPromoGames = std::move(games);
+    sPromoIDs = std::move(ids);
 }

@@ -6,10 +6,13 @@
 // events; remote configuration and ads (the readiness gate, the ads provider, full-screen
 // pacing, rewarded ads, the banner); notifications; device facts; the newer level file.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -232,30 +235,49 @@ public:
     static inline int BANNERAD_HEIGHT = 0;
     static inline int BANNERAD_WIDTH = 0;
 
-    // Cross-promotion: the picture of a promoted game, and the full-screen picture of the one
-    // last picked (an impression is counted). None while no promoted games are configured; the
-    // promotion data arrive with the remote configuration's promoGames.
-    static std::shared_ptr<platform::display::Texture> getPromoImage() {
-        if (promoImage)
-            promoPicked = true;
-        return promoImage;
-    }
-    static std::shared_ptr<platform::display::Texture> getPromoInterstitial() {
-        if (!promoPicked || !promoInterstitial)
-            return nullptr;
-        promoImpressions += 1;
-        return promoInterstitial;
-    }
-    static inline std::shared_ptr<platform::display::Texture> promoImage;
-    static inline std::shared_ptr<platform::display::Texture> promoInterstitial;
-    // The store page of the promoted game last picked (from the promotion data). Opened only
-    // when it is a store link (isStoreLink); anything else is refused and logged.
+    // Cross-promotion. Each configuration with promoGames loads the pictures of the games
+    // named (full-screen ones first): a stored "promo_<game>.png" / "promo_<game>_fs.png" in
+    // the data folder while it is at most PROMO_FRESH_DAYS old, else the packaged
+    // "assets/<game>.png" (the small picture only), else a download from the statics
+    // endpoint, which is kept. Names other than [A-Za-z0-9_-]+ are never loaded.
+    // getPromoImage draws an entry (each equally likely), walks on to the first game with a
+    // picture, makes it current and sends an impression; null when none has one.
+    static std::shared_ptr<platform::display::Texture> getPromoImage();
+    // The current game's full-screen picture (an impression is sent); null before any
+    // getPromoImage or when it has none.
+    static std::shared_ptr<platform::display::Texture> getPromoInterstitial();
+    // Opens the current game's store page through the attribution click link; false when no
+    // game is current (or it has no store id).
     static bool openPromoGame();
-    static inline std::string promoGameLink;
+    static const std::string& promoGame() { return sPromoGame; }
+    static const std::string& promoGameID() { return sPromoGameID; }
+    static bool isPromoName(const std::string& game);
+    // The attribution links of a store id.
+    static std::string promoClickLink(const std::string& storeId);
+    static std::string promoImpressionLink(const std::string& storeId);
+    // The picture held for a game (null: none); the loader's and the tests' way in.
+    static void setPromoPicture(const std::string& game,
+                                std::shared_ptr<platform::display::Texture> picture,
+                                bool fullScreen);
+    static void setPromoListForTests(std::vector<std::string> games, std::vector<std::string> ids);
     // "market://details?id=<package>" or an https page of the Google Play or Apple app store.
     static bool isStoreLink(const std::string& url);
-    static inline bool promoPicked = false;
+    // Impressions sent in this process.
     static inline int promoImpressions = 0;
+    static constexpr int PROMO_FRESH_DAYS = 7;
+    static constexpr int LEVELS_FRESH_DAYS = 1;
+
+    // Downloads url into the data folder's `filename` (a plain name) unless that file is at
+    // most refreshDays old. Only a 2xx answer is kept, written through a temporary file. The
+    // level file is kept only when it is usable (isUsableLevelsFile); only then does it become
+    // the newer level file and its announced version the saved "levelsversion".
+    static void cacheURL(const std::string& url, const std::string& filename, int refreshDays = 1);
+    // All bytes of a stored file, or none.
+    static std::optional<std::vector<std::uint8_t>> getCachedFile(const std::string& filename);
+    // Whether a level file parses as the packed form and holds the last level.
+    static bool isUsableLevelsFile(std::string_view text, std::string* why = nullptr);
+    // The statics endpoint (tests point it at a loopback server).
+    static void setStaticsURL(std::string url) { sStaticsURL = std::move(url); }
 
     // The native device's unique id; none without the native service or for "00000000".
     static std::optional<std::string> getDeviceID();
@@ -350,10 +372,10 @@ public:
         sCachedLevelsRead = false;
         sNewCachedLevelsAvailable = false;
         resetPrivacyForTests();
-        promoImage.reset();
-        promoInterstitial.reset();
-        promoGameLink.clear();
-        promoPicked = false;
+        sPromoImages.clear();
+        sPromoInterstitials.clear();
+        sPromoGame.clear();
+        sPromoGameID.clear();
         promoImpressions = 0;
         iapDealData = nullptr;
         pushSaleData = nullptr;
@@ -380,6 +402,19 @@ private:
     static inline nlohmann::json sFSAdStrategy;  // the built-in strategy once reset
     static inline std::vector<std::string> sPromoGames;
     static inline std::vector<std::string> sPromoIDs;
+    static inline std::map<std::string, std::shared_ptr<platform::display::Texture>> sPromoImages;
+    static inline std::map<std::string, std::shared_ptr<platform::display::Texture>>
+        sPromoInterstitials;
+    static inline std::string sPromoGame;
+    static inline std::string sPromoGameID;
+    static void loadPromoImages();
+    static void loadPromoPicture(const std::string& game, bool fullScreen);
+    static std::string promoInterstitialPath(const std::string& game);
+    static void makePromoCurrent(std::int32_t index);
+    static std::string promoLinkQuery();
+    static void registerCrossPromoImpression();
+    static void takeLevelsFile(const std::filesystem::path& path, const std::string& text,
+                               std::optional<std::int32_t> version);
     static inline bool sShowHiddenIAPs = false;
     static inline std::int32_t sMaxRewInts = 0;
     static inline std::int32_t sNoRewDays = 365;

@@ -18,6 +18,7 @@ struct Values {
     std::string devLevelServerUrl;
     std::string devLevelServerGameId;
     std::string socialUrl;
+    std::string impressionHost;
 };
 
 Values& values() {
@@ -71,6 +72,8 @@ bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
     take(doc, "devLevelServerUrl", v.devLevelServerUrl);
     take(doc, "devLevelServerGameId", v.devLevelServerGameId);
     take(doc, "socialUrl", v.socialUrl);
+    take(doc, "impressionHost", v.impressionHost);
+    v.impressionHost = withoutTrailingSlash(v.impressionHost);
     v.socialUrl = withoutTrailingSlash(v.socialUrl);
     v.serverUrl = withoutTrailingSlash(v.serverUrl);
     v.devLevelServerUrl = withoutTrailingSlash(v.devLevelServerUrl);
@@ -87,6 +90,10 @@ const std::string& BackendSettings::serverUrl() {
 }
 const std::string& BackendSettings::attributionHost() {
     return values().attributionHost;
+}
+std::string BackendSettings::impressionHost() {
+    const auto& v = values();
+    return v.impressionHost.empty() ? v.serverUrl + "/attribution" : v.impressionHost;
 }
 std::string BackendSettings::socialUrl() {
     const auto& v = values();

@@ -5,7 +5,8 @@
 // points at the local back end for local play.
 //
 //     { "applicationId": "...", "serverUrl": "http://127.0.0.1:1337", "attributionHost": "...",
-//       "devLevelServerUrl": "", "devLevelServerGameId": "", "socialUrl": "..." }
+//       "devLevelServerUrl": "", "devLevelServerGameId": "", "socialUrl": "...",
+//       "impressionHost": "..." }
 #include <filesystem>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     // Without a trailing "/".
     static const std::string& serverUrl();
     static const std::string& attributionHost();
+    // Where a promoted game's impressions are counted ("impressionHost", without a trailing
+    // "/"); unset: the back end's address followed by "/attribution", so local play sends
+    // nothing to a third party.
+    static std::string impressionHost();
     // The social sign-in service ("socialUrl", without a trailing "/"); unset: the back end's
     // address followed by "/social".
     static std::string socialUrl();

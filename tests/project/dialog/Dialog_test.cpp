@@ -28,6 +28,7 @@
 #include "project/sound/SoundAssets.h"
 #include "support/net/FakeHttpClient.h"
 #include "platform/core/ServiceContext.h"
+#include "support/game/PromoPictures.h"
 
 namespace {
 
@@ -273,8 +274,10 @@ TEST_F(DialogTest, PromotionPictureFitsInto380UnitsAndOpensTheOfferOnATap) {
     };
     for (const Case c :
          {Case{760, 380, 380, 190}, Case{200, 500, 152, 380}, Case{300, 200, 300, 200}}) {
-        DIZeroroRezor::promoImage = platform::display::Texture::fromColor(
-            static_cast<int>(Dialog::adapt(c.w)), static_cast<int>(Dialog::adapt(c.h)), 0x3366AA);
+        support::game::installPromo(
+            platform::display::Texture::fromColor(static_cast<int>(Dialog::adapt(c.w)),
+                                                  static_cast<int>(Dialog::adapt(c.h)), 0x3366AA),
+            nullptr);
         auto dialog = Dialog::create<SocialDialog>();
         dialog->createCrossPromoImage({Dialog::adapt(600), Dialog::adapt(700)});
         const auto& picture = dialog->promoImage();
@@ -302,7 +305,7 @@ TEST_F(DialogTest, PromotionPictureFitsInto380UnitsAndOpensTheOfferOnATap) {
     }
 
     // Without a picture of the publisher's: nothing.
-    DIZeroroRezor::promoImage.reset();
+    support::game::clearPromo();
     auto plain = Dialog::create<SocialDialog>();
     screen->addDialog(plain);
     plain->createCrossPromoImage({100, 100});
@@ -310,20 +313,21 @@ TEST_F(DialogTest, PromotionPictureFitsInto380UnitsAndOpensTheOfferOnATap) {
     EXPECT_FALSE(plain->promoImageButton());
 
     // A tap on the picture opens the offer with the full-screen picture, on the current screen.
-    DIZeroroRezor::promoImage = platform::display::Texture::fromColor(400, 400, 0x3366AA);
-    DIZeroroRezor::promoInterstitial = platform::display::Texture::fromColor(800, 1200, 0xAA6633);
+    const auto interstitial = platform::display::Texture::fromColor(800, 1200, 0xAA6633);
+    support::game::installPromo(platform::display::Texture::fromColor(400, 400, 0x3366AA),
+                                interstitial);
     auto dialog = Dialog::create<SocialDialog>();
     screen->addDialog(dialog);
     seconds(0.6);
     dialog->createCrossPromoImage({Dialog::adapt(1024), Dialog::adapt(1300)});
     press(Dialog::adapt(1024), Dialog::adapt(1300));
     release(Dialog::adapt(1024), Dialog::adapt(1300));
-    EXPECT_EQ(DIZeroroRezor::promoImpressions, 1);
+    EXPECT_EQ(DIZeroroRezor::promoImpressions, 2) << "the spot's and the full-screen picture's";
     ASSERT_EQ(screen->dialogs.size(), 3u);
     auto offer = std::dynamic_pointer_cast<project::dialog::MoreGamesDialog>(screen->dialogs[2]);
     ASSERT_TRUE(offer);
     ASSERT_TRUE(offer->picture());
-    EXPECT_EQ(offer->picture()->texture(), DIZeroroRezor::promoInterstitial);
+    EXPECT_EQ(offer->picture()->texture(), interstitial);
 
     // Closing takes the picture off at once.
     dialog->onClose();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DIZeroroRezor.h"
+#include "project/config/BackendSettings.h"
 #include "Main.h"
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/managers/AdManager.h"
@@ -198,27 +199,28 @@ TEST_F(UpdateAndPromotionDialogs, MoreGamesFitsTheScreenAboveTheBanner) {
     }
 }
 
-TEST_F(UpdateAndPromotionDialogs, ThePictureOpensOnlyAStoreLink) {
+TEST_F(UpdateAndPromotionDialogs, ThePictureOpensTheCurrentGamesClickLink) {
     orrinFramework::device::DeviceInfo::isPhone = true;
     auto texture = platform::display::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 200));
     struct Case {
-        const char* link;
-        bool opened;
+        const char* name;
+        const char* storeId;  // nullptr: no game made current
+        const char* link;     // what is opened after the attribution host, nullptr: nothing
     };
     const Case cases[] = {
-        {"market://details?id=com.example.other", true},
-        {"https://play.google.com/store/apps/details?id=com.example.other", true},
-        {"https://apps.apple.com/app/id123456", true},
-        {"market://details?id=com.example;rm -rf", false},
-        {"market://details?id=", false},
-        {"http://play.google.com/store/apps/details?id=x", false},
-        {"https://evil.example/play.google.com/", false},
-        {"mailto:someone@example.com", false},
-        {"", false},
+        {"a store id", "com.example.other", "/com.example.other?pid=af_cross_promotion"},
+        {"an id with a slash is one path step", "com.example/x", "/com.example%2Fx?pid="},
+        {"no game current", nullptr, nullptr},
+        {"no store id", "", nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         urls->opened.clear();
-        DIZeroroRezor::promoGameLink = c.link;
+        DIZeroroRezor::resetForTests();
+        if (c.storeId) {
+            DIZeroroRezor::setPromoListForTests({"other"}, {c.storeId});
+            DIZeroroRezor::getPromoImage();  // the spot shown makes it current
+        }
         auto d = Dialog::create<MoreGamesDialog>(texture);
         screen->addDialog(d);
         seconds(0.6);
@@ -228,7 +230,16 @@ TEST_F(UpdateAndPromotionDialogs, ThePictureOpensOnlyAStoreLink) {
                   d->panel()->getChildIndex(d->closeButton().get()))
             << "beneath the close button";
         tap(d->pictureButton());
-        EXPECT_EQ(urls->opened.size(), c.opened ? 1u : 0u) << c.link;
+        if (c.link) {
+            ASSERT_EQ(urls->opened.size(), 1u);
+            EXPECT_EQ(urls->opened[0].rfind(project::config::BackendSettings::attributionHost() +
+                                                c.link,
+                                            0),
+                      0u)
+                << urls->opened[0];
+        } else {
+            EXPECT_TRUE(urls->opened.empty());
+        }
         EXPECT_EQ(screen->dialogs.size(), 1u) << "the window stays open";
         d->destroy();
         screen->dialogs.clear();

@@ -17,6 +17,7 @@
 #include "project/dialog/smartDailyBonus/SmartDailyBonusConfig.h"
 #include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
 #include "project/screen/levelPack/LevelPackFixture.h"
+#include "support/game/PromoPictures.h"
 
 namespace {
 
@@ -34,13 +35,11 @@ class SmartDailyBonusDialogTest : public levelpack_test::LevelPackFixture {
 protected:
     void SetUp() override {
         LevelPackFixture::SetUp();
-        DIZeroroRezor::promoInterstitial.reset();
-        DIZeroroRezor::promoPicked = false;
+        support::game::clearPromo();
     }
     void TearDown() override {
         dialog.reset();
-        DIZeroroRezor::promoInterstitial.reset();
-        DIZeroroRezor::promoPicked = false;
+        support::game::clearPromo();
         LevelPackFixture::TearDown();
     }
     Stock stock() {
@@ -155,24 +154,25 @@ TEST_F(SmartDailyBonusDialogTest, EachDayListsItsGiftsInBoosterOrderFromTheTable
 }
 
 TEST_F(SmartDailyBonusDialogTest, OkClosesOnceAndOffersTheCrossPromotionAfterTheMapsQueue) {
-    DIZeroroRezor::promoInterstitial = platform::display::Texture::fromColor(64, 64, 0x336699);
-    DIZeroroRezor::promoPicked = true;
+    support::game::installPromo(nullptr, platform::display::Texture::fromColor(64, 64, 0x336699),
+                                true);
     openFor(3);
     seconds(2.6);
     ASSERT_TRUE(dialog->okButton());
     map->dialogsQueue().launch();
+    const int impressions = DIZeroroRezor::promoImpressions;
     dialog->onClose();
     dialog->onClose();  // a second tap while it slides out
     EXPECT_EQ(map->dialogsQueue().size(), 1u);
-    EXPECT_EQ(DIZeroroRezor::promoImpressions, 1);
+    EXPECT_EQ(DIZeroroRezor::promoImpressions, impressions + 1) << "the full-screen picture's";
     seconds(1);
     ASSERT_EQ(map->dialogs.size(), 1u);
     EXPECT_TRUE(dynamic_cast<project::dialog::MoreGamesDialog*>(map->dialogs[0].get()));
 }
 
 TEST_F(SmartDailyBonusDialogTest, OnAnotherScreenTheCrossPromotionOpensAtOnce) {
-    DIZeroroRezor::promoInterstitial = platform::display::Texture::fromColor(64, 64, 0x336699);
-    DIZeroroRezor::promoPicked = true;
+    support::game::installPromo(nullptr, platform::display::Texture::fromColor(64, 64, 0x336699),
+                                true);
     auto other = std::make_shared<project::screen::Screen>("other");
     screens().changeScreen(other, false);
     screens().onResourceLoaded();

@@ -18,6 +18,7 @@
 #include "project/screen/levelPack/LevelPackScroller.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "support/game/PromoPictures.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ protected:
         LevelPackFixture::SetUp();
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
-        DIZeroroRezor::promoImage = platform::display::Texture::fromColor(300, 200, 0x336699);
+        support::game::installPromo(platform::display::Texture::fromColor(300, 200, 0x336699),
+                                    nullptr);
     }
     void TearDown() override {
         platform::core::ServiceContext::resetForTests();
@@ -76,7 +78,7 @@ TEST_F(LevelPackSideIconsTest, ThePromotedGameShowsOnlyBesideAShortColumn) {
 }
 
 TEST_F(LevelPackSideIconsTest, WithoutAPromotionPictureThePromoIsEmptyAndNotFrozen) {
-    DIZeroroRezor::promoImage.reset();
+    support::game::clearPromo();
     open(3);
     ASSERT_TRUE(map->crossPromo());
     EXPECT_FALSE(map->crossPromo()->hasImage());

@@ -24,6 +24,7 @@
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/pot/PotDialog.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "support/game/PromoPictures.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ TEST_F(PotIconTest, CrossPromoFitsIntoItsCorner) {
                           {380, 380, 380, 380},
                           {400, 400, 380, 380}};
     for (const auto& c : cases) {
-        DIZeroroRezor::promoImage = platform::display::Texture::fromColor(c.w, c.h, 0x336699);
+        support::game::installPromo(platform::display::Texture::fromColor(c.w, c.h, 0x336699),
+                                    nullptr);
         auto promo = CrossPromo::create();
         ASSERT_TRUE(promo->hasImage());
         EXPECT_EQ(promo->liveDisplayObjects().size(), 1u);  // it pulses
@@ -197,10 +199,9 @@ TEST_F(PotIconTest, CrossPromoTapOpensTheInterstitialWhenThereIsOne) {
     for (bool interstitial : {true, false}) {
         open(3);
         DIZeroroRezor::resetForTests();
-        DIZeroroRezor::promoImage = platform::display::Texture::fromColor(300, 200, 0x336699);
-        if (interstitial)
-            DIZeroroRezor::promoInterstitial =
-                platform::display::Texture::fromColor(600, 400, 0x993366);
+        support::game::installPromo(
+            platform::display::Texture::fromColor(300, 200, 0x336699),
+            interstitial ? platform::display::Texture::fromColor(600, 400, 0x993366) : nullptr);
         auto promo = CrossPromo::create();
         map->content->addChild(promo->content);
         tap(promo->button());

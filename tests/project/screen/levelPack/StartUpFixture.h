@@ -28,6 +28,7 @@
 #include "project/util/MobileUtilsHelper.h"
 #include "support/game/ToldRateUsManager.h"
 #include "support/net/FakeHttpClient.h"
+#include "support/game/PromoPictures.h"
 
 namespace startup_test {
 
@@ -100,8 +101,7 @@ protected:
     }
     static void resetStatics() {
         DIZeroroRezor::iapSaleData.reset();
-        DIZeroroRezor::promoInterstitial.reset();
-        DIZeroroRezor::promoPicked = false;
+        support::game::clearPromo();
         project::util::MobileUtilsHelper::isUpdateForced = false;
         project::util::MobileUtilsHelper::newVersionNum = 0;
     }

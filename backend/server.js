@@ -6,6 +6,7 @@
 //   GF_CONFIG      the game's config/backend.json (application id, server address)
 //   GF_PORT        the port to listen on (else the one of the configured address)
 //   GF_DATABASE_URI, GF_MASTER_KEY, GF_MAINTENANCE_KEY
+//   GF_STATIC_EXTRA  a folder of generated static files served after backend/static/ (optional)
 'use strict';
 
 const fs = require('fs');
@@ -76,6 +77,11 @@ async function main() {
   social.loadFixture();
   app.use('/social', social.router(masterKey));
   app.use(express.static(path.join(__dirname, 'static'), { dotfiles: 'ignore', index: false }));
+  // The build's generated static files (the level file, the promotion pictures), when given.
+  if (process.env.GF_STATIC_EXTRA) {
+    app.use(express.static(path.resolve(process.env.GF_STATIC_EXTRA),
+                           { dotfiles: 'ignore', index: false }));
+  }
 
   await new Promise((resolve, reject) => {
     const server = app.listen(port, host, resolve);

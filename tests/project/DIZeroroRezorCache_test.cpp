@@ -116,7 +116,9 @@ protected:
         project::app::Application::instance().data.reset();
         platform::core::ServiceContext::resetForTests();
     }
-    void useStatics(const std::string& folder) { DIZeroroRezor::setStaticsURL(server.url("/" + folder)); }
+    void useStatics(const std::string& folder) {
+        DIZeroroRezor::setStaticsURL(server.url("/" + folder));
+    }
     // Polls until nothing is under way (at most 10 s).
     void settle() {
         auto http = platform::net::HttpClient::device();
@@ -148,8 +150,8 @@ protected:
     std::shared_ptr<support::store::MemoryStore> store = support::store::MemoryStore::create();
     std::shared_ptr<support::device::FakeUrlOpener> urls =
         std::make_shared<support::device::FakeUrlOpener>();
-    ordered_json config = {{"gameid", "glimmerfall2"}, {"googleid", "com.example.gf2"},
-                           {"version", 374}};
+    ordered_json config = {
+        {"gameid", "glimmerfall2"}, {"googleid", "com.example.gf2"}, {"version", 374}};
     int lastLevel = 0;
 };
 
@@ -225,7 +227,8 @@ TEST_F(CachedFiles, APromotionPictureIsFreshForSevenDays) {
             setAge(stored, c.storedAgeMs);
         }
         const auto before = paths().size();
-        DIZeroroRezor::setRemoteConfig({{"promoGames", {"alpha"}}, {"promoIDs", {"com.example.alpha"}}});
+        DIZeroroRezor::setRemoteConfig(
+            {{"promoGames", {"alpha"}}, {"promoIDs", {"com.example.alpha"}}});
         settle();
         const auto all = paths();
         const std::vector<std::string> seen(all.begin() + long(before), all.end());
@@ -259,8 +262,7 @@ TEST_F(CachedFiles, NamesUnfitForAPathAreSkippedAndMissingPicturesGiveNone) {
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "/good/beta.png"), 0)
         << "the packaged picture serves";
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "/good/gamma.png"), 1)
-        << "asked for, not found";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "/good/gamma.png"), 1) << "asked for, not found";
     EXPECT_FALSE(fs::exists(storage.path() / "promo_gamma.png"));
     for (const auto& entry : fs::directory_iterator(storage.path()))
         EXPECT_EQ(entry.path().filename().string().find(".."), std::string::npos);
@@ -287,8 +289,10 @@ TEST_F(CachedFiles, ThePromotedGameIsDrawnByEntriesAndLinksThroughAttribution) {
     EXPECT_EQ(server.requests().back().params.find("pid")->second, "af_cross_promotion");
     EXPECT_EQ(server.requests().back().params.find("c")->second, "glimmerfall2");
 
-    DIZeroroRezor::setPromoPicture("alpha", platform::display::Texture::fromColor(4, 4, 0xff), false);
-    DIZeroroRezor::setPromoPicture("beta", platform::display::Texture::fromColor(8, 8, 0xff), false);
+    DIZeroroRezor::setPromoPicture("alpha", platform::display::Texture::fromColor(4, 4, 0xff),
+                                   false);
+    DIZeroroRezor::setPromoPicture("beta", platform::display::Texture::fromColor(8, 8, 0xff),
+                                   false);
     // The many impressions of the draws are only counted here.
     auto recorder = support::net::FakeHttpClient::create();
     platform::net::HttpClient::setDevice(recorder);

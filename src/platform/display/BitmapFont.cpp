@@ -77,6 +77,7 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
     auto out =
         std::make_shared<BitmapFont>(info.attribute("face").as_string(), size, lineHeight, base);
     out->_texture = texture;
+    out->_glyphScale = std::isfinite(glyphScale) && glyphScale > 0 ? glyphScale : 1.0;
 
     // Glyph rectangles are written for the untrimmed picture; a trimmed region starts -frame.x in.
     double shiftX = 0, shiftY = 0;

@@ -5,7 +5,8 @@
 //     <kernings><kerning first="65" second="86" amount="-4"/></kernings></font>
 // Glyph positions refer to the font's picture (a texture, often an atlas region; a trimmed
 // region's frame is honoured). `glyphScale` multiplies x, y, width, height, xoffset, yoffset and
-// xadvance of every glyph when the font is read; size, line height, base and kerning stay.
+// xadvance of every glyph when the font is read; size, line height, base and kerning stay. The
+// height a line of those glyphs fills is the line height at that scale (`glyphLineHeight`).
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ public:
     // The size the glyphs were drawn at; text of another size is scaled by size / this.
     double size() const { return _size; }
     double lineHeight() const { return _lineHeight; }
+    // The line height at the scale the glyphs were read at: the room one line of them fills.
+    double glyphLineHeight() const { return _lineHeight * _glyphScale; }
+    double glyphBaseline() const { return _baseline * _glyphScale; }
     double baseline() const { return _baseline; }
     const std::shared_ptr<Texture>& texture() const { return _texture; }
 
@@ -69,6 +73,7 @@ protected:
 private:
     std::string _name;
     double _size, _lineHeight, _baseline;
+    double _glyphScale = 1.0;
     std::unordered_map<char32_t, BitmapChar> _chars;
 };
 

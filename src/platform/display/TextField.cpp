@@ -151,8 +151,10 @@ struct Layout {
     double height = 0;
 };
 
+// `lineHeight` is the step from one line to the next (before the leading); `lineBox` the room a
+// line's glyphs fill, which differs from it when the glyphs were read at another scale.
 Layout arrange(const std::vector<Glyph>& glyphs, const TextFormat& f, double lineHeight,
-               double maxWidth, bool wrap) {
+               double lineBox, double maxWidth, bool wrap) {
     Layout out;
     double spacing = f.letterSpacing;
     auto advanceOf = [&](const Glyph& g) {
@@ -244,7 +246,7 @@ Layout arrange(const std::vector<Glyph>& glyphs, const TextFormat& f, double lin
     for (auto& l : out.lines)
         out.maxWidth = std::max(out.maxWidth, l.width);
     auto n = static_cast<double>(out.lines.size());
-    out.height = n * lineHeight + std::max(0.0, n - 1) * f.leading;
+    out.height = n > 0 ? (n - 1) * (lineHeight + f.leading) + lineBox : 0.0;
     return out;
 }
 
@@ -276,12 +278,13 @@ void TextField::recompose() const {
     if (!std::isfinite(size))
         size = 12.0;
     Layout layout;
-    double lineHeight = 0;
+    double lineHeight = 0, lineBox = 0;
     for (;;) {
         std::vector<Glyph> glyphs;
         if (font) {
             double scale = size / font->size();
             lineHeight = font->lineHeight() * scale;
+            lineBox = font->glyphLineHeight() * scale;
             for (char32_t cp : codePoints) {
                 if (cp == '\r')
                     continue;
@@ -289,12 +292,13 @@ void TextField::recompose() const {
                 if (!g.ch && cp != '\n' && sans && sans != font) {
                     // The device font stands in, sized like the text and sitting on its baseline.
                     double s = size / sans->size();
-                    g = {cp, sans->getChar(cp), s, font->baseline() * scale - sans->baseline() * s};
+                    g = {cp, sans->getChar(cp), s,
+                         font->glyphBaseline() * scale - sans->baseline() * s};
                 }
                 glyphs.push_back(g);
             }
         }
-        layout = arrange(glyphs, _format, lineHeight,
+        layout = arrange(glyphs, _format, lineHeight, lineBox,
                          growW ? std::numeric_limits<double>::infinity() : _boxWidth, wrap);
         bool fits = (growW || layout.maxWidth <= _boxWidth + 1e-9) &&
                     (growH || layout.height <= _boxHeight + 1e-9);

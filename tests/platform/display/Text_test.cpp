@@ -237,3 +237,57 @@ TEST(Utf8, CountsUtf16CodeUnits) {
     EXPECT_EQ(decodeUtf8("\xD0\x87"), U"\u0407");
     EXPECT_EQ(encodeUtf8(U"\u0407!"), "\xD0\x87!");
 }
+
+// A font read at a glyph scale (as at scale factor 2): a line's box shrinks with its glyphs, so
+// one-line fields centre their glyphs, while the step between lines stays the written line
+// height plus the leading.
+struct GlyphScaleCase {
+    double glyphScale;
+    const char* text;
+    int lines;
+    double leading;
+};
+
+class TextGlyphScale : public ::testing::TestWithParam<GlyphScaleCase> {
+protected:
+    void SetUp() override {
+        TextField::registerCompositor(sd::monoFont(GetParam().glyphScale), "scaled");
+    }
+    void TearDown() override { TextField::unregisterCompositor("scaled"); }
+};
+
+TEST_P(TextGlyphScale, BoxFitsTheScaledGlyphs) {
+    const auto c = GetParam();
+    TextFormat f("scaled", sd::FONT_SIZE, 0xFFFFFF, HAlign::Left, VAlign::Top);
+    f.leading = c.leading;
+    TextOptions o;
+    o.autoSize = TextFieldAutoSize::BothDirections;
+    TextField tf(0, 0, c.text, f, o);
+    ASSERT_EQ(tf.numLines(), c.lines);
+    const double step = sd::LINE_HEIGHT + c.leading;
+    const double lineBox = sd::LINE_HEIGHT * c.glyphScale;
+    EXPECT_DOUBLE_EQ(tf.height(), (c.lines - 1) * step + lineBox);
+    const Rectangle tb = tf.textBounds();
+    EXPECT_DOUBLE_EQ(tb.height, (c.lines - 1) * step + sd::GLYPH_HEIGHT * c.glyphScale);
+    // The glyphs sit in the middle of the box (the mono glyphs fill the middle of their line).
+    EXPECT_NEAR(tb.y + tb.height / 2, tf.height() / 2, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextGlyphScale,
+                         ::testing::Values(GlyphScaleCase{1.0, "AB", 1, 0},
+                                           GlyphScaleCase{0.5, "AB", 1, 0},
+                                           GlyphScaleCase{0.5, "AB", 1, -6},
+                                           GlyphScaleCase{1.0, "A\nB\nC", 3, 0},
+                                           GlyphScaleCase{0.5, "A\nB\nC", 3, -6}));
+
+TEST(BitmapFont, GlyphMetricsOfTheLineFollowTheGlyphScale) {
+    struct Case {
+        double glyphScale, lineBox, base;
+    };
+    for (const Case& c : {Case{1.0, 24, 16}, Case{0.5, 12, 8}, Case{-1.0, 24, 16}}) {
+        auto font = sd::monoFont(c.glyphScale);
+        EXPECT_DOUBLE_EQ(font->lineHeight(), sd::LINE_HEIGHT) << c.glyphScale;
+        EXPECT_DOUBLE_EQ(font->glyphLineHeight(), c.lineBox) << c.glyphScale;
+        EXPECT_DOUBLE_EQ(font->glyphBaseline(), c.base) << c.glyphScale;
+    }
+}

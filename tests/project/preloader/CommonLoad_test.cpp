@@ -3,6 +3,7 @@
 
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
@@ -11,7 +12,6 @@
 #include "project/preloader/PreloaderFixture.h"
 #include "zentrope/display/LibraryZentrope.h"
 #include "zentrope/display/Movie.h"
-#include "platform/core/ServiceContext.h"
 
 using namespace preloader_test;
 using orrinFramework::util::DeviceAdapt;
@@ -94,6 +94,7 @@ TEST_F(CommonLoadTest, AtFactorTwoGlyphsAreHalvedAndPositionsToo) {
     EXPECT_DOUBLE_EQ(a->yOffset, 3);
     EXPECT_DOUBLE_EQ(a->xAdvance, 12);
     EXPECT_DOUBLE_EQ(load->font->lineHeight(), 84);
+    EXPECT_DOUBLE_EQ(load->font->glyphLineHeight(), 42);  // a line of the halved glyphs
     EXPECT_DOUBLE_EQ(load->font->size(), 72);
 }
 

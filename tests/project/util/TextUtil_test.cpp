@@ -77,9 +77,12 @@ TEST_P(TextUtilTest, LineSpacingPerScaleFactor) {
     const double expected = factor() == 4 ? 0.0 : -36.0;
     EXPECT_DOUBLE_EQ(two->format().leading, expected);
     ASSERT_EQ(two->numLines(), 2);
-    const double lineHeight = font->lineHeight() * 60 / font->size();
-    EXPECT_NEAR(one->height(), lineHeight, 1e-6);
-    EXPECT_NEAR(two->height(), 2 * lineHeight + expected, 1e-6);
+    // A line fills the font's line height at the glyphs' scale; the next one starts a written
+    // line height plus the leading further down.
+    const double step = font->lineHeight() * 60 / font->size() + expected;
+    const double lineBox = font->glyphLineHeight() * 60 / font->size();
+    EXPECT_NEAR(one->height(), lineBox, 1e-6);
+    EXPECT_NEAR(two->height(), step + lineBox, 1e-6);
 }
 
 TEST_P(TextUtilTest, VerdanaBecomesTheGameFontAtDoubleSize) {

@@ -158,7 +158,8 @@ void GameLocation::create() {
     if (events && events->competitions &&
         (events->competitions->isEventAvailable() ||
          events->competitions->isOfflineConfigAndEventExist()) &&
-        events->competitions->progressData.iterationActivated)
+        events->competitions->progressData() &&
+        events->competitions->progressData()->iterationActivated)
         competitionController =
             std::make_shared<specialEvents::competition::CompetitionGameplayController>();
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The registry of timed events. init() creates the event managers, refreshData() asks each, in
-// registration order, to refresh its data from its configuration. Only the gift quest's manager
-// is registered here; the competition and the level-up event are registered by their subsystems
-// (until then both fields stay null, which every caller reads as "no such event").
+// The registry of the timed events: the gift quest, the league competition and the level-up
+// event. init() makes one manager of each, in that order; refreshData() asks each, in the same
+// order, to refresh from its configuration, without waiting for one before the next.
 #include <memory>
+#include <vector>
 
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/abstract/IEventsManager.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 
@@ -13,16 +14,24 @@ namespace project::specialEvents {
 
 class SpecialEventsManager {
 public:
-    void init() { XmasEvent = std::make_shared<xmasGift::SantaQuestEventManager>(); }
-    void refreshData() {
-        ++refreshes;
-        if (XmasEvent)
-            XmasEvent->refreshEventDataFromConfig();
-    }
+    // Called once, during start-up, when the save store and the cloud services exist.
+    void init();
+    // Does nothing before init().
+    void refreshData();
+
+    // Each null before init().
     std::shared_ptr<xmasGift::SantaQuestEventManager> XmasEvent;
-    std::shared_ptr<competition::CompetitionManager> competitions;
+    std::shared_ptr<competition::managers::CompetitionManager> competitions;
     std::shared_ptr<levelUp::LevelUpManager> levelUp;
+
+    // The registered managers in registration order (empty before init()). Read from the three
+    // fields, so a manager put in a field's place is the one refreshed.
+    std::vector<std::shared_ptr<abstract::IEventsManager>> managers() const;
+    // How often refreshData() ran (the start-up and the return paths are tested on it).
     int refreshes = 0;
+
+private:
+    bool _initialized = false;
 };
 
 }  // namespace project::specialEvents

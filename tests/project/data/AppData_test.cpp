@@ -289,7 +289,7 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     data->rewardedAdsData->rvTotalCount = 8;
     data->santaQuestEventData->goldKeysCount = 2;
     data->levelUp->data = {{"step", 1}};
-    data->competitionData->progressData = {{"currentLeague", 3}};
+    data->competitionData->progressData->currentLeague = 3;
     data->statisticData->pastDaysData.push_back(
         project::managers::statistic::data::OneDayData::fromObject({{"winCount", 1}}));
     data->accountDeletionLocalData =
@@ -333,7 +333,7 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     EXPECT_EQ(back->rewardedAdsData->rvTotalCount, 8);
     EXPECT_EQ(back->santaQuestEventData->goldKeysCount, 2);
     EXPECT_EQ(back->levelUp->data, json({{"step", 1}}));
-    EXPECT_EQ(back->competitionData->progressData["currentLeague"], 3);
+    EXPECT_EQ(back->competitionData->progressData->currentLeague, 3);
     ASSERT_EQ(back->statisticData->pastDaysData.size(), 1u);
     EXPECT_EQ(back->statisticData->pastDaysData[0].winCount, 1);
     ASSERT_TRUE(back->accountDeletionLocalData);

@@ -104,8 +104,9 @@ TEST(EventRecords, ReadersKeepWhatTheyKnow) {
     EXPECT_TRUE(StatisticSavableData::fromObject({{"pastDaysData", 3}})->pastDaysData.empty());
 
     auto comp = CompetitionSaveData::fromObject({{"progressData", {{"currentLeague", 4}}}});
-    EXPECT_EQ(comp->progressData["currentLeague"], 4);
-    EXPECT_EQ(comp->eventConfig, json::object());
+    EXPECT_EQ(comp->progressData->currentLeague, 4);
+    EXPECT_FALSE(comp->eventConfig.enabled);
+    EXPECT_EQ(comp->iterationConfig.eventId, -1);
 
     auto up = LevelUpSavableData::fromObject({{"config", {{"name", "levelUp"}}}});
     EXPECT_TRUE(up->hasConfig());

@@ -5,6 +5,7 @@
 
 #include "DIZeroroRezor.h"
 #include "orrinFramework/device/NativeDisplayService.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DeviceFacts.h"
 #include "project/app/Application.h"
 #include "project/cloud/CloudManager.h"
@@ -19,10 +20,11 @@
 #include "project/managers/statistic/StatisticManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
+#include "project/specialEvents/competition/data/CompetitionSaveData.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/device/FakePhoneServices.h"
-#include "platform/core/ServiceContext.h"
+#include "support/game/CompetitionWorld.h"
 
 using nlohmann::json;
 using project::location::FailuresDataCalculator;
@@ -55,9 +57,12 @@ protected:
         facts = std::make_shared<support::device::FakeDeviceFacts>();
         platform::device::DeviceFacts::setShared(facts);
         platform::device::PhoneServices::setAnalytics(analytics);
-        platform::device::PhoneServices::setMail(std::make_shared<support::device::FakeMailComposer>());
-        platform::device::PhoneServices::setUrls(std::make_shared<support::device::FakeUrlOpener>());
-        platform::device::PhoneServices::setRating(std::make_shared<support::device::FakeRatingDialog>());
+        platform::device::PhoneServices::setMail(
+            std::make_shared<support::device::FakeMailComposer>());
+        platform::device::PhoneServices::setUrls(
+            std::make_shared<support::device::FakeUrlOpener>());
+        platform::device::PhoneServices::setRating(
+            std::make_shared<support::device::FakeRatingDialog>());
         platform::device::PhoneServices::setIdle(std::make_shared<support::device::FakeIdleMode>());
         platform::device::PhoneServices::setStorage(
             std::make_shared<support::device::FakeStorageFolder>());
@@ -105,8 +110,8 @@ protected:
     std::shared_ptr<support::device::FakeDeviceFacts> facts;
     std::shared_ptr<support::device::FakeAnalytics> analytics =
         std::make_shared<support::device::FakeAnalytics>();
-    nlohmann::ordered_json config = {{"gameid", "glimmerfall2"}, {"googleid", "com.example.gf2"},
-                                     {"version", 374}};
+    nlohmann::ordered_json config = {
+        {"gameid", "glimmerfall2"}, {"googleid", "com.example.gf2"}, {"version", 374}};
     std::shared_ptr<project::data::AppData> data;
 };
 
@@ -158,8 +163,8 @@ TEST_F(ResultCalculatorsTest, AWinScoresRecordsAndSendsItsRow) {
 
     const auto rows = posted("Victories");
     ASSERT_EQ(rows.size(), 1u);
-    json want = {{"levelNum", 5},  {"levelVersion", 105}, {"scores", 192}, {"stars", 2},
-                 {"bomb1", 1},     {"bomb2", 2},          {"bomb3", 3},    {"continues", 5},
+    json want = {{"levelNum", 5},   {"levelVersion", 105}, {"scores", 192}, {"stars", 2},
+                 {"bomb1", 1},      {"bomb2", 2},          {"bomb3", 3},    {"continues", 5},
                  {"continues2", 6}, {"mitten", 4},         {"levelMode", 1}};
     for (const auto& [key, value] : want.items())
         EXPECT_EQ(rows[0][key], value) << key;
@@ -172,9 +177,9 @@ TEST_F(ResultCalculatorsTest, BestStarsAndBestScoreAreKeptApart) {
         int wantStars, wantScore;
     };
     // Time part (10800 - left) / 60; no matches or bombs.
-    for (const Win& w : {Win{120 * 60, 3, 3, 60},    // first win
-                         Win{30 * 60, 1, 3, 150},    // fewer stars, higher score: score only
-                         Win{120 * 60, 3, 3, 150},   // same stars, lower score: nothing
+    for (const Win& w : {Win{120 * 60, 3, 3, 60},   // first win
+                         Win{30 * 60, 1, 3, 150},   // fewer stars, higher score: score only
+                         Win{120 * 60, 3, 3, 150},  // same stars, lower score: nothing
                          Win{100 * 60, 2, 3, 150}}) {
         auto& level = play(3, w.left);
         level.starProgress->starCount = w.stars;
@@ -213,7 +218,8 @@ TEST_F(ResultCalculatorsTest, FirstWinsOfEightAndFourteenAreReportedOnce) {
 }
 
 TEST_F(ResultCalculatorsTest, AGiftQuestWinKeepsTheSavedProgressAndSendsThreeStars) {
-    data->santaQuestEventData = std::make_shared<project::specialEvents::xmasGift::data::SantaQuestSavableData>();
+    data->santaQuestEventData =
+        std::make_shared<project::specialEvents::xmasGift::data::SantaQuestSavableData>();
     data->santaQuestEventData->isSantaQuestLevelLaunched = true;
     auto& level = play(4, 10 * 60);
     level.starProgress->starCount = 1;
@@ -229,36 +235,53 @@ TEST_F(ResultCalculatorsTest, AGiftQuestWinKeepsTheSavedProgressAndSendsThreeSta
 }
 
 TEST_F(ResultCalculatorsTest, TheLevelUpEventAndTheCompetitionHearOfAWinOnlyWhenRunning) {
+    using project::specialEvents::competition::CompetitionGameplayController;
+    using support::game::CompetitionWorld;
     auto& events = *project::app::Application::instance().eventsManager;
     events.levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
-    events.competitions = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    events.competitions->eventId = "iteration";
-    events.competitions->timeBeforeEnd = 60'000;
-    events.competitions->multiplier = 2;
-    auto controller =
-        std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
-    controller->collectTiles(7);
-
+    const int score = 5;
+    int credit = 0;
+    // same: the iteration of the level's start still runs at the win (else a new one does).
     auto win = [&](bool ready, bool available, bool same) {
         events.levelUp->eventReady = ready;
-        events.competitions->eventAvailable = available;
-        events.competitions->timeBeforeEnd = same ? 60'000 : 0;
+        CompetitionWorld::make({.startLevel = 0,
+                                .enabled = available,
+                                .eventId = 7,
+                                .joined = true,
+                                .grabbed = score});
         auto& level = play(2, 60 * 60);
+        auto controller = std::make_shared<CompetitionGameplayController>();
+        controller->collectTiles(7);
+        credit = controller->currentCount();
+        if (!same)
+            CompetitionWorld::make(
+                {.startLevel = 0, .eventId = 8, .joined = true, .grabbed = score});
+        // A loss of level 2 on record, which a credited win clears.
+        events.competitions->progressData()->playedLevelData = {{2, 0, 2}};
         level.competitionController = controller;
         WinDataCalculator().calculateAndWriteData();
         level.competitionController.reset();
+        controller->destroy();
         GameLocation::destroyInstance();
     };
+    auto losses = [&] {
+        return events.competitions->progressData()->playedLevelData.at(0).looseCount;
+    };
     win(false, false, true);
+    EXPECT_EQ(events.competitions->getGrabbedResourceCount(), score);
+    EXPECT_EQ(losses(), 2);
     win(true, true, false);
     EXPECT_EQ(events.levelUp->levelsReached, 1);
-    EXPECT_EQ(events.competitions->grabbed, 0);
-    EXPECT_TRUE(events.competitions->playedLevels.empty());
+    EXPECT_EQ(events.competitions->getGrabbedResourceCount(), score);
+    EXPECT_EQ(losses(), 2);
     win(false, true, true);
-    EXPECT_EQ(events.competitions->grabbed, 14);
-    ASSERT_EQ(events.competitions->playedLevels.size(), 1u);
-    EXPECT_EQ(events.competitions->playedLevels[0].level, 2);
-    EXPECT_TRUE(events.competitions->playedLevels[0].won);
+    EXPECT_GT(credit, 0);
+    EXPECT_EQ(events.competitions->getGrabbedResourceCount(), score + credit);
+    EXPECT_EQ(losses(), 0);
+    EXPECT_EQ(
+        project::app::Application::instance().data->competitionData->progressData->grabbedCount,
+        score + credit)
+        << "saved";
 }
 
 TEST_F(ResultCalculatorsTest, AFailureScoresByTheSameRuleAndSendsOneRow) {

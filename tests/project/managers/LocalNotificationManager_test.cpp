@@ -92,7 +92,7 @@ protected:
         app.eventsManager->levelUp =
             std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
         app.eventsManager->competitions =
-            std::make_shared<project::specialEvents::competition::CompetitionManager>();
+            std::make_shared<project::specialEvents::competition::managers::CompetitionManager>();
     }
     void TearDown() override {
         if (manager)

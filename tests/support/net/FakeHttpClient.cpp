@@ -17,6 +17,11 @@ void FakeHttpClient::respondOnce(Method method, std::string urlPrefix, HttpRespo
     _rules.push_back({method, std::move(urlPrefix), std::move(reply), true});
 }
 
+void FakeHttpClient::respondFirst(Method method, std::string urlPrefix, HttpResponse reply,
+                                  bool once) {
+    _rules.insert(_rules.begin(), {method, std::move(urlPrefix), std::move(reply), once});
+}
+
 HttpResponse FakeHttpClient::ok(std::string body, int status) {
     HttpResponse r;
     r.outcome = HttpOutcome::Completed;

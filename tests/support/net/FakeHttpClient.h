@@ -27,6 +27,9 @@ public:
                  platform::net::HttpResponse reply);
     void respondOnce(platform::net::Method method, std::string urlPrefix,
                      platform::net::HttpResponse reply);
+    // Ahead of every rule given so far.
+    void respondFirst(platform::net::Method method, std::string urlPrefix,
+                      platform::net::HttpResponse reply, bool once = false);
     void clearRules() { _rules.clear(); }
     // Completes a pending request (delivered at the next poll()). False when none is pending.
     bool complete(platform::net::RequestId id, platform::net::HttpResponse reply);

@@ -43,7 +43,7 @@
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundAssets.h"
 #include "project/specialEvents/SpecialEventsManager.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/TextUtil.h"
@@ -224,8 +224,9 @@ void CompleteDialog::checkForcedMap() {
     const auto competition = events ? events->competitions : nullptr;
     if (competition && competition->levelWhenStarts() != -1) {
         const int start = competition->levelWhenStarts();
-        if ((won == start && !competition->wasWelcomeDialogShown) ||
-            (won == start + 1 && !competition->progressData.multiplierDialogShown))
+        const auto& progress = competition->progressData();
+        if ((won == start && !competition->wasWelcomeDialogShown()) ||
+            (won == start + 1 && !(progress && progress->multiplierDialogShown)))
             _isForcedToLevelMap = true;
     } else if (events) {
         events->refreshData();

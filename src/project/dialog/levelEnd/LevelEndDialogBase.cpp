@@ -11,7 +11,7 @@
 #include "project/location/GameLocation.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/util/TextUtil.h"
 

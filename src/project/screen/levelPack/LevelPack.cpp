@@ -850,8 +850,8 @@ void LevelPack::autoOpenCompetitionDialogs() {
         return;
     const auto& events = app().eventsManager;
     const auto manager = events ? events->competitions : nullptr;
-    if (manager && (manager->progressData.leaguesDialogShown ||
-                    manager->progressData.iterationInFinalizationProcess))
+    const auto progress = manager ? manager->progressData() : nullptr;
+    if (progress && (progress->leaguesDialogShown || progress->iterationInFinalizationProcess))
         Auto::openOrSkipMainDialog(_dialogsQueue);
     else
         queueStartUp(StartUpDialogs::Kind::CompetitionLeagues, nullptr, true);

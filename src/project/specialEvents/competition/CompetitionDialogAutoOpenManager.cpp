@@ -5,32 +5,33 @@
 #include "project/app/Application.h"
 #include "project/screen/levelPack/DialogsQueue.h"
 #include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/competition/config/CompetitionSettings.h"
 
 namespace project::specialEvents::competition {
 
 namespace {
-std::shared_ptr<CompetitionManager> manager() {
+std::shared_ptr<managers::CompetitionManager> manager() {
     const auto& events = app::Application::instance().eventsManager;
     return events ? events->competitions : nullptr;
-}
-bool isOn(const CompetitionManager& m) {
-    return m.isEventAvailable() || m.isOfflineConfigAndEventExist();
 }
 }  // namespace
 
 bool CompetitionDialogAutoOpenManager::shouldCompetitionWelcomeOpen() {
     const auto m = manager();
-    return m && isOn(*m) && !m->wasWelcomeDialogShown;
+    return m && m->isRunningForPlayer() && !m->wasWelcomeDialogShown();
 }
 
 bool CompetitionDialogAutoOpenManager::shouldAnyOpen(bool afterCompetitionPrize) {
     const auto m = manager();
-    if (!m)
+    if (!m || !m->IsEventReady() || !m->progressData())
         return false;
-    if (m->progressData.iterationInFinalizationProcess)
+    const auto& progress = *m->progressData();
+    if (progress.iterationInFinalizationProcess)
         return true;
-    return isOn(*m) && m->wasWelcomeDialogShown && m->collectedCount > 0 &&
-           (m->leadersDue || afterCompetitionPrize);
+    return config::CompetitionSettings::isServerTimeKnown() && m->isRunningForPlayer() &&
+           m->wasWelcomeDialogShown() && progress.grabbedCount > 0 &&
+           (m->needToShowLeadersBySession || m->needToShowLeadersByPlace ||
+            progress.currentPlace == 0 || afterCompetitionPrize);
 }
 
 void CompetitionDialogAutoOpenManager::openOrSkipMainDialog(

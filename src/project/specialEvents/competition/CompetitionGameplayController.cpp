@@ -10,7 +10,7 @@
 #include "project/location/TileFactory.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayBadge.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 
 namespace project::specialEvents::competition {
 

@@ -17,7 +17,7 @@ namespace project::specialEvents::competition {
 
 class CompetitionGameplayBadge;
 
-class CompetitionGameplayController : public abstract::Controller {
+class CompetitionGameplayController : public project::abstract::Controller {
 public:
     // Reads the current iteration and the level's multiplier, makes the badge and lays it on the
     // level's interface layer (when a level is in play).

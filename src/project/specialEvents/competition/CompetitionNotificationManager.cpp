@@ -7,13 +7,14 @@
 #include "project/config/NotificationsConfig.h"
 #include "project/localization/Language.h"
 #include "project/specialEvents/SpecialEventsManager.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/config/CompetitionSettings.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/util/ServerDate.h"
 
 namespace project::specialEvents::competition {
 
-using config::NotificationsConfig;
 using localization::Language;
+using project::config::NotificationsConfig;
 
 namespace {
 
@@ -21,8 +22,21 @@ namespace {
 std::optional<std::pair<std::optional<CompetitionNotificationManager::Window>,
                         std::optional<CompetitionNotificationManager::Window>>>
 windowsOf(const CompetitionManager& competition) {
-    (void)competition;
-    return std::nullopt;
+    const auto& configs = competition.configManager();
+    if (!configs)
+        return std::nullopt;
+    auto window = [](const config::CompConfigManager::Iteration& it)
+        -> std::optional<CompetitionNotificationManager::Window> {
+        if (!it)
+            return std::nullopt;
+        CompetitionNotificationManager::Window w;
+        if (it->startAt)
+            w.startMs = double(*it->startAt);
+        if (it->endAt)
+            w.endMs = double(*it->endAt);
+        return w;
+    };
+    return std::make_pair(window(configs->config()), window(configs->nexConfig()));
 }
 
 }  // namespace
@@ -71,7 +85,8 @@ void CompetitionNotificationManager::refreshNotifications() {
     const auto windows = windowsOf(*competition);
     if (!windows)
         return;
-    const auto p = plan(windows->first, windows->second, competition->getNowTime());
+    const auto p =
+        plan(windows->first, windows->second, double(config::CompetitionSettings::getNowTime()));
     if (p.startAt)
         schedule(NotificationsConfig::ID_Competition_1, Language::COMPETITION_NOTIF_1, *p.startAt);
     if (p.warningAt)

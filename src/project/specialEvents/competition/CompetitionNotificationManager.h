@@ -10,8 +10,8 @@
 
 namespace project::specialEvents::competition {
 
-class CompetitionNotificationManager : public abstract::Controller,
-                                       public abstract::interfaces::INotificationManager {
+class CompetitionNotificationManager : public project::abstract::Controller,
+                                       public project::abstract::interfaces::INotificationManager {
 public:
     static constexpr double END_WARNING_MS = 2.0 * 60 * 60 * 1000;
 

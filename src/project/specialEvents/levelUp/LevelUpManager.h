@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orrinFramework/util/EventSender.h"
+#include "project/specialEvents/abstract/IEventsManager.h"
 #include "project/util/ServerDate.h"
 
 namespace platform::display {
@@ -21,12 +22,15 @@ class IDestroyable;
 
 namespace project::specialEvents::levelUp {
 
-class LevelUpManager {
+class LevelUpManager : public abstract::IEventsManager {
 public:
     // The last "levelUp_config" value of a reply that had the key; a reply without it leaves it.
     static inline nlohmann::json ParseConfig = nullptr;
 
-    bool IsEventReady() const { return eventReady; }
+    bool IsEventReady() const override { return eventReady; }
+    // The event reads its configuration once it arrives; until then a refresh is only counted.
+    void refreshEventDataFromConfig() override { ++refreshes; }
+    int refreshes = 0;
     // A won level tells the event's controller that the next level was reached.
     void nextLevelReached() { ++levelsReached; }
     bool eventReady = false;

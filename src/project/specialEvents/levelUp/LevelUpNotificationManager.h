@@ -7,8 +7,8 @@
 
 namespace project::specialEvents::levelUp {
 
-class LevelUpNotificationManager : public abstract::Controller,
-                                   public abstract::interfaces::INotificationManager {
+class LevelUpNotificationManager : public project::abstract::Controller,
+                                   public project::abstract::interfaces::INotificationManager {
 public:
     // Refreshes once as it is built.
     static std::shared_ptr<LevelUpNotificationManager> create();

@@ -28,7 +28,7 @@ constexpr std::int64_t LONG_AGO_MS = 2010;
 
 // Until the level's pot scene exists: no picture; on its first step it adds the win's booster
 // and hands over to the final blast, as the scene does when it has gone.
-class PotStandInElement : public abstract::Controller {
+class PotStandInElement : public project::abstract::Controller {
 public:
     void step() override {
         if (isDisposed || shouldDestroy())
@@ -277,7 +277,7 @@ void PotManager::openPotDialog() {
     screens->currentScreen->addDialog(dialog::Dialog::create<PotDialog>());
 }
 
-std::shared_ptr<abstract::Controller> PotManager::createPotElement() {
+std::shared_ptr<project::abstract::Controller> PotManager::createPotElement() {
     if (potElementFactory)
         return potElementFactory();
     return std::make_shared<PotStandInElement>();

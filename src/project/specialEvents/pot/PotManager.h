@@ -96,8 +96,8 @@ public:
     // A new golden-pot element for the level's engine: it adds the booster of the win (unless
     // the pot is full) and raises the level's allBombsExplodeEvent when it has gone. Until the
     // level's pot scene exists the element shows nothing.
-    static std::shared_ptr<abstract::Controller> createPotElement();
-    static inline std::function<std::shared_ptr<abstract::Controller>()> potElementFactory;
+    static std::shared_ptr<project::abstract::Controller> createPotElement();
+    static inline std::function<std::shared_ptr<project::abstract::Controller>()> potElementFactory;
 };
 
 }  // namespace project::specialEvents::pot

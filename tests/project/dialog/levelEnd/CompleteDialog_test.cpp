@@ -13,8 +13,9 @@
 #include "project/location/WinDataCalculator.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "support/game/CompetitionWorld.h"
 
 namespace {
 
@@ -194,11 +195,11 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
         auto& data = *app().data;
         const int num = c.level == 0 ? data.maxLevelCount() : c.level;
         const int after = c.levelNumAfter == 0 ? num : c.levelNumAfter;
-        auto competition =
-            std::make_shared<project::specialEvents::competition::CompetitionManager>();
-        competition->startLevel = c.competitionStart;
-        competition->wasWelcomeDialogShown = c.welcomeShown;
-        competition->progressData.multiplierDialogShown = c.multiplierShown;
+        support::game::CompetitionOptions options;
+        options.startLevel = c.competitionStart;
+        options.welcomeShown = c.welcomeShown;
+        options.multiplierShown = c.multiplierShown;
+        auto competition = support::game::CompetitionWorld::make(options);
         app().eventsManager->competitions = c.competitionStart == -1 ? nullptr : competition;
         auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
         levelUp->hasData = c.chestLevel != -1;
@@ -261,9 +262,9 @@ TEST_F(CompleteDialogTest, TheRegistryIsRefreshedUnlessTheCompetitionHasAStartLe
     EXPECT_EQ(app().eventsManager->refreshes, before + 1);
     level->destroy();
     project::location::GameLocation::destroyInstance();
-    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    competition->startLevel = 20;
-    app().eventsManager->competitions = competition;
+    support::game::CompetitionOptions options;
+    options.startLevel = 20;
+    app().eventsManager->competitions = support::game::CompetitionWorld::make(options);
     ASSERT_TRUE(complete(4));
     EXPECT_EQ(app().eventsManager->refreshes, before + 1);
 }

@@ -19,8 +19,9 @@
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "support/game/CompetitionWorld.h"
 #include "support/game/ScriptedRewardedAds.h"
 
 namespace {
@@ -257,13 +258,9 @@ TEST_F(PreDefeatTest, CloseGivesUpIntoTheDefeatDialog) {
 }
 
 TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
-    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    competition->eventAvailable = true;
-    app().eventsManager->competitions = competition;
+    support::game::CompetitionWorld::make({.startLevel = 0});
     app().data->setTimeCount(1);
     auto d = offer();
-    competition->eventId = "iteration";
-    competition->timeBeforeEnd = 60'000;
     loc()->competitionController =
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
     const double useY = d->useButton()->y();
@@ -285,12 +282,8 @@ TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
 }
 
 TEST_F(PreDefeatTest, ConfirmingTheCompetitionExitGivesUp) {
-    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    competition->eventAvailable = true;
-    app().eventsManager->competitions = competition;
+    support::game::CompetitionWorld::make({.startLevel = 0});
     auto d = offer();
-    competition->eventId = "iteration";
-    competition->timeBeforeEnd = 60'000;
     loc()->competitionController =
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
     tap(d->closeButton());

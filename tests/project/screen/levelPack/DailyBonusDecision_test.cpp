@@ -7,6 +7,7 @@
 #include "project/config/Config.h"
 #include "project/screen/levelPack/StartUpFixture.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
+#include "support/game/CompetitionWorld.h"
 
 namespace startup_test {
 
@@ -181,24 +182,27 @@ TEST_F(DailyBonusTest, ACompetitionDialogOpenWhenTheDataArrivesHoldsTheBonusForT
 TEST_F(DailyBonusTest, APausedQueueAtEntryGivesNoBonusThisVisit) {
     ZoneGuard zone(UTC);
     bonusGiven(clock->nowMs() - 86400000, 1);
-    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    competition->eventAvailable = true;
-    competition->wasWelcomeDialogShown = true;
-    competition->collectedCount = 3;
-    competition->leadersDue = true;
-    competition->progressData.leaguesDialogShown = true;
-    std::function<void()> resume;
-    competition->fetchMainDialog = [&](std::function<void()> onError, std::function<void()>) {
-        resume = std::move(onError);
-    };
-    app().eventsManager->competitions = competition;
+    // The leaderboard request stays unanswered until the test fails it.
+    support::game::CompetitionWorld::measureServerTime(*http);
+    app().data->setPlayerId("me");
+    support::game::CompetitionWorld::make({.startLevel = 10,
+                                           .joined = true,
+                                           .welcomeShown = true,
+                                           .leaguesShown = true,
+                                           .grabbed = 3});
+    http->poll();
+    http->clearRules();
+    clock->advanceMs(31000);  // the last score answer is old enough for a new request
     open(30);
     frame();
     EXPECT_TRUE(map->dialogsQueue().isPaused());
     EXPECT_TRUE(map->dialogs.empty());
     EXPECT_EQ(app().data->smartDailyBonusIndex, 1);
-    ASSERT_TRUE(resume);
-    resume();  // the leaderboard request failed
+    const auto waiting = http->waiting();
+    ASSERT_FALSE(waiting.empty());
+    for (auto id : waiting)  // the leaderboard request failed
+        http->complete(id, support::net::FakeHttpClient::ioError());
+    http->poll();
     frame();
     EXPECT_FALSE(map->dialogsQueue().isPaused());
     EXPECT_TRUE(map->dialogs.empty());

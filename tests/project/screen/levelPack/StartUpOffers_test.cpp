@@ -2,10 +2,12 @@
 // sale and golden-pot rules, rate-us, and the gift-quest dialog after a gift-quest level.
 #include <gtest/gtest.h>
 
+#include "project/cloud/Parse.h"
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/StartUpFixture.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "support/game/CompetitionWorld.h"
 
 namespace startup_test {
 
@@ -51,12 +53,12 @@ protected:
     }
 };
 
+using Manager = project::specialEvents::competition::managers::CompetitionManager;
+
 TEST_F(StartUpOffersTest, EveryOfferOpensInTheMapsOrderEachWhenTheOneBeforeHasGone) {
     ZoneGuard zone("UTC0");
-    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    competition->eventAvailable = true;  // welcome not yet shown
-    app().eventsManager->competitions = competition;
-    levelUp(LevelUpManager::STATE_CHEST_HIDED);  // only the find-key handler applies
+    support::game::CompetitionWorld::make({.startLevel = 10});  // welcome not yet shown
+    levelUp(LevelUpManager::STATE_CHEST_HIDED);                 // only the find-key handler applies
     project::util::MobileUtilsHelper::isUpdateForced = true;
     sale(0, "gfl_bomb3_sale", 60 * MINUTE);
     bonusGiven(clock->nowMs() - 86400000, 2);
@@ -253,32 +255,42 @@ TEST_F(StartUpOffersTest, AnOptionalUpdateIsNotQueuedOnTheMap) {
 }
 
 TEST_F(StartUpOffersTest, TheLeaguesDialogOrTheMainDialogsFetchAfterACompetitionPrize) {
-    auto competition = std::make_shared<project::specialEvents::competition::CompetitionManager>();
-    competition->eventAvailable = true;
-    competition->wasWelcomeDialogShown = true;
-    competition->collectedCount = 5;
-    int fetches = 0;
-    competition->fetchMainDialog = [&](std::function<void()>, std::function<void()> afterSuccess) {
-        ++fetches;
-        afterSuccess();
-    };
-    app().eventsManager->competitions = competition;
+    support::game::CompetitionWorld::measureServerTime(*http);
+    // The cloud ranks the player first of its group.
+    http->respondFirst(platform::net::Method::Post,
+                       project::cloud::Parse::baseUrl() + "functions/competitionUpdate",
+                       support::net::FakeHttpClient::ok(
+                           R"({"result":[{"playerId":"me","collected":5,"league":1,"group":2,)"
+                           R"("index":1}]})"));
+    app().data->setPlayerId("me");
+    int mainDialogs = 0;
+    Manager::openMainDialog = [&] { ++mainDialogs; };
+    auto competition = support::game::CompetitionWorld::make(
+        {.startLevel = 10, .joined = true, .welcomeShown = true, .grabbed = 5, .place = 1});
+    // Shown once this session already.
+    competition->needToShowLeadersBySession = false;
     project::screen::levelPack::LevelPackInitData init;
     init.afterCompetitionPrizeAchieved = true;
     open(30, init);
     frame();
+    http->poll();
     EXPECT_EQ(openKinds(), std::vector<std::string>{"CompetitionLeaguesDialog"});
-    EXPECT_EQ(fetches, 0);
-    competition->progressData.leaguesDialogShown = true;
+    EXPECT_EQ(mainDialogs, 0);
+    ASSERT_TRUE(competition->lastStateOfLeaders()) << "the map's refresh sent the score";
+
+    competition->progressData()->leaguesDialogShown = true;
     open(30, init);
     frame();
-    EXPECT_EQ(fetches, 1);
+    http->poll();
+    EXPECT_EQ(mainDialogs, 1);
     EXPECT_FALSE(map->dialogsQueue().isPaused());
     // Without a prize and with no leaders due, nothing opens by itself.
     open(30);
     frame();
-    EXPECT_EQ(fetches, 1);
+    http->poll();
+    EXPECT_EQ(mainDialogs, 1);
     EXPECT_TRUE(map->dialogs.empty());
+    Manager::openMainDialog = nullptr;
 }
 
 TEST_F(StartUpOffersTest, TheGiftQuestDialogReopensATenthOfASecondAfterAGiftQuestLevel) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "project/app/AppLayers.h"
@@ -17,7 +18,9 @@
 #include "project/screen/ScreenFixture.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
-#include "project/specialEvents/competition/CompetitionManager.h"
+#include "project/specialEvents/competition/config/CompetitionSettings.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
+#include "support/game/CompetitionWorld.h"
 
 namespace {
 
@@ -255,13 +258,11 @@ protected:
         ScreenFixture::SetUp();
         app().data = std::make_shared<project::data::AppData>();
         app().eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
-        competition = std::make_shared<CompetitionManager>();
-        competition->eventId = "iteration-7";
-        competition->timeBeforeEnd = 3'600'000;
-        competition->elementId = 3;
-        app().eventsManager->competitions = competition;
+        competition = support::game::CompetitionWorld::make(
+            {.startLevel = 0, .eventId = 7, .elementType = 3, .joined = true});
     }
     void TearDown() override {
+        project::specialEvents::competition::config::CompetitionSettings::PresetTime = -1;
         app().eventsManager.reset();
         ScreenFixture::TearDown();
     }
@@ -277,21 +278,22 @@ protected:
 TEST_F(GameplayControllerTest, CountsFreeTilesOfTheKindTimesTheMultiplierOfTheStart) {
     struct Case {
         const char* name;
-        int multiplier;
+        int maxDone, level, tries;               // tries: starts of the next new level so far
         std::vector<std::pair<int, int>> tiles;  // tile kind, lock
         int collected, count;
     };
     const Case cases[] = {
-        {"three of the kind at 50", 50, {{3, 0}, {3, 0}, {3, 0}}, 3, 150},
-        {"a locked one is not counted", 14, {{3, 1}, {3, 0}}, 1, 14},
-        {"another kind is not counted", 1, {{2, 0}, {4, 0}, {3, 0}}, 1, 1},
-        {"a gift-quest level at 25", 25, {{3, 0}, {3, 0}}, 2, 50},
-        {"no multiplier counts as one", 0, {{3, 0}, {3, 0}}, 2, 2},
+        {"three of the kind on a first try", 10, 11, 0, {{3, 0}, {3, 0}, {3, 0}}, 3, 150},
+        {"a locked one is not counted, second try", 10, 11, 1, {{3, 1}, {3, 0}}, 1, 14},
+        {"another kind is not counted, a won level", 10, 4, 0, {{2, 0}, {4, 0}, {3, 0}}, 1, 1},
     };
+    auto& data = *app().data;
     for (const auto& c : cases) {
-        competition->multiplier = c.multiplier;
+        data.setMaxDoneLevel(c.maxDone);
+        data.maxDonePlayCount = c.tries;
+        data.levelNum = c.level;
         auto controller = std::make_shared<CompetitionGameplayController>();
-        competition->multiplier = 999;  // fixed at the start: a later change does not count
+        data.levelNum = c.maxDone;  // fixed at the start: a later change does not count
         for (const auto& [num, lock] : c.tiles)
             controller->gather(tile(num, lock));
         controller->gather(nullptr);
@@ -305,21 +307,30 @@ TEST_F(GameplayControllerTest, CountsFreeTilesOfTheKindTimesTheMultiplierOfTheSt
 }
 
 TEST_F(GameplayControllerTest, TheSameIterationMustStillRun) {
+    using project::specialEvents::competition::config::CompetitionSettings;
     auto controller = std::make_shared<CompetitionGameplayController>();
-    EXPECT_EQ(controller->eventIdAtStart(), "iteration-7");
+    EXPECT_EQ(controller->eventIdAtStart(), "7");
     struct Case {
-        const char* eventId;
-        double left;
+        const char* name;
+        int eventId;           // the iteration the manager holds; -1: none
+        std::int64_t fromEnd;  // now, from the held iteration's end
         bool same;
     };
     const Case cases[] = {
-        {"iteration-7", 1, true},          {"iteration-7", 0, false}, {"iteration-7", -5, false},
-        {"iteration-8", 3'600'000, false}, {"", 3'600'000, false},
+        {"a millisecond left", 7, -1, true}, {"ends now", 7, 0, false}, {"ended", 7, 5, false},
+        {"another iteration", 8, -1, false}, {"none", -1, -1, false},
     };
     for (const auto& c : cases) {
-        competition->eventId = c.eventId;
-        competition->timeBeforeEnd = c.left;
-        EXPECT_EQ(controller->isSameEventStillHappening(), c.same) << c.eventId << " " << c.left;
+        CompetitionSettings::PresetTime = -1;
+        const auto m =
+            c.eventId >= 0
+                ? support::game::CompetitionWorld::make(
+                      {.startLevel = 0, .eventId = c.eventId, .elementType = 3, .joined = true})
+                : support::game::CompetitionWorld::make({.startLevel = 0, .confirmed = false});
+        const auto& held = m->configManager()->config();
+        const std::int64_t end = held ? *held->endAt : platform::core::Clock::device().nowMs();
+        CompetitionSettings::PresetTime = end + c.fromEnd;
+        EXPECT_EQ(controller->isSameEventStillHappening(), c.same) << c.name;
     }
     // Once ended, the badge no longer comes in.
     controller->collectTiles(2);

@@ -1,0 +1,140 @@
+#include "project/specialEvents/competition/config/CompetitionIterationConfig.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "orrinFramework/util/DynamicValue.h"
+#include "orrinFramework/util/TimeUtils.h"
+
+namespace project::specialEvents::competition::config {
+
+using orrinFramework::util::DynamicValue;
+using orrinFramework::util::TimeUtils;
+
+namespace {
+// A prize list per league: six leagues are named; more entries than this is not a row.
+constexpr std::size_t MAX_REWARDS = 64;
+
+bool isInteger(const nlohmann::json& v) {
+    if (v.is_number_integer())
+        return true;
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 2147483648.0;
+    }
+    return false;
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = std::int64_t(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+}  // namespace
+
+bool CompetitionIterationConfig::isObjectValidAsConfig(const nlohmann::json& row) {
+    if (!row.is_object())
+        return false;
+    for (const char* key : {"iosMinVersion", "androidMinVersion", "elementType", "eventId"})
+        if (!isInteger(DynamicValue::get(row, key)))
+            return false;
+    if (DynamicValue::toInt64(DynamicValue::get(row, "eventId")) < 0)
+        return false;
+    if (!DynamicValue::has(row, "endAt") || !DynamicValue::has(row, "startAt"))
+        return false;
+    const auto& reward = DynamicValue::get(row, "reward");
+    if (!reward.is_array() || reward.empty() || reward.size() > MAX_REWARDS)
+        return false;
+    for (const auto& entry : reward)
+        if (!CompetitionLeagueRewardConfig::isObjectValidAsConfig(entry))
+            return false;
+    return true;
+}
+
+CompetitionIterationConfig CompetitionIterationConfig::fromObject(const nlohmann::json& o) {
+    CompetitionIterationConfig out;
+    if (!o.is_object())
+        return out;
+    auto has = [&o](const char* key) { return DynamicValue::has(o, key); };
+    auto get = [&o](const char* key) -> const nlohmann::json& { return DynamicValue::get(o, key); };
+    if (has("isOffline"))
+        out.isOffline = DynamicValue::toBool(get("isOffline"));
+    if (has("isEmpty"))
+        out.isEmpty = DynamicValue::toBool(get("isEmpty"));
+    if (has("iosMinVersion"))
+        out.iosMinVersion = DynamicValue::toInt(get("iosMinVersion"));
+    if (has("androidMinVersion"))
+        out.androidMinVersion = DynamicValue::toInt(get("androidMinVersion"));
+    if (has("elementType"))
+        out.elementType = DynamicValue::toInt(get("elementType"));
+    if (has("eventId"))
+        out.eventId = DynamicValue::toInt(get("eventId"));
+    if (has("endAt"))
+        out.endAt = readInstant(get("endAt"));
+    if (has("startAt"))
+        out.startAt = readInstant(get("startAt"));
+    const auto& rewards = has("reward") ? get("reward") : get("rewardConfig");
+    if (rewards.is_array())
+        for (std::size_t i = 0; i < rewards.size() && i < MAX_REWARDS; ++i)
+            out.rewardConfig.push_back(CompetitionLeagueRewardConfig::fromObject(rewards[i]));
+    return out;
+}
+
+nlohmann::json CompetitionIterationConfig::toObject() const {
+    nlohmann::json rewards = nlohmann::json::array();
+    for (const auto& r : rewardConfig)
+        rewards.push_back(r.toObject());
+    auto instant = [](const std::optional<std::int64_t>& v) {
+        return v ? nlohmann::json(isoText(*v)) : nlohmann::json(nullptr);
+    };
+    return {{"isEmpty", isEmpty},
+            {"isOffline", isOffline},
+            {"iosMinVersion", iosMinVersion},
+            {"androidMinVersion", androidMinVersion},
+            {"eventId", eventId},
+            {"endAt", instant(endAt)},
+            {"startAt", instant(startAt)},
+            {"elementType", elementType},
+            {"rewardConfig", rewards}};
+}
+
+bool CompetitionIterationConfig::runsAt(std::int64_t now) const {
+    return startAt && endAt && *startAt <= now && now < *endAt;
+}
+
+std::string CompetitionIterationConfig::isoText(std::int64_t ms) {
+    std::int64_t days = ms / 86400000;
+    std::int64_t rest = ms % 86400000;
+    if (rest < 0) {
+        rest += 86400000;
+        --days;
+    }
+    std::int64_t y;
+    unsigned m, d;
+    civilFromDays(days, y, m, d);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02d.%03dZ", (long long)y, m, d,
+                  int(rest / 3600000), int(rest / 60000 % 60), int(rest / 1000 % 60),
+                  int(rest % 1000));
+    return text;
+}
+
+std::optional<std::int64_t> CompetitionIterationConfig::readInstant(const nlohmann::json& v) {
+    if (v.is_object())
+        return TimeUtils::parseObjectToDate(v);
+    if (v.is_string())
+        return TimeUtils::ParseDateStringToDate(v.get<std::string>());
+    if (v.is_number() && std::isfinite(v.get<double>()))
+        return DynamicValue::toInt64(v);
+    return std::nullopt;
+}
+
+}  // namespace project::specialEvents::competition::config

@@ -112,6 +112,12 @@ const definitions = [
   cls('CompetitionConfig', { eventId: N, startAt: S, endAt: S, elementType: N,
     iosMinVersion: N, androidMinVersion: N, reward: A }, readOnly),
 
+  // The competition's scores: one row per player and iteration, written by its cloud functions.
+  cls('CompetitionScore', { playerId: S, eventId: N, collected: N, league: N, group: N,
+    level: N, playerName: S, facebookId: S }, masterOnly,
+    { competitionPlayerIndex: { playerId: 1, eventId: 1 },
+      competitionGroupIndex: { eventId: 1, league: 1, group: 1 } }),
+
   // Which players each installation acts for (the one it created, those it was handed).
   cls('InstallationPlayer', { installationId: S, playerId: S }, masterOnly,
     { installationPlayerIndex: { installationId: 1, playerId: 1 } }),

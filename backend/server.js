@@ -42,6 +42,43 @@ async function seedParams(serverURL, appId, masterKey) {
   if (!reply.ok) throw new Error(`seeding the configuration failed: ${reply.status}`);
 }
 
+// A current competition iteration for local play: when no "CompetitionConfig" row runs now,
+// one is added that starts after the last row ends (windows must not touch) and lasts a week.
+async function seedCompetition(serverURL, appId, masterKey) {
+  const headers = {
+    'X-Parse-Application-Id': appId,
+    'X-Parse-Master-Key': masterKey,
+    'Content-Type': 'application/json',
+  };
+  const found = await fetch(`${serverURL}/classes/CompetitionConfig?order=-endAt&limit=1000`,
+    { headers });
+  if (!found.ok) throw new Error(`reading the competition rows failed: ${found.status}`);
+  const rows = (await found.json()).results || [];
+  const now = Date.now();
+  const runs = r => Date.parse(r.startAt) <= now && now < Date.parse(r.endAt);
+  if (rows.some(runs)) return;
+  let start = now - 60 * 60 * 1000;
+  let eventId = 1;
+  for (const r of rows) {
+    const end = Date.parse(r.endAt);
+    if (Number.isFinite(end) && end >= start) start = end + 1;
+    if (Number.isInteger(r.eventId) && r.eventId >= eventId) eventId = r.eventId + 1;
+  }
+  const gifts = [
+    { bomb3: 2, hammer: 2, time: 2 }, { bomb2: 2, hammer: 1, time: 1 },
+    { bomb1: 2, hammer: 1 }, { bomb1: 1 },
+  ];
+  const reward = [1, 2, 3, 4, 5, 6].map(leagueId => ({ leagueId, giftData: gifts }));
+  const row = {
+    eventId, elementType: 1, iosMinVersion: 1, androidMinVersion: 1, reward,
+    startAt: new Date(start).toISOString(),
+    endAt: new Date(start + 7 * 24 * 60 * 60 * 1000).toISOString(),
+  };
+  const made = await fetch(`${serverURL}/classes/CompetitionConfig`,
+    { method: 'POST', headers, body: JSON.stringify(row) });
+  if (!made.ok) throw new Error(`seeding the competition failed: ${made.status}`);
+}
+
 async function main() {
   const settings = JSON.parse(fs.readFileSync(required('GF_CONFIG'), 'utf8'));
   const appId = settings.applicationId;
@@ -91,6 +128,7 @@ async function main() {
     process.on('SIGINT', stop);
   });
   await seedParams(serverURL, appId, masterKey);
+  await seedCompetition(serverURL, appId, masterKey);
   console.log(`server: listening on ${serverURL}`);
 }
 

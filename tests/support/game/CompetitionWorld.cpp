@@ -2,14 +2,12 @@
 
 #include "platform/core/Clock.h"
 #include "project/app/Application.h"
-#include "project/cloud/Parse.h"
 #include "project/data/AppData.h"
 #include "project/managers/OnlineTimeManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/config/CompConfigManager.h"
 #include "project/specialEvents/competition/config/CompetitionIterationConfig.h"
 #include "project/specialEvents/competition/data/CompetitionSaveData.h"
-#include "support/net/FakeHttpClient.h"
 
 namespace support::game {
 
@@ -82,20 +80,6 @@ std::shared_ptr<CompetitionWorld::Manager> CompetitionWorld::make(const Competit
     if (o.confirmed)
         manager->configManager()->takeLoadedRows({{"results", json::array({iteration})}});
     return manager;
-}
-
-void CompetitionWorld::measureServerTime(net::FakeHttpClient& http, std::int64_t aheadMs) {
-    auto& application = project::app::Application::instance();
-    const std::int64_t server = platform::core::Clock::device().nowMs() + aheadMs;
-    http.respondFirst(platform::net::Method::Post,
-                      project::cloud::Parse::baseUrl() + "functions/timestamp",
-                      net::FakeHttpClient::ok("{\"result\":" + std::to_string(server) + "}"), true);
-    if (!application.onlineTimeManager)
-        application.onlineTimeManager = std::make_shared<project::managers::OnlineTimeManager>(
-            *application.onActivatedEvent, *application.onDeActivatedEvent);
-    else
-        application.onActivatedEvent->dispatch();
-    http.poll();
 }
 
 }  // namespace support::game

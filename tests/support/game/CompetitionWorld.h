@@ -11,11 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Clock.h"
+#include "project/app/Application.h"
+#include "project/cloud/Parse.h"
+#include "project/managers/OnlineTimeManager.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
-
-namespace support::net {
-class FakeHttpClient;
-}
+#include "support/net/FakeHttpClient.h"
 
 namespace support::game {
 
@@ -58,8 +59,21 @@ public:
     static std::shared_ptr<Manager> make(const CompetitionOptions& options = {});
 
     // The application's server time, measured at deviceNow + aheadMs through the scripted
-    // client (which must be the HTTP device).
-    static void measureServerTime(net::FakeHttpClient& http, std::int64_t aheadMs = 0);
+    // client (which must be the HTTP device). Inline: the game's support library does not
+    // link the scripted client.
+    static void measureServerTime(net::FakeHttpClient& http, std::int64_t aheadMs = 0) {
+        auto& application = project::app::Application::instance();
+        const std::int64_t server = platform::core::Clock::device().nowMs() + aheadMs;
+        http.respondFirst(
+            platform::net::Method::Post, project::cloud::Parse::baseUrl() + "functions/timestamp",
+            net::FakeHttpClient::ok("{\"result\":" + std::to_string(server) + "}"), true);
+        if (!application.onlineTimeManager)
+            application.onlineTimeManager = std::make_shared<project::managers::OnlineTimeManager>(
+                *application.onActivatedEvent, *application.onDeActivatedEvent);
+        else
+            application.onActivatedEvent->dispatch();
+        http.poll();
+    }
 };
 
 }  // namespace support::game

@@ -18,7 +18,7 @@ class TouchButton;
 
 namespace project::specialEvents::pot {
 
-class PotTutorial : public abstract::View {
+class PotTutorial : public project::abstract::View {
 public:
     static constexpr double FADE_TIME = 0.4;
 

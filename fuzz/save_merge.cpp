@@ -6,6 +6,10 @@
 // the booster stocks), the player row's fields (each a value of any JSON type: a whole number in
 // or out of range, a real, a text, a boolean, null, or left out), the score rows, then one byte
 // per request of the first sync (answered or failed).
+//
+// Speed: each input runs two whole syncs, and every write of the save record (about six a sync)
+// is the code under test; the store keeps no copy and the record is encoded once at the end of
+// each input, as the device would store it, instead of at every flush.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <iterator>
@@ -23,6 +27,8 @@
 #include "platform/core/TimeZone.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/net/HttpClient.h"
+#include "platform/store/Store.h"
+#include "platform/store/ValueCodec.h"
 #include "project/app/Application.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
@@ -31,7 +37,6 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/ModelBackend.h"
 #include "support/net/FakeHttpClient.h"
-#include "support/store/MemoryStore.h"
 
 namespace {
 
@@ -42,7 +47,8 @@ constexpr int LEVELS = 48;
 
 // A text as a cloud reply can hold one: valid UTF-8 (a reply's JSON is), short.
 std::string text(FuzzedDataProvider& in, std::size_t most) {
-    static const char* const PIECES[] = {"a", "Z", "0", " ", "\"", "\\", "\xC3\xA9", "\xF0\x9F\x98\x80", "7", "-"};
+    static const char* const PIECES[] = {
+        "a", "Z", "0", " ", "\"", "\\", "\xC3\xA9", "\xF0\x9F\x98\x80", "7", "-"};
     std::string out;
     const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, most);
     for (std::size_t i = 0; i < n; ++i)
@@ -53,14 +59,22 @@ std::string text(FuzzedDataProvider& in, std::size_t most) {
 // A value of any shape; whole numbers in [lo, hi] most of the time.
 json anyValue(FuzzedDataProvider& in, std::int64_t lo, std::int64_t hi) {
     switch (in.ConsumeIntegralInRange<int>(0, 9)) {
-        case 0: return nullptr;
-        case 1: return in.ConsumeBool();
-        case 2: return text(in, 6);
-        case 3: return in.ConsumeIntegral<std::int64_t>();
-        case 4: return double(in.ConsumeIntegralInRange<std::int64_t>(lo, hi)) + 0.5;
-        case 5: return -in.ConsumeIntegralInRange<std::int64_t>(1, 1000);
-        case 6: return double(in.ConsumeIntegralInRange<std::int64_t>(lo, hi));  // whole real
-        default: return in.ConsumeIntegralInRange<std::int64_t>(lo, hi);
+        case 0:
+            return nullptr;
+        case 1:
+            return in.ConsumeBool();
+        case 2:
+            return text(in, 6);
+        case 3:
+            return in.ConsumeIntegral<std::int64_t>();
+        case 4:
+            return double(in.ConsumeIntegralInRange<std::int64_t>(lo, hi)) + 0.5;
+        case 5:
+            return -in.ConsumeIntegralInRange<std::int64_t>(1, 1000);
+        case 6:
+            return double(in.ConsumeIntegralInRange<std::int64_t>(lo, hi));  // whole real
+        default:
+            return in.ConsumeIntegralInRange<std::int64_t>(lo, hi);
     }
 }
 
@@ -80,6 +94,20 @@ bool wholeIn(const json& row, const char* key, std::int64_t lo, std::int64_t hi,
 std::array<std::int32_t, 5> stocks(const project::data::AppData& d) {
     return {d.bomb1Count(), d.bomb2Count(), d.bomb3Count(), d.hammerCount(), d.timeCount()};
 }
+
+// A store that keeps nothing: nothing here reads a stored copy back, and the program encodes
+// the record itself once per input.
+class CountingStore final : public platform::store::Store {
+public:
+    platform::store::FlushResult save(const std::string&, const nlohmann::json&) override {
+        ++flushes;
+        return platform::store::FlushResult::success();
+    }
+    int flushes = 0;
+
+protected:
+    std::optional<nlohmann::json> load(const std::string&) override { return std::nullopt; }
+};
 
 // Answers every request from the model (or fails it when `fail` says so) until none is left.
 template <class Fail>
@@ -120,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     platform::device::DeviceFacts::setShared(facts);
     auto http = support::net::FakeHttpClient::create();
     platform::net::HttpClient::setDevice(http);
-    auto data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
+    auto store = std::make_shared<CountingStore>();
+    auto data = std::make_shared<project::data::AppData>(store);
     auto& app = project::app::Application::instance();
     app.data = data;
     data->initialize();
@@ -182,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The first sync, each request answered or failed as the input says, then a second one
     // without failures.
     cloud->sync(in.ConsumeBool());
-    serve(*http, model, [&] { return in.remaining_bytes() > 0 && in.ConsumeIntegral<std::uint8_t>() % 4 == 0; });
+    serve(*http, model,
+          [&] { return in.remaining_bytes() > 0 && in.ConsumeIntegral<std::uint8_t>() % 4 == 0; });
     const auto afterFirst = stocks(*data);
     cloud->sync();
     serve(*http, model, [] { return false; });
@@ -213,6 +243,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             gift = 0;
         if (end[i] != startStocks[i] + gift || afterFirst[i] > end[i])
             std::abort();
+    }
+
+    // What the device would store of the record after the syncs.
+    if (store->flushes > 0) {
+        try {
+            (void)platform::store::ValueCodec::encode(data->sharedObject->values());
+        } catch (const std::exception&) {
+            std::abort();
+        }
     }
 
     app.cloudManager.reset();

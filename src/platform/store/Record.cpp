@@ -25,6 +25,14 @@ void Record::set(const std::string& key, nlohmann::json value) {
     _unflushed = true;
 }
 
+nlohmann::json* Record::edit(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        return nullptr;
+    _unflushed = true;
+    return &*it;
+}
+
 bool Record::remove(const std::string& key) {
     const bool had = _values.erase(key) > 0;
     _unflushed = _unflushed || had;

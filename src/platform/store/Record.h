@@ -26,6 +26,9 @@ public:
     // The stored value (null included), or the fallback when the key is absent.
     nlohmann::json value(const std::string& key, nlohmann::json fallback = nullptr) const;
     void set(const std::string& key, nlohmann::json value);
+    // The stored value to change in place (nullptr when the key is absent); counts as a change.
+    // For long lists: replacing one means building it anew and releasing the old one.
+    nlohmann::json* edit(const std::string& key);
     // True when the key was present.
     bool remove(const std::string& key);
     void clear();

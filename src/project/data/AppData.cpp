@@ -556,6 +556,19 @@ void AppData::reportWrongKinds(const RecordReader& in) {
 
 void AppData::writeLevelList(const char* key, const std::vector<std::int32_t>& values) {
     const auto count = std::max(static_cast<std::size_t>(maxLevelCount()), values.size());
+    // A list as long as the levels is updated in place: every write would otherwise build
+    // thousands of entries and release as many. Entries beyond the count stay as they are.
+    if (json* stored = sharedObject->edit(key);
+        stored && stored->is_array() && stored->size() >= count) {
+        auto& arr = stored->get_ref<json::array_t&>();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int32_t v = i < values.size() ? values[i] : 0;
+            const auto* n = arr[i].get_ptr<const json::number_integer_t*>();
+            if (!n || *n != v)
+                arr[i] = v;
+        }
+        return;
+    }
     json list = json::array();
     auto& arr = list.get_ref<json::array_t&>();
     arr.reserve(count);

@@ -252,6 +252,84 @@ TEST_F(AppDataTest, ShortLevelListsAreFilledWithoutLosingEntries) {
     EXPECT_EQ(data->getTotalStarCount(), 4);
 }
 
+// Whatever the record held under the level lists, a write leaves one entry per level with the
+// level's value, and keeps entries beyond the level count.
+TEST_F(AppDataTest, AWriteSetsEveryLevelEntryWhateverTheListHeldBefore) {
+    struct Case {
+        const char* name;
+        std::function<json(std::size_t count)> before;  // absent when it answers a discarded value
+        json kept;                                      // entries expected beyond the count
+    };
+    const auto wholeNumbers = [](std::size_t n, int v) {
+        json list = json::array();
+        for (std::size_t i = 0; i < n; ++i)
+            list.push_back(v);
+        return list;
+    };
+    const std::vector<Case> cases = {
+        {"whole numbers of other values", [&](std::size_t n) { return wholeNumbers(n, 7); },
+         json::array()},
+        {"entries of every kind",
+         [&](std::size_t n) {
+             json list = wholeNumbers(n, 1);
+             const json kinds = json::array(
+                 {"7", 2.5, nullptr, true, 5u, -3, json::array({1}), json::object(), 4000000000u});
+             for (std::size_t i = 0; i < kinds.size(); ++i)
+                 list[i * 3] = kinds[i];
+             return list;
+         },
+         json::array()},
+        {"longer than the levels",
+         [&](std::size_t n) {
+             json list = wholeNumbers(n, 0);
+             for (const json& extra : {json("x"), json(9), json(nullptr)})
+                 list.push_back(extra);
+             return list;
+         },
+         json::array({"x", 9, nullptr})},
+        {"shorter than the levels", [&](std::size_t) { return wholeNumbers(10, 2); },
+         json::array()},
+        {"not a list", [](std::size_t) { return json("scores"); }, json::array()},
+        {"absent", [](std::size_t) { return json::value_t::discarded; }, json::array()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = start();
+        const auto count = static_cast<std::size_t>(data->maxLevelCount());
+        for (const char* key : {"scores", "stars"}) {
+            const json before = c.before(count);
+            if (before.is_discarded())
+                data->sharedObject->remove(key);
+            else
+                data->sharedObject->set(key, before);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            data->scores[i] = static_cast<std::int32_t>((i * 37) % 5000);
+            data->stars[i] = static_cast<std::int32_t>(i % 4);
+        }
+        data->write();
+        const json r = stored();
+        for (const char* key : {"scores", "stars"}) {
+            SCOPED_TRACE(key);
+            const auto& values = std::string(key) == "scores" ? data->scores : data->stars;
+            ASSERT_TRUE(r[key].is_array());
+            ASSERT_EQ(r[key].size(), count + c.kept.size());
+            int wrong = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                wrong +=
+                    !r[key][i].is_number_integer() || r[key][i].get<std::int64_t>() != values[i];
+            EXPECT_EQ(wrong, 0);
+            for (std::size_t i = 0; i < c.kept.size(); ++i)
+                EXPECT_EQ(r[key][count + i], c.kept[i]);
+        }
+        data = restart();
+        EXPECT_EQ(data->scores[count - 1], static_cast<std::int32_t>(((count - 1) * 37) % 5000));
+        EXPECT_EQ(data->getStarCount(3), 2);
+        project::app::Application::resetInstance();
+        store = support::store::MemoryStore::create();
+    }
+}
+
 // --- read and write --------------------------------------------------------------------------
 
 TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {

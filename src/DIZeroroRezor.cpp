@@ -1384,8 +1384,7 @@ std::shared_ptr<platform::device::AlertService>& alertSlot() {
 }
 std::shared_ptr<platform::device::AlertService> alerts() {
     if (!alertSlot())
-        return std::shared_ptr<platform::device::AlertService>(
-            &platform::device::SdlAlertService::shared(), [](platform::device::AlertService*) {});
+        return platform::device::SdlAlertService::sharedPointer();
     return alertSlot();
 }
 std::string twoLetters(const std::string& lang) {

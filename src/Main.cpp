@@ -87,10 +87,8 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
 // the native services they report through.
 void Main::connectServices() {
     connectDeviceServices();
-    // The alert service lives for the whole process; the question only borrows it.
     project::error::ErrorCollectionQuestion::setAlertService(
-        std::shared_ptr<platform::device::AlertService>(&platform::device::SdlAlertService::shared(),
-                                                        [](platform::device::AlertService*) {}));
+        platform::device::SdlAlertService::sharedPointer());
     project::error::ErrorDescription::setDeviceModelSource([]() -> std::optional<std::string> {
         auto facts = platform::device::DeviceFacts::shared();
         if (!facts)
@@ -123,8 +121,8 @@ void Main::connectServices() {
 // each frame), the push token of this installation, web pages shown as cards over the game.
 void Main::connectDeviceServices() {
     using namespace platform::notifications;
-    auto alerts = std::shared_ptr<platform::device::AlertService>(
-        &platform::device::SdlAlertService::shared(), [](platform::device::AlertService*) {});
+    std::shared_ptr<platform::device::AlertService> alerts =
+        platform::device::SdlAlertService::sharedPointer();
     if (!NotificationServices::local()) {
         auto local = std::make_shared<DesktopLocalNotifications>(platform::device::DataFolder::get(), alerts);
         NotificationServices::setLocal(local);

@@ -3,13 +3,21 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/ServiceContext.h"
+
 namespace orrinFramework::abstract {
 
 namespace {
+// Every class ever built, and whether its instance is alive.
 std::map<std::string, bool, std::less<>>& names() {
     static std::map<std::string, bool, std::less<>> n;
     return n;
 }
+
+void forgetTheGone() {
+    std::erase_if(names(), [](const auto& entry) { return !entry.second; });
+}
+const bool registered = platform::core::ServiceContext::atReset(&forgetTheGone);
 }  // namespace
 
 std::string Singleton::qualifiedName(std::string_view name) {
@@ -26,12 +34,16 @@ std::string Singleton::qualifiedName(std::string_view name) {
     return out;
 }
 
-Singleton::Singleton(std::string_view className) {
-    const std::string name = qualifiedName(className);
+Singleton::Singleton(std::string_view className) : _name(qualifiedName(className)) {
     auto& n = names();
-    if (n.find(name) != n.end())
-        throw std::logic_error("orrin: Singleton rule breached: " + name);
-    n.emplace(name, true);
+    if (n.find(_name) != n.end())
+        throw std::logic_error("orrin: Singleton rule breached: " + _name);
+    n.emplace(_name, true);
+}
+
+Singleton::~Singleton() {
+    if (auto it = names().find(_name); it != names().end())
+        it->second = false;
 }
 
 bool Singleton::isRegistered(std::string_view className) {

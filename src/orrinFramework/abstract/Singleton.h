@@ -1,6 +1,9 @@
 #pragma once
 // Base of the managers that may exist only once per process. The rule is per most-derived class
 // and outlives the instance: a second construction fails even after the first was destroyed.
+// A reset of the services (tests) puts the process back to its start: it forgets the classes
+// whose instance has gone, so the managers it dropped can be made again; one still alive keeps
+// the rule.
 //
 // C++ cannot learn the most-derived class from a base constructor, so each subclass hands its
 // qualified name in: the dotted package path and class name, as error reports show it (a C++
@@ -15,7 +18,7 @@ namespace orrinFramework::abstract {
 
 class Singleton {
 public:
-    virtual ~Singleton() = default;
+    virtual ~Singleton();
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
@@ -26,6 +29,9 @@ public:
 
 protected:
     explicit Singleton(std::string_view qualifiedName);
+
+private:
+    std::string _name;
 };
 
 }  // namespace orrinFramework::abstract

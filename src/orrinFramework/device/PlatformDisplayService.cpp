@@ -8,21 +8,24 @@ namespace orrinFramework::device {
 
 PlatformDisplayService::PlatformDisplayService(platform::device::DisplayServices* display,
                                                std::shared_ptr<platform::device::DeviceFacts> facts)
-    : _display(display ? *display : platform::device::DisplayServices::shared()),
-      _facts(std::move(facts)) {}
+    : _display(display), _facts(std::move(facts)) {}
+
+platform::device::DisplayServices& PlatformDisplayService::display() const {
+    return _display ? *_display : platform::device::DisplayServices::shared();
+}
 
 void PlatformDisplayService::prepare(const NativeScreen&) {
-    _display.prepare();
+    display().prepare();
 }
 
 void PlatformDisplayService::setDisplayMode(std::string_view mode, std::string_view layoutMode) {
-    auto result = _display.setDisplayMode(mode, layoutMode);
+    auto result = display().setDisplayMode(mode, layoutMode);
     if (!result)
         platform::core::Log::warning("DeviceInfo", "display mode refused: " + result.error);
 }
 
 std::optional<std::string> PlatformDisplayService::cutoutInfo() const {
-    auto info = _display.cutoutInfo();
+    auto info = display().cutoutInfo();
     if (!info)
         return std::nullopt;
     return "left " + std::to_string(info->left) + ", top " + std::to_string(info->top) +

@@ -14,7 +14,8 @@ namespace orrinFramework::device {
 
 class PlatformDisplayService : public NativeDisplayService {
 public:
-    // Null arguments take the platform's shared services.
+    // Null arguments take the platform's shared services (the display's taken at each call: a
+    // reset of the services may have made it anew).
     explicit PlatformDisplayService(platform::device::DisplayServices* display = nullptr,
                                     std::shared_ptr<platform::device::DeviceFacts> facts = nullptr);
 
@@ -28,7 +29,9 @@ public:
     static NativeScreen screenFromDevice();
 
 private:
-    platform::device::DisplayServices& _display;
+    platform::device::DisplayServices& display() const;
+
+    platform::device::DisplayServices* _display;
     std::shared_ptr<platform::device::DeviceFacts> _facts;
 };
 

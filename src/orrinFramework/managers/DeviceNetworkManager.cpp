@@ -13,8 +13,13 @@ std::shared_ptr<DeviceNetworkManager::NetworkInfo>& installedInfo() {
 }  // namespace
 
 DeviceNetworkManager& DeviceNetworkManager::instance() {
-    static DeviceNetworkManager manager;
-    return manager;
+    struct Slot {
+        std::unique_ptr<DeviceNetworkManager> manager;
+    };
+    auto& slot = platform::core::ServiceContext::current().get<Slot>();
+    if (!slot.manager)
+        slot.manager.reset(new DeviceNetworkManager());  // private constructor: made only here
+    return *slot.manager;
 }
 
 void DeviceNetworkManager::setNetworkInfo(std::shared_ptr<NetworkInfo> info) {

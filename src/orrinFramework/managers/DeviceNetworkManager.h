@@ -22,6 +22,7 @@ public:
         virtual void unsubscribe() = 0;
     };
 
+    // The process's manager (a slot of the service context, made again after a reset).
     static DeviceNetworkManager& instance();
     // Installs the device's service (the start-up does; tests install a fake). The instance reads
     // whether it is supported at once; nullptr leaves no service.

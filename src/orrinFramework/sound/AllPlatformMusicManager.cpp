@@ -1,6 +1,7 @@
 #include "orrinFramework/sound/AllPlatformMusicManager.h"
 
 #include "orrinFramework/sound/AllPlatformNativePlayer.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/tween/PropertyTweener.h"
 
 namespace orrinFramework::sound {
@@ -9,9 +10,14 @@ using platform::tween::PropertyTweener;
 using platform::tween::TweenKey;
 
 AllPlatformMusicManager& AllPlatformMusicManager::getInstance() {
-    static std::shared_ptr<AllPlatformMusicManager> instance =
-        std::make_shared<AllPlatformMusicManager>();
-    return *instance;
+    // The tweener is made first, so that it is still there when the manager takes its fades
+    // off it as it goes.
+    PropertyTweener::shared();
+    struct Slot {
+        std::shared_ptr<AllPlatformMusicManager> manager =
+            std::make_shared<AllPlatformMusicManager>();
+    };
+    return *platform::core::ServiceContext::current().get<Slot>().manager;
 }
 
 AllPlatformMusicManager::AllPlatformMusicManager() : Singleton(QUALIFIED_NAME) {}

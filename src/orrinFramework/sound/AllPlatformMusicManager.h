@@ -1,7 +1,8 @@
 #pragma once
 // Music by file address on the framework's native player (AllPlatformNativePlayer), with the
 // volumes and fades of the game's music: one file at a time, a linear fade-in to 0.5 when it
-// starts, a one-second fade-out when it stops or is muted. A singleton made by getInstance().
+// starts, a one-second fade-out when it stops or is muted. A singleton made by getInstance(),
+// kept in the service context.
 #include <filesystem>
 #include <memory>
 #include <string_view>

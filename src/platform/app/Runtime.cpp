@@ -87,7 +87,6 @@ ScriptPoint along(const std::vector<ScriptPoint>& path, double f) {
 Runtime::Runtime(RuntimeConfig config) : _config(std::move(config)) {
     _translator = std::make_unique<SdlEventTranslator>();
     _juggler = std::make_shared<tween::Juggler>();
-    _lifecycle = _config.lifecycle ? _config.lifecycle : &device::Lifecycle::shared();
     _errorHandler = [](std::exception_ptr e, FramePhase) {
         try {
             std::rethrow_exception(e);
@@ -480,8 +479,12 @@ void Runtime::handleKey(const KeyAction& k) {
     }
 }
 
+device::Lifecycle& Runtime::lifecycle() const {
+    return _config.lifecycle ? *_config.lifecycle : device::Lifecycle::shared();
+}
+
 void Runtime::handleLifecycle(device::AppEvent e) {
-    auto& l = *_lifecycle;
+    auto& l = lifecycle();
     // Scripts and tests may repeat a state; the game hears each change once.
     switch (e) {
         case device::AppEvent::Activate:
@@ -659,7 +662,7 @@ int Runtime::run(std::optional<int> frames) {
         last = frameStart;
         runFrame(passed);
         // A minimised window's swap may not wait for anything: the timer paces it then.
-        if (!_config.headless && (!pacedBySwap || _lifecycle->isInBackground())) {
+        if (!_config.headless && (!pacedBySwap || lifecycle().isInBackground())) {
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(FRAME_SECONDS));
             auto now = Clock::now();

@@ -177,7 +177,9 @@ public:
     void removeKeyListener(ListenerId id);
     // The service that the window's focus and background changes are raised on (each change
     // once); the game listens there and defers calls with callWhenActive.
-    device::Lifecycle& lifecycle() const { return *_lifecycle; }
+    // The configured one, else the shared service (taken afresh: a reset of the services may
+    // have made it anew).
+    device::Lifecycle& lifecycle() const;
 
     // 6. Viewport and stage size ---------------------------------------------------------------
     // Render-surface pixels (drawable size).
@@ -256,8 +258,6 @@ private:
     std::int64_t _frame = 0;
     std::optional<std::int64_t> _runLastFrame;
     std::string _waitFailure;
-
-    device::Lifecycle* _lifecycle;
 
     int _viewportWidth = 0;
     int _viewportHeight = 0;

@@ -37,7 +37,8 @@ public:
     // A random id made once per install; the cloud back end knows the install by it.
     virtual std::string installationId() = 0;
 
-    // The facts everybody reads: SystemDeviceFacts on the data folder unless one was installed.
+    // The facts everybody reads: SystemDeviceFacts on the data folder unless one was installed
+    // (kept in the service context).
     static std::shared_ptr<DeviceFacts> shared();
     static void setShared(std::shared_ptr<DeviceFacts> facts);  // nullptr: back to the default
 };

@@ -1,6 +1,7 @@
 #include "platform/device/DisplayServices.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::device {
 
@@ -48,8 +49,7 @@ ServiceResult DisplayServices::setDisplayMode(std::string_view displayMode,
 }
 
 DisplayServices& DisplayServices::shared() {
-    static DisplayServices services;
-    return services;
+    return core::ServiceContext::current().get<DisplayServices>();
 }
 
 }  // namespace platform::device

@@ -43,6 +43,7 @@ public:
     void repairBlackScreen() { ++_repairs; }
     int blackScreenRepairs() const { return _repairs; }
 
+    // The process's service (a slot of the service context).
     static DisplayServices& shared();
 
 private:

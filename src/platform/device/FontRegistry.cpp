@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/ServiceContext.h"
+
 namespace platform::device {
 
 bool FontRegistry::looksLikeFont(const std::filesystem::path& file) {
@@ -49,8 +51,7 @@ std::vector<std::string> FontRegistry::names() const {
 }
 
 FontRegistry& FontRegistry::shared() {
-    static FontRegistry registry;
-    return registry;
+    return core::ServiceContext::current().get<FontRegistry>();
 }
 
 }  // namespace platform::device

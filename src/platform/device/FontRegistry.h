@@ -21,6 +21,7 @@ public:
     std::vector<std::string> names() const;
 
     static bool looksLikeFont(const std::filesystem::path& file);
+    // The process's registry (a slot of the service context).
     static FontRegistry& shared();
 
 private:

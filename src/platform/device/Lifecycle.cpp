@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/device/UncaughtErrors.h"
 
 namespace platform::device {
@@ -90,8 +91,7 @@ void Lifecycle::runHeld() {
 }
 
 Lifecycle& Lifecycle::shared() {
-    static Lifecycle lifecycle;
-    return lifecycle;
+    return core::ServiceContext::current().get<Lifecycle>();
 }
 
 }  // namespace platform::device

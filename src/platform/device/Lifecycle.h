@@ -54,7 +54,8 @@ public:
     void callWhenActive(std::function<void()> call);
     std::size_t heldCalls() const { return _held.size(); }
 
-    // The service the runtime and the game share.
+    // The service the runtime and the game share (a slot of the service context: take it again
+    // rather than keeping it past a reset).
     static Lifecycle& shared();
 
 private:

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::device {
 
@@ -92,9 +93,18 @@ bool SdlAlertService::show(const AlertRequest& original, Answer onClose) {
     return true;
 }
 
+namespace {
+struct SharedAlerts {
+    std::shared_ptr<SdlAlertService> service = std::make_shared<SdlAlertService>();
+};
+}  // namespace
+
 SdlAlertService& SdlAlertService::shared() {
-    static SdlAlertService service;
-    return service;
+    return *core::ServiceContext::current().get<SharedAlerts>().service;
+}
+
+std::shared_ptr<SdlAlertService> SdlAlertService::sharedPointer() {
+    return core::ServiceContext::current().get<SharedAlerts>().service;
 }
 
 }  // namespace platform::device

@@ -4,6 +4,7 @@
 // in order, then the default answer (0, the first button, unless set). When the message box
 // cannot be shown either, the script answers too, so a run never waits on an alert.
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/device/AlertService.h"
@@ -31,7 +32,10 @@ public:
     bool isSupported() const override { return true; }
     bool show(const AlertRequest& request, Answer onClose) override;
 
+    // The process's service, kept in the service context. Whoever keeps it (a notification
+    // centre, a sign-in card) holds the pointer, so a reset never leaves it dangling.
     static SdlAlertService& shared();
+    static std::shared_ptr<SdlAlertService> sharedPointer();
 
 private:
     int scriptedAnswer(const AlertRequest& request);

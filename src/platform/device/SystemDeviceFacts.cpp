@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
 
 namespace platform::device {
@@ -152,8 +153,7 @@ struct Shared {
     std::shared_ptr<DeviceFacts> facts;
 };
 Shared& sharedFacts() {
-    static Shared s;
-    return s;
+    return core::ServiceContext::current().get<Shared>();
 }
 }  // namespace
 

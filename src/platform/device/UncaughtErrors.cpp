@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
 
 namespace platform::device {
 
@@ -19,8 +20,7 @@ struct State {
     UncaughtErrors::Handler handler;
 };
 State& state() {
-    static State s;
-    return s;
+    return core::ServiceContext::current().get<State>();
 }
 thread_local bool reporting = false;
 

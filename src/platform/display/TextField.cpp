@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/display/Color.h"
 #include "platform/display/DeviceFont.h"
 #include "platform/display/Utf8.h"
@@ -14,10 +15,18 @@ namespace platform::display {
 // Sections: 1. font registry  2. properties  3. layout  4. geometry and tweens
 
 // 1. Font registry -----------------------------------------------------------------------------
+// The fonts by name and the device font, opened on first use, are services of the process.
 namespace {
+struct Fonts {
+    std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> byName;
+    std::shared_ptr<BitmapFont> device;
+    bool deviceOpened = false;
+};
+Fonts& fonts() {
+    return core::ServiceContext::current().get<Fonts>();
+}
 std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>>& registry() {
-    static std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> fonts;
-    return fonts;
+    return fonts().byName;
 }
 }  // namespace
 
@@ -38,8 +47,12 @@ void TextField::unregisterCompositor(std::string_view name, bool dispose) {
 }
 
 std::shared_ptr<BitmapFont> TextField::deviceFont() {
-    static std::shared_ptr<BitmapFont> font = DeviceFont::open(std::string(DEVICE_FONT));
-    return font;
+    auto& f = fonts();
+    if (!f.deviceOpened) {
+        f.deviceOpened = true;
+        f.device = DeviceFont::open(std::string(DEVICE_FONT));
+    }
+    return f.device;
 }
 
 std::shared_ptr<BitmapFont> TextField::getCompositor(std::string_view name) {

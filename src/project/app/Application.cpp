@@ -76,9 +76,11 @@ using platform::device::AppEvent;
 // 1. The instance ------------------------------------------------------------------------------
 namespace {
 std::unique_ptr<Application>& holder() {
-    // Made first, so that it is destroyed after the application: the music manager takes its
-    // fades off it as the application goes at exit.
+    // Made first, so that they are destroyed after the application: the music manager takes its
+    // fades off the tweener as the application goes at exit, and the application stops
+    // listening to the lifecycle.
     platform::tween::PropertyTweener::shared();
+    platform::device::Lifecycle::shared();
     struct Slot {
         std::unique_ptr<Application> app;
     };

@@ -43,9 +43,7 @@ FbManager::FbManager(std::shared_ptr<platform::social::SocialSignIn> service)
         _service = std::make_shared<platform::social::DesktopSocialSignIn>(
             config::BackendSettings::socialUrl(), nullptr,
             platform::social::DesktopSocialSignIn::alertCard(
-                std::shared_ptr<platform::device::AlertService>(
-                    &platform::device::SdlAlertService::shared(),
-                    [](platform::device::AlertService*) {})));
+                platform::device::SdlAlertService::sharedPointer()));
     // The picture loaders send the session's token to the sign-in host.
     std::weak_ptr<bool> alive = _alive;
     location::managers::ImageLoader::sessionToken = [this, alive] {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ServiceContext.h"
+
 using orrinFramework::abstract::Singleton;
 
 namespace {
@@ -51,6 +53,27 @@ TEST(Singleton, CppNamesAreWrittenWithDots) {
 TEST(Singleton, TheRuleIsPerClass) {
     EXPECT_NO_THROW(SecondManager{});
     EXPECT_THROW(SecondManager{}, std::logic_error);
+}
+
+// A reset of the services forgets the classes whose instance has gone; a live one keeps the rule.
+class GoneManager : public Singleton {
+public:
+    GoneManager() : Singleton("tests.orrinFramework.abstract.GoneManager") {}
+};
+class LiveManager : public Singleton {
+public:
+    LiveManager() : Singleton("tests.orrinFramework.abstract.LiveManager") {}
+};
+
+TEST(Singleton, AResetForgetsTheGoneAndKeepsTheLive) {
+    { GoneManager gone; }
+    LiveManager live;
+    EXPECT_THROW(GoneManager(), std::logic_error);
+    platform::core::ServiceContext::resetForTests();
+    EXPECT_FALSE(Singleton::isRegistered("tests.orrinFramework.abstract.GoneManager"));
+    EXPECT_TRUE(Singleton::isRegistered("tests.orrinFramework.abstract.LiveManager"));
+    EXPECT_NO_THROW(GoneManager());
+    EXPECT_THROW(LiveManager(), std::logic_error);
 }
 
 }  // namespace

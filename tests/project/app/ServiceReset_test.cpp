@@ -2,6 +2,10 @@
 // test installs or changes in one of them is gone after ServiceContext::resetForTests().
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,11 +13,22 @@
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
+#include "orrinFramework/abstract/Singleton.h"
 #include "orrinFramework/device/DeviceInfo.h"
+#include "orrinFramework/managers/DeviceNetworkManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "orrinFramework/sound/AllPlatformMusicManager.h"
 #include "orrinFramework/util/Internet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ServiceContext.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/device/DisplayServices.h"
+#include "platform/device/FontRegistry.h"
+#include "platform/device/Lifecycle.h"
+#include "platform/device/SdlAlertService.h"
+#include "platform/device/UncaughtErrors.h"
+#include "platform/display/BitmapFont.h"
+#include "platform/display/TextField.h"
 #include "platform/net/HttpClient.h"
 #include "platform/tween/PropertyTweener.h"
 #include "project/app/Application.h"
@@ -22,8 +37,11 @@
 #include "project/config/Config.h"
 #include "project/data/AppData.h"
 #include "project/localization/Language.h"
+#include "project/managers/endlessLevels/EndlessLevelsModel.h"
 #include "project/screen/LevelScreenDialogs.h"
 #include "support/ads/FakeAdMediation.h"
+#include "support/device/FakeDeviceFacts.h"
+#include "support/game/ScriptedRewardedAds.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
 
@@ -42,6 +60,7 @@ std::vector<Service> services() {
     using project::localization::Language;
     static auto fakeHttp = support::net::FakeHttpClient::create();
     static auto juggler = std::make_shared<platform::tween::Juggler>();
+    static auto fakeFacts = std::make_shared<support::device::FakeDeviceFacts>();
     return {
         {"application",
          [] {
@@ -84,8 +103,68 @@ std::vector<Service> services() {
         {"ads and config", [] { DIZeroroRezor::setRemoteConfig(nullptr); },
          [] { return !DIZeroroRezor::isAdConfigReady(); }},
         {"ad mediation",
-         [] { platform::ads::AdMediation::setShared(std::make_shared<support::ads::FakeAdMediation>()); },
+         [] {
+             platform::ads::AdMediation::setShared(
+                 std::make_shared<support::ads::FakeAdMediation>());
+         },
          [] { return platform::ads::AdMediation::shared() == nullptr; }},
+        {"lifecycle",
+         [] {
+             auto& l = platform::device::Lifecycle::shared();
+             l.addListener([](platform::device::AppEvent) {});
+             l.raise(platform::device::AppEvent::Deactivate);
+             l.callWhenActive([] {});
+         },
+         [] {
+             const auto& l = platform::device::Lifecycle::shared();
+             return l.isActive() && l.listenerCount() == 0 && l.heldCalls() == 0;
+         }},
+        {"alert service", [] { platform::device::SdlAlertService::shared().queueAnswer(1); },
+         [] { return platform::device::SdlAlertService::shared().queuedAnswers() == 0; }},
+        {"display services",
+         [] { platform::device::DisplayServices::shared().repairBlackScreen(); },
+         [] { return platform::device::DisplayServices::shared().blackScreenRepairs() == 0; }},
+        {"font registry",
+         [] {
+             const auto file = std::filesystem::temp_directory_path() /
+                               ("gf-probe-font-" + std::to_string(::getpid()) + ".otf");
+             std::ofstream(file, std::ios::binary) << "OTTO probe";
+             EXPECT_TRUE(platform::device::FontRegistry::shared().registerFont("Probe", file));
+             std::filesystem::remove(file);
+         },
+         [] { return !platform::device::FontRegistry::shared().isRegistered("Probe"); }},
+        {"shared device facts", [] { platform::device::DeviceFacts::setShared(fakeFacts); },
+         [] { return platform::device::DeviceFacts::shared() != fakeFacts; }},
+        {"uncaught-error handler",
+         [] {
+             platform::device::UncaughtErrors::setHandler(
+                 [](const platform::device::ErrorInfo&) {});
+         },
+         [] { return !platform::device::UncaughtErrors::hasHandler(); }},
+        {"network manager",
+         [] {
+             orrinFramework::managers::DeviceNetworkManager::setNetworkInfo(
+                 std::make_shared<support::game::FakeNetworkInfo>());
+         },
+         [] { return !orrinFramework::managers::DeviceNetworkManager::instance().isSupported(); }},
+        {"music manager",
+         [] { orrinFramework::sound::AllPlatformMusicManager::getInstance().setVolume(0.125); },
+         [] {
+             return !orrinFramework::abstract::Singleton::isRegistered(
+                 orrinFramework::sound::AllPlatformMusicManager::QUALIFIED_NAME);
+         }},
+        {"endless levels model",
+         [] { project::managers::endlessLevels::EndlessLevelsModel::getInstance(); },
+         [] {
+             return !orrinFramework::abstract::Singleton::isRegistered(
+                 "project.managers.endlessLevels.EndlessLevelsModel");
+         }},
+        {"text fonts",
+         [] {
+             platform::display::TextField::registerCompositor(
+                 std::make_shared<platform::display::BitmapFont>("probe", 12, 14, 10), "probe");
+         },
+         [] { return platform::display::TextField::getCompositor("probe") == nullptr; }},
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/store/Record.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
@@ -19,8 +20,13 @@ EndlessLevelsModel::EndlessLevelsModel()
     : Singleton("project.managers.endlessLevels.EndlessLevelsModel") {}
 
 EndlessLevelsModel& EndlessLevelsModel::getInstance() {
-    static EndlessLevelsModel* model = new EndlessLevelsModel();  // lives for the process
-    return *model;
+    struct Slot {
+        std::unique_ptr<EndlessLevelsModel> model;
+    };
+    auto& slot = platform::core::ServiceContext::current().get<Slot>();
+    if (!slot.model)
+        slot.model.reset(new EndlessLevelsModel());  // private constructor: made only here
+    return *slot.model;
 }
 
 void EndlessLevelsModel::updateConfig() {

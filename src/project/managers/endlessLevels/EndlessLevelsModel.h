@@ -23,6 +23,7 @@ class EndlessLevelsModel final : public orrinFramework::abstract::Singleton,
 public:
     static constexpr const char* KEY = "endlessLevelsLocalData";
 
+    // The process's model (a slot of the service context).
     static EndlessLevelsModel& getInstance();
 
     // The remote configuration's "endlessLevels" section; null until a reply holds the key.

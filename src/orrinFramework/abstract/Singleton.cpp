@@ -8,10 +8,11 @@
 namespace orrinFramework::abstract {
 
 namespace {
-// Every class ever built, and whether its instance is alive.
+// Every class ever built, and whether its instance is alive. Never destroyed: singletons kept in
+// the service context go after the function-local statics made later than the context.
 std::map<std::string, bool, std::less<>>& names() {
-    static std::map<std::string, bool, std::less<>> n;
-    return n;
+    static auto* n = new std::map<std::string, bool, std::less<>>();
+    return *n;
 }
 
 void forgetTheGone() {

@@ -59,9 +59,10 @@ int localDay(std::int64_t ms) {
 }
 }  // namespace
 
-const std::shared_ptr<ExitEventLevelDialog>& PreDefeatDialog::exitConfirmation() const {
-    return _santaQuestPreDefeatExitDialog ? _santaQuestPreDefeatExitDialog
-                                          : _competitionPreDefeatExitDialog;
+std::shared_ptr<Dialog> PreDefeatDialog::exitConfirmation() const {
+    if (_santaQuestPreDefeatExitDialog)
+        return _santaQuestPreDefeatExitDialog;
+    return _competitionPreDefeatExitDialog;
 }
 
 // 1. Building ------------------------------------------------------------------------------------
@@ -250,7 +251,7 @@ void PreDefeatDialog::onClose() {
     proceedToDefeatDialog();
 }
 
-void PreDefeatDialog::useExitConfirmDialog(const std::shared_ptr<ExitEventLevelDialog>& dialog) {
+void PreDefeatDialog::useExitConfirmDialog(const std::shared_ptr<Dialog>& dialog) {
     const auto& screens = app().screenManager;
     if (screens && screens->currentScreen)
         screens->currentScreen->addDialog(dialog);
@@ -286,12 +287,14 @@ void PreDefeatDialog::buttonsBackOnPanel() {
 }
 
 void PreDefeatDialog::destroyExitConfirmation() {
-    for (auto* d : {&_santaQuestPreDefeatExitDialog, &_competitionPreDefeatExitDialog}) {
-        if (!*d)
+    std::shared_ptr<Dialog> confirmations[] = {_santaQuestPreDefeatExitDialog,
+                                               _competitionPreDefeatExitDialog};
+    _santaQuestPreDefeatExitDialog.reset();
+    _competitionPreDefeatExitDialog.reset();
+    for (const auto& confirmation : confirmations) {
+        if (!confirmation)
             continue;
         // Its screen takes it off and destroys it on its removal notice.
-        auto confirmation = *d;
-        d->reset();
         if (!confirmation->isDisposed)
             confirmation->removeEvent->dispatch();
         confirmation->destroy();

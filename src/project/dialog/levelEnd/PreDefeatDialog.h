@@ -17,6 +17,9 @@ class TimeRewardButton;
 namespace project::dialog {
 class ExitEventLevelDialog;
 }
+namespace project::specialEvents::competition {
+class CompetitionPreDefeatExitDialog;
+}
 
 namespace project::dialog::levelEnd {
 
@@ -39,7 +42,8 @@ public:
     const std::shared_ptr<buttons::timeActions::TimeRewardButton>& freeButton() const {
         return _rewardTimeBtn;
     }
-    const std::shared_ptr<ExitEventLevelDialog>& exitConfirmation() const;
+    // The open exit confirmation (the gift quest's or the competition's), or none.
+    std::shared_ptr<Dialog> exitConfirmation() const;
     const std::shared_ptr<platform::display::Sprite>& overlay() const { return _overlay; }
 
     // The buttons' actions (public for the tests and the exit confirmations).
@@ -61,7 +65,7 @@ private:
     void buildContent();
     void onAdsWatched();
     void onAdsInfoDialogRemoved();
-    void useExitConfirmDialog(const std::shared_ptr<ExitEventLevelDialog>& dialog);
+    void useExitConfirmDialog(const std::shared_ptr<Dialog>& dialog);
     // Takes the use and free buttons back from an exit confirmation's overlay.
     void buttonsBackOnPanel();
     void destroyExitConfirmation();
@@ -75,7 +79,8 @@ private:
     std::shared_ptr<buttons::timeActions::UseTimeButton> _useBtn;
     std::shared_ptr<buttons::timeActions::TimeRewardButton> _rewardTimeBtn;
     std::shared_ptr<ExitEventLevelDialog> _santaQuestPreDefeatExitDialog;
-    std::shared_ptr<ExitEventLevelDialog> _competitionPreDefeatExitDialog;
+    std::shared_ptr<specialEvents::competition::CompetitionPreDefeatExitDialog>
+        _competitionPreDefeatExitDialog;
     std::shared_ptr<platform::display::Sprite> _overlay;
 };
 

@@ -19,6 +19,12 @@
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/levelPack/LevelPackInitData.h"
 #include "project/sound/SoundAssets.h"
+#include "project/location/GameLocation.h"
+#include "project/screen/ScreenManager.h"
+#include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/competition/CompetitionGameplayController.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
+#include "project/specialEvents/competition/CompetitionPauseExitDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/TextUtil.h"
@@ -119,12 +125,34 @@ void PauseDialog::onMenuTouched() {
     if (_pressed)
         return;
     playSound(snd::ClickS);
-    _pressed = true;
-    // A gift-quest level (and a level of a running competition) asks first whether to leave;
-    // the events bring those confirmations, whose "yes" is the event exit taken here.
     const auto& data = appData();
     const bool giftQuestLevel =
         data && data->santaQuestEventData && data->santaQuestEventData->isSantaQuestLevelLaunched;
+    // A level that counts for the competition asks first whether to leave; its "yes" is the
+    // exit taken here, its "no" comes back to this dialog.
+    const auto& events = app().eventsManager;
+    const auto competition = events ? events->competitions : nullptr;
+    const auto* level = loc();
+    if (competition &&
+        (competition->isEventAvailable() || competition->isOfflineConfigAndEventExist()) &&
+        level && level->competitionController &&
+        level->competitionController->isSameEventStillHappening()) {
+        const std::weak_ptr<PauseDialog> weak = weakSelf<PauseDialog>();
+        const auto& screens = app().screenManager;
+        if (screens && screens->currentScreen)
+            screens->currentScreen->addDialog(
+                Dialog::create<specialEvents::competition::CompetitionPauseExitDialog>(
+                    std::function<void()>([weak, giftQuestLevel] {
+                        auto self = weak.lock();
+                        if (!self || self->isDisposed || self->_pressed)
+                            return;
+                        self->_pressed = true;
+                        self->exitToMap(!giftQuestLevel);
+                    })));
+        return;
+    }
+    _pressed = true;
+    // A gift-quest level asks first whether to leave once the gift quest brings its question.
     exitToMap(!giftQuestLevel);
 }
 

@@ -5,6 +5,8 @@
 #include "project/dialog/UpdatesDialog.h"
 #include "project/dialog/rateUs/RateUsDialog.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
+#include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
+#include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
 
 namespace project::screen::levelPack {
 
@@ -95,6 +97,12 @@ bool withWindow(Kind kind, F&& f) {
         case Kind::RateUs:
             f(static_cast<dialog::rateUs::RateUsDialog*>(nullptr));
             return true;
+        case Kind::CompetitionWelcome:
+            f(static_cast<specialEvents::competition::CompetitionWelcomeDialog*>(nullptr));
+            return true;
+        case Kind::CompetitionLeagues:
+            f(static_cast<specialEvents::competition::CompetitionLeaguesDialog*>(nullptr));
+            return true;
         default:
             return false;
     }
@@ -125,6 +133,10 @@ StartUpDialogs standIns() {
             return Kind::AllLevelsDone;
         if (dynamic_cast<const dialog::rateUs::RateUsDialog*>(&dialog))
             return Kind::RateUs;
+        if (dynamic_cast<const specialEvents::competition::CompetitionWelcomeDialog*>(&dialog))
+            return Kind::CompetitionWelcome;
+        if (dynamic_cast<const specialEvents::competition::CompetitionLeaguesDialog*>(&dialog))
+            return Kind::CompetitionLeagues;
         return std::nullopt;
     };
     d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };

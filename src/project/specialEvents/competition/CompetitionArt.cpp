@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/ServiceContext.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 
 namespace project::specialEvents::competition {
@@ -10,11 +11,12 @@ using orrinFramework::managers::resources::FeatureArt;
 using orrinFramework::managers::resources::FeatureArtSlot;
 
 namespace {
-FeatureArtSlot& slot() {
-    static FeatureArtSlot s(CompetitionArt::descriptor(), std::string(CompetitionArt::NAME),
-                            &zentrope::display::LibraryLoaderSeparetly::build);
-    return s;
-}
+// One holder per service context, so a test's reset also forgets a load in flight.
+struct Slot {
+    FeatureArtSlot art{CompetitionArt::descriptor(), std::string(CompetitionArt::NAME),
+                       &zentrope::display::LibraryLoaderSeparetly::build};
+};
+FeatureArtSlot& slot() { return platform::core::ServiceContext::current().get<Slot>().art; }
 }  // namespace
 
 nlohmann::json CompetitionArt::descriptor() { return FeatureArt::eventDescriptor(NAME); }

@@ -13,6 +13,8 @@
 #include "project/buttons/timeActions/UseTimeButton.h"
 #include "project/data/RewardedAdsSaveData.h"
 #include "project/dialog/ExitEventLevelDialog.h"
+#include "project/specialEvents/competition/CompetitionArtFixture.h"
+#include "project/specialEvents/competition/CompetitionPreDefeatExitDialog.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
@@ -27,6 +29,7 @@
 namespace {
 
 using project::dialog::ExitEventLevelDialog;
+using project::specialEvents::competition::CompetitionPreDefeatExitDialog;
 using project::dialog::levelEnd::DefeatDialog;
 using project::dialog::levelEnd::PreDefeatDialog;
 using project::screen::LevelScreenDialogs;
@@ -258,6 +261,7 @@ TEST_F(PreDefeatTest, CloseGivesUpIntoTheDefeatDialog) {
 }
 
 TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
+    competition_test::loadCompetitionArt();
     support::game::CompetitionWorld::make({.startLevel = 0});
     app().data->setTimeCount(1);
     auto d = offer();
@@ -265,7 +269,7 @@ TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
     const double useY = d->useButton()->y();
     tap(d->closeButton());
-    auto ask = level->getDialogByClass<ExitEventLevelDialog>();
+    auto ask = level->getDialogByClass<CompetitionPreDefeatExitDialog>();
     ASSERT_TRUE(ask);
     EXPECT_FALSE(d->giveUpIsSelected());
     ASSERT_TRUE(d->overlay());
@@ -274,7 +278,7 @@ TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
     EXPECT_NEAR(d->useButton()->y(), useY + project::location::QuickView::adapt(40), 1e-6);
     seconds(0.5);
     tap(d->useButton());  // over the confirmation: the time after all
-    EXPECT_FALSE(level->getDialogByClass<ExitEventLevelDialog>());
+    EXPECT_FALSE(level->getDialogByClass<CompetitionPreDefeatExitDialog>());
     EXPECT_EQ(app().data->timeCount(), 0);
     seconds(0.7);
     EXPECT_FALSE(level->getDialogByClass<PreDefeatDialog>());
@@ -282,15 +286,22 @@ TEST_F(PreDefeatTest, CloseOnACompetitionLevelAsksAndTheTimeMayStillBeTaken) {
 }
 
 TEST_F(PreDefeatTest, ConfirmingTheCompetitionExitGivesUp) {
+    competition_test::loadCompetitionArt();
     support::game::CompetitionWorld::make({.startLevel = 0});
     auto d = offer();
     loc()->competitionController =
         std::make_shared<project::specialEvents::competition::CompetitionGameplayController>();
     tap(d->closeButton());
-    auto ask = level->getDialogByClass<ExitEventLevelDialog>();
+    auto ask = level->getDialogByClass<CompetitionPreDefeatExitDialog>();
     ASSERT_TRUE(ask);
+    // Shown at once, and never responsive: its one button works all the same, once.
+    EXPECT_FALSE(ask->isResponsive());
+    int confirmations = 0;
+    ask->ExitLevelConfirm->addListener([&] { ++confirmations; });
     seconds(0.6);
     tap(ask->exitButton());
+    tap(ask->exitButton());
+    EXPECT_EQ(confirmations, 1);
     EXPECT_TRUE(d->giveUpIsSelected());
     seconds(0.7);
     EXPECT_TRUE(level->getDialogByClass<DefeatDialog>());

@@ -5,6 +5,7 @@
 #include "project/cloud/Parse.h"
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/StartUpFixture.h"
+#include "project/specialEvents/competition/CompetitionArtFixture.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/game/CompetitionWorld.h"
@@ -64,6 +65,7 @@ TEST_F(StartUpOffersTest, EveryOfferOpensInTheMapsOrderEachWhenTheOneBeforeHasGo
     bonusGiven(clock->nowMs() - 86400000, 2);
     pot(0, false, false, false, -1);
     rateUs->due = true;
+    competition_test::loadCompetitionArt();
 
     open(30, LevelPackInitData::create().setIsFinalLevel().setAfterComplete());
     EXPECT_EQ(openOrder(),

@@ -56,6 +56,9 @@ void ServerDate::setupCheatShift(double valueMs) {
 void ServerDate::setupForceTime(double valueMs) {
     g_presetTime = valueMs;
 }
+double ServerDate::forcedTime() {
+    return g_presetTime;
+}
 
 double ServerDate::timezoneOffsetMs() {
     std::time_t t = static_cast<std::time_t>(platform::core::Clock::device().nowMs() / 1000);

@@ -23,7 +23,9 @@ public:
     static void setupServerUtcToDeviceLocalTimeDifferenceMS(double valueMs);
     static double serverUtcToDeviceLocalTimeDifferenceMS();
     static void setupCheatShift(double valueMs);
+    // A forced time for developer tools (-1 for none). It is kept only: no date follows it.
     static void setupForceTime(double valueMs);
+    static double forcedTime();
     // Move a date by the device's current time-zone offset, in place.
     static void convertUtcToLocal(double& date);
     static void convertLocalToUtc(double& date);

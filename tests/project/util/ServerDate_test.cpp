@@ -78,3 +78,20 @@ TEST_F(ServerDateTest, ZoneConversionsAreInverse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A forced time is only kept for the developer tools: dates keep following the clock and offset.
+TEST_F(ServerDateTest, ForcedTimeIsKeptWithoutMovingDates) {
+    EXPECT_EQ(ServerDate::forcedTime(), -1);
+    for (double forced : {5'000.0, -1.0, 1'800'000'000'000.0}) {
+        ServerDate::setupForceTime(forced);
+        EXPECT_EQ(ServerDate::forcedTime(), forced);
+        ServerDate::setupServerUtcToDeviceLocalTimeDifferenceMS(1000);
+        EXPECT_EQ(ServerDate().date(), 1'700'000'000'000.0 + 1000) << forced;
+        ServerDate::setupServerUtcToDeviceLocalTimeDifferenceMS(0);
+    }
+    ServerDate::setupForceTime(-1);
+}
+
+}  // namespace

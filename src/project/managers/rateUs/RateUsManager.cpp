@@ -99,7 +99,9 @@ void RateUsManager::updateData() {
     if (!data)
         return;
     const std::int32_t done = data->maxDoneLevel();
-    if (done >= START_LEVEL && done - _selector->data()->lastShowAtLevel >= REPEAT_COMPLETE_LEVEL)
+    // Wide: a damaged record's level of the last opening may lie anywhere in the int range.
+    const std::int64_t sinceLast = std::int64_t{done} - _selector->data()->lastShowAtLevel;
+    if (done >= START_LEVEL && sinceLast >= REPEAT_COMPLETE_LEVEL)
         changeState(READY_TO_SHOW);
 }
 

@@ -1,6 +1,7 @@
 #include "project/managers/statistic/StatisticManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "orrinFramework/util/TimeUtils.h"
 #include "platform/core/Clock.h"
@@ -14,6 +15,11 @@ using orrinFramework::util::TimeUtils;
 namespace {
 bool isToday(const data::OneDayData& day) {
     return TimeUtils::isTheSameDays(day.date, platform::core::Clock::device().nowMs());
+}
+// A counter read from a damaged record may already stand at the limit: it stays there.
+void countOne(std::int32_t& counter) {
+    if (counter < std::numeric_limits<std::int32_t>::max())
+        ++counter;
 }
 }  // namespace
 
@@ -43,8 +49,9 @@ data::OneDayData& StatisticManager::today() {
         if (isToday(day))
             return day;
     _days.emplace_back();
+    // A stored record may hold more days than are kept: the oldest go at the next count.
     if (_days.size() > DAYS_TO_STORE)
-        _days.erase(_days.begin());
+        _days.erase(_days.begin(), _days.end() - DAYS_TO_STORE);
     return _days.back();
 }
 
@@ -59,22 +66,22 @@ void StatisticManager::save() {
 }
 
 void StatisticManager::onCommonLevelWon() {
-    ++today().winCount;
+    countOne(today().winCount);
     save();
 }
 
 void StatisticManager::onCommonLevelFail() {
-    ++today().looseCount;
+    countOne(today().looseCount);
     save();
 }
 
 void StatisticManager::onEventLevelWon() {
-    ++today().winCountEvents;
+    countOne(today().winCountEvents);
     save();
 }
 
 void StatisticManager::onEventLevelFail() {
-    ++today().looseCountEvents;
+    countOne(today().looseCountEvents);
     save();
 }
 

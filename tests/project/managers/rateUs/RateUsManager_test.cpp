@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,13 @@ TEST_F(RateUsManagerTest, ThePromptIsDueByTheLevelsDone) {
         {"a device without the card", false, "select_later", 0, 500, false,
          RateUsManager::RATE_NOT_SUPPORT},
         {"a prompt in the future is never due", true, "select_later", 400, 60, false,
+         RateUsManager::SELECT_LATER},
+        // A damaged record: the distance to the last opening does not wrap round.
+        {"the lowest level of a last opening", true, "select_later", INT_MIN, 25, true,
+         RateUsManager::READY_TO_SHOW},
+        {"the top level done after the lowest opening", true, "select_later", INT_MIN, INT_MAX,
+         true, RateUsManager::READY_TO_SHOW},
+        {"the top level of a last opening", true, "select_later", INT_MAX, INT_MAX, false,
          RateUsManager::SELECT_LATER},
     };
     for (const auto& c : cases) {

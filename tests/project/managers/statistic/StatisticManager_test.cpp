@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,52 @@ TEST_F(StatisticManagerTest, EachResultCountsOnItsOwnCounter) {
         EXPECT_EQ(stored()["statisticData"]["pastDaysData"][1]["winCountEvents"], c.eventWins)
             << "saved at once";
     }
+}
+
+// A damaged record: counters at the ends of the int range, more days than are kept.
+TEST_F(StatisticManagerTest, ADamagedRecordsCountsAndDaysStayWithinTheirBounds) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t bottom = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int32_t wins, eventWins;
+        double average;  // of the stored day alone
+        std::int32_t winsAfterOneMore;
+    };
+    const Case cases[] = {
+        {"both at the top", top, top, 2.0 * top, top},
+        {"both at the bottom", bottom, bottom, 2.0 * bottom, bottom + 1},
+        {"one at each end", top, bottom, -1, top},
+        {"one below the top", top - 1, 0, top - 1.0, top},
+    };
+    clock->setNowMs(noon(6));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->statisticData->pastDaysData.clear();
+        OneDayData day(noon(6));
+        day.winCount = c.wins;
+        day.winCountEvents = c.eventWins;
+        data->statisticData->pastDaysData.push_back(day);
+        auto m = std::make_shared<StatisticManager>();
+        EXPECT_EQ(m->pastDaysData()[0].totalWinCount(), std::int64_t{c.wins} + c.eventWins);
+        EXPECT_EQ(m->getAveragePassedLevelsCount(true, 1), c.average);
+        m->onCommonLevelWon();
+        EXPECT_EQ(m->pastDaysData()[0].winCount, c.winsAfterOneMore);
+    }
+
+    // Ten stored days: the next count keeps the newest three and today's.
+    std::vector<std::pair<int, int>> ten;
+    for (int d = -10; d < 0; ++d)
+        ten.push_back({d, d + 20});
+    auto m = over(ten);
+    EXPECT_EQ(m->getSavedDaysCount(), 10) << "read as stored";
+    m->onCommonLevelFail();
+    ASSERT_EQ(m->pastDaysData().size(), StatisticManager::DAYS_TO_STORE);
+    std::vector<int> wins;
+    for (const auto& d : m->pastDaysData())
+        wins.push_back(d.winCount);
+    EXPECT_EQ(wins, (std::vector<int>{17, 18, 19, 0}));
+    EXPECT_EQ(stored()["statisticData"]["pastDaysData"].size(), StatisticManager::DAYS_TO_STORE);
 }
 
 TEST_F(StatisticManagerTest, AClockSetBackAppendsInRecordingOrder) {

@@ -19,8 +19,9 @@ public:
     std::int32_t winCountEvents = 0;
     std::int32_t looseCountEvents = 0;
 
-    std::int32_t totalWinCount() const { return winCount + winCountEvents; }
-    std::int32_t totalLooseCount() const { return looseCount + looseCountEvents; }
+    // Wider than the counters: two stored counters near the int limit must not overflow.
+    std::int64_t totalWinCount() const { return std::int64_t{winCount} + winCountEvents; }
+    std::int64_t totalLooseCount() const { return std::int64_t{looseCount} + looseCountEvents; }
 
     // Each key present is taken (a date as the store's date value or as milliseconds); a key
     // that is missing, or a date that is neither, keeps the default, so a day without a

@@ -36,8 +36,7 @@
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
-#include "support/app/TempDir.h"
-#include "support/app/TestRuntime.h"
+#include "support/game/PictureFixture.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 
 namespace {
@@ -45,9 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 using project::app::Application;
 
-struct Mean {
-    double r = 0, g = 0, b = 0;
-};
+using support::game::Mean;
 
 // The mean colour of a square of `half` pixels each side of a stage point (the stage is 1024 x
 // 768).
@@ -72,67 +69,18 @@ Mean around(const platform::assets::DecodedPicture& p, double stageX, double sta
     return m;
 }
 
-class RewardPictures : public ::testing::Test {
+class RewardPictures : public support::game::PictureFixture {
 protected:
     void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        runtime = std::make_unique<support::app::TestRuntime>(
-            support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
-        if (!(*runtime)->hasGl())
-            GTEST_SKIP() << "no GL";
-        (*runtime)->setStageSizer([](int, int) {
-            return platform::app::Runtime::StageSize{1024, 768};
-        });
-        orrinFramework::util::DeviceAdapt::setScaleFactor(2);
-        Main::stageWidth = 1024;
-        Main::stageHeight = 768;
-        auto art = buttons_test::loadGameArt(2, true);
-        ASSERT_TRUE(art.atlas);
-        auto& app = Application::instance();
-        app.commonAtlas = art.atlas;
-        app.gameLib = art.library;
-        platform::display::TextField::registerBitmapFont(art.font, "za_dod_main");
-        orrinFramework::motion::MainJuggler::install((*runtime)->sharedJuggler());
+        PictureFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         clock = std::make_shared<platform::core::ManualClock>();
         platform::core::Clock::setDevice(clock);
-        platform::tween::PropertyTweener::shared().removeAll();
-
-        const fs::path assets = buttons_test::generatedAssets();
-        const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
-        const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
-        const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
-        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
-        platform::assets::DecodedPicture picture;
-        std::string error;
-        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
-            std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
-            << error;
-        auto mapAtlas = platform::display::TextureAtlas::create(
-            platform::display::Texture::fromPixels(picture.width, picture.height,
-                                                   std::move(picture.rgba)),
-            xml, "levelMap.xml");
-        app.assets = platform::assets::AssetManager::create();
-        app.assets->addTextureAtlas("levelMap", mapAtlas);
-        app.resourceManager = std::make_shared<project::preloader::ResourceManager>();
-        auto doc = nlohmann::json::parse(lib);
-        app.resourceManager->levelMapAnimationLib =
-            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
-
-        auto texts = std::make_shared<pugi::xml_document>();
-        ASSERT_TRUE(texts->load_file((assets / "localization.xml").c_str()));
-        project::localization::Language::initLanguage(texts, false, {"en"});
-
-        root = platform::display::Sprite::create();
-        (*runtime)->stage()->addChild(root);
-        app.layers = std::make_shared<project::app::AppLayers>(*root);
-        app.screenManager = std::make_shared<project::screen::ScreenManager>();
-        (*runtime)->addEnterFrameListener([](double) {
-            const auto& current = Application::instance().screenManager->currentScreen;
-            if (current && !current->isDisposed)
-                current->step();
-        });
-        platform::core::Random::global().seed(3);
-
+        loadLevelMapArt();
+        if (HasFatalFailure())
+            return;
+        auto& app = Application::instance();
         app.data = std::make_shared<project::data::AppData>();
         app.data->setMaxDoneLevel(20);
         map = project::screen::levelPack::LevelPack::create();
@@ -141,20 +89,8 @@ protected:
         step(20);
     }
     void TearDown() override {
-        keepOrUpdate();
-        auto& app = Application::instance();
-        if (app.screenManager) {
-            if (app.screenManager->currentScreen)
-                app.screenManager->currentScreen->destroy();
-            app.screenManager->destroy();
-        }
         map.reset();
-        root.reset();
-        runtime.reset();
-        platform::tween::PropertyTweener::shared().removeAll();
-        platform::display::TextField::unregisterCompositor("za_dod_main");
-        platform::core::ServiceContext::resetForTests();
-        Main::stageWidth = Main::stageHeight = 0;
+        PictureFixture::TearDown();
     }
 
     // Frames with the device clock following them (the units fly on real time).
@@ -167,41 +103,13 @@ protected:
             (*runtime)->stepFrames(1);
         }
     }
-    platform::assets::DecodedPicture shoot(const std::string& name) {
-        const fs::path path = temp.path() / (name + ".png");
-        std::string error;
-        EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
-        shots.push_back({name, path});
-        const std::string bytes = buttons_test::readFile(path);
-        platform::assets::DecodedPicture picture;
-        EXPECT_TRUE(platform::assets::PictureDecoder::decode(
-            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error));
-        return picture;
-    }
-    void keepOrUpdate() {
-        const char* update = std::getenv("GF_UPDATE_SCREENS");
-        for (const auto& [name, path] : shots) {
-            if (update)
-                fs::copy_file(path, fs::path(update) / (name + ".png"),
-                              fs::copy_options::overwrite_existing);
-            if (HasFailure()) {
-                const fs::path kept = fs::temp_directory_path() / ("gf-failed-" + name + ".png");
-                fs::copy_file(path, kept, fs::copy_options::overwrite_existing);
-                ADD_FAILURE() << "picture kept at " << kept;
-            }
-        }
-    }
     static platform::display::Point centreOf(const platform::display::DisplayObject& object) {
         const auto b = object.getBounds(nullptr);
         return {b.x + b.width / 2, b.y + b.height / 2};
     }
 
-    std::unique_ptr<support::app::TestRuntime> runtime;
-    std::shared_ptr<platform::display::Sprite> root;
     std::shared_ptr<project::screen::levelPack::LevelPack> map;
     std::shared_ptr<platform::core::ManualClock> clock;
-    support::app::TempDir temp;
-    std::vector<std::pair<std::string, fs::path>> shots;
     int frames = 0;
     std::int64_t elapsed = 0;
 };

@@ -57,8 +57,6 @@
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/screen/mainMenu/MainMenu.h"
-#include "support/app/TempDir.h"
-#include "support/app/TestRuntime.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
@@ -72,6 +70,7 @@
 #include "support/net/FakeHttpClient.h"
 #include "support/social/FakeSocialSignIn.h"
 #include "platform/ui/ScrollContainer.h"
+#include "support/game/PictureFixture.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "platform/core/ServiceContext.h"
 
@@ -80,171 +79,21 @@ namespace {
 namespace fs = std::filesystem;
 using project::app::Application;
 
-struct Mean {
-    double r = 0, g = 0, b = 0;
-};
+using support::game::Mean;
+using support::game::meanOf;
 
-// The mean colour of a region given as fractions of the picture.
-Mean meanOf(const platform::assets::DecodedPicture& p, double x0, double y0, double x1, double y1) {
-    Mean m;
-    int n = 0;
-    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
-        for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
-            const auto* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
-            m.r += px[0];
-            m.g += px[1];
-            m.b += px[2];
-            ++n;
-        }
-    if (n) {
-        m.r /= n;
-        m.g /= n;
-        m.b /= n;
-    }
-    return m;
-}
-
-class ScreenPictures : public ::testing::Test {
+class ScreenPictures : public support::game::PictureFixture {
 protected:
     void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        runtime = std::make_unique<support::app::TestRuntime>(
-            support::app::TestRuntime::Options{.width = 512, .height = 384, .gl = true});
-        if (!(*runtime)->hasGl())
-            GTEST_SKIP() << "no GL";
-        (*runtime)->setStageSizer([](int, int) {
-            return platform::app::Runtime::StageSize{1024, 768};
-        });
-        orrinFramework::util::DeviceAdapt::setScaleFactor(2);
-        Main::stageWidth = 1024;
-        Main::stageHeight = 768;
-        auto art = buttons_test::loadGameArt(2, true);
-        ASSERT_TRUE(art.atlas);
-        auto& app = Application::instance();
-        app.commonAtlas = art.atlas;
-        app.gameLib = art.library;
-        platform::display::TextField::registerBitmapFont(art.font, "za_dod_main");
-        orrinFramework::motion::MainJuggler::install((*runtime)->sharedJuggler());
-
-        const fs::path assets = buttons_test::generatedAssets();
-        const std::string png = buttons_test::readFile(assets / "2x" / "menu" / "menu.png");
-        const std::string xml = buttons_test::readFile(assets / "2x" / "menu" / "menu.xml");
-        const std::string lib = buttons_test::readFile(assets / "mainMenu" / "library.json");
-        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
-        platform::assets::DecodedPicture picture;
-        std::string error;
-        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
-            std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
-            << error;
-        auto menuAtlas = platform::display::TextureAtlas::create(
-            platform::display::Texture::fromPixels(picture.width, picture.height,
-                                                   std::move(picture.rgba)),
-            xml, "menu.xml");
-        auto doc = nlohmann::json::parse(lib);
-        app.assets = platform::assets::AssetManager::create();
-        app.assets->addTextureAtlas("menu", menuAtlas);
-        app.resourceManager = std::make_shared<project::preloader::ResourceManager>();
-        app.resourceManager->mainMenuAnimationLib =
-            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, menuAtlas, 0.5)->library();
-
-        auto texts = std::make_shared<pugi::xml_document>();
-        ASSERT_TRUE(texts->load_file((assets / "localization.xml").c_str()));
-        project::localization::Language::initLanguage(texts, false, {"en"});
-
-        root = platform::display::Sprite::create();
-        (*runtime)->stage()->addChild(root);
-        app.layers = std::make_shared<project::app::AppLayers>(*root);
-        app.screenManager = std::make_shared<project::screen::ScreenManager>();
-        (*runtime)->addEnterFrameListener([](double) {
-            const auto& current = Application::instance().screenManager->currentScreen;
-            if (current && !current->isDisposed)
-                current->step();
-        });
-        platform::core::Random::global().seed(3);
-    }
-    void TearDown() override {
-        keepOrUpdate();
-        auto& app = Application::instance();
-        if (app.screenManager) {
-            if (app.screenManager->currentScreen)
-                app.screenManager->currentScreen->destroy();
-            app.screenManager->destroy();
-        }
-        project::location::GameLocation::destroyInstance();
-        root.reset();
-        runtime.reset();
-        platform::display::TextField::unregisterCompositor("za_dod_main");
-        platform::core::ServiceContext::resetForTests();
-        Main::stageWidth = Main::stageHeight = 0;
-    }
-
-    // Draws, saves and decodes the current frame; the picture stays only when the test fails.
-    platform::assets::DecodedPicture shoot(const std::string& name) {
-        const fs::path path = temp.path() / (name + ".png");
-        std::string error;
-        EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
-        shots.push_back({name, path});
-        const std::string bytes = buttons_test::readFile(path);
-        platform::assets::DecodedPicture picture;
-        EXPECT_TRUE(platform::assets::PictureDecoder::decode(
-            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error));
-        return picture;
-    }
-    // The current frame, decoded, kept nowhere.
-    platform::assets::DecodedPicture grab() {
-        const fs::path path = temp.path() / "grab.png";
-        std::string error;
-        EXPECT_TRUE((*runtime)->saveScreenshot(path.string(), error)) << error;
-        const std::string bytes = buttons_test::readFile(path);
-        platform::assets::DecodedPicture picture;
-        EXPECT_TRUE(platform::assets::PictureDecoder::decode(
-            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture, error));
-        return picture;
-    }
-    void keepOrUpdate() {
-        const char* update = std::getenv("GF_UPDATE_SCREENS");
-        for (const auto& [name, path] : shots) {
-            if (update)
-                fs::copy_file(path, fs::path(update) / (name + ".png"),
-                              fs::copy_options::overwrite_existing);
-            if (HasFailure()) {
-                const fs::path kept = fs::temp_directory_path() / ("gf-failed-" + name + ".png");
-                fs::copy_file(path, kept, fs::copy_options::overwrite_existing);
-                ADD_FAILURE() << "picture kept at " << kept;
-            }
-        }
-    }
-    // The level map's atlas and animation library.
-    void loadLevelMapArt() {
-        auto& app = Application::instance();
-        const fs::path assets = buttons_test::generatedAssets();
-        const std::string png = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.png");
-        const std::string xml = buttons_test::readFile(assets / "2x" / "levelMap" / "levelMap.xml");
-        const std::string lib = buttons_test::readFile(assets / "level_map" / "library.json");
-        ASSERT_FALSE(png.empty() || xml.empty() || lib.empty());
-        platform::assets::DecodedPicture picture;
-        std::string error;
-        ASSERT_TRUE(platform::assets::PictureDecoder::decode(
-            std::vector<std::uint8_t>(png.begin(), png.end()), picture, error))
-            << error;
-        auto mapAtlas = platform::display::TextureAtlas::create(
-            platform::display::Texture::fromPixels(picture.width, picture.height,
-                                                   std::move(picture.rgba)),
-            xml, "levelMap.xml");
-        app.assets->addTextureAtlas("levelMap", mapAtlas);
-        auto doc = nlohmann::json::parse(lib);
-        app.resourceManager->levelMapAnimationLib =
-            zentrope::display::LibraryLoaderSeparetly::loadLibrary(&doc, mapAtlas, 0.5)->library();
+        PictureFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadMenuArt();
     }
     void tapButton(const std::shared_ptr<project::buttons::TouchButton>& button) {
         const auto p = button->localToGlobal({button->pivotX(), button->pivotY()});
         runtime->tapStage(p.x, p.y);
     }
-
-    std::unique_ptr<support::app::TestRuntime> runtime;
-    std::shared_ptr<platform::display::Sprite> root;
-    support::app::TempDir temp;
-    std::vector<std::pair<std::string, fs::path>> shots;
 };
 
 TEST_F(ScreenPictures, MainMenuDialogAndHalfClosedGate) {

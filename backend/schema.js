@@ -88,9 +88,10 @@ const definitions = [
     find: none, count: none, get: none, create: everyone,
     update: everyone, delete: none, addField: none, protectedFields,
   }),
-  cls('Event1Board', { playerId: player, version: N, eventNum: N, scores: N, name: S }, {
+  // `maker`: the installation that made the row (kept by a trigger, never shown to clients).
+  cls('Event1Board', { playerId: player, version: N, eventNum: N, scores: N, name: S, maker: S }, {
     find: everyone, count: everyone, get: everyone, create: everyone,
-    update: everyone, delete: none, addField: none, protectedFields,
+    update: everyone, delete: none, addField: none, protectedFields: { '*': ['maker'] },
   }),
 
   cls('Errors', { playerId: player, version: N, platform: N, name: S, message: S, errorId: N,

@@ -69,6 +69,35 @@ for (const className of ['Device', 'LevelData', 'AccountDeletion']) {
   Parse.Cloud.beforeSave(className, checkOwnedWrite);
   Parse.Cloud.beforeDelete(className, checkOwnedDelete);
 }
+// Score rows that may be made before the player is known: a row with a player is changed only
+// by an installation acting for that player, a row without one only by the installation that
+// made it.
+const PLAYER_OR_MAKER_CLASSES = ['Event1Board'];
+async function checkPlayerOrMakerWrite(request) {
+  if (request.master) return;
+  const after = pointerId(request.object.get('playerId'));
+  if (!request.original) {
+    if (after && !(await actsFor(request.installationId, after)))
+      throw forbidden('not allowed for this player');
+    if (typeof request.installationId !== 'string' || request.installationId === '')
+      throw forbidden('an installation id is needed');
+    request.object.set('maker', request.installationId);
+    return;
+  }
+  const before = pointerId(request.original.get('playerId'));
+  if (before) {
+    if (!(await actsFor(request.installationId, before)))
+      throw forbidden('not allowed for this player');
+  } else if (request.original.get('maker') !== request.installationId) {
+    throw forbidden('not allowed for this row');
+  }
+  if (after && after !== before && !(await actsFor(request.installationId, after)))
+    throw forbidden('not allowed for this player');
+  request.object.set('maker', request.original.get('maker'));
+}
+for (const className of PLAYER_OR_MAKER_CLASSES)
+  Parse.Cloud.beforeSave(className, checkPlayerOrMakerWrite);
+
 Parse.Cloud.beforeSave(Parse.Installation, async request => {
   if (request.master) return;
   const after = pointerId(request.object.get('playerId'));

@@ -976,9 +976,9 @@ void LevelPack::showRateUsDialog() {
 
 void LevelPack::tryOpenEventDialogAfterCompleteLevel() {
     const auto& giftQuest = app().santaEventManager;
+    const auto event = giftQuest ? giftQuest->CurrentEvent() : nullptr;
     const auto& data = appData();
-    if (!giftQuest || !giftQuest->CurrentEvent || !data ||
-        data->maxDoneLevel() <= giftQuest->CurrentEvent->availableFromLevel ||
+    if (!event || !data || data->maxDoneLevel() <= event->availableFromLevel ||
         !data->santaQuestEventData || !data->santaQuestEventData->isSantaQuestLevelLaunched)
         return;
     const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());

@@ -1,25 +1,51 @@
 #pragma once
-// The gift-quest manager. It reads Main::SantaEventConfig (nothing to do while it is null); the
-// event itself arrives with the gift quest, and until then it never reports itself ready.
+// The gift quest's entry in the event registry: it turns "santa_event_config" (kept in
+// Main::SantaEventConfig) into the current event object, a new one at every refresh, and reads
+// the iteration's top ten.
 #include <memory>
+#include <vector>
 
+#include "orrinFramework/util/EventSender.h"
+#include "project/specialEvents/abstract/EventsAppHelper.h"
 #include "project/specialEvents/abstract/IEventsManager.h"
+#include "project/specialEvents/xmasGift/data/LeaderboardData.h"
+#include "project/specialEvents/xmasGift/data/SantaEventData.h"
 
 namespace project::specialEvents::xmasGift {
 
-class SantaQuestEventManager : public abstract::IEventsManager {
+class SantaQuestEventManager : public abstract::EventsAppHelper,
+                               public abstract::IEventsManager,
+                               public std::enable_shared_from_this<SantaQuestEventManager> {
 public:
-    void refreshEventDataFromConfig() override { ++refreshes; }
-    bool IsEventReady() const override { return false; }
+    static constexpr std::size_t TOP_ROWS = 10;
+
+    // Ready once a refresh parsed a usable configuration.
+    bool IsEventReady() const override { return _ready; }
+    // Without a configuration nothing changes. A configuration without a non-empty "levelsId"
+    // or without a "freeGift" list leaves the quest not ready and without an event (logged
+    // once per object). Otherwise a new event replaces the current one; only the first one
+    // made while not ready has its timing computed here.
+    void refreshEventDataFromConfig() override;
+
+    // The current event; refreshes first when there is none; null without a configuration.
+    std::shared_ptr<data::SantaEventData> CurrentEvent();
+    // The current event of the application's gift quest manager, or null.
+    static std::shared_ptr<data::SantaEventData> currentOfApp();
+
+    // Reads the top ten of the iteration (the current one when ready, else the one before);
+    // a reply with rows replaces leaderboardList and raises Event_LeaderReady.
+    void loadEventLeaderboard();
+    std::vector<data::LeaderboardData> leaderboardList;
+    const std::shared_ptr<orrinFramework::util::EventSender> Event_LeaderReady =
+        orrinFramework::util::EventSender::create();
+
+    // How often refreshEventDataFromConfig ran.
     int refreshes = 0;
-    // The current event, or none (never one until the gift quest arrives).
-    struct Event {
-        // The lowest maxDoneLevel at which the event shows on the map.
-        int availableFromLevel = 0;
-        // Now lies inside the event's window.
-        bool IsEventValid = false;
-    };
-    std::shared_ptr<Event> CurrentEvent;
+
+private:
+    bool _ready = false;
+    bool _loggedUnusable = false;
+    std::shared_ptr<data::SantaEventData> _current;
 };
 
 }  // namespace project::specialEvents::xmasGift

@@ -2,11 +2,13 @@
 // sale and golden-pot rules, rate-us, and the gift-quest dialog after a gift-quest level.
 #include <gtest/gtest.h>
 
+#include "Main.h"
 #include "project/cloud/Parse.h"
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/StartUpFixture.h"
 #include "project/specialEvents/competition/CompetitionArtFixture.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
+#include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/game/CompetitionWorld.h"
 
@@ -301,9 +303,11 @@ TEST_F(StartUpOffersTest, TheGiftQuestDialogReopensATenthOfASecondAfterAGiftQues
         bool expect;
     };
     auto giftQuest = std::make_shared<project::specialEvents::xmasGift::SantaQuestEventManager>();
-    giftQuest->CurrentEvent =
-        std::make_shared<project::specialEvents::xmasGift::SantaQuestEventManager::Event>();
-    giftQuest->CurrentEvent->availableFromLevel = 20;
+    const nlohmann::json kept = Main::SantaEventConfig;
+    Main::SantaEventConfig = {
+        {"availableFromLevel", 20}, {"levelsId", {301}}, {"freeGift", nlohmann::json::array()}};
+    giftQuest->refreshEventDataFromConfig();
+    ASSERT_TRUE(giftQuest->CurrentEvent());
     app().santaEventManager = giftQuest;
     for (const Case c : {Case{21, true}, Case{20, false}}) {
         app().data->santaQuestEventData =
@@ -316,6 +320,7 @@ TEST_F(StartUpOffersTest, TheGiftQuestDialogReopensATenthOfASecondAfterAGiftQues
         EXPECT_EQ(openKinds() == std::vector<std::string>{"SantaEventDialog"}, c.expect);
         EXPECT_EQ(app().data->santaQuestEventData->isSantaQuestLevelLaunched, !c.expect);
     }
+    Main::SantaEventConfig = kept;
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ void CompetitionLog::logEconomy(nlohmann::json data) {
 nlohmann::json CompetitionLog::prizeEconomyRow(std::int32_t chestType) {
     const auto& events = app::Application::instance().eventsManager;
     const auto santa = events ? events->XmasEvent : nullptr;
-    const bool questOpen =
-        santa && santa->IsEventReady() && santa->CurrentEvent && santa->CurrentEvent->IsEventValid;
+    const auto event = santa && santa->IsEventReady() ? santa->CurrentEvent() : nullptr;
+    const bool questOpen = event && event->IsEventValid();
     const auto m = manager();
     const std::int32_t league = m ? m->getCurrentLeague() : 1;
     return {{"itemType", ITEM_TYPE_OFFSET + chestType},

@@ -20,31 +20,15 @@ std::int32_t readInt(const nlohmann::json& map, const char* key, std::int32_t fa
 
 std::string readText(const nlohmann::json& map, const char* key, const std::string& fallback) {
     const auto& v = DynamicValue::get(map, key);
-    return v.is_string() ? v.get<std::string>() : fallback;
+    if (!v.is_string())
+        return fallback;
+    const auto& text = v.get_ref<const std::string&>();
+    return text.size() > SantaQuestSavableDataHelper::MAX_TEXT
+               ? text.substr(0, SantaQuestSavableDataHelper::MAX_TEXT)
+               : text;
 }
 
 }  // namespace
-
-nlohmann::json SantaQuestSavableData::toObject() const {
-    auto levels = nlohmann::json::array();
-    for (const auto& l : levelsData)
-        levels.push_back(l.toObject());
-    auto chests = nlohmann::json::array();
-    for (const auto& c : chestsData)
-        chests.push_back(c.toObject());
-    return {{"wasEventAutoOpened", wasEventAutoOpened},
-            {"isTipsShowed", isTipsShowed},
-            {"board1RecordId", board1RecordId},
-            {"levelsData", std::move(levels)},
-            {"chestsData", std::move(chests)},
-            {"lastPlayedEventLevelIndex", lastPlayedEventLevelIndex},
-            {"goldKeysCount", goldKeysCount},
-            {"totalUserScore", totalUserScore},
-            {"lastIterationPlay", lastIterationPlay},
-            {"cloudEventId", cloudEventId},
-            {"eventPlayerName", eventPlayerName},
-            {"isSantaQuestLevelLaunched", isSantaQuestLevelLaunched}};
-}
 
 std::vector<EventLevelData> SantaQuestSavableDataHelper::ClearEventLevelsData() {
     std::vector<EventLevelData> out(SLOT_COUNT);
@@ -80,6 +64,10 @@ std::shared_ptr<SantaQuestSavableData> SantaQuestSavableDataHelper::Parse(
     out->wasEventAutoOpened = readBool(shared, "wasEventAutoOpened", false);
     out->isTipsShowed = readBool(shared, "isTipsShowed", false);
     out->board1RecordId = readText(shared, "board1RecordId", "");
+    // Records written before the row's iteration was kept: unknown, so the next score makes a
+    // row of its own iteration.
+    out->board1RecordIteration =
+        readInt(shared, "board1RecordIteration", SantaQuestSavableData::UNKNOWN_ITERATION);
     out->lastPlayedEventLevelIndex = readInt(shared, "lastPlayedEventLevelIndex", -1);
     out->goldKeysCount = readInt(shared, "goldKeysCount", 0);
     out->totalUserScore = readInt(shared, "totalUserScore", 0);
@@ -90,7 +78,7 @@ std::shared_ptr<SantaQuestSavableData> SantaQuestSavableDataHelper::Parse(
     const auto& levels = DynamicValue::get(shared, "levelsData");
     if (levels.is_array()) {
         out->levelsData.clear();
-        for (std::size_t i = 0; i < levels.size(); ++i) {
+        for (std::size_t i = 0; i < levels.size() && i < MAX_SLOTS; ++i) {
             const auto& e = levels[i];
             EventLevelData slot;
             slot.levelIndx = static_cast<std::int32_t>(i);
@@ -107,7 +95,7 @@ std::shared_ptr<SantaQuestSavableData> SantaQuestSavableDataHelper::Parse(
     const auto& chests = DynamicValue::get(shared, "chestsData");
     if (chests.is_array()) {
         out->chestsData.clear();
-        for (std::size_t i = 0; i < chests.size(); ++i) {
+        for (std::size_t i = 0; i < chests.size() && i < MAX_SLOTS; ++i) {
             const auto& e = chests[i];
             EventChestData slot;
             slot.chestIndx = static_cast<std::int32_t>(i);

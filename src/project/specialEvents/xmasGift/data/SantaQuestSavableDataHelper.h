@@ -14,6 +14,9 @@ public:
     SantaQuestSavableDataHelper() = delete;
 
     static constexpr int SLOT_COUNT = 3;
+    // A stored list longer than this is read from its first entries; texts are cut.
+    static constexpr std::size_t MAX_SLOTS = 16;
+    static constexpr std::size_t MAX_TEXT = 256;
 
     // A fresh record: flags false, no board row, no level played, no keys or scores, three
     // fresh level slots and three fresh chest slots.

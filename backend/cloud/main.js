@@ -84,16 +84,21 @@ async function checkPlayerOrMakerWrite(request) {
     request.object.set('maker', request.installationId);
     return;
   }
-  const before = pointerId(request.original.get('playerId'));
+  // The caller's copy of the row lacks the protected maker: read it as stored.
+  const stored = await new Parse.Query(request.object.className)
+    .get(request.object.id, { useMasterKey: true });
+  const maker = stored.get('maker');
+  const before = pointerId(stored.get('playerId'));
   if (before) {
     if (!(await actsFor(request.installationId, before)))
       throw forbidden('not allowed for this player');
-  } else if (request.original.get('maker') !== request.installationId) {
+  } else if (typeof maker !== 'string' || maker !== request.installationId) {
     throw forbidden('not allowed for this row');
   }
   if (after && after !== before && !(await actsFor(request.installationId, after)))
     throw forbidden('not allowed for this player');
-  request.object.set('maker', request.original.get('maker'));
+  if (typeof maker === 'string') request.object.set('maker', maker);
+  else request.object.unset('maker');
 }
 for (const className of PLAYER_OR_MAKER_CLASSES)
   Parse.Cloud.beforeSave(className, checkPlayerOrMakerWrite);

@@ -23,6 +23,7 @@
 #include "project/data/AppData.h"
 #include "project/data/AppDataFixture.h"
 #include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/competition/config/CompetitionSettings.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/config/ChestsConfig.h"
 #include "project/specialEvents/xmasGift/data/SantaEventData.h"
@@ -34,6 +35,7 @@ using nlohmann::json;
 using platform::core::DateText;
 using platform::core::TimeZone;
 using platform::net::Method;
+using project::specialEvents::competition::config::CompetitionSettings;
 using project::specialEvents::xmasGift::SantaQuestEventManager;
 using project::specialEvents::xmasGift::config::ChestsConfig;
 using project::specialEvents::xmasGift::data::EventLevelData;
@@ -682,6 +684,9 @@ TEST_F(GiftQuestTest, TheQuestLevelCountsOnlyWhileTheQuestIsReady) {
         record().isSantaQuestLevelLaunched = c.launched;
         EXPECT_EQ(project::app::GameMode::GetMode(), c.mode) << c.configured << c.launched;
         EXPECT_EQ(project::app::GameStates::GetGameState(), c.state) << c.configured << c.launched;
+        const bool quest = c.mode == project::app::GameMode::SANTA_DAILY_QUEST;
+        EXPECT_EQ(CompetitionSettings::getMultiplierForEvent(), quest ? 25 : 0)
+            << c.configured << c.launched;
     }
 }
 

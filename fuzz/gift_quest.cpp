@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)record->GetOneEventScore();
     for (const auto& slot : record->levelsData)
         (void)platform::core::DateText::parse(slot.lastPlayTime);
+    // The save store writes the record as text: it must always encode.
+    (void)record->toObject().dump();
     const auto back = SantaQuestSavableDataHelper::Parse(record->toObject());
     if (back->toObject() != record->toObject())
         __builtin_trap();

@@ -476,6 +476,15 @@ TEST_F(GiftQuestTest, TheSavedRecordReadsOldAndOddRecords) {
         const auto back = SantaQuestSavableDataHelper::Parse(r->toObject());
         EXPECT_EQ(back->toObject(), r->toObject()) << c.name;
     }
+    // A long name is cut before the character it would split, so the record still writes.
+    const std::string name = std::string(255, 'a') + "\xC3\xA9" + "tail";
+    const auto named = SantaQuestSavableDataHelper::Parse({{"eventPlayerName", name}});
+    EXPECT_EQ(named->eventPlayerName, std::string(255, 'a'));
+    EXPECT_NO_THROW((void)named->toObject().dump());
+    const auto shortName =
+        SantaQuestSavableDataHelper::Parse({{"eventPlayerName", "\xC3\xA9t\xC3\xA9"}});
+    EXPECT_EQ(shortName->eventPlayerName, "\xC3\xA9t\xC3\xA9");
+
     json launched = SantaQuestSavableDataHelper::DefineDefaultData()->toObject();
     launched["isSantaQuestLevelLaunched"] = true;
     EXPECT_FALSE(SantaQuestSavableDataHelper::Parse(launched)->isSantaQuestLevelLaunched);

@@ -19,9 +19,7 @@ using orrinFramework::util::EventSender;
 namespace {
 
 std::string cut(std::string text) {
-    if (text.size() > SantaEventData::MAX_TEXT)
-        text.resize(SantaEventData::MAX_TEXT);
-    return text;
+    return SantaQuestSavableDataHelper::cutText(std::move(text));
 }
 
 double readStart(const nlohmann::json& v) {

@@ -31,7 +31,6 @@ public:
     // Limits of the reader (the remote object is outside input).
     static constexpr std::size_t MAX_LEVELS = 1000;
     static constexpr std::size_t MAX_GIFTS = 64;
-    static constexpr std::size_t MAX_TEXT = 256;
 
     SantaEventData();
 

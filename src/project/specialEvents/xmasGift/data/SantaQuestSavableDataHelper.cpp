@@ -22,13 +22,21 @@ std::string readText(const nlohmann::json& map, const char* key, const std::stri
     const auto& v = DynamicValue::get(map, key);
     if (!v.is_string())
         return fallback;
-    const auto& text = v.get_ref<const std::string&>();
-    return text.size() > SantaQuestSavableDataHelper::MAX_TEXT
-               ? text.substr(0, SantaQuestSavableDataHelper::MAX_TEXT)
-               : text;
+    return SantaQuestSavableDataHelper::cutText(v.get<std::string>());
 }
 
 }  // namespace
+
+std::string SantaQuestSavableDataHelper::cutText(std::string text) {
+    if (text.size() <= MAX_TEXT)
+        return text;
+    std::size_t end = MAX_TEXT;
+    // Back to the first byte of the character that would be split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
 
 std::vector<EventLevelData> SantaQuestSavableDataHelper::ClearEventLevelsData() {
     std::vector<EventLevelData> out(SLOT_COUNT);

@@ -1,6 +1,7 @@
 #pragma once
 // Making and reading back the gift quest's saved record.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,9 @@ public:
     static std::shared_ptr<SantaQuestSavableData> Parse(const nlohmann::json& shared);
     static std::vector<EventLevelData> ClearEventLevelsData();
     static std::vector<EventChestData> ClearEventChestsData();
+    // The text cut to at most MAX_TEXT bytes at a character boundary (a cut inside a UTF-8
+    // sequence would make the record unwritable).
+    static std::string cutText(std::string text);
     // The default when value is missing (discarded) or null, else value.
     static const nlohmann::json& safeSetShared(const nlohmann::json& value,
                                                const nlohmann::json& defaultValue);

@@ -17,12 +17,13 @@ gf_module(gf_platform_device  DIR platform/device  DEPS gf_platform_core PkgConf
 gf_module(gf_platform_social  DIR platform/social  DEPS gf_platform_net gf_platform_device nlohmann_json::nlohmann_json)
 gf_module(gf_platform_notifications DIR platform/notifications DEPS gf_platform_device nlohmann_json::nlohmann_json)
 gf_module(gf_platform_ads     DIR platform/ads     DEPS gf_platform_display gf_platform_core)
+gf_module(gf_platform_purchases DIR platform/purchases DEPS gf_platform_device nlohmann_json::nlohmann_json)
 gf_module(gf_platform_webview DIR platform/webview DEPS gf_platform_net gf_platform_display pugixml::pugixml)
 gf_module(gf_platform_app     DIR platform/app     DEPS gf_platform_render gf_platform_assets gf_platform_ui
                                                         gf_platform_device gf_platform_audio gf_platform_store)
 add_library(gf_platform INTERFACE)
 target_link_libraries(gf_platform INTERFACE gf_platform_app gf_platform_social gf_platform_notifications gf_platform_ads
-                                            gf_platform_webview)
+                                            gf_platform_webview gf_platform_purchases)
 
 # --- the framework, the animation runtime, the game ----------------------------------------
 gf_module(gf_orrin    DIR orrinFramework DEPS gf_platform)
@@ -57,6 +58,7 @@ if(NOT GF_FUZZ)
   foreach(_lib gf_platform_core gf_platform_tween gf_platform_display gf_platform_render
                gf_platform_assets gf_platform_ui gf_platform_store gf_platform_net
                gf_platform_audio gf_platform_device gf_platform_notifications gf_platform_ads gf_platform_webview
+               gf_platform_purchases
                gf_platform_app gf_orrin gf_zentrope gf_game
                gf_board_driver)
     gf_layer_check(${_lib})

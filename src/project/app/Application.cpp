@@ -38,7 +38,9 @@
 #include "project/config/Config.h"
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
+#include "project/data/purchase/PurchaseGrant.h"
 #include "project/dialog/BatchDialog.h"
+#include "project/dialog/InfoDialog.h"
 #include "project/error/ErrorHandler.h"
 #include "project/facebook/FbHelper.h"
 #include "project/facebook/FbManager.h"
@@ -429,6 +431,8 @@ void Application::onCommonAssetsLoaded() {
     // then both roads lead to the main menu.
     if (_isFirstLaunch)
         data->levelNum = 1;
+    // The store, once the texts are there: a purchase kept from an earlier run is granted now.
+    data::purchase::PurchaseGrant::current().attach(data::purchase::PurchaseGrant::startStore());
     changeScreen(screen::mainMenu::MainMenu::create());
 }
 
@@ -615,6 +619,12 @@ void Application::disableAds() {
     ads->isBottomAds = false;
     DIZeroroRezor::disableBannerAds();
     DIZeroroRezor::disableFSAds();
+}
+
+void Application::showAdsAreRemovedDialog() {
+    if (screenManager && screenManager->currentScreen)
+        screenManager->currentScreen->addDialog(
+            dialog::Dialog::create<dialog::InfoDialog>("congrats_all_levels", "ads_removed"));
 }
 
 void Application::rewardUserForFacebook() {

@@ -228,6 +228,9 @@ public:
     // For a paying player: no more ads for the rest of the process (the caller writes the
     // store).
     void disableAds();
+    // The message after the first purchase: "congrats_all_levels" with "ads_removed" on the
+    // current screen, when there is one.
+    void showAdsAreRemovedDialog();
     // The first Facebook connect's reward: logged, recorded, two extra-time boosters, written,
     // and its free-bonus notice opened at once.
     void rewardUserForFacebook();

@@ -160,7 +160,7 @@ const std::vector<std::string>& AppData::KEYS() {
         "adsCount", "pendingProgressReset",
         // boosters and purchases
         "bomb1Count", "bomb2Count", "bomb3Count", "hammerCount", "timeCount", "wasAnyPurchase",
-        "iapsCounter", "potSaveData", "giftsAwaitingClaim",
+        "iapsCounter", "potSaveData", "giftsAwaitingClaim", "grantedPurchases",
         // settings, tips and engagement
         "hintTime", "isTimeRight", "currLangNum", "languageUpdated", "wasTip1", "wasTip4",
         "wasTip6", "wasTip8", "wasTip10", "wasTip11", "wasTip12", "wasTip13", "wasTip14",
@@ -496,6 +496,15 @@ void AppData::readPlainKeys(RecordReader& in) {
     wasTip14 = in.boolean("wasTip14");
     wasHelperTip = in.boolean("wasHelperTip");
     wasFbLoaded = in.boolean("wasFbLoaded");
+    grantedPurchases.clear();
+    if (const json* ids = in.list("grantedPurchases")) {
+        for (const auto& id : *ids) {
+            if (id.is_string())
+                grantedPurchases.push_back(id.get<std::string>());
+            else
+                in.wrong("grantedPurchases");
+        }
+    }
     friendsBehindYouIds.clear();
     if (const json* ids = in.list("friendsBehindYouIds")) {
         for (const auto& id : *ids) {
@@ -612,6 +621,7 @@ void AppData::storeEveryKeys() {
     r.set("iapsCounter", iapsCounter);
     r.set("potSaveData", potSaveData);
     r.set("giftsAwaitingClaim", json(giftsAwaitingClaim));
+    r.set("grantedPurchases", grantedPurchases);
     r.set("hintTime", hintTime);
     r.set("isTimeRight", isTimeRight);
     r.set("currLangNum", _currLangNum);

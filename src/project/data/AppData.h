@@ -151,6 +151,10 @@ public:
     // credit, so a lost claim neither credits them twice nor loses them. Never cleared with the
     // progress: the claim is owed to the back end.
     std::array<std::int32_t, 5> giftsAwaitingClaim{};
+    // The store's ids of the latest granted purchases, saved with their goods, so that a
+    // purchase the store reports again (its grant's confirmation was lost) is not granted twice.
+    // Never cleared with the progress: the store may still report them.
+    std::vector<std::string> grantedPurchases;
     // The golden pot's state, kept as the stored map (null until the pot makes one).
     nlohmann::json potSaveData = nlohmann::json::object();
     // Settings, tips and engagement.

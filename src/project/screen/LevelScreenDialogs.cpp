@@ -4,6 +4,7 @@
 #include "project/dialog/BatchDialog.h"
 #include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/TimeConfirmDialog.h"
+#include "project/dialog/shopDialog/ShopDialog.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/PreCompleteDialog.h"
@@ -71,6 +72,8 @@ LevelScreenDialogs standIns() {
             case Kind::Batch:
                 return dialog::Dialog::create<dialog::BatchDialog>("CONTINUES", 1,
                                                                    "free_bonus_desc");
+            case Kind::Shop:
+                return dialog::Dialog::create<dialog::shopDialog::ShopDialog>(tab);
             default:
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
@@ -94,6 +97,8 @@ LevelScreenDialogs standIns() {
             return Kind::HelperTip;
         if (dynamic_cast<const dialog::BatchDialog*>(&dialog))
             return Kind::Batch;
+        if (dynamic_cast<const dialog::shopDialog::ShopDialog*>(&dialog))
+            return Kind::Shop;
         return Kind::Other;
     };
     d.gameState = [] { return 0; };

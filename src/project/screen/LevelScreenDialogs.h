@@ -5,8 +5,8 @@
 // some of them; the in-level interface, the shop and the events bring the real windows. Until
 // they exist, `make` builds a plain framed stand-in of the asked kind (a title naming it and a
 // close button), which `kindOf` recognises. A subsystem that brings its window replaces the two
-// functions' cases for its kinds; the pause window and the level-end dialogs (pre-complete,
-// complete, pre-defeat, defeat) are the real ones.
+// functions' cases for its kinds; the pause window, the level-end dialogs (pre-complete,
+// complete, pre-defeat, defeat) and the shop are the real ones.
 #include <functional>
 #include <memory>
 #include <string>

@@ -32,10 +32,10 @@ std::set<std::string> keysOf(const json& record) {
 
 // --- the record's keys -----------------------------------------------------------------------
 
-TEST_F(AppDataTest, TheRecordHasEightySixDistinctKeys) {
+TEST_F(AppDataTest, TheRecordHasEightySevenDistinctKeys) {
     const auto& keys = AppData::KEYS();
-    EXPECT_EQ(keys.size(), 86u);
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 86u);
+    EXPECT_EQ(keys.size(), 87u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 87u);
 }
 
 TEST_F(AppDataTest, EveryKeyAppearsOnceEverythingHasBeenStored) {
@@ -71,7 +71,7 @@ TEST_F(AppDataTest, FirstLaunchStoresTheFirstLaunchValuesAndFlushesOnce) {
          {"installDateTime", "lastSaleShown", "lastUpdateVersionSkipped", "wasLastUpdatedForced",
           "sndMuted", "musMuted", "lastWatchRewardedAdDate1", "rvPreDefeatCount"})
         EXPECT_FALSE(r.contains(absent)) << absent;
-    EXPECT_EQ(keysOf(r).size(), 78u);
+    EXPECT_EQ(keysOf(r).size(), 79u);
 
     const std::vector<std::pair<const char*, json>> expected = {
         {"personId", ""},
@@ -94,6 +94,7 @@ TEST_F(AppDataTest, FirstLaunchStoresTheFirstLaunchValuesAndFlushesOnce) {
         {"timeCount", 2},
         {"potSaveData", json::object()},
         {"giftsAwaitingClaim", json::array({0, 0, 0, 0, 0})},
+        {"grantedPurchases", json::array()},
         {"hintTime", 3},
         {"isTimeRight", true},
         {"currLangNum", 0},
@@ -356,6 +357,7 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     data->setHammerCount(9);
     data->potSaveData = {{"bombs", 3}};
     data->giftsAwaitingClaim = {0, 3, 0, 0, 1};
+    data->grantedPurchases = {"p-1", "p-2"};
     data->hintTime = -1;
     data->setCurrLangNum(5);
     data->wasTip11 = true;
@@ -400,6 +402,7 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     EXPECT_EQ(back->hammerCount(), 9);
     EXPECT_EQ(back->potSaveData, json({{"bombs", 3}}));
     EXPECT_EQ(back->giftsAwaitingClaim, (std::array<std::int32_t, 5>{0, 3, 0, 0, 1}));
+    EXPECT_EQ(back->grantedPurchases, (std::vector<std::string>{"p-1", "p-2"}));
     EXPECT_EQ(back->hintTime, -1);
     EXPECT_EQ(back->currLangNum(), 5);
     EXPECT_TRUE(back->wasTip11);

@@ -10,6 +10,8 @@
 #include "project/abstract/Controller.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
+#include "project/data/Booster.h"
+#include "project/dialog/shopDialog/ItemData.h"
 #include "project/location/GameLocation.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
@@ -281,6 +283,25 @@ std::shared_ptr<project::abstract::Controller> PotManager::createPotElement() {
     if (potElementFactory)
         return potElementFactory();
     return std::make_shared<PotStandInElement>();
+}
+
+namespace {
+std::shared_ptr<dialog::shopDialog::ItemData> goodsOf(const PotManager::Counts& counts) {
+    auto goods = std::make_shared<dialog::shopDialog::ItemData>();
+    goods->price = PotConfig::STORE_PRICE;
+    for (auto booster : data::BoosterOrder::POT_TYPES)
+        goods->setBundleCount(
+            booster, counts[static_cast<std::size_t>(data::BoosterOrder::potType(booster) - 1)]);
+    return goods;
+}
+}  // namespace
+
+std::shared_ptr<dialog::shopDialog::ItemData> PotManager::getPurchasedData() {
+    return goodsOf(boostersWonCounts());
+}
+
+std::shared_ptr<dialog::shopDialog::ItemData> PotManager::grantPurchasedPot() {
+    return goodsOf(creditBoostersToStock());
 }
 
 }  // namespace project::specialEvents::pot

@@ -18,6 +18,9 @@
 namespace project::abstract {
 class Controller;
 }
+namespace project::dialog::shopDialog {
+class ItemData;
+}
 
 namespace project::specialEvents::pot {
 
@@ -83,6 +86,11 @@ public:
     // flags with it) in one store write, so no failure between the two can lose them. Gives the
     // counts credited; nothing is credited without a store.
     static Counts creditBoostersToStock();
+    // The goods record of the pot as it stands (price 9.99, type 1 to 5 in the bundle counts
+    // hammer, bomb, cross bomb, colour bomb, extra time), and the same record for what
+    // creditBoostersToStock has just credited: the grant's hand-off.
+    static std::shared_ptr<dialog::shopDialog::ItemData> getPurchasedData();
+    static std::shared_ptr<dialog::shopDialog::ItemData> grantPurchasedPot();
 
     // 6. Events and seams -------------------------------------------------------------------------
     // Raised by the pot dialog after the pot was bought (the map's icon redraws).

@@ -1,6 +1,5 @@
 #include "platform/purchases/DesktopPurchaseService.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/BoundedJson.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/device/AlertService.h"
 
@@ -246,9 +246,7 @@ void DesktopPurchaseService::onChoice(const std::string& productId, CardChoice c
         report({productId, PurchaseOutcome::Failure, "", false});
         return;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const auto ms = core::Clock::device().nowMs();
     Kept purchase{"dp-" + std::to_string(ms) + "-" + std::to_string(_next++), productId};
     if (_kept.size() >= MAX_KEPT) {
         core::Log::error(TAG, "too many purchases wait for their grant; this one fails");

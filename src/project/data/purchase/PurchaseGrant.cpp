@@ -158,7 +158,7 @@ void PurchaseGrant::answerFailure(const PurchaseReport& report) {
                                                                         : "purchase_failed_desc1");
     if (auto* screen = currentScreen())
         screen->addDialog(message);
-    onPurchaseFailed->dispatch(std::static_pointer_cast<dialog::InfoDialog>(message));
+    onPurchaseFailed->dispatch(std::static_pointer_cast<dialog::Dialog>(message));
 }
 
 void PurchaseGrant::confirm(const std::string& purchaseId) {

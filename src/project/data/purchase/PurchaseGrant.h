@@ -31,8 +31,8 @@ public:
     // Raised without argument at the start of every grant.
     static inline const std::shared_ptr<orrinFramework::util::EventSender> onPurchaseSucceeded =
         orrinFramework::util::EventSender::create();
-    // Raised with the failure message (a std::shared_ptr<dialog::InfoDialog>) after a failed or
-    // cancelled purchase.
+    // Raised with the failure message (a std::shared_ptr<dialog::Dialog>, an InfoDialog already
+    // on the current screen) after a failed or cancelled purchase.
     static inline const std::shared_ptr<orrinFramework::util::EventSender> onPurchaseFailed =
         orrinFramework::util::EventSender::create();
 

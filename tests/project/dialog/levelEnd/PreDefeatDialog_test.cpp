@@ -18,7 +18,7 @@
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
-#include "project/screen/LevelStandInDialog.h"
+#include "project/dialog/shopDialog/ShopDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
@@ -33,7 +33,6 @@ using project::specialEvents::competition::CompetitionPreDefeatExitDialog;
 using project::dialog::levelEnd::DefeatDialog;
 using project::dialog::levelEnd::PreDefeatDialog;
 using project::screen::LevelScreenDialogs;
-using project::screen::LevelStandInDialog;
 using project::screen::levelPack::LevelPack;
 
 class PreDefeatTest : public level_end_test::LevelEndFixture {
@@ -99,10 +98,10 @@ TEST_F(PreDefeatTest, UseSpendsOneBoosterOrOpensTheShop) {
         EXPECT_EQ(app().data->timeCount(), c.closes ? c.boosters - 1 : 0);
         EXPECT_EQ(loc()->continuesUsed, c.closes ? 1 : 0);
         EXPECT_EQ(loc()->isPreDefeated, !c.closes);
-        auto shop = level->getDialogByClass<LevelStandInDialog>();
+        auto shop = level->getDialogByClass<project::dialog::shopDialog::ShopDialog>();
         EXPECT_EQ(shop != nullptr, !c.closes);
         if (shop) {
-            EXPECT_EQ(shop->shopTab, 5);
+            EXPECT_EQ(shop->activeTab(), 5);
         }
         seconds(0.7);
         EXPECT_EQ(level->getDialogByClass<PreDefeatDialog>() == nullptr, c.closes);
@@ -119,7 +118,7 @@ TEST_F(PreDefeatTest, BoughtInTheShopThenUsedSpendsOne) {
     app().data->setTimeCount(0);
     auto d = offer();
     tap(d->useButton());
-    auto shop = level->getDialogByClass<LevelStandInDialog>();
+    auto shop = level->getDialogByClass<project::dialog::shopDialog::ShopDialog>();
     ASSERT_TRUE(shop);
     app().data->setTimeCount(3);  // bought
     shop->removeEvent->dispatch();

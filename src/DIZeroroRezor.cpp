@@ -1,5 +1,6 @@
 #include "DIZeroroRezor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -1973,4 +1974,184 @@ void DIZeroroRezor::setPromoListForTests(std::vector<std::string> games,
                                          std::vector<std::string> ids) {
     sPromoGames = std::move(games);
     sPromoIDs = std::move(ids);
+}
+// ---- sale offers ----------------------------------------------------------------------------
+#include <regex>
+
+#include "orrinFramework/util/TimeUtils.h"
+
+namespace {
+constexpr double MS_PER_DAY = 86'400'000;
+constexpr double MS_PER_MINUTE = 60'000;
+constexpr double MINUTES_PER_DAY = 24 * 60;
+// A push offer without a cycle length runs once: its next cycle would begin this many days on.
+constexpr double ONE_CYCLE_REPEAT = 10000;
+constexpr std::int64_t SALE_ALERT_INTERVAL_MS = 180 * 60'000;
+// Longer date texts are not dates.
+constexpr std::size_t MAX_DATE_TEXT = 64;
+
+// A number of an offer's field; NaN when absent or not a number (so no comparison holds).
+double offerNumber(const nlohmann::json& offer, const char* key) {
+    const auto it = offer.find(key);
+    if (it == offer.end() || !(it->is_number() || it->is_string()))
+        return std::nan("");
+    return DynamicValue::toNumber(*it);
+}
+
+nlohmann::json priceOf(const nlohmann::json& offer, const DIZeroroRezor::PriceLookup& lookup) {
+    const auto product = offer.find("product");
+    if (!lookup || product == offer.end() || !product->is_string())
+        return nullptr;
+    if (auto price = lookup(product->get<std::string>()))
+        return *price;
+    return nullptr;
+}
+}  // namespace
+
+std::int32_t DIZeroroRezor::offerLevel(const nlohmann::json& offer) {
+    const double level = offer.is_object() ? offerNumber(offer, "level") : std::nan("");
+    return std::isfinite(level) ? DynamicValue::toInt(nlohmann::json(level)) : 0;
+}
+
+std::string DIZeroroRezor::offerProduct(const nlohmann::json& offer) {
+    if (!offer.is_object())
+        return {};
+    const auto it = offer.find("product");
+    return it != offer.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool DIZeroroRezor::isPayingUser() {
+    auto r = recordSlot();
+    return r && DynamicValue::toBool(r->value("payinguser", false));
+}
+
+bool DIZeroroRezor::isStoreAvailable() {
+    return static_cast<bool>(sPurchaseStarter);
+}
+
+std::optional<std::int64_t> DIZeroroRezor::parseOfferDate(const nlohmann::json& value) {
+    if (value.is_number()) {
+        const double ms = value.get<double>();
+        if (!std::isfinite(ms))
+            return std::nullopt;
+        return static_cast<std::int64_t>(ms);
+    }
+    if (!value.is_string())
+        return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.size() > MAX_DATE_TEXT)
+        return std::nullopt;
+    static const std::regex iso(
+        R"(\s*(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?)"
+        R"((Z|[+-]\d{2}:?\d{2})?\s*)");
+    std::smatch m;
+    if (!std::regex_match(text, m, iso))
+        return std::nullopt;
+    const auto field = [&](int i) -> std::int64_t { return m[i].matched ? std::stoll(m[i]) : 0; };
+    const std::int64_t month = field(2), day = field(3), hours = field(4), minutes = field(5),
+                       seconds = field(6);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hours > 23 || minutes > 59 ||
+        seconds > 59)
+        return std::nullopt;
+    std::int64_t ms = 0;
+    if (m[7].matched) {
+        std::string fraction = m[7];
+        fraction.resize(3, '0');
+        ms = std::stoll(fraction);
+    }
+    std::int64_t instant = orrinFramework::util::TimeUtils::utcInstant(field(1), month, day, hours,
+                                                                       minutes, seconds, ms);
+    if (m[8].matched && m[8].str() != "Z") {
+        std::string zone = m[8];
+        const int sign = zone[0] == '-' ? -1 : 1;
+        zone.erase(std::remove(zone.begin(), zone.end(), ':'), zone.end());
+        const std::int64_t zh = std::stoll(zone.substr(1, 2)), zm = std::stoll(zone.substr(3, 2));
+        if (zh > 23 || zm > 59)
+            return std::nullopt;
+        instant -= sign * (zh * 60 + zm) * 60'000;
+    }
+    return instant;
+}
+
+nlohmann::json DIZeroroRezor::getPushSaleData() {
+    auto r = recordSlot();
+    if (!r)
+        return nullptr;
+    nlohmann::json offers = r->value("iappushdata");
+    if (!offers.is_array() || isPayingUser())
+        return nullptr;
+    const double d =
+        (static_cast<double>(nowMs()) - static_cast<double>(recordMs("firstlaunchtime"))) /
+        MS_PER_DAY;
+    nlohmann::json found = nullptr;
+    const std::size_t count = std::min(offers.size(), MAX_PUSH_OFFERS);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto& offer = offers[i];
+        if (!offer.is_object())
+            continue;
+        if (!offer.contains("repeat"))
+            offer["repeat"] = ONE_CYCLE_REPEAT;
+        const double start = offerNumber(offer, "start");
+        const double duration = offerNumber(offer, "duration");
+        const double repeat = offerNumber(offer, "repeat");
+        // NaN (a missing or bad field, a zero cycle) fails every comparison: not active.
+        const double p = std::fmod(d - start, repeat);
+        if (!(start <= d && p < duration))
+            continue;
+        offer["price"] = priceOf(offer, sPriceLookup);
+        offer["timepassed"] = p * MINUTES_PER_DAY;
+        offer["timeremaining"] = (duration - p) * MINUTES_PER_DAY;
+        found = offer;
+        break;
+    }
+    r->set("iappushdata", offers);
+    return found;
+}
+
+nlohmann::json DIZeroroRezor::getIAPDealData() {
+    auto r = recordSlot();
+    if (!r)
+        return nullptr;
+    nlohmann::json deal = r->value("iapsaledata");
+    if (!deal.is_object())
+        return nullptr;
+    const auto start = parseOfferDate(deal.value("start", nlohmann::json()));
+    const auto end = parseOfferDate(deal.value("end", nlohmann::json()));
+    const std::int64_t now = nowMs();
+    if (!start || !end || !(*start < now && now < *end))
+        return nullptr;
+    const auto allUsers = deal.find("allusers");
+    const bool forAll = allUsers == deal.end() || DynamicValue::toBool(*allUsers);
+    if (!forAll && isPayingUser())
+        return nullptr;
+    deal["price"] = priceOf(deal, sPriceLookup);
+    deal["timepassed"] = static_cast<double>(now - *start) / MS_PER_MINUTE;
+    deal["timeremaining"] = static_cast<double>(*end - now) / MS_PER_MINUTE;
+    r->set("iapsaledata", deal);
+    return deal;
+}
+
+nlohmann::json DIZeroroRezor::getIAPSaleData() {
+    auto push = getPushSaleData();
+    if (!push.is_null())
+        return push;
+    return getIAPDealData();
+}
+
+bool DIZeroroRezor::tryToShowIAPSaleDialog() {
+    if (!isStoreAvailable())
+        return false;
+    const auto offer = getIAPSaleData();
+    auto r = recordSlot();
+    if (offer.is_null() || !r || nowMs() - recordMs("lastsale") <= SALE_ALERT_INTERVAL_MS)
+        return false;
+    r->set("lastsale", nowMs());
+    saveData();
+    const std::string product = offerProduct(offer);
+    showAlert(DynamicValue::toText(offer.value("text", nlohmann::json(""))), "AWESOME DEAL!",
+              "I want it!", "No thanks", [product](int button) {
+                  if (button == 1 && sPurchaseStarter)
+                      sPurchaseStarter(product);
+              });
+    return true;
 }

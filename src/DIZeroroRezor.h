@@ -132,22 +132,37 @@ public:
     static inline std::optional<platform::display::Rectangle> IPADPRO_SAFERECT_PORTRAIT;
     static inline std::optional<platform::display::Rectangle> IPADPRO_SAFERECT_LANDSCAPE;
 
-    // The publisher's current sale (from its promotion data): the product on sale and the
-    // lowest maxDoneLevel it is offered at (0: any). None until the publisher sends one.
-    struct IAPSaleData {
-        std::int32_t level = 0;
-        std::string product;
-    };
-    static std::optional<IAPSaleData> getIAPSaleData() { return iapSaleData; }
-    static inline std::optional<IAPSaleData> iapSaleData;
-
-    // The current deal and the current push-sale offer as loose records ("product",
-    // "timeremaining" in minutes, the push sale's optional "level"), or null when none is
-    // current. The sale-offer rules of the publisher record fill them; until then they stay null.
-    static nlohmann::json getIAPDealData() { return iapDealData; }
-    static nlohmann::json getPushSaleData() { return pushSaleData; }
-    static inline nlohmann::json iapDealData = nullptr;
-    static inline nlohmann::json pushSaleData = nullptr;
+    // ---- sale offers --------------------------------------------------------------------------
+    // The offers of the remote configuration, kept in the record: the dated deal
+    // ("iapsaledata") and the push-sale offers ("iappushdata") that run in cycles counted in
+    // days from the first launch. Each answer is worked out from the clock at the call and
+    // writes its computed fields ("price", "timepassed" and "timeremaining" in minutes, a
+    // push offer's default "repeat") into the stored offer; the record keeps them at its next
+    // flush. null when no offer is active.
+    static nlohmann::json getPushSaleData();
+    static nlohmann::json getIAPDealData();
+    // The push-sale offer when one is active, else the deal.
+    static nlohmann::json getIAPSaleData();
+    // The old native "AWESOME DEAL!" alert: at most once every 180 minutes, for the offer of
+    // getIAPSaleData; nothing in the game calls it.
+    static bool tryToShowIAPSaleDialog();
+    // The store's formatted price of a product (none while the store has no price for it).
+    using PriceLookup = std::function<std::optional<std::string>(const std::string& product)>;
+    static void setPriceLookup(PriceLookup lookup) { sPriceLookup = std::move(lookup); }
+    // Starts the store purchase of a product (the alert's "I want it!").
+    static void setPurchaseStarter(std::function<void(const std::string& product)> starter) {
+        sPurchaseStarter = std::move(starter);
+    }
+    // The deal's "start" and "end" texts: an ISO date ("2026-12-24", "2026-12-24T18:00",
+    // seconds and fraction optional, "Z" or an offset; no zone reads as UTC) or milliseconds.
+    static std::optional<std::int64_t> parseOfferDate(const nlohmann::json& value);
+    // An offer's "level": the lowest highest-level-done it is opened at (0 when absent or not
+    // a number).
+    static std::int32_t offerLevel(const nlohmann::json& offer);
+    // An offer's "product" ("" when absent or not a text).
+    static std::string offerProduct(const nlohmann::json& offer);
+    // Push offers looked at, at most (the rest of a longer list is never active).
+    static constexpr std::size_t MAX_PUSH_OFFERS = 100;
 
     // The utility's own connectivity answer: always true (the game asks Internet for a real one).
     static bool hasInternetConnection() { return true; }
@@ -377,8 +392,8 @@ public:
         sPromoGame.clear();
         sPromoGameID.clear();
         promoImpressions = 0;
-        iapDealData = nullptr;
-        pushSaleData = nullptr;
+        sPriceLookup = nullptr;
+        sPurchaseStarter = nullptr;
     }
     static void resetPublisherForTests();
     static void resetPrivacyForTests();
@@ -431,6 +446,10 @@ private:
     static inline std::string sFSLocation;
     static inline std::vector<std::string> sFSRemaining;
     static inline std::function<bool()> sPurchaseInProgress;
+    static inline PriceLookup sPriceLookup;
+    static inline std::function<void(const std::string&)> sPurchaseStarter;
+    static bool isPayingUser();
+    static bool isStoreAvailable();
     static inline std::function<void()> _rewardedVideoCompleteCallback;
     static inline std::function<void()> _rewardedVideoCanceledCallback;
     static inline std::function<void()> _rewardedVideoFailedCallback;

@@ -41,6 +41,7 @@
 #include "project/dialog/BeatenDialog.h"
 #include "project/dialog/FacebookDialog.h"
 #include "project/dialog/MoreGamesDialog.h"
+#include "project/dialog/NoAdsDialog.h"
 #include "project/dialog/UpdatesDialog.h"
 #include "project/dialog/rateUs/RateUsDialog.h"
 #include "project/dialog/rateUs/RateUsLowRateDialog.h"
@@ -127,6 +128,12 @@ TEST_F(EngagementDialogPictures, UpdateAllLevelsDoneAndCrossPromotion) {
     show("dialog-more-games",
          Dialog::create<project::dialog::MoreGamesDialog>(
              platform::display::Texture::fromPixels(64, 40, std::move(pixels))));
+}
+
+TEST_F(EngagementDialogPictures, NoAdsReminder) {
+    auto reminder = show("dialog-no-ads", Dialog::create<project::dialog::NoAdsDialog>());
+    EXPECT_TRUE(reminder->icon()) << "the ads icon of the game library";
+    EXPECT_TRUE(reminder->closeButton());
 }
 
 TEST_F(EngagementDialogPictures, RateUsAndItsFollowUps) {

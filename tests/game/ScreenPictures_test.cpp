@@ -73,6 +73,7 @@
 #include "support/game/PictureFixture.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "platform/core/ServiceContext.h"
+#include "support/game/SaleOffers.h"
 
 namespace {
 
@@ -202,9 +203,10 @@ TEST_F(ScreenPictures, LevelMapIconColumn) {
     for (int k = 1; k <= 5; ++k)
         app.data->potSaveData["booster" + std::to_string(k)] = 6;
     project::specialEvents::pot::PotManager::setSeenHalfFullPot(true);  // no pot dialog at entry
-    DIZeroroRezor::iapDealData = nlohmann::json{{"product", "gfl_super_pack"},
-                                                {"timeremaining", 3 * 24 * 60.0 + 125}};
-    DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 90}};
+    support::game::putDealOffer({{"product", "gfl_super_pack"}}, 3 * 24 * 60.0 + 125);
+    support::game::putPushSaleOffer({{"product", "gfl_starter"}}, 90);
+    // The map opens no offer at entry: one was shown a moment ago.
+    app.data->setLastSaleShown(static_cast<double>(platform::core::Clock::device().nowMs()));
 
     auto map = project::screen::levelPack::LevelPack::create();
     app.screenManager->changeScreen(map, false);
@@ -214,8 +216,7 @@ TEST_F(ScreenPictures, LevelMapIconColumn) {
     EXPECT_EQ(map->iconsPanel()->buttonsCount(), 4);
     const auto withIcons = shoot("map-icons");
 
-    DIZeroroRezor::iapDealData = nullptr;
-    DIZeroroRezor::pushSaleData = nullptr;
+    support::game::clearOffers();
     app.data->setMaxDoneLevel(3);  // no shop either
     map->reCreateRightPanel();
     (*runtime)->stepFrames(2);

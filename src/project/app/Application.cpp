@@ -31,6 +31,7 @@
 #include "project/app/AppLooper.h"
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
+#include "project/dialog/NoAdsDialog.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "project/cloud/appleSignIn/AppleSignInManager.h"
@@ -625,6 +626,17 @@ void Application::showAdsAreRemovedDialog() {
     if (screenManager && screenManager->currentScreen)
         screenManager->currentScreen->addDialog(
             dialog::Dialog::create<dialog::InfoDialog>("congrats_all_levels", "ads_removed"));
+}
+
+void Application::tryToDisplayNoAdsDialog() {
+    if (!data)
+        return;
+    data->adsCount += 1;
+    data->write();
+    const auto screen = screenManager ? screenManager->currentScreen : nullptr;
+    if (data->adsCount % config::GamePlayConfig::ADS_PER_NO_AD_DIALOG == 1 && screen &&
+        !screen->isDisposed)
+        screen->addDialog(dialog::Dialog::create<dialog::NoAdsDialog>());
 }
 
 void Application::rewardUserForFacebook() {

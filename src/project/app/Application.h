@@ -231,6 +231,9 @@ public:
     // The message after the first purchase: "congrats_all_levels" with "ads_removed" on the
     // current screen, when there is one.
     void showAdsAreRemovedDialog();
+    // After a full-screen ad shown during a level: counts it (saved) and opens the no-ads
+    // reminder on the current screen after the 1st, 51st, 101st ... counted ad.
+    void tryToDisplayNoAdsDialog();
     // The first Facebook connect's reward: logged, recorded, two extra-time boosters, written,
     // and its free-bonus notice opened at once.
     void rewardUserForFacebook();

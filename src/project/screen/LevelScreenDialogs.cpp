@@ -1,5 +1,7 @@
 #include "project/screen/LevelScreenDialogs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/ServiceContext.h"
 #include "project/dialog/BatchDialog.h"
 #include "project/dialog/HelperTipDialog.h"
@@ -77,6 +79,9 @@ LevelScreenDialogs standIns() {
             default:
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
+    };
+    d.makeOffer = [](Kind kind, const nlohmann::json&) -> std::shared_ptr<dialog::Dialog> {
+        return dialog::Dialog::create<LevelStandInDialog>(kind, 0);
     };
     d.kindOf = [](const dialog::Dialog& dialog) {
         if (const auto* standIn = dynamic_cast<const LevelStandInDialog*>(&dialog))

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace project::dialog {
 class Dialog;
 }
@@ -39,6 +41,9 @@ struct LevelScreenDialogs {
 
     // A new dialog of the kind (the shop's tab for Shop).
     std::function<std::shared_ptr<dialog::Dialog>(Kind kind, int shopTab)> make;
+    // A new sale-offer dialog (AwesomeDeal or PushSale) selling the offer record.
+    std::function<std::shared_ptr<dialog::Dialog>(Kind kind, const nlohmann::json& offer)>
+        makeOffer;
     // What an open dialog is, for the pause rules.
     std::function<Kind(const dialog::Dialog& dialog)> kindOf;
     // 0 for a normal level, 1 for a gift-quest level.

@@ -45,6 +45,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/util/AdUtils.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/TextUtil.h"
 
@@ -210,11 +211,10 @@ void CompleteDialog::build() {
     createCrossPromoImage({adapt(CROSS_PROMO_INSET), Main::stageHeight - adapt(CROSS_PROMO_INSET) -
                                                          banner - Main::iOSBottomOffset()});
 
-    if (data && data->maxDoneLevel() >= config::GamePlayConfig::FULLSCREEN_AD_FROM_LEVEL &&
-        app().ads) {
-        // The no-ads offer check after a shown ad arrives with the shop.
-        app().ads->showFullscreenAd("gameover", nullptr, nullptr, [](bool) {});
-    }
+    // A gift-quest level shows ads below the tenth level too.
+    const auto& kinds = screen::LevelScreenDialogs::current();
+    const bool giftQuest = kinds.gameState && kinds.gameState() == 1;
+    util::AdUtils::showFullscreenAd(nullptr, !giftQuest);
     launchLevelUpKeyLostTimerCheck();
 }
 
@@ -346,9 +346,10 @@ void CompleteDialog::onNextTouched() {
     const auto& data = appData();
     const double now = static_cast<double>(platform::core::Clock::device().nowMs());
     const auto& kinds = screen::LevelScreenDialogs::current();
-    if (sale && data && now - data->lastSaleShown() > SALE_INTERVAL_MS && kinds.make) {
+    if (sale.is_object() && data && now - data->lastSaleShown() > SALE_INTERVAL_MS &&
+        kinds.makeOffer) {
         data->setLastSaleShown(now);
-        if (auto offer = kinds.make(screen::LevelScreenDialogs::Kind::AwesomeDeal, 0)) {
+        if (auto offer = kinds.makeOffer(screen::LevelScreenDialogs::Kind::AwesomeDeal, sale)) {
             app().isIAPPromoActive = true;
             const std::weak_ptr<CompleteDialog> weak = weakSelf<CompleteDialog>();
             offer->removeEvent->addListener([weak] {

@@ -23,6 +23,7 @@
 #include "project/screen/levelPack/LevelPackInitData.h"
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundAssets.h"
+#include "project/util/AdUtils.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/TextUtil.h"
 
@@ -109,11 +110,7 @@ void DefeatDialog::build() {
     _dataCalculator = std::make_shared<location::FailuresDataCalculator>();
     _dataCalculator->calculateFailure();
 
-    if (data && data->maxDoneLevel() >= config::GamePlayConfig::FULLSCREEN_AD_FROM_LEVEL &&
-        app().ads) {
-        // The no-ads offer check after a shown ad arrives with the shop.
-        app().ads->showFullscreenAd("gameover", nullptr, nullptr, [](bool) {});
-    }
+    util::AdUtils::showFullscreenAd(nullptr, true);
 }
 
 void DefeatDialog::onDialogShowEnd() {
@@ -148,15 +145,15 @@ void DefeatDialog::onRetryTouched() {
     const auto sale = DIZeroroRezor::getIAPSaleData();
     const auto& data = appData();
     const auto& kinds = screen::LevelScreenDialogs::current();
-    if (sale && data && kinds.make) {
-        const int minLevel = sale->level != 0 ? sale->level : 0;
+    if (sale.is_object() && data && kinds.makeOffer) {
+        const int minLevel = DIZeroroRezor::offerLevel(sale);
         const double now = static_cast<double>(platform::core::Clock::device().nowMs());
         if (now - data->lastSaleShown() > SALE_INTERVAL_MS && data->maxDoneLevel() >= minLevel) {
             data->setLastSaleShown(now);
-            const auto kind = isPushSaleProduct(sale->product)
+            const auto kind = isPushSaleProduct(DIZeroroRezor::offerProduct(sale))
                                   ? screen::LevelScreenDialogs::Kind::PushSale
                                   : screen::LevelScreenDialogs::Kind::AwesomeDeal;
-            if (auto offer = kinds.make(kind, 0)) {
+            if (auto offer = kinds.makeOffer(kind, sale)) {
                 app().isIAPPromoActive = true;
                 offer->removeEvent->addListener([] {
                     app::Application::instance().changeScreen(screen::LevelScreen::create());

@@ -63,18 +63,18 @@ std::string twoDigits(double v) {
 
 // Queues a sale dialog on the current map; the shop's offer windows take the record (and their
 // class) when they come, until then the level screens' stand-in of that kind opens.
-void queueOfferDialog(Kind kind) {
+void queueOfferDialog(Kind kind, nlohmann::json offer) {
     auto map = currentMap();
     if (!map)
         return;
     const std::weak_ptr<LevelPack> weak = map;
     map->addDialogQueueByHandler(
-        [weak, kind] {
+        [weak, kind, offer = std::move(offer)] {
             auto self = weak.lock();
             if (!self || self->isDisposed)
                 return;
-            const auto& make = LevelScreenDialogs::current().make;
-            if (auto dialog = make ? make(kind, 0) : nullptr)
+            const auto& make = LevelScreenDialogs::current().makeOffer;
+            if (auto dialog = make ? make(kind, offer) : nullptr)
                 self->addDialog(dialog);
         },
         dialog::DialogClass::of<LevelStandInDialog>());
@@ -161,7 +161,7 @@ void IconsPanel::createDeal() {
     _dealData = DIZeroroRezor::getIAPDealData();
     if (!_dealData.is_object())
         return;
-    const std::string product = _dealData.value("product", std::string{});
+    const std::string product = DIZeroroRezor::offerProduct(_dealData);
     const std::int32_t num = getPromotedBonusNum(product);
     const std::weak_ptr<IconsPanel> weak =
         std::static_pointer_cast<IconsPanel>(abstract::Controller::shared_from_this());
@@ -199,7 +199,7 @@ void IconsPanel::createPushSale() {
     if (!_pushSaleData.is_object())
         return;
     const auto& data = appData();
-    const auto level = _pushSaleData.value("level", 0.0);
+    const auto level = DIZeroroRezor::offerLevel(_pushSaleData);
     if (!data || data->maxDoneLevel() < level)
         return;
     const std::weak_ptr<IconsPanel> weak =
@@ -430,7 +430,7 @@ void IconsPanel::onShopTouched() {
 
 void IconsPanel::onDealTouched() {
     playClick();
-    queueOfferDialog(Kind::AwesomeDeal);
+    queueOfferDialog(Kind::AwesomeDeal, _dealData);
 }
 
 void IconsPanel::onPushSaleTouched() {
@@ -440,7 +440,7 @@ void IconsPanel::onPushSaleTouched() {
     const auto fresh = DIZeroroRezor::getPushSaleData();
     if (fresh.is_object() && fresh.contains("timeremaining") && _pushSaleData.is_object())
         _pushSaleData["timeremaining"] = fresh["timeremaining"];
-    queueOfferDialog(Kind::PushSale);
+    queueOfferDialog(Kind::PushSale, _pushSaleData);
 }
 
 }  // namespace project::screen::levelPack

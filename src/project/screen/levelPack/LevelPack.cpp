@@ -29,6 +29,7 @@
 #include "project/data/AppData.h"
 #include "project/dialog/BeatenDialog.h"
 #include "project/dialog/InfoDialog.h"
+#include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
 #include "project/facebook/FbManager.h"
 #include "project/managers/endlessLevels/EndlessLevelsModel.h"
@@ -55,6 +56,7 @@
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "project/util/AdUtils.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/MobileUtilsHelper.h"
 #include "project/util/MovieUtils.h"
@@ -74,8 +76,6 @@ constexpr double SCENERY_Y = 9332;
 constexpr double ENTRY_SCROLL = 28458;
 constexpr double MIN_SCROLL_OFFSET = 301300;
 constexpr double MIN_SCROLL_OFFSET_PER_ENDLESS_STEP = 38400;
-// Full-screen ads on entering the map start at this highest done level.
-constexpr std::int32_t ADS_FROM_LEVEL = 10;
 }  // namespace
 
 LevelPack::LevelPack(const LevelPackInitData& data)
@@ -127,8 +127,8 @@ void LevelPack::add() {
     checkLevelUpDialogs();
     if (_isFinalLevel)
         queueStartUp(StartUpDialogs::Kind::AllLevelsDone);
-    if (const auto sale = DIZeroroRezor::getIAPSaleData())
-        _saleData = nlohmann::json{{"level", sale->level}, {"product", sale->product}};
+    if (auto sale = DIZeroroRezor::getIAPSaleData(); sale.is_object())
+        _saleData = std::move(sale);
     _saleNow = static_cast<double>(platform::core::Clock::device().nowMs());
     autoOpenCompetitionDialogs();
     tryToShowUpdateDialog();
@@ -149,8 +149,8 @@ void LevelPack::add() {
         music->playLoop(sound::assets::MenuS);
     content->addChild(_btnLayer);
     content->addChild(_snowLayer);  // snow falls in front of the buttons
-    if (_withAds && appData() && appData()->maxDoneLevel() >= ADS_FROM_LEVEL && app().ads)
-        app().ads->showFullscreenAd("gameover", nullptr, nullptr, nullptr);
+    if (_withAds)
+        util::AdUtils::showFullscreenAd(nullptr, true);
     // A chest or key reached hides first; its end launches the queue.
     if (!tryToChangeLevelUpState())
         _dialogsQueue.launch();
@@ -868,17 +868,12 @@ void LevelPack::tryToShowSaleDialog() {
     if (!data || !_saleData)
         return;
     const auto& sale = *_saleData;
-    const std::int32_t saleLevel = sale.value("level", 0);
+    const std::int32_t saleLevel = DIZeroroRezor::offerLevel(sale);
     if (!(data->lastSaleShown() < _saleNow - SALE_INTERVAL_MS) || data->maxDoneLevel() < saleLevel)
         return;
     data->setLastSaleShown(_saleNow);
-    std::string product = sale.value("product", std::string());
-    if (const auto at = product.find("_sale"); at != std::string::npos)
-        product.erase(at, 5);
-    static constexpr const char* PUSH_SALE_PACKS[] = {"gfl_starter", "gfl_awesome", "gfl_ultimate"};
-    bool isPushSale = false;
-    for (const char* pack : PUSH_SALE_PACKS)
-        isPushSale = isPushSale || product == pack;
+    const bool isPushSale =
+        dialog::levelEnd::DefeatDialog::isPushSaleProduct(DIZeroroRezor::offerProduct(sale));
     queueStartUp(isPushSale ? StartUpDialogs::Kind::PushSale : StartUpDialogs::Kind::AwesomeDeal,
                  sale);
     app().isIAPPromoActive = true;

@@ -16,6 +16,7 @@
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "support/game/CompetitionWorld.h"
+#include "support/game/SaleOffers.h"
 
 namespace {
 
@@ -209,9 +210,9 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
         rateUs->due = c.rateDue;
         app().rateUsManager = rateUs;
         if (c.sale)
-            DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{0, "gfl_awesome_sale"};
+            support::game::putDealOffer({{"level", 0}, {"product", "gfl_awesome_sale"}});
         else
-            DIZeroroRezor::iapSaleData.reset();
+            support::game::clearOffers();
         data.setLastSaleShown(static_cast<double>(clock->nowMs() - c.saleShownAgoMs));
         const double saleShownBefore = data.lastSaleShown();
 

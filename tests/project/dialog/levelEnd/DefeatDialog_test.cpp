@@ -7,6 +7,7 @@
 #include "project/dialog/levelEnd/LevelEndFixture.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "support/game/SaleOffers.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ TEST_F(DefeatDialogTest, RetryOffersTheSaleFromItsLevelOnceAnHour) {
         SCOPED_TRACE(c.name);
         auto& data = *app().data;
         if (c.sale)
-            DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{c.saleLevel, c.product};
+            support::game::putDealOffer({{"level", c.saleLevel}, {"product", c.product}});
         else
-            DIZeroroRezor::iapSaleData.reset();
+            support::game::clearOffers();
         data.setMaxDoneLevel(c.maxDone);
         data.setLastSaleShown(static_cast<double>(clock->nowMs() - c.shownAgoMs));
         auto d = defeat(3);
@@ -125,7 +126,7 @@ TEST_F(DefeatDialogTest, RetryOffersTheSaleFromItsLevelOnceAnHour) {
 }
 
 TEST_F(DefeatDialogTest, ASecondRetryWithinTheHourGoesStraightOn) {
-    DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{0, "gfl_mega_sale"};
+    support::game::putDealOffer({{"level", 0}, {"product", "gfl_mega_sale"}});
     app().data->setLastSaleShown(0);
     auto d = defeat(3);
     tap(d->retryButton());

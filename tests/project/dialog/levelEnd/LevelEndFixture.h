@@ -19,6 +19,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "platform/core/ServiceContext.h"
+#include "support/game/SaleOffers.h"
 
 namespace level_end_test {
 
@@ -35,13 +36,13 @@ protected:
         a.rewardedAdsManager =
             std::make_shared<project::managers::rewardedAds::RewardedAdsManager>();
         a.cloudManager = std::make_shared<project::cloud::CloudManager>();
-        DIZeroroRezor::iapSaleData.reset();
+        support::game::clearOffers();
         project::specialEvents::pot::PotManager::potElementFactory = nullptr;
         clock = std::make_shared<platform::core::ManualClock>(1'900'000'000'000);
         platform::core::Clock::setDevice(clock);
     }
     void TearDown() override {
-        DIZeroroRezor::iapSaleData.reset();
+        support::game::clearOffers();
         project::specialEvents::pot::PotManager::potElementFactory = nullptr;
         platform::core::ServiceContext::resetForTests();
         // The base resets the whole application.

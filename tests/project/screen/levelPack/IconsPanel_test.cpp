@@ -27,6 +27,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "support/game/SaleOffers.h"
 
 namespace {
 
@@ -141,12 +142,11 @@ TEST_F(IconsPanelTest, ColumnIconsAndTheirPlaces) {
         {"push sale at its level", 40, false, true, 40, true, 3},
     };
     for (const auto& c : cases) {
-        DIZeroroRezor::iapDealData =
-            c.deal ? nlohmann::json{{"product", "gfl_bomb_pack"}, {"timeremaining", 60.0}}
-                   : nlohmann::json(nullptr);
-        DIZeroroRezor::pushSaleData =
-            c.pushSale ? nlohmann::json{{"product", "gfl_starter"}, {"level", c.pushSaleLevel}}
-                       : nlohmann::json(nullptr);
+        support::game::clearOffers();
+        if (c.deal)
+            support::game::putDealOffer({{"product", "gfl_bomb_pack"}}, 60);
+        if (c.pushSale)
+            support::game::putPushSaleOffer({{"product", "gfl_starter"}, {"level", c.pushSaleLevel}});
         if (panel)
             panel->destroy();
         build(c.maxDone);
@@ -173,8 +173,8 @@ TEST_F(IconsPanelTest, ColumnIconsAndTheirPlaces) {
 }
 
 TEST_F(IconsPanelTest, ColumnIconsJoinTheFreezeListAndLeaveItWithThePanel) {
-    DIZeroroRezor::iapDealData = nlohmann::json{{"product", "gfl_super_pack"}};
-    DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}};
+    support::game::putDealOffer({{"product", "gfl_super_pack"}});
+    support::game::putPushSaleOffer({{"product", "gfl_starter"}});
     open(20);
     const auto old = map->iconsPanel();
     ASSERT_TRUE(old);
@@ -208,7 +208,7 @@ TEST_F(IconsPanelTest, ColumnIconsJoinTheFreezeListAndLeaveItWithThePanel) {
 TEST_F(IconsPanelTest, TheSuperPackShowsItsThreeBombsInsteadOfOnePicture) {
     for (const auto& [product, extras, inner] :
          {std::tuple{"gfl_super_pack", 3, false}, std::tuple{"gfl_colorbomb_3", 0, true}}) {
-        DIZeroroRezor::iapDealData = nlohmann::json{{"product", product}};
+        support::game::putDealOffer({{"product", product}});
         if (panel)
             panel->destroy();
         build(3);
@@ -227,8 +227,7 @@ TEST_F(IconsPanelTest, TheStarCounterShowsTotalOverThreeTimesTheLevels) {
 }
 
 TEST_F(IconsPanelTest, ADealCountsDownAndRunsOutOnce) {
-    DIZeroroRezor::iapDealData =
-        nlohmann::json{{"product", "gfl_bomb_pack"}, {"timeremaining", 0.15}};
+    support::game::putDealOffer({{"product", "gfl_bomb_pack"}}, 0.15);
     build(3);
     int expired = 0;
     panel->iapPromoTimeExpiredEvent->addListener([&] { ++expired; });
@@ -245,16 +244,11 @@ TEST_F(IconsPanelTest, ADealCountsDownAndRunsOutOnce) {
     EXPECT_EQ(expired, 1);
 }
 
-TEST_F(IconsPanelTest, AMissingOrZeroTimeCountsFiveMinutesAndTheTextFollowsTheDeviceClock) {
-    for (const auto& record : {nlohmann::json{{"product", "gfl_starter"}},
-                               nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 0}}}) {
-        DIZeroroRezor::pushSaleData = record;
-        if (panel)
-            panel->destroy();
-        build(10);
-        ASSERT_TRUE(panel->pushSaleButton());
-        EXPECT_EQ(panel->pushSaleText()->text(), "00:05:00") << record.dump();
-    }
+TEST_F(IconsPanelTest, APushSaleCountsDownItsCycleAndTheTextFollowsTheDeviceClock) {
+    support::game::putPushSaleOffer({{"product", "gfl_starter"}}, 5);
+    build(10);
+    ASSERT_TRUE(panel->pushSaleButton());
+    EXPECT_EQ(panel->pushSaleText()->text(), "00:05:00");
     // The animation clock stood still (in the background) while the device clock moved on: the
     // first tick afterwards shows the true time left.
     clock->advanceMs(3 * M);
@@ -269,8 +263,7 @@ TEST_F(IconsPanelTest, AMissingOrZeroTimeCountsFiveMinutesAndTheTextFollowsTheDe
 }
 
 TEST_F(IconsPanelTest, ADestroyedPanelStopsCounting) {
-    DIZeroroRezor::iapDealData =
-        nlohmann::json{{"product", "gfl_bomb_pack"}, {"timeremaining", 0.05}};
+    support::game::putDealOffer({{"product", "gfl_bomb_pack"}}, 0.05);
     build(3);
     int expired = 0;
     panel->iapPromoTimeExpiredEvent->addListener([&] { ++expired; });
@@ -281,15 +274,22 @@ TEST_F(IconsPanelTest, ADestroyedPanelStopsCounting) {
 }
 
 TEST_F(IconsPanelTest, TapsOpenTheShopOrQueueTheOffers) {
-    DIZeroroRezor::iapDealData =
-        nlohmann::json{{"product", "gfl_bomb_pack"}, {"timeremaining", 30}};
-    DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 90}};
+    support::game::putDealOffer({{"product", "gfl_bomb_pack"}}, 30);
+    support::game::putPushSaleOffer({{"product", "gfl_starter"}}, 90);
     std::vector<std::pair<project::screen::LevelScreenDialogs::Kind, int>> made;
     auto& dialogs = project::screen::LevelScreenDialogs::current();
     const auto standIn = dialogs.make;
+    const auto offerWindow = dialogs.makeOffer;
+    std::vector<nlohmann::json> offers;
     dialogs.make = [&](project::screen::LevelScreenDialogs::Kind kind, int tab) {
         made.emplace_back(kind, tab);
         return standIn(kind, tab);
+    };
+    dialogs.makeOffer = [&](project::screen::LevelScreenDialogs::Kind kind,
+                            const nlohmann::json& offer) {
+        made.emplace_back(kind, 0);
+        offers.push_back(offer);
+        return offerWindow(kind, offer);
     };
     const auto tap = [&](const std::shared_ptr<platform::display::DisplayObject>& b) {
         const auto p = b->localToGlobal({b->pivotX(), b->pivotY()});
@@ -297,10 +297,12 @@ TEST_F(IconsPanelTest, TapsOpenTheShopOrQueueTheOffers) {
         release(p.x, p.y);
         frame(2);
     };
-    // Each tap on a fresh map, so that no earlier dialog holds the queue.
+    // Each tap on a fresh map, so that no earlier dialog holds the queue (an offer was shown a
+    // moment ago, so the map opens none at entry).
     const auto fresh = [&] {
         if (panel)
             panel->destroy();
+        app().data->setLastSaleShown(static_cast<double>(clock->nowMs()));
         build(10);
         frame(2);
     };
@@ -315,12 +317,18 @@ TEST_F(IconsPanelTest, TapsOpenTheShopOrQueueTheOffers) {
     EXPECT_EQ(made[1].first, Kind::AwesomeDeal);
     fresh();
     // The push sale counts from its remaining time now.
-    DIZeroroRezor::pushSaleData["timeremaining"] = 42.5;
+    clock->advanceMs(static_cast<std::int64_t>(47.5 * 60'000));
     tap(panel->pushSaleButton());
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(made[2].first, Kind::PushSale);
-    EXPECT_DOUBLE_EQ(panel->pushSaleRecord()["timeremaining"].get<double>(), 42.5);
+    EXPECT_NEAR(panel->pushSaleRecord()["timeremaining"].get<double>(), 42.5, 1e-6);
+    // Each window sells the offer its icon shows.
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0]["product"], "gfl_bomb_pack");
+    EXPECT_EQ(offers[1]["product"], "gfl_starter");
+    EXPECT_NEAR(offers[1]["timeremaining"].get<double>(), 42.5, 1e-6);
     dialogs.make = standIn;
+    dialogs.makeOffer = offerWindow;
 }
 
 TEST_F(IconsPanelTest, TheLevelUpButtonStandsAtTheBottomLeftAndGrowsInWhenAsked) {

@@ -19,6 +19,7 @@
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "support/game/PromoPictures.h"
+#include "support/game/SaleOffers.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ TEST_F(LevelPackSideIconsTest, ThePromotedGameShowsOnlyBesideAShortColumn) {
         {"all four", 10, true, true, true, 4},
     };
     for (const auto& c : cases) {
-        DIZeroroRezor::iapDealData =
-            c.deal ? nlohmann::json{{"product", "gfl_bomb_pack"}} : nlohmann::json(nullptr);
-        DIZeroroRezor::pushSaleData =
-            c.pushSale ? nlohmann::json{{"product", "gfl_starter"}} : nlohmann::json(nullptr);
+        support::game::clearOffers();
+        if (c.deal)
+            support::game::putDealOffer({{"product", "gfl_bomb_pack"}});
+        if (c.pushSale)
+            support::game::putPushSaleOffer({{"product", "gfl_starter"}});
         open(c.maxDone);
         ASSERT_TRUE(map->iconsPanel()) << c.name;
         EXPECT_EQ(map->iconsPanel()->potIcon() != nullptr, c.pot) << c.name;
@@ -86,15 +88,14 @@ TEST_F(LevelPackSideIconsTest, WithoutAPromotionPictureThePromoIsEmptyAndNotFroz
 }
 
 TEST_F(LevelPackSideIconsTest, AnOfferRunningOutRebuildsTheColumnAndMakesRoomForThePromo) {
-    DIZeroroRezor::iapDealData =
-        nlohmann::json{{"product", "gfl_bomb_pack"}, {"timeremaining", 0.1}};
-    DIZeroroRezor::pushSaleData = nlohmann::json{{"product", "gfl_starter"}, {"timeremaining", 60}};
+    support::game::putDealOffer({{"product", "gfl_bomb_pack"}}, 0.1);
+    support::game::putPushSaleOffer({{"product", "gfl_starter"}}, 60);
     open(10);
     const auto first = map->iconsPanel();
     EXPECT_EQ(first->buttonsCount(), 4);
     EXPECT_FALSE(map->crossPromo());
     // The deal is over for the publisher too when its time is up.
-    DIZeroroRezor::iapDealData = nullptr;
+    support::game::clearDealOffer();
     for (int i = 0; i < 8 * 4; ++i) {
         clock->advanceMs(250);
         frame(15);

@@ -26,9 +26,10 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/MobileUtilsHelper.h"
+#include "support/game/PromoPictures.h"
+#include "support/game/SaleOffers.h"
 #include "support/game/ToldRateUsManager.h"
 #include "support/net/FakeHttpClient.h"
-#include "support/game/PromoPictures.h"
 
 namespace startup_test {
 
@@ -100,7 +101,7 @@ protected:
         platform::core::TimeZone::setFixed(std::nullopt);
     }
     static void resetStatics() {
-        DIZeroroRezor::iapSaleData.reset();
+        support::game::clearOffers();
         support::game::clearPromo();
         project::util::MobileUtilsHelper::isUpdateForced = false;
         project::util::MobileUtilsHelper::newVersionNum = 0;

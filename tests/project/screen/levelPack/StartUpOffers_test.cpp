@@ -11,6 +11,7 @@
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/game/CompetitionWorld.h"
+#include "support/game/SaleOffers.h"
 
 namespace startup_test {
 
@@ -35,7 +36,7 @@ protected:
         return m;
     }
     void sale(int level, const std::string& product, std::int64_t shownAgoMs) {
-        DIZeroroRezor::iapSaleData = DIZeroroRezor::IAPSaleData{level, product};
+        support::game::putDealOffer({{"level", level}, {"product", product}});
         app().data->setLastSaleShown(double(clock->nowMs() - shownAgoMs));
     }
     void pot(int total, bool seenEmpty, bool seenHalf, bool seenFull, std::int64_t fullAgoMs) {

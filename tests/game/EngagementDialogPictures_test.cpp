@@ -42,6 +42,8 @@
 #include "project/dialog/FacebookDialog.h"
 #include "project/dialog/MoreGamesDialog.h"
 #include "project/dialog/NoAdsDialog.h"
+#include "project/dialog/AwesomeDealDialog.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/dialog/UpdatesDialog.h"
 #include "project/dialog/rateUs/RateUsDialog.h"
 #include "project/dialog/rateUs/RateUsLowRateDialog.h"
@@ -134,6 +136,20 @@ TEST_F(EngagementDialogPictures, NoAdsReminder) {
     auto reminder = show("dialog-no-ads", Dialog::create<project::dialog::NoAdsDialog>());
     EXPECT_TRUE(reminder->icon()) << "the ads icon of the game library";
     EXPECT_TRUE(reminder->closeButton());
+}
+
+TEST_F(EngagementDialogPictures, PushSaleAndDeal) {
+    auto push = show("dialog-push-sale",
+                     Dialog::create<project::dialog::pushSaleDialog::PushSaleDialog>(
+                         nlohmann::json{{"product", "gfl_awesome"}, {"timeremaining", 90}}));
+    EXPECT_EQ(push->countdown(), "01:30:00");
+    closeAll();
+    show("dialog-deal", Dialog::create<project::dialog::AwesomeDealDialog>(nlohmann::json{
+                            {"product", "gfl_colorbomb3_sale"},
+                            {"text", "Sixty colour bombs for the price of twenty!"}}));
+    closeAll();
+    show("dialog-deal-super", Dialog::create<project::dialog::AwesomeDealDialog>(nlohmann::json{
+                                  {"product", "gfl_superproposal"}, {"text", "All three bombs."}}));
 }
 
 TEST_F(EngagementDialogPictures, RateUsAndItsFollowUps) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ServiceContext.h"
+#include "project/dialog/AwesomeDealDialog.h"
 #include "project/dialog/BatchDialog.h"
 #include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/TimeConfirmDialog.h"
@@ -12,6 +13,8 @@
 #include "project/dialog/levelEnd/PreCompleteDialog.h"
 #include "project/dialog/levelEnd/PreDefeatDialog.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
+#include "DIZeroroRezor.h"
 #include "project/screen/LevelStandInDialog.h"
 
 namespace project::screen {
@@ -50,6 +53,20 @@ const char* LevelScreenDialogs::kindName(Kind kind) {
     return "Dialog";
 }
 
+LevelScreenDialogs::Kind LevelScreenDialogs::offerKind(Kind asked, const nlohmann::json& offer) {
+    if (asked == Kind::PushSale &&
+        dialog::pushSaleDialog::PushSaleDialog::isPushSaleProduct(DIZeroroRezor::offerProduct(offer)))
+        return Kind::PushSale;
+    return Kind::AwesomeDeal;
+}
+
+std::shared_ptr<dialog::Dialog> LevelScreenDialogs::makeOfferWindow(Kind asked,
+                                                                     const nlohmann::json& offer) {
+    if (offerKind(asked, offer) == Kind::PushSale)
+        return dialog::Dialog::create<dialog::pushSaleDialog::PushSaleDialog>(offer);
+    return dialog::Dialog::create<dialog::AwesomeDealDialog>(offer);
+}
+
 namespace {
 LevelScreenDialogs standIns() {
     LevelScreenDialogs d;
@@ -80,8 +97,8 @@ LevelScreenDialogs standIns() {
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
     };
-    d.makeOffer = [](Kind kind, const nlohmann::json&) -> std::shared_ptr<dialog::Dialog> {
-        return dialog::Dialog::create<LevelStandInDialog>(kind, 0);
+    d.makeOffer = [](Kind kind, const nlohmann::json& offer) {
+        return LevelScreenDialogs::makeOfferWindow(kind, offer);
     };
     d.kindOf = [](const dialog::Dialog& dialog) {
         if (const auto* standIn = dynamic_cast<const LevelStandInDialog*>(&dialog))
@@ -102,6 +119,10 @@ LevelScreenDialogs standIns() {
             return Kind::HelperTip;
         if (dynamic_cast<const dialog::BatchDialog*>(&dialog))
             return Kind::Batch;
+        if (dynamic_cast<const dialog::pushSaleDialog::PushSaleDialog*>(&dialog))
+            return Kind::PushSale;
+        if (dynamic_cast<const dialog::AwesomeDealDialog*>(&dialog))
+            return Kind::AwesomeDeal;
         if (dynamic_cast<const dialog::shopDialog::ShopDialog*>(&dialog))
             return Kind::Shop;
         return Kind::Other;

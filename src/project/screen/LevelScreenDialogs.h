@@ -44,6 +44,11 @@ struct LevelScreenDialogs {
     // A new sale-offer dialog (AwesomeDeal or PushSale) selling the offer record.
     std::function<std::shared_ptr<dialog::Dialog>(Kind kind, const nlohmann::json& offer)>
         makeOffer;
+    // The kind of window an offer opens when asked for `asked`: the push sale only for one of
+    // its three packs, the deal for anything else.
+    static Kind offerKind(Kind asked, const nlohmann::json& offer);
+    // The window of offerKind(asked, offer), selling the offer.
+    static std::shared_ptr<dialog::Dialog> makeOfferWindow(Kind asked, const nlohmann::json& offer);
     // What an open dialog is, for the pause rules.
     std::function<Kind(const dialog::Dialog& dialog)> kindOf;
     // 0 for a normal level, 1 for a gift-quest level.

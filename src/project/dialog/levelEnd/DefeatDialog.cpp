@@ -12,6 +12,7 @@
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/dialog/levelEnd/CompleteStar.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/location/Engine.h"
 #include "project/location/FailuresDataCalculator.h"
 #include "project/location/GameLocation.h"
@@ -41,18 +42,10 @@ constexpr double ROWS_TOP = 470;
 constexpr double ROW_STEP = 110;
 constexpr double ROUND_Y = 880;
 constexpr double CROSS_PROMO_INSET = 240;
-// The push-sale packs (the sale product names one of them followed by "_sale").
-constexpr const char* PUSH_SALE_PACKS[] = {"gfl_starter", "gfl_awesome", "gfl_ultimate"};
 }  // namespace
 
 bool DefeatDialog::isPushSaleProduct(const std::string& product) {
-    std::string pack = product;
-    if (const auto at = pack.find("_sale"); at != std::string::npos)
-        pack.erase(at, 5);
-    for (const char* p : PUSH_SALE_PACKS)
-        if (pack == p)
-            return true;
-    return false;
+    return pushSaleDialog::PushSaleDialog::isPushSaleProduct(product);
 }
 
 void DefeatDialog::build() {

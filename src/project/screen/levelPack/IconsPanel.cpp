@@ -18,8 +18,10 @@
 #include "project/buttons/BigShopButton.h"
 #include "project/buttons/LargeIconButton.h"
 #include "project/data/AppData.h"
+#include "project/dialog/AwesomeDealDialog.h"
 #include "project/dialog/Dialog.h"
 #include "project/dialog/DialogClass.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/localization/Language.h"
 #include "project/screen/LevelScreenDialogs.h"
 #include "project/screen/LevelStandInDialog.h"
@@ -69,7 +71,7 @@ void queueOfferDialog(Kind kind, nlohmann::json offer) {
         return;
     const std::weak_ptr<LevelPack> weak = map;
     map->addDialogQueueByHandler(
-        [weak, kind, offer = std::move(offer)] {
+        [weak, kind, offer] {
             auto self = weak.lock();
             if (!self || self->isDisposed)
                 return;
@@ -77,7 +79,9 @@ void queueOfferDialog(Kind kind, nlohmann::json offer) {
             if (auto dialog = make ? make(kind, offer) : nullptr)
                 self->addDialog(dialog);
         },
-        dialog::DialogClass::of<LevelStandInDialog>());
+        LevelScreenDialogs::offerKind(kind, offer) == Kind::PushSale
+            ? dialog::DialogClass::of<dialog::pushSaleDialog::PushSaleDialog>()
+            : dialog::DialogClass::of<dialog::AwesomeDealDialog>());
 }
 }  // namespace
 
@@ -341,19 +345,7 @@ std::optional<std::string> IconsPanel::countdownText(double leftMs) {
 }
 
 std::int32_t IconsPanel::getPromotedBonusNum(const std::string& productId) {
-    std::int32_t num = 0;
-    const auto has = [&](const char* part) { return productId.find(part) != std::string::npos; };
-    if (has("_bomb"))
-        num = 1;
-    if (has("crossbomb"))
-        num = 2;
-    if (has("colorbomb"))
-        num = 3;
-    if (has("time"))
-        num = 4;
-    if (has("super"))
-        num = 5;
-    return num;
+    return dialog::AwesomeDealDialog::getPromotedBonusNum(productId);
 }
 
 void IconsPanel::createCountdown(Offer& offer, const nlohmann::json& record,

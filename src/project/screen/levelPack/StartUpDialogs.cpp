@@ -2,8 +2,11 @@
 
 #include "platform/core/ServiceContext.h"
 #include "project/dialog/AllLevelsDoneDialog.h"
+#include "project/dialog/AwesomeDealDialog.h"
 #include "project/dialog/UpdatesDialog.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/dialog/rateUs/RateUsDialog.h"
+#include "project/screen/LevelScreenDialogs.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
 #include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
@@ -111,6 +114,10 @@ bool withWindow(Kind kind, F&& f) {
 StartUpDialogs standIns() {
     StartUpDialogs d;
     d.make = [](Kind kind, const nlohmann::json& params) {
+        using Level = LevelScreenDialogs::Kind;
+        if (kind == Kind::PushSale || kind == Kind::AwesomeDeal)
+            return LevelScreenDialogs::makeOfferWindow(
+                kind == Kind::PushSale ? Level::PushSale : Level::AwesomeDeal, params);
         std::shared_ptr<dialog::Dialog> made;
         if (withWindow(kind, [&]<class T>(T*) { made = dialog::Dialog::create<T>(); }))
             return made;
@@ -119,6 +126,10 @@ StartUpDialogs standIns() {
         });
     };
     d.classOf = [](Kind kind) {
+        if (kind == Kind::PushSale)
+            return dialog::DialogClass::of<dialog::pushSaleDialog::PushSaleDialog>();
+        if (kind == Kind::AwesomeDeal)
+            return dialog::DialogClass::of<dialog::AwesomeDealDialog>();
         dialog::DialogClass cls;
         if (withWindow(kind, [&]<class T>(T*) { cls = dialog::DialogClass::of<T>(); }))
             return cls;
@@ -129,6 +140,10 @@ StartUpDialogs standIns() {
             return standIn->kind;
         if (dynamic_cast<const dialog::UpdatesDialog*>(&dialog))
             return Kind::Updates;
+        if (dynamic_cast<const dialog::pushSaleDialog::PushSaleDialog*>(&dialog))
+            return Kind::PushSale;
+        if (dynamic_cast<const dialog::AwesomeDealDialog*>(&dialog))
+            return Kind::AwesomeDeal;
         if (dynamic_cast<const dialog::AllLevelsDoneDialog*>(&dialog))
             return Kind::AllLevelsDone;
         if (dynamic_cast<const dialog::rateUs::RateUsDialog*>(&dialog))

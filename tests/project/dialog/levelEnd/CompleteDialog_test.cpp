@@ -11,6 +11,7 @@
 #include "project/dialog/levelEnd/LevelEndFixture.h"
 #include "project/location/Engine.h"
 #include "project/location/WinDataCalculator.h"
+#include "project/dialog/AwesomeDealDialog.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
@@ -224,9 +225,10 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
         auto income = screens().incomeScreen();
         if (c.goes == Offer) {
             EXPECT_EQ(income, level);
-            auto offer = level->getDialogByClass<LevelStandInDialog>();
+            // The deal dialog, whatever the offer's product.
+            auto offer = level->getDialogByClass<project::dialog::AwesomeDealDialog>();
             ASSERT_TRUE(offer);
-            EXPECT_EQ(offer->kind, Kind::AwesomeDeal);
+            EXPECT_EQ(offer->offer()["product"], "gfl_awesome_sale");
             EXPECT_EQ(data.lastSaleShown(), static_cast<double>(clock->nowMs()));
             EXPECT_TRUE(app().isIAPPromoActive);
             offer->removeEvent->dispatch();  // the offer closed: on to the next level

@@ -5,6 +5,8 @@
 
 #include "project/dialog/levelEnd/CompleteStar.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
+#include "project/dialog/AwesomeDealDialog.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "support/game/SaleOffers.h"
@@ -112,9 +114,13 @@ TEST_F(DefeatDialogTest, RetryOffersTheSaleFromItsLevelOnceAnHour) {
         tap(d->retryButton());
         if (c.offered) {
             EXPECT_EQ(screens().incomeScreen(), level);
-            auto offer = level->getDialogByClass<LevelStandInDialog>();
+            std::shared_ptr<project::dialog::Dialog> offer;
+            if (c.kind == Kind::PushSale)
+                offer = level->getDialogByClass<project::dialog::pushSaleDialog::PushSaleDialog>();
+            else
+                offer = level->getDialogByClass<project::dialog::AwesomeDealDialog>();
             ASSERT_TRUE(offer);
-            EXPECT_EQ(offer->kind, c.kind);
+            EXPECT_EQ(LevelScreenDialogs::current().kindOf(*offer), c.kind);
             EXPECT_TRUE(app().isIAPPromoActive);
             EXPECT_EQ(data.lastSaleShown(), static_cast<double>(clock->nowMs()));
             offer->removeEvent->dispatch();
@@ -130,12 +136,12 @@ TEST_F(DefeatDialogTest, ASecondRetryWithinTheHourGoesStraightOn) {
     app().data->setLastSaleShown(0);
     auto d = defeat(3);
     tap(d->retryButton());
-    ASSERT_TRUE(level->getDialogByClass<LevelStandInDialog>());
+    ASSERT_TRUE(level->getDialogByClass<project::dialog::AwesomeDealDialog>());
     nextCase();
     clock->advanceMs(60000);
     d = defeat(3);
     tap(d->retryButton());
-    EXPECT_FALSE(level->getDialogByClass<LevelStandInDialog>());
+    EXPECT_FALSE(level->getDialogByClass<project::dialog::AwesomeDealDialog>());
     EXPECT_TRUE(std::dynamic_pointer_cast<LevelScreen>(screens().incomeScreen()));
 }
 

@@ -7,6 +7,8 @@
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/StartUpFixture.h"
 #include "project/specialEvents/competition/CompetitionArtFixture.h"
+#include "project/dialog/AwesomeDealDialog.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
@@ -166,10 +168,14 @@ TEST_P(SaleOfferTest, ASaleIsOfferedHalfAnHourApartFromItsLevel) {
     ASSERT_EQ(openKinds(), std::vector<std::string>{c.expect});
     EXPECT_EQ(app().data->lastSaleShown(), double(clock->nowMs()));
     EXPECT_TRUE(app().isIAPPromoActive);
-    const auto* standIn =
-        dynamic_cast<project::screen::levelPack::StartUpStandInDialog*>(map->dialogs[0].get());
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->params["product"], c.product);
+    // The window sells the offer.
+    nlohmann::json sold;
+    if (auto* push = dynamic_cast<project::dialog::pushSaleDialog::PushSaleDialog*>(
+            map->dialogs[0].get()))
+        sold = push->offer();
+    if (auto* deal = dynamic_cast<project::dialog::AwesomeDealDialog*>(map->dialogs[0].get()))
+        sold = deal->offer();
+    EXPECT_EQ(sold["product"], c.product);
 }
 
 const SaleCase SALE_CASES[] = {

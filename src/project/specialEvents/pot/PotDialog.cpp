@@ -1,18 +1,22 @@
 #include "project/specialEvents/pot/PotDialog.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdio>
 
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/purchases/PurchaseService.h"
 #include "platform/tween/Transitions.h"
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
 #include "project/app/GameBlocker.h"
 #include "project/buttons/TouchButton.h"
 #include "project/buttons/TwoDisplaysButton.h"
+#include "project/data/purchase/PurchaseGrant.h"
+#include "project/data/purchase/PurchaseManager.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/InfoDialogWithoutTitle.h"
 #include "project/screen/Screen.h"
@@ -34,15 +38,6 @@ using platform::tween::Transitions;
 using util::TextUtil;
 
 namespace {
-// The store and the shop's purchase entry point come with the shop's purchases; until they are
-// wired here the store is never busy and no purchase starts (the button stays usable).
-bool storeBusy() {
-    return false;
-}
-bool startPurchase() {
-    return false;
-}
-
 // Layout of the panel (design units, from its top-left corner).
 constexpr double CENTRE_X = PotDialog::WIDTH / 2;
 constexpr int TITLE_Y = 52;
@@ -106,6 +101,13 @@ std::int32_t PotDialog::progressFrame(std::int32_t total) {
 
 std::string PotDialog::buyCaption() {
     const std::string prefix = getText("pot_btn_buy") + " ";
+    if (const auto store = platform::purchases::PurchaseService::shared()) {
+        if (const auto formatted = store->formattedPrices()) {
+            const auto it = formatted->find(PotConfig::STORE_ID);
+            if (it != formatted->end() && !it->second.empty())
+                return prefix + it->second;
+        }
+    }
     char price[32];
     std::snprintf(price, sizeof price, "%.2f", PotConfig::STORE_PRICE);
     return prefix + "$" + price;
@@ -266,7 +268,7 @@ void PotDialog::onBuyTouched() {
     playSound(sound::assets::ClickS);
     if (_inFlight)
         return;
-    if (storeBusy()) {
+    if (data::purchase::PurchaseManager::isPurchaseInProgress()) {
         const std::string title = getText("warning");
         const std::string message = getText("transaction_incomplete_message");
         dialog::InfoDialog::create(title, message, false);
@@ -285,12 +287,34 @@ void PotDialog::onBuyTouched() {
         openOnCurrentScreen(message);
         return;
     }
-    if (!startPurchase()) {
-        buyAgainAllowed();
-        return;
-    }
+    // A failure or a cancellation brings its message; once that has slid in, the button works
+    // again. The listener goes with the dialog, so a late failure changes nothing.
+    _failureListener = data::purchase::PurchaseGrant::onPurchaseFailed->addListener(
+        [weak](const orrinFramework::util::EventSender::Sender&,
+               const orrinFramework::util::EventSender::Argument& argument) {
+            auto self = weak.lock();
+            if (!self || self->isDisposed)
+                return;
+            self->stopListeningForFailure();
+            const auto* message = std::any_cast<std::shared_ptr<dialog::Dialog>>(&argument);
+            if (!message || !*message || (*message)->isDisposed) {
+                self->buyAgainAllowed();
+                return;
+            }
+            (*message)->onDialogReady->listenOnce([weak] {
+                if (auto again = weak.lock(); again && !again->isDisposed)
+                    again->buyAgainAllowed();
+            });
+        });
     if (const auto& blocker = app().gameBlocker)
         blocker->createBlock();
+    data::purchase::PurchaseManager::purchase(PotConfig::STORE_ID);
+}
+
+void PotDialog::stopListeningForFailure() {
+    if (_failureListener)
+        data::purchase::PurchaseGrant::onPurchaseFailed->removeListener(*_failureListener);
+    _failureListener.reset();
 }
 
 void PotDialog::buyAgainAllowed() {
@@ -336,6 +360,7 @@ void PotDialog::destroy() {
     if (_purchaseListener)
         PotManager::goldenPotPurchaseSuccessEvent->removeListener(*_purchaseListener);
     _purchaseListener.reset();
+    stopListeningForFailure();
     if (_buyBtn)
         _buyBtn->destroy();
     _buyBtn.reset();

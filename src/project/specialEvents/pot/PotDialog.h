@@ -81,6 +81,7 @@ private:
     void createBuyButton();
     void createInfoButton();
     void buyAgainAllowed();
+    void stopListeningForFailure();
     void onPurchaseSuccess();
 
     std::int32_t _state = 1;
@@ -88,6 +89,7 @@ private:
     bool _locked = true;
     bool _inFlight = false;
     std::optional<orrinFramework::util::EventSender::Listener> _purchaseListener;
+    std::optional<orrinFramework::util::EventSender::Listener> _failureListener;
     std::shared_ptr<zentrope::display::Movie> _potMovie;
     std::shared_ptr<zentrope::display::Movie> _progressMovie;
     std::shared_ptr<buttons::TouchButton> _buyBtn;

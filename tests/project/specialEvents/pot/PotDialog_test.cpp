@@ -1,10 +1,15 @@
 // The golden pot's window: its look by the pot's total, the buy button's answers (not yet
-// buyable, a second tap in flight), the closing after a purchase, and the how-to-play overlay.
+// buyable, the store busy, a second tap in flight, the store's success, failure and
+// cancellation), the price on the button, the closing after a purchase, and the how-to-play
+// overlay.
 #include "project/specialEvents/pot/PotDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,14 +17,21 @@
 #include "platform/core/ServiceContext.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/purchases/PurchaseService.h"
 #include "project/app/GameBlocker.h"
 #include "project/app/LiveContent.h"
 #include "project/buttons/TouchButton.h"
 #include "project/data/AppData.h"
+#include "project/data/Booster.h"
+#include "project/data/purchase/PurchaseGrant.h"
+#include "project/dialog/InfoDialog.h"
 #include "project/dialog/InfoDialogWithoutTitle.h"
+#include "project/localization/Language.h"
 #include "project/screen/ScreenFixture.h"
+#include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/pot/PotTutorial.h"
+#include "support/purchases/FakePurchaseService.h"
 #include "zentrope/display/Movie.h"
 
 namespace {
@@ -27,6 +39,8 @@ namespace {
 using project::dialog::Dialog;
 using project::specialEvents::pot::PotDialog;
 using project::specialEvents::pot::PotManager;
+using support::purchases::FakePurchaseService;
+using Outcome = platform::purchases::PurchaseOutcome;
 
 class PotDialogTest : public screen_test::ScreenFixture {
 protected:
@@ -39,10 +53,15 @@ protected:
         screen = std::make_shared<project::screen::Screen>("levelPack");
         screens().changeScreen(screen, false);
         screens().onResourceLoaded();
+        store = std::make_shared<FakePurchaseService>();
+        platform::purchases::PurchaseService::setShared(store);
+        project::data::purchase::PurchaseGrant::current().attach(store);
     }
     void TearDown() override {
         // Its windows go with it, so none stays listening to the pot's static events.
         screen->destroy();
+        project::data::purchase::PurchaseGrant::current().detach();
+        platform::purchases::PurchaseService::setShared(nullptr);
         PotManager::boostersInPotClearedEvent->removeAllListeners();
         if (app().gameBlocker)
             app().gameBlocker->destroy();
@@ -77,8 +96,17 @@ protected:
         return n;
     }
 
+    std::array<int, 5> stock() {
+        std::array<int, 5> s{};
+        for (std::size_t i = 0; i < 5; ++i)
+            s[i] = project::data::BoosterOrder::stock(
+                *app().data, project::data::BoosterOrder::POT_TYPES[i]);
+        return s;
+    }
+
     std::shared_ptr<platform::display::Sprite> blockerLayer;
     std::shared_ptr<project::screen::Screen> screen;
+    std::shared_ptr<FakePurchaseService> store;
 };
 
 TEST_F(PotDialogTest, ItsLookFollowsThePotsTotal) {
@@ -198,6 +226,128 @@ TEST_F(PotDialogTest, DestroyingWithTheOverlayOpenEndsTheOverlayToo) {
     d->destroy();  // twice is harmless
     screen->dialogs.clear();
     frame(30);
+}
+
+
+TEST_F(PotDialogTest, TheStoresAnswerToABuyableTap) {
+    // What the store answers to the purchase of the pot, and what the window and the stock do.
+    struct Case {
+        const char* name;
+        std::optional<Outcome> outcome;  // none: the store holds the purchase
+        bool bought;
+        bool failureMessage;
+    };
+    const Case cases[] = {
+        {"success", Outcome::Success, true, false},
+        {"failure", Outcome::Failure, false, true},
+        {"cancelled", Outcome::Cancelled, false, true},
+        {"held", std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        potHolds(30);
+        const auto pot = PotManager::boostersWonCounts();
+        const auto before = stock();
+        store->asked.clear();
+        store->nextOutcomes.clear();
+        if (c.outcome)
+            store->nextOutcomes.push_back(*c.outcome);
+        int cleared = 0;
+        const auto clearedListener =
+            PotManager::boostersInPotClearedEvent->addListener([&] { ++cleared; });
+        auto d = open();
+        tap(d->buyButton());
+        ASSERT_EQ(store->asked.size(), 1U);
+        EXPECT_EQ(store->asked[0].productId, project::specialEvents::pot::PotConfig::STORE_ID);
+        // A second tap while it runs (or while the failure message slides in) asks nothing.
+        if (!c.bought) {
+            tap(d->buyButton());
+            EXPECT_EQ(store->asked.size(), 1U);
+            EXPECT_TRUE(d->isPurchaseInFlight());
+        }
+        const auto after = stock();
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(after[i] - before[i], c.bought ? pot[i] : 0) << "type " << i + 1;
+        EXPECT_EQ(PotManager::totalBoostersWonCount(), c.bought ? 0 : 30);
+        EXPECT_EQ(cleared, c.bought ? 1 : 0);
+        EXPECT_EQ(app().gameBlocker->isBlocking(), !c.outcome) << "up only while the store works";
+        if (!c.bought) {
+            EXPECT_EQ(count<project::dialog::InfoDialog>(), c.failureMessage ? 1 : 0);
+        }
+        seconds(project::dialog::InfoDialog::BUILD_DELAY + Dialog::TIME + Dialog::DELAY + 0.2);
+        if (c.bought) {
+            EXPECT_EQ(count<PotDialog>(), 0) << "it closed by itself";
+        } else {
+            EXPECT_EQ(count<PotDialog>(), 1);
+            // After a failure the button works again once the message is in; a held purchase
+            // keeps it waiting.
+            EXPECT_EQ(d->isPurchaseInFlight(), !c.failureMessage);
+            if (c.failureMessage) {
+                // The player closes the message, then taps the button again.
+                for (const auto& w : std::vector(screen->dialogs))
+                    if (dynamic_cast<project::dialog::InfoDialog*>(w.get()))
+                        w->onClose();
+                seconds(Dialog::TIME + Dialog::DELAY + 0.2);
+                tap(d->buyButton());
+                EXPECT_EQ(store->asked.size(), 2U) << "a new purchase starts";
+            }
+        }
+        PotManager::boostersInPotClearedEvent->removeListener(clearedListener);
+        store->finish(Outcome::Cancelled);  // ends a purchase still running
+        d->destroy();
+        for (const auto& w : screen->dialogs)
+            w->destroy();
+        screen->dialogs.clear();
+        app().gameBlocker->destroyBlock();
+    }
+}
+
+TEST_F(PotDialogTest, ABusyStoreWarnsAndLeavesTheButtonActive) {
+    potHolds(35);
+    auto d = open();
+    store->setInProgress(true);
+    tap(d->buyButton());
+    EXPECT_TRUE(store->asked.empty());
+    EXPECT_FALSE(d->isPurchaseInFlight());
+    EXPECT_FALSE(app().gameBlocker->isBlocking());
+    ASSERT_EQ(count<project::dialog::InfoDialog>(), 1);
+    // Once the store is free the same button buys.
+    store->setInProgress(false);
+    store->nextOutcomes.push_back(Outcome::Success);
+    tap(d->buyButton());
+    EXPECT_EQ(store->asked.size(), 1U);
+    EXPECT_EQ(PotManager::totalBoostersWonCount(), 0);
+}
+
+TEST_F(PotDialogTest, AFailureAfterTheWindowHasGoneChangesNothing) {
+    potHolds(25);
+    auto d = open();
+    tap(d->buyButton());
+    ASSERT_EQ(store->asked.size(), 1U);
+    d->destroy();
+    screen->dialogs.clear();
+    EXPECT_TRUE(store->finish(Outcome::Failure));
+    seconds(Dialog::TIME + 0.1);
+    EXPECT_TRUE(d->isPurchaseInFlight()) << "a destroyed window is not reached";
+    EXPECT_EQ(PotManager::totalBoostersWonCount(), 25);
+    EXPECT_FALSE(app().gameBlocker->isBlocking());
+}
+
+TEST_F(PotDialogTest, TheButtonShowsTheStoresPriceWhenItHasOne) {
+    const std::string buy = project::localization::Language::getText("pot_btn_buy") + " ";
+    using Prices = std::optional<std::map<std::string, std::string>>;
+    const std::pair<Prices, std::string> cases[] = {
+        {std::nullopt, buy + "$9.99"},
+        {Prices{{{"gfl_hammer1", "1,99 EUR"}}}, buy + "$9.99"},
+        {Prices{{{"gfl_golden_pot", ""}}}, buy + "$9.99"},
+        {Prices{{{"gfl_golden_pot", "10,49 EUR"}}}, buy + "10,49 EUR"},
+    };
+    for (const auto& [prices, caption] : cases) {
+        store->formatted = prices;
+        EXPECT_EQ(PotDialog::buyCaption(), caption);
+    }
+    platform::purchases::PurchaseService::setShared(nullptr);
+    EXPECT_EQ(PotDialog::buyCaption(), buy + "$9.99") << "no store at all";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "project/location/GameLocation.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
+#include "project/specialEvents/competition/CompetitionMultiplierElement.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/util/TextUtil.h"
@@ -33,21 +34,13 @@ void LevelEndDialogBase::createCompetitionMultiplier(
     const int multiplier = competition->getMultiplier(forLevel, true);
     if (multiplier <= 0)
         return;
-    // The competition's badge: its multiplier written large on the panel.
-    _multiplierBadge = platform::display::Sprite::create();
-    if (auto text = util::TextUtil::createTxt(0, -40, "x" + std::to_string(multiplier),
-                                              util::TextUtil::ZA_DOD_MAIN, 90, "center"))
-        _multiplierBadge->addChild(text);
-    _multiplierBadge->setTouchable(false);
-    _multiplierBadge->setPosition(object->x() + object->width() / 2 + adapt(BADGE_OFFSET_X),
-                                  object->y() + object->height() / 2 - adapt(BADGE_OFFSET_Y));
-    _panel->addChild(_multiplierBadge);
-    _multiplierBadge->setScale(0);
-    _multiplierBadge->setRotation(BADGE_TILT * 3.14159265358979323846 / 180);
-    MainJuggler::get().tween(
-        _multiplierBadge, BADGE_APPEAR_TIME,
-        {{"scaleX", BADGE_SCALE}, {"scaleY", BADGE_SCALE}, {"rotation", 0}},
-        {.transition = std::string(platform::tween::Transitions::EASE_OUT_BACK)});
+    _multiplierBadge = specialEvents::competition::CompetitionMultiplierElement::create(multiplier);
+    _multiplierBadge->setScale(BADGE_SCALE);
+    _multiplierBadge->content->setPosition(
+        object->x() + object->width() / 2 + adapt(BADGE_OFFSET_X),
+        object->y() + object->height() / 2 - adapt(BADGE_OFFSET_Y));
+    _panel->addChild(_multiplierBadge->content);
+    _multiplierBadge->appear();
 }
 
 void LevelEndDialogBase::launchLevelUpKeyLostTimerCheck() {
@@ -89,9 +82,7 @@ void LevelEndDialogBase::destroy() {
         return;
     _keyWait = destroyOneDCObject(_keyWait);
     if (_multiplierBadge) {
-        MainJuggler::get().removeTweens(_multiplierBadge);
-        _multiplierBadge->removeFromParent();
-        _multiplierBadge->dispose();
+        _multiplierBadge->destroy();
         _multiplierBadge.reset();
     }
     Dialog::destroy();

@@ -10,6 +10,10 @@ namespace project::abstract {
 class DCObject;
 }
 
+namespace project::specialEvents::competition {
+class CompetitionMultiplierElement;
+}
+
 namespace project::dialog::levelEnd {
 
 class LevelEndDialogBase : public Dialog {
@@ -17,7 +21,8 @@ public:
     // Cancels a pending wait of the key check, destroys the badge, then the dialog.
     void destroy() override;
 
-    const std::shared_ptr<platform::display::Sprite>& multiplierBadge() const {
+    const std::shared_ptr<specialEvents::competition::CompetitionMultiplierElement>&
+    multiplierBadge() const {
         return _multiplierBadge;
     }
 
@@ -25,8 +30,6 @@ public:
     static constexpr double BADGE_SCALE = 0.7;
     static constexpr double BADGE_OFFSET_X = 30;
     static constexpr double BADGE_OFFSET_Y = 200;
-    static constexpr double BADGE_APPEAR_TIME = 0.5;
-    static constexpr double BADGE_TILT = -25;
     // The key-gone notice follows the key's end by this much; the wait is at least MIN_KEY_WAIT.
     static constexpr double KEY_LOST_DELAY = 0.1;
     static constexpr double MIN_KEY_WAIT = 0.03;
@@ -40,7 +43,7 @@ protected:
     // when its time ends while the dialog stays.
     void launchLevelUpKeyLostTimerCheck();
 
-    std::shared_ptr<platform::display::Sprite> _multiplierBadge;
+    std::shared_ptr<specialEvents::competition::CompetitionMultiplierElement> _multiplierBadge;
 
 private:
     void showKeyLostDialog();

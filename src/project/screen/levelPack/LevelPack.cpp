@@ -53,6 +53,8 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionDialogAutoOpenManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
+#include "project/specialEvents/competition/CompetitionMultiplierElement.h"
+#include "project/specialEvents/competition/config/CompetitionSettings.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
@@ -471,6 +473,10 @@ void LevelPack::destroy() {
         _fbConnectBtn.reset();
     }
     specialEvents::competition::CompetitionFreezeController::reset();
+    if (_competitionMultiplier) {
+        _competitionMultiplier->destroy();
+        _competitionMultiplier.reset();
+    }
     destroyLevelUpElement();
     onRemoveSyncView();
     if (_friends) {
@@ -702,7 +708,39 @@ void LevelPack::createButtonForLevel(std::int32_t index) {
     _lvlBtnSprite->addChild(button);
     // The competition's multiplier badge joins the next level's button (or the last level's
     // when every level is done) while a competition runs.
+    if (index == std::min(maxDone, count - 1))
+        addCompetitionMultiplier(*button, index + 1);
     addDigitsAndStars(index, whole);
+}
+
+void LevelPack::addCompetitionMultiplier(const platform::display::DisplayObject& button,
+                                         std::int32_t levelNum) {
+    using specialEvents::competition::CompetitionMultiplierElement;
+    const auto& events = app().eventsManager;
+    const auto competition = events ? events->competitions : nullptr;
+    if (!competition || !competition->isRunningForPlayer() ||
+        competition->getTimeBeforeEnd() <= 0 || !_lvlBtnSprite)
+        return;
+    if (_competitionMultiplier)
+        _competitionMultiplier->destroy();
+    _competitionMultiplier = CompetitionMultiplierElement::create(
+        specialEvents::competition::config::CompetitionSettings::getMultiplierForNormalLevel(
+            levelNum));
+    _competitionMultiplier->setScale(MAP_MULTIPLIER_SCALE);
+    _competitionMultiplier->content->setPosition(
+        std::trunc(button.x()) - adaptSize(MAP_MULTIPLIER_SHIFT),
+        std::trunc(button.y()) + adaptSize(MAP_MULTIPLIER_SHIFT));
+    // Over the buttons of the scrolled content.
+    auto* holder = _lvlBtnSprite->parent();
+    if (holder) {
+        const auto& badge = *_competitionMultiplier->content;
+        const auto at = holder->globalToLocal(_lvlBtnSprite->localToGlobal({badge.x(), badge.y()}));
+        _competitionMultiplier->content->setPosition(at.x, at.y);
+        holder->addChild(_competitionMultiplier->content);
+    } else {
+        _lvlBtnSprite->addChild(_competitionMultiplier->content);
+    }
+    _competitionMultiplier->appear();
 }
 
 void LevelPack::addDigitsAndStars(std::int32_t index, const Point& p) {

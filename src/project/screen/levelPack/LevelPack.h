@@ -41,6 +41,9 @@ class TextureAtlas;
 namespace orrinFramework::interfaces {
 class IDestroyable;
 }
+namespace project::specialEvents::competition {
+class CompetitionMultiplierElement;
+}
 namespace project::buttons {
 class LevelPackButton;
 class FacebookSquareButton;
@@ -218,6 +221,12 @@ private:
     std::shared_ptr<platform::display::Sprite> _scrollSprite;
     std::shared_ptr<platform::display::Sprite> _scrollOverlay;
     std::shared_ptr<platform::display::Sprite> _lvlBtnSprite;
+    // The competition's multiplier on the next level's button.
+    std::shared_ptr<specialEvents::competition::CompetitionMultiplierElement> _competitionMultiplier;
+    static constexpr double MAP_MULTIPLIER_SCALE = 0.62;
+    static constexpr int MAP_MULTIPLIER_SHIFT = 50;
+    void addCompetitionMultiplier(const platform::display::DisplayObject& button,
+                                  std::int32_t levelNum);
     std::array<std::shared_ptr<platform::display::MeshBatch>, BATCHES> _digitBatches;
     std::shared_ptr<platform::display::Sprite> _btnLayer;
     std::shared_ptr<platform::display::Sprite> _snowLayer;

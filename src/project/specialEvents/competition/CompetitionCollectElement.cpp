@@ -16,6 +16,7 @@ namespace {
 constexpr int CAPTION_WIDTH = 260;
 constexpr int TILE_SIZE = 240;
 constexpr int TILE_BELOW_CENTRE = 20;
+constexpr int TILE_KINDS = 6;
 }  // namespace
 
 std::shared_ptr<CompetitionCollectElement> CompetitionCollectElement::create(
@@ -45,7 +46,9 @@ void CompetitionCollectElement::build() {
         caption->setY(plateTop - caption->height());
         content->addChild(caption);
     }
-    const auto name = location::TileFactory::getTileStrByNum(_elementID);
+    // The iteration's kind comes from the cloud: one outside the six colours shows tile 1.
+    const int kind = _elementID >= 1 && _elementID <= TILE_KINDS ? _elementID : 1;
+    const auto name = location::TileFactory::getTileStrByNum(kind);
     if (const auto atlas = atlasDefault(); atlas && !name.empty() && atlas->hasRegion(name)) {
         auto tile = project::util::ImageUtil::createImage(atlas, name);
         tile->alignPivot();
@@ -84,7 +87,7 @@ void CompetitionCollectElement::destroy() {
     removeQuestionMark();
     _callback = nullptr;
     _tapArea.reset();
-    QuickView::destroy();
+    LeaderBoardView::destroy();
 }
 
 }  // namespace project::specialEvents::competition

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
-#include "project/location/QuickView.h"
+#include "project/specialEvents/competition/LeaderBoardView.h"
 
 namespace project::specialEvents::competition {
 
-class CompetitionCollectElement : public location::QuickView {
+class CompetitionCollectElement : public LeaderBoardView {
 public:
     static std::shared_ptr<CompetitionCollectElement> create(int elementID, bool withButton,
                                                              std::function<void()> callback);

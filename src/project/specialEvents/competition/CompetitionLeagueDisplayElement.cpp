@@ -100,7 +100,7 @@ void CompetitionLeagueDisplayElement::destroy() {
     _callback = nullptr;
     _tapArea.reset();
     _banner.reset();
-    QuickView::destroy();
+    LeaderBoardView::destroy();
 }
 
 }  // namespace project::specialEvents::competition

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "project/location/QuickView.h"
+#include "project/specialEvents/competition/LeaderBoardView.h"
 
 namespace project::specialEvents::competition {
 
-class CompetitionLeagueDisplayElement : public location::QuickView {
+class CompetitionLeagueDisplayElement : public LeaderBoardView {
 public:
     static constexpr int LEAGUE_COUNT = 6;
     static constexpr int NAME_WIDTH = 460;

@@ -10,6 +10,7 @@
 #include "project/data/AppData.h"
 #include "project/dialog/bonusAnimator/BoosterCredit.h"
 #include "project/managers/OnlineTimeManager.h"
+#include "project/specialEvents/competition/CompetitionMainDialog.h"
 #include "project/specialEvents/competition/cloud/CompetitionCloud.h"
 #include "project/specialEvents/competition/config/CompConfigManager.h"
 #include "project/specialEvents/competition/config/CompetitionLeagueRewardConfig.h"
@@ -26,6 +27,8 @@ using orrinFramework::util::EventSender;
 // ---- making ------------------------------------------------------------------------------
 std::shared_ptr<CompetitionManager> CompetitionManager::create() {
     auto manager = std::make_shared<CompetitionManager>();
+    if (!openMainDialog)
+        openMainDialog = [] { CompetitionMainDialog::show(); };
     manager->_cloud->setManager(manager);
     manager->subscribeToPlayerId();
     return manager;

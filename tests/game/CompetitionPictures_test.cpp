@@ -1,9 +1,11 @@
 // Pictures of the competition's views over the main menu, drawn with GL by the real classes on
-// the generated art: the welcome, the leagues, the two exit warnings and the in-level counter.
+// the generated art: the welcome, the leagues, the leaderboard before and after the own row's
+// climb, the multipliers, the two exit warnings and the in-level counter.
 // Each is checked by properties that survive rasteriser differences (the backdrop dims the menu,
 // the panel's middle is drawn). GF_UPDATE_SCREENS=<folder> writes the pictures there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,9 +36,13 @@
 #include "project/specialEvents/competition/CompetitionArt.h"
 #include "project/specialEvents/competition/CompetitionGameplayBadge.h"
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
+#include "project/specialEvents/competition/CompetitionMainDialog.h"
+#include "project/specialEvents/competition/CompetitionMultipliersDialog.h"
+#include "project/specialEvents/competition/CompetitionPlayerScoreView.h"
 #include "project/specialEvents/competition/CompetitionPauseExitDialog.h"
 #include "project/specialEvents/competition/CompetitionPreDefeatExitDialog.h"
 #include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
+#include "project/specialEvents/competition/cloud/CompetitionCloud.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -260,6 +266,54 @@ TEST_F(CompetitionPictures, TheCounterCountingAndItsFlourish) {
     EXPECT_LT(brightness(flourish, 0, 0.9, 0.04, 1), 0.5 * brightness(bare, 0, 0.9, 0.04, 1) + 1)
         << "the screen is dimmed";
     badge->destroy();
+}
+
+TEST_F(CompetitionPictures, LeaderboardBeforeAndAfterTheClimbAndTheMultipliers) {
+    // League 1 of the settings: places 1 to 3 move up, 20 and below down.
+    competition = support::game::CompetitionWorld::make({.startLevel = 0,
+                                                         .elementType = 3,
+                                                         .endsInMs = 2 * 3600000 + 125000,
+                                                         .joined = true,
+                                                         .welcomeShown = true,
+                                                         .league = 1});
+    competition->progressData()->currentPlaceShown = 12;
+    Application::instance().data->setUserName("Me");
+    const char* names[] = {"Mira",  "Oskar", "Lumi", "Tove",  "Eira", "Nils",
+                           "Saga",  "Aino",  "Ville", "Frost", "Kaja"};
+    CompetitionMainDialog::Rows rows;
+    for (int i = 0; i < 12; ++i) {
+        auto row = std::make_shared<data::CompetitionPlayerData>();
+        row->score = 9000 - 600 * i;
+        if (i == 4) {
+            row->isYou = true;
+            row->playerId = "me";
+        } else {
+            const int n = i < 4 ? i : i - 1;
+            row->name = names[n];
+            row->playerId = std::string{static_cast<char>('b' + 3 * n), static_cast<char>('0' + n)};
+        }
+        rows.push_back(row);
+    }
+    competition->competitionCloud()->setLeaders(rows);
+    loadArt();
+    auto board = show("competition-leaderboard", Dialog::create<CompetitionMainDialog>(rows));
+    ASSERT_TRUE(CompetitionPlayerScoreView::you);
+    EXPECT_EQ(CompetitionPlayerScoreView::you->row(), 11);
+    EXPECT_EQ(CompetitionPlayerScoreView::you->placeText(), "?");
+    (*runtime)->stepFrames(5 * 60);
+    grab("competition-leaderboard-climbed");
+    EXPECT_EQ(CompetitionPlayerScoreView::you->row(), 4);
+    EXPECT_EQ(CompetitionPlayerScoreView::you->placeText(), "5");
+    closeAll();
+    loadArt();
+    auto multipliers = show("competition-multipliers", Dialog::create<CompetitionMultipliersDialog>());
+    EXPECT_TRUE(multipliers->isBuilt());
+    // The four lines with their multipliers filled in.
+    const auto& text = multipliers->shownText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+    EXPECT_EQ(text.find('{'), std::string::npos) << text;
+    for (const char* n : {"x50", "x14", "x25"})
+        EXPECT_NE(text.find(n), std::string::npos) << n << " in " << text;
 }
 
 }  // namespace

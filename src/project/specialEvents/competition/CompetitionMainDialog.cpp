@@ -31,10 +31,10 @@ using orrinFramework::motion::MainJuggler;
 using ScoreView = CompetitionPlayerScoreView;
 
 namespace {
-constexpr int TITLE_Y = 96;
+constexpr int TITLE_Y = 62;
 constexpr int LEAGUE_Y = 150;
 constexpr int TARGET_X = 240;
-constexpr int TARGET_Y = 540;
+constexpr int TARGET_Y = 580;
 constexpr int MASCOT_X = 240;
 constexpr int MASCOT_Y = 900;
 
@@ -179,6 +179,9 @@ void CompetitionMainDialog::create() {
         if (auto self = weak.lock(); self && !self->isDisposed)
             self->onLeagueTouched();
     });
+    // Over the list, between the title and the list's top.
+    _leagueDisplayElement->content->setX(adapt(LIST_X + LIST_WIDTH / 2.0) -
+                                         _leagueDisplayElement->content->width() / 2);
     createCloseButton([weak] {
         if (auto self = weak.lock(); self && !self->isDisposed)
             self->onCloseTouched();

@@ -17,12 +17,19 @@ namespace project::specialEvents::competition {
 namespace {
 constexpr int TITLE_Y = 110;
 constexpr int SNAIL_X = 400;
-constexpr int SNAIL_Y = 470;
+constexpr int SNAIL_Y = 500;
 constexpr int COLLECT_X = 1020;
-constexpr int COLLECT_Y = 450;
-constexpr int TEXT_Y = 700;
-constexpr int PLAY_Y = 1060;
+constexpr int COLLECT_Y = 500;
+constexpr int TEXT_Y = 640;
+constexpr int PLAY_Y = 990;
 constexpr int PLAY_WIDTH = 550;
+
+// The texts mark their numbers "{0}" and "{1}"; only the first of each is filled.
+std::string replaceFirst(std::string text, const std::string& what, const std::string& with) {
+    if (const auto at = text.find(what); at != std::string::npos)
+        text.replace(at, what.size(), with);
+    return text;
+}
 }  // namespace
 
 CompetitionMultipliersDialog::CompetitionMultipliersDialog() {
@@ -41,11 +48,14 @@ CompetitionMultipliersDialog::CompetitionMultipliersDialog() {
 std::string CompetitionMultipliersDialog::explanationText() {
     using config::CompetitionSettings;
     const auto n = [](int v) { return std::to_string(v); };
+    const std::string santa = n(CompetitionSettings::MULTIPLIER_SANTA_QUEST);
     return getText("compet_multipl_txt1") + "\n" +
-           getText("compet_multipl_txt5", n(CompetitionSettings::MULTIPLIER_FIRST_TRY)) + "\n" +
-           getText("compet_multipl_txt2", n(CompetitionSettings::MULTIPLIER_OTHER_TRY)) + "\n" +
-           getText("compet_multipl_txt4", n(CompetitionSettings::MULTIPLIER_SANTA_QUEST),
-                   n(CompetitionSettings::MULTIPLIER_SANTA_QUEST));
+           replaceFirst(getText("compet_multipl_txt5"), "{0}",
+                        n(CompetitionSettings::MULTIPLIER_FIRST_TRY)) +
+           "\n" +
+           replaceFirst(getText("compet_multipl_txt2"), "{0}",
+                        n(CompetitionSettings::MULTIPLIER_OTHER_TRY)) +
+           "\n" + replaceFirst(replaceFirst(getText("compet_multipl_txt4"), "{0}", santa), "{1}", santa);
 }
 
 void CompetitionMultipliersDialog::create() {

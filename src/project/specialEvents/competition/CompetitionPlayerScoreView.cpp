@@ -451,11 +451,14 @@ void CompetitionPlayerScoreView::onScrollChanged() {
     const double slot = getRightPosition(you->_row);
     const double top = scroll->verticalScrollPosition();
     const double bottom = top + scroll->height() - adapt(BACK_HEIGHT);
-    if (slot < top)
-        you->lift(adapt(PINNED_TOP_Y));
-    else if (slot > bottom)
-        you->lift(adapt(PINNED_BOTTOM_Y));
-    else if (you->isLifted()) {
+    // A lifted row also changes edges when one scroll step carries its slot across the band.
+    if (slot < top) {
+        you->lift(std::nullopt);
+        you->content->setY(adapt(PINNED_TOP_Y));
+    } else if (slot > bottom) {
+        you->lift(std::nullopt);
+        you->content->setY(adapt(PINNED_BOTTOM_Y));
+    } else if (you->isLifted()) {
         you->putBack();
         you->content->setY(slot);
     }

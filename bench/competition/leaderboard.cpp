@@ -2,8 +2,9 @@
 // and animation libraries; plain textures) and the recording backend:
 //   BM_BuildLeaderboard: making the dialog, which builds every row (back, avatar, texts, chest,
 //     league badge) and the list; goal at most 30 ms.
-//   BM_ClimbFrame: the frames of the own row's climb from place 100 to place 20 (the rows in
-//     between sliding down, the list scrolling under the lifted row), each timed on its own:
+//   BM_ClimbFrame: the frames of the own row's climb from place 100 (shown last time) to its
+//     place in the test data (the rows in between sliding down, the list scrolling under the
+//     lifted row), each timed on its own:
 //     the animation clock, the list's frame and the painter's walk to the recording backend.
 //     Counter median_frame_ms (goal at most 0.3 ms), p95_frame_ms, draw_calls.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "orrinFramework/display/ExtendedScrollContainer.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/assets/AssetPaths.h"
@@ -73,10 +75,6 @@ struct World {
             {.startLevel = 0, .joined = true, .welcomeShown = true});
         platform::core::Random::global().seed(7);
         rows = CompetitionMainDialog::generateTestData();
-        // The own row now last of the test data's order, shown last time at 100.
-        for (auto& r : rows)
-            if (r->isYou)
-                r->score = 0;
         ok = loadArt();
     }
     ~World() {

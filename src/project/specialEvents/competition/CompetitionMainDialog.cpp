@@ -167,6 +167,7 @@ void CompetitionMainDialog::create() {
         CLIMB_DELAY);
     if (ownIndex > CENTRE_FROM_INDEX)
         ScoreView::centerScrollToRow(ownIndex);
+    ScoreView::onScrollChanged();
 
     createCollectElement(c ? c->getElementId() : 1, !ended, [weak] {
         if (auto self = weak.lock(); self && !self->isDisposed)
@@ -239,7 +240,11 @@ void CompetitionMainDialog::onCloseTouched() {
     const auto c = competition();
     if (c && c->isEventEnded()) {
         if (c->isNeedToShowPrizeDialog()) {
-            leadTo(Next::Prize);
+            // Without a prize dialog to open the iteration stays pending, prize and all.
+            if (CompetitionManager::openPrizeDialog)
+                leadTo(Next::Prize);
+            else
+                closeDialog();
             return;
         }
         c->finishCurrentIteration();

@@ -443,7 +443,28 @@ void CompetitionPlayerScoreView::updateExtraRoom() {
     }
 }
 
+void CompetitionPlayerScoreView::updateVisibleRows() {
+    if (!scroll)
+        return;
+    // Rows well outside the list's window are not drawn at all: the painter then walks only the
+    // few rows in sight (a margin of two rows covers the rows sliding during the climb).
+    const double margin = 2 * adapt(HEIGHT_WITH_BORDER_RAW);
+    const double top = scroll->verticalScrollPosition() - margin;
+    const double bottom = scroll->verticalScrollPosition() + scroll->height() + margin;
+    for (const auto& view : instances) {
+        if (!view || view->isDisposed)
+            continue;
+        const double y = view->content->y() - view->content->pivotY() * view->content->scaleY();
+        view->content->setVisible(view->isLifted() || (y + adapt(BACK_HEIGHT) >= top && y <= bottom));
+    }
+}
+
 void CompetitionPlayerScoreView::onScrollChanged() {
+    keepOwnRowInSight();
+    updateVisibleRows();
+}
+
+void CompetitionPlayerScoreView::keepOwnRowInSight() {
     if (!you || you->isDisposed || you->_isAnimating || !scroll) {
         updateExtraRoom();
         return;

@@ -88,6 +88,8 @@ public:
     static void afterElementsCreated();
     static void centerScrollToRow(int row);
     static void onScrollChanged();
+    // Only the rows near the list's window are drawn.
+    static void updateVisibleRows();
     static void moveYouPanelToNewPlace();
     static void destroyStatics();
     static double getRightPosition(int row);
@@ -113,6 +115,7 @@ private:
     void moveOwn(int target);
     void settleOwn(int target);
     static void updateExtraRoom();
+    static void keepOwnRowInSight();
 
     std::shared_ptr<data::CompetitionPlayerData> _playerData;
     int _row = 0;

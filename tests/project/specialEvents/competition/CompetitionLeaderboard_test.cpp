@@ -419,6 +419,11 @@ TEST_F(CompetitionLeaderboardTest, TheOwnRowIsPinnedAtBothEdgesAndPutBackInSight
     list->setVerticalScrollPosition(0);
     EXPECT_TRUE(you->isLifted());
     EXPECT_NEAR(you->content->y(), ScoreView::adapt(ScoreView::PINNED_BOTTOM_Y), 1e-6);
+    // Only the rows near the window are drawn; the pinned own row always is.
+    EXPECT_TRUE(rowAt(*d, 0)->content->visible());
+    EXPECT_TRUE(rowAt(*d, 4)->content->visible());
+    EXPECT_FALSE(rowAt(*d, 20)->content->visible());
+    EXPECT_TRUE(you->content->visible());
     list->setVerticalScrollPosition(list->maxVerticalScrollPosition());
     EXPECT_TRUE(you->isLifted());
     EXPECT_NEAR(you->content->y(), ScoreView::adapt(ScoreView::PINNED_TOP_Y), 1e-6);
@@ -505,17 +510,22 @@ TEST_F(CompetitionLeaderboardTest, ClosingAfterTheEndLeadsToThePrizeOrFinishes) 
         bool foreground;
         int chest;      // -1: no prize dialog
         bool finished;  // the iteration was finished
+        bool prizeSeam = true;  // a prize dialog can be opened
     };
     const Case cases[] = {{"place 4", 4, false, 3, false},
                           {"place 1", 1, false, 0, false},
                           {"place 11", 11, false, -1, true},
-                          {"foreground at place 4", 4, true, -1, false}};
+                          {"foreground at place 4", 4, true, -1, false},
+                          {"place 4 without a prize dialog: kept for later", 4, false, -1, false,
+                           false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         world({.finalizing = true, .grabbed = 500, .place = c.place});
         ASSERT_TRUE(competition->isEventEnded());
         std::vector<int> prizes;
-        CompetitionManager::openPrizeDialog = [&](int chest) { prizes.push_back(chest); };
+        CompetitionManager::openPrizeDialog = nullptr;
+        if (c.prizeSeam)
+            CompetitionManager::openPrizeDialog = [&](int chest) { prizes.push_back(chest); };
         open(10);
         auto d = openBoard(group(12, c.place));
         // Neither panel carries its question sign once the iteration has ended.
@@ -525,11 +535,12 @@ TEST_F(CompetitionLeaderboardTest, ClosingAfterTheEndLeadsToThePrizeOrFinishes) 
             app().onActivatedEvent->dispatch();
         else
             tap(d->closeButton());
+        // The queue is told to wait only for a prize dialog that opens.
+        EXPECT_EQ(map->dialogsQueue().isPaused(), c.chest >= 0);
         seconds(0.8);
         EXPECT_TRUE(d->isDisposed);
         EXPECT_EQ(prizes, c.chest < 0 ? std::vector<int>{} : std::vector<int>{c.chest});
         EXPECT_EQ(!competition->progressData()->iterationInFinalizationProcess, c.finished);
-        EXPECT_FALSE(map->dialogsQueue().isPaused() && c.chest < 0);
     }
 }
 

@@ -116,7 +116,10 @@ void BM_BuildLeaderboard(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BuildLeaderboard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_BuildLeaderboard)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void BM_ClimbFrame(benchmark::State& state) {
     World world;

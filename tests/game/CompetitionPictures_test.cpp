@@ -38,8 +38,8 @@
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
 #include "project/specialEvents/competition/CompetitionMainDialog.h"
 #include "project/specialEvents/competition/CompetitionMultipliersDialog.h"
-#include "project/specialEvents/competition/CompetitionPlayerScoreView.h"
 #include "project/specialEvents/competition/CompetitionPauseExitDialog.h"
+#include "project/specialEvents/competition/CompetitionPlayerScoreView.h"
 #include "project/specialEvents/competition/CompetitionPreDefeatExitDialog.h"
 #include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
 #include "project/specialEvents/competition/cloud/CompetitionCloud.h"
@@ -278,8 +278,8 @@ TEST_F(CompetitionPictures, LeaderboardBeforeAndAfterTheClimbAndTheMultipliers) 
                                                          .league = 1});
     competition->progressData()->currentPlaceShown = 12;
     Application::instance().data->setUserName("Me");
-    const char* names[] = {"Mira",  "Oskar", "Lumi", "Tove",  "Eira", "Nils",
-                           "Saga",  "Aino",  "Ville", "Frost", "Kaja"};
+    const char* names[] = {"Mira", "Oskar", "Lumi",  "Tove",  "Eira", "Nils",
+                           "Saga", "Aino",  "Ville", "Frost", "Kaja"};
     CompetitionMainDialog::Rows rows;
     for (int i = 0; i < 12; ++i) {
         auto row = std::make_shared<data::CompetitionPlayerData>();
@@ -306,7 +306,8 @@ TEST_F(CompetitionPictures, LeaderboardBeforeAndAfterTheClimbAndTheMultipliers) 
     EXPECT_EQ(CompetitionPlayerScoreView::you->placeText(), "5");
     closeAll();
     loadArt();
-    auto multipliers = show("competition-multipliers", Dialog::create<CompetitionMultipliersDialog>());
+    auto multipliers =
+        show("competition-multipliers", Dialog::create<CompetitionMultipliersDialog>());
     EXPECT_TRUE(multipliers->isBuilt());
     // The four lines with their multipliers filled in.
     const auto& text = multipliers->shownText();

@@ -222,7 +222,8 @@ private:
     std::shared_ptr<platform::display::Sprite> _scrollOverlay;
     std::shared_ptr<platform::display::Sprite> _lvlBtnSprite;
     // The competition's multiplier on the next level's button.
-    std::shared_ptr<specialEvents::competition::CompetitionMultiplierElement> _competitionMultiplier;
+    std::shared_ptr<specialEvents::competition::CompetitionMultiplierElement>
+        _competitionMultiplier;
     static constexpr double MAP_MULTIPLIER_SCALE = 0.62;
     static constexpr int MAP_MULTIPLIER_SHIFT = 50;
     void addCompetitionMultiplier(const platform::display::DisplayObject& button,

@@ -80,10 +80,9 @@ CompetitionMainDialog::Rows CompetitionMainDialog::generateTestData() {
         int year, month, day;
         bool isYou;
     };
-    for (const auto& n : {Named{10, "AI MIDDLE", 2020, 11, 5, false},
-                          Named{15, "AI EARLIEST", 2020, 11, 4, false},
-                          Named{19, "AI LATEST", 2020, 12, 1, false},
-                          Named{20, "YOU", 2020, 11, 5, true}}) {
+    for (const auto& n :
+         {Named{10, "AI MIDDLE", 2020, 11, 5, false}, Named{15, "AI EARLIEST", 2020, 11, 4, false},
+          Named{19, "AI LATEST", 2020, 12, 1, false}, Named{20, "YOU", 2020, 11, 5, true}}) {
         auto& row = rows[static_cast<std::size_t>(n.index)];
         row->name = n.name;
         row->playerName = n.name;
@@ -133,10 +132,9 @@ void CompetitionMainDialog::create() {
     ScoreView::scroll = _list;
     ScoreView::scrollParent = _panel;
     ScoreView::scrollOffsetYRaw = SCROLL_Y_OFFSET;
-    _scrollListener = _list->addEventListener(platform::ui::ScrollEvents::SCROLL,
-                                              [](platform::display::Event&) {
-                                                  ScoreView::onScrollChanged();
-                                              });
+    _scrollListener =
+        _list->addEventListener(platform::ui::ScrollEvents::SCROLL,
+                                [](platform::display::Event&) { ScoreView::onScrollChanged(); });
 
     int ownIndex = -1;
     for (std::size_t i = 0; i < _playersData.size(); ++i) {

@@ -25,7 +25,9 @@ namespace {
 constexpr std::uint32_t BLUE = 0x1F5FA6;
 constexpr int TILE_X = -52;
 constexpr int TEXT_X = 36;
-double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
 }  // namespace
 
 std::shared_ptr<CompetitionMultiplierElement> CompetitionMultiplierElement::create(int value) {
@@ -88,8 +90,7 @@ void CompetitionMultiplierElement::appear(double delaySec) {
     MainJuggler::get().removeTweens(content);
     content->setScale(0);
     content->setRotation(radians(-TILT_DEGREES));
-    MainJuggler::get().tween(content, TURN_TIME,
-                             {{"scale", _defaultScale}, {"rotation", 0.0}},
+    MainJuggler::get().tween(content, TURN_TIME, {{"scale", _defaultScale}, {"rotation", 0.0}},
                              {.transition = std::string(Transitions::EASE_OUT), .delay = delaySec});
 }
 
@@ -97,13 +98,12 @@ void CompetitionMultiplierElement::disappear() {
     MainJuggler::get().removeTweens(content);
     const std::weak_ptr<CompetitionMultiplierElement> weak =
         std::static_pointer_cast<CompetitionMultiplierElement>(shared_from_this());
-    MainJuggler::get().tween(content, TURN_TIME,
-                             {{"scale", 0.0}, {"rotation", radians(TILT_DEGREES)}},
-                             {.transition = std::string(Transitions::EASE_IN),
-                              .onComplete = [weak] {
-                                  if (auto self = weak.lock(); self && !self->isDisposed)
-                                      self->destroy();
-                              }});
+    MainJuggler::get().tween(
+        content, TURN_TIME, {{"scale", 0.0}, {"rotation", radians(TILT_DEGREES)}},
+        {.transition = std::string(Transitions::EASE_IN), .onComplete = [weak] {
+             if (auto self = weak.lock(); self && !self->isDisposed)
+                 self->destroy();
+         }});
 }
 
 void CompetitionMultiplierElement::moveToFirstExistingButton(

@@ -55,7 +55,8 @@ std::string CompetitionMultipliersDialog::explanationText() {
            "\n" +
            replaceFirst(getText("compet_multipl_txt2"), "{0}",
                         n(CompetitionSettings::MULTIPLIER_OTHER_TRY)) +
-           "\n" + replaceFirst(replaceFirst(getText("compet_multipl_txt4"), "{0}", santa), "{1}", santa);
+           "\n" +
+           replaceFirst(replaceFirst(getText("compet_multipl_txt4"), "{0}", santa), "{1}", santa);
 }
 
 void CompetitionMultipliersDialog::create() {

@@ -52,7 +52,9 @@ std::shared_ptr<CompetitionManager> competitionManager() {
     return events ? events->competitions : nullptr;
 }
 
-platform::tween::Juggler& juggler() { return orrinFramework::motion::MainJuggler::get(); }
+platform::tween::Juggler& juggler() {
+    return orrinFramework::motion::MainJuggler::get();
+}
 
 // Moves an object to another container keeping its place on screen (off the stage, where
 // no screen place exists, keeping its place in the common space).
@@ -123,7 +125,8 @@ void CompetitionPlayerScoreView::applyData(
     if (_back)
         content->addChild(_back);
     if (data->isYou) {
-        if (const auto lib = libraryDefault(); lib && lib->containsAnimation("blue_pulsating_glow_mc1"))
+        if (const auto lib = libraryDefault();
+            lib && lib->containsAnimation("blue_pulsating_glow_mc1"))
             _glow = drawAni("blue_pulsating_glow_mc1", true);
     }
 
@@ -144,11 +147,9 @@ void CompetitionPlayerScoreView::applyData(
     content->addChild(_avatar->content);
     addForDisposal(std::static_pointer_cast<project::abstract::View>(_avatar));
 
-    const std::string name =
-        data->isYou && app().data ? app().data->userName() : data->name;
+    const std::string name = data->isYou && app().data ? app().data->userName() : data->name;
     if (auto nameTF = TextUtil::createTxt(TEXT_X, NAME_Y, name, getFontName(), 52, "left",
-                                          TEXT_BLUE,
-                                          data->isYou ? OWN_NAME_WIDTH : NAME_WIDTH)) {
+                                          TEXT_BLUE, data->isYou ? OWN_NAME_WIDTH : NAME_WIDTH)) {
         content->addChild(nameTF);
         _nameTF = nameTF;
     }
@@ -172,9 +173,9 @@ void CompetitionPlayerScoreView::applyData(
         const auto& settings = c->configManager() ? c->configManager()->settings() : nullptr;
         const int league = c->getCurrentLeague();
         if (const auto* leagueRow = settings ? settings->leagueRow(league) : nullptr) {
-            if (const auto to = leagueItLeadsTo(place, std::clamp(league, 1, LEAGUES),
-                                                leagueRow->upgradePlace,
-                                                leagueRow->downgradePlace)) {
+            if (const auto to =
+                    leagueItLeadsTo(place, std::clamp(league, 1, LEAGUES), leagueRow->upgradePlace,
+                                    leagueRow->downgradePlace)) {
                 const bool promoted = place <= leagueRow->upgradePlace;
                 _badgeName = badgeNameFor(*to);
                 _arrowName = promoted ? "arrow_green_up" : "arrow_red_down";
@@ -206,7 +207,8 @@ void CompetitionPlayerScoreView::showPlace() {
 }
 
 void CompetitionPlayerScoreView::setPlaceText(const std::string& text) {
-    if (const auto shadowed = std::dynamic_pointer_cast<project::util::TextFieldWithShadow>(_placeTF)) {
+    if (const auto shadowed =
+            std::dynamic_pointer_cast<project::util::TextFieldWithShadow>(_placeTF)) {
         shadowed->setText(text);
         return;
     }
@@ -225,7 +227,8 @@ void CompetitionPlayerScoreView::setPlaceText(const std::string& text) {
 }
 
 std::string CompetitionPlayerScoreView::placeText() const {
-    if (const auto shadowed = std::dynamic_pointer_cast<project::util::TextFieldWithShadow>(_placeTF))
+    if (const auto shadowed =
+            std::dynamic_pointer_cast<project::util::TextFieldWithShadow>(_placeTF))
         return shadowed->text();
     if (const auto plain = std::dynamic_pointer_cast<platform::display::TextField>(_placeTF))
         return plain->text();
@@ -289,8 +292,8 @@ void CompetitionPlayerScoreView::moveOther(int target) {
         std::static_pointer_cast<CompetitionPlayerScoreView>(shared_from_this());
     juggler().tween(
         content, SCALE_TIME, {{"scale", OTHER_ROW_SCALE}},
-        {.transition = TransitionsOrrin::createEaseInBack(200, true), .onComplete = [weak, target,
-                                                                                   rows, y] {
+        {.transition = TransitionsOrrin::createEaseInBack(200, true),
+         .onComplete = [weak, target, rows, y] {
              auto self = weak.lock();
              if (!self || self->isDisposed)
                  return;
@@ -300,17 +303,16 @@ void CompetitionPlayerScoreView::moveOther(int target) {
                       auto self = weak.lock();
                       if (!self || self->isDisposed)
                           return;
-                      juggler().tween(
-                          self->content, SCALE_TIME, {{"scale", 1.0}},
-                          {.transition = TransitionsOrrin::createEaseInBack(400),
-                           .onComplete = [weak, target] {
-                               auto self = weak.lock();
-                               if (!self || self->isDisposed)
-                                   return;
-                               Transform::resetPivotAndCompensatePos(*self->content);
-                               self->_isAnimating = false;
-                               self->setRow(target);
-                           }});
+                      juggler().tween(self->content, SCALE_TIME, {{"scale", 1.0}},
+                                      {.transition = TransitionsOrrin::createEaseInBack(400),
+                                       .onComplete = [weak, target] {
+                                           auto self = weak.lock();
+                                           if (!self || self->isDisposed)
+                                               return;
+                                           Transform::resetPivotAndCompensatePos(*self->content);
+                                           self->_isAnimating = false;
+                                           self->setRow(target);
+                                       }});
                   }});
          }});
 }
@@ -324,12 +326,12 @@ void CompetitionPlayerScoreView::moveOwn(int target) {
     Transform::centerPivotAndCompensatePos(*content);
     const std::weak_ptr<CompetitionPlayerScoreView> weak =
         std::static_pointer_cast<CompetitionPlayerScoreView>(shared_from_this());
-    juggler().tween(content, SCALE_TIME, {{"scale", OWN_ROW_SCALE}},
-                    {.transition = TransitionsOrrin::createEaseInBack(200, true),
-                     .onComplete = [weak, target] {
-                         if (auto self = weak.lock(); self && !self->isDisposed)
-                             self->settleOwn(target);
-                     }});
+    juggler().tween(
+        content, SCALE_TIME, {{"scale", OWN_ROW_SCALE}},
+        {.transition = TransitionsOrrin::createEaseInBack(200, true), .onComplete = [weak, target] {
+             if (auto self = weak.lock(); self && !self->isDisposed)
+                 self->settleOwn(target);
+         }});
 }
 
 void CompetitionPlayerScoreView::settleOwn(int target) {
@@ -356,19 +358,20 @@ void CompetitionPlayerScoreView::settleOwn(int target) {
         self->showPlace();
         // The slot's place in the row's present container, pivot included.
         double y = getRightPosition(target) + self->content->pivotY() * self->content->scaleY();
-        if (const auto home = self->_parentDefault.lock(); home && self->isLifted() && scrollParent) {
+        if (const auto home = self->_parentDefault.lock();
+            home && self->isLifted() && scrollParent) {
             const auto global = home->localToGlobal({0, getRightPosition(target)});
             y = scrollParent->globalToLocal(global).y +
                 self->content->pivotY() * self->content->scaleY();
         }
-        juggler().tween(
-            self->content, SETTLE_TIME, {{"y", y}},
-            {.transition = std::string(platform::tween::Transitions::EASE_IN_OUT),
-             .onComplete = [weak, target] {
-                 auto self = weak.lock();
-                 if (!self || self->isDisposed)
-                     return;
-                 juggler().tween(self->content, SCALE_TIME, {{"scale", 1.0}},
+        juggler().tween(self->content, SETTLE_TIME, {{"y", y}},
+                        {.transition = std::string(platform::tween::Transitions::EASE_IN_OUT),
+                         .onComplete = [weak, target] {
+                             auto self = weak.lock();
+                             if (!self || self->isDisposed)
+                                 return;
+                             juggler().tween(
+                                 self->content, SCALE_TIME, {{"scale", 1.0}},
                                  {.transition = TransitionsOrrin::createEaseInBack(400),
                                   .onComplete = [weak, target] {
                                       auto self = weak.lock();
@@ -380,15 +383,15 @@ void CompetitionPlayerScoreView::settleOwn(int target) {
                                       self->setRow(target);
                                       onScrollChanged();
                                   }});
-             }});
+                         }});
     };
     if (!scroll) {
         juggler().delayCall(arrive, SETTLE_DELAY);
         return;
     }
-    const double to = std::clamp(getRightPosition(target) - adapt(scrollOffsetYRaw) -
-                                     scroll->height() / 2,
-                                 0.0, std::max(0.0, scroll->maxVerticalScrollPosition()));
+    const double to =
+        std::clamp(getRightPosition(target) - adapt(scrollOffsetYRaw) - scroll->height() / 2, 0.0,
+                   std::max(0.0, scroll->maxVerticalScrollPosition()));
     juggler().tween(scroll, std::min(SCROLL_TIME_PER_ROW * rows, SCROLL_TIME_MAX),
                     {{"verticalScrollPosition", to}},
                     {.transition = std::string(platform::tween::Transitions::EASE_IN_OUT),
@@ -455,7 +458,8 @@ void CompetitionPlayerScoreView::updateVisibleRows() {
         if (!view || view->isDisposed)
             continue;
         const double y = view->content->y() - view->content->pivotY() * view->content->scaleY();
-        view->content->setVisible(view->isLifted() || (y + adapt(BACK_HEIGHT) >= top && y <= bottom));
+        view->content->setVisible(view->isLifted() ||
+                                  (y + adapt(BACK_HEIGHT) >= top && y <= bottom));
     }
 }
 

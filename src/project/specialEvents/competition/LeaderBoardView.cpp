@@ -13,7 +13,9 @@ LeaderBoardView::Library LeaderBoardView::libraryCommon() {
     return app::Application::instance().gameLib;
 }
 
-LeaderBoardView::Atlas LeaderBoardView::atlasLeaders() { return CompetitionResources::atlas(); }
+LeaderBoardView::Atlas LeaderBoardView::atlasLeaders() {
+    return CompetitionResources::atlas();
+}
 
 LeaderBoardView::Library LeaderBoardView::libraryLeaders() {
     return CompetitionResources::library();

@@ -36,8 +36,7 @@ int UserIconNonFriend::getGroupByCharacterID(const std::string& symbol, int grou
         char c = symbol[0];
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-        const auto* found =
-            std::find(PLAYER_ID_CHARACTERS.begin(), PLAYER_ID_CHARACTERS.end(), c);
+        const auto* found = std::find(PLAYER_ID_CHARACTERS.begin(), PLAYER_ID_CHARACTERS.end(), c);
         if (found != PLAYER_ID_CHARACTERS.end())
             position = static_cast<int>(found - PLAYER_ID_CHARACTERS.begin());
     }

@@ -74,12 +74,13 @@ TEST(UserIconRules, BackgroundAndFaceOfOtherPlayers) {
         const char* name;
         int background, face;
     };
-    const Case cases[] = {
-        {"k3Abc", "", 11, 11},  {"K3ABC", "Zed", 11, 11}, {"Z9q", "", 6, 17},
-        {"", "Anna", 1, 14},    {"", "A", 1, 1},          {"", "", 1, 1},
-        {"x", "Anna", 4, 1},    // one symbol: its group as background, face 1
-        {"#!", "", 1, 1},       {"", "Zoë", 1, 15},
-    };
+    const Case cases[] =
+        {
+            {"k3Abc", "", 11, 11}, {"K3ABC", "Zed", 11, 11}, {"Z9q", "", 6, 17},
+            {"", "Anna", 1, 14},   {"", "A", 1, 1},          {"", "", 1, 1},
+            {"x", "Anna", 4, 1},  // one symbol: its group as background, face 1
+            {"#!", "", 1, 1},      {"", "Zoë", 1, 15},
+        };
     for (const auto& c : cases) {
         const auto [background, face] = UserIconNonFriend::pictureNumbers(c.playerId, c.name);
         EXPECT_EQ(background, c.background) << c.playerId << "/" << c.name;
@@ -121,9 +122,9 @@ TEST(LeaderboardRowRules, BacksChestsAndBadges) {
         std::optional<int> to;
     };
     const Move moves[] = {
-        {3, 2, 3, 20, 3},          {4, 2, 3, 20, std::nullopt}, {20, 2, 3, 20, 1},
-        {5, 3, 6, 5, 4},           // both: promotion wins
-        {1, 6, 3, 20, 6},          {25, 1, 3, 20, 1},
+        {3, 2, 3, 20, 3},  {4, 2, 3, 20, std::nullopt},
+        {20, 2, 3, 20, 1}, {5, 3, 6, 5, 4},  // both: promotion wins
+        {1, 6, 3, 20, 6},  {25, 1, 3, 20, 1},
     };
     for (const auto& m : moves)
         EXPECT_EQ(ScoreView::leagueItLeadsTo(m.place, m.league, m.up, m.down), m.to)
@@ -254,8 +255,8 @@ TEST_F(CompetitionLeaderboardTest, TheOwnAvatarTurnsItsFrameAndOthersUsePhotosWh
         avatar->setIsFriend(!c.isYou);
         avatar->create();
         ASSERT_TRUE(avatar->frame());
-        const auto filter =
-            std::dynamic_pointer_cast<platform::display::ColorMatrixFilter>(avatar->frame()->filter());
+        const auto filter = std::dynamic_pointer_cast<platform::display::ColorMatrixFilter>(
+            avatar->frame()->filter());
         EXPECT_EQ(filter != nullptr, c.isYou);
         if (filter) {
             platform::display::ColorMatrixFilter quarterBack;
@@ -277,9 +278,9 @@ TEST_F(CompetitionLeaderboardTest, TheOwnAvatarTurnsItsFrameAndOthersUsePhotosWh
             EXPECT_FALSE(record->image->isDisposed());
             EXPECT_EQ(record->image->parent(), nullptr);
         } else {
-            EXPECT_EQ(avatar->generated(), c.isYou ? std::make_pair(14, 20)
-                                                   : UserIconNonFriend::pictureNumbers(
-                                                         c.playerId, ""));
+            EXPECT_EQ(avatar->generated(), c.isYou
+                                               ? std::make_pair(14, 20)
+                                               : UserIconNonFriend::pictureNumbers(c.playerId, ""));
             avatar->destroy();
         }
     }
@@ -318,8 +319,8 @@ TEST_F(CompetitionLeaderboardTest, ShownSevenNewThreeClimbsOnceAndSavesTheShownP
     EXPECT_NEAR(you->content->y(), ScoreView::getRightPosition(2), 1e-6);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(between[static_cast<std::size_t>(i)]->row(), i + 3);
-        EXPECT_NEAR(between[static_cast<std::size_t>(i)]->content->y(), ScoreView::getRightPosition(i + 3),
-                    1e-6);
+        EXPECT_NEAR(between[static_cast<std::size_t>(i)]->content->y(),
+                    ScoreView::getRightPosition(i + 3), 1e-6);
         EXPECT_DOUBLE_EQ(between[static_cast<std::size_t>(i)]->content->scaleX(), 1.0);
     }
     EXPECT_EQ(competition->progressData()->currentPlaceShown, 3);
@@ -440,7 +441,8 @@ TEST_F(CompetitionLeaderboardTest, TheOwnRowIsPinnedAtBothEdgesAndPutBackInSight
     ASSERT_TRUE(ScoreView::you);
     last->list()->setVerticalScrollPosition(0);
     EXPECT_TRUE(ScoreView::you->isLifted());
-    EXPECT_NEAR(last->list()->maxScrollPositionOffsetY, ScoreView::adapt(ScoreView::BACK_HEIGHT), 1e-6);
+    EXPECT_NEAR(last->list()->maxScrollPositionOffsetY, ScoreView::adapt(ScoreView::BACK_HEIGHT),
+                1e-6);
     ScoreView::centerScrollToRow(29);
     EXPECT_FALSE(ScoreView::you->isLifted());
     EXPECT_NEAR(last->list()->maxScrollPositionOffsetY, 0, 1e-6);
@@ -508,16 +510,16 @@ TEST_F(CompetitionLeaderboardTest, ClosingAfterTheEndLeadsToThePrizeOrFinishes) 
         const char* name;
         int place;
         bool foreground;
-        int chest;      // -1: no prize dialog
-        bool finished;  // the iteration was finished
+        int chest;              // -1: no prize dialog
+        bool finished;          // the iteration was finished
         bool prizeSeam = true;  // a prize dialog can be opened
     };
-    const Case cases[] = {{"place 4", 4, false, 3, false},
-                          {"place 1", 1, false, 0, false},
-                          {"place 11", 11, false, -1, true},
-                          {"foreground at place 4", 4, true, -1, false},
-                          {"place 4 without a prize dialog: kept for later", 4, false, -1, false,
-                           false}};
+    const Case cases[] = {
+        {"place 4", 4, false, 3, false},
+        {"place 1", 1, false, 0, false},
+        {"place 11", 11, false, -1, true},
+        {"foreground at place 4", 4, true, -1, false},
+        {"place 4 without a prize dialog: kept for later", 4, false, -1, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         world({.finalizing = true, .grabbed = 500, .place = c.place});
@@ -565,7 +567,8 @@ TEST_F(CompetitionLeaderboardTest, TheTargetAndTheBannerLeadToTheirDialogsAfterR
     EXPECT_TRUE(map->isHaveDialogByClass<CompetitionLeaguesDialog>());
 }
 
-// ---- multipliers ----------------------------------------------------------------------------------
+// ---- multipliers
+// ----------------------------------------------------------------------------------
 TEST_F(CompetitionLeaderboardTest, TheMultipliersJoinTheIterationOnceAndSetTheirFlags) {
     struct Case {
         const char* name;
@@ -617,9 +620,8 @@ TEST_F(CompetitionLeaderboardTest, TheMultipliersExplainTheFourLinesAndPlayStart
         seconds(0.8);
         EXPECT_EQ(d->shownText(), text);
         tap(d->playButton());
-        const bool started =
-            std::dynamic_pointer_cast<project::screen::LevelScreen>(screens().incomeScreen()) !=
-            nullptr;
+        const bool started = std::dynamic_pointer_cast<project::screen::LevelScreen>(
+                                 screens().incomeScreen()) != nullptr;
         EXPECT_EQ(started, !allWon);
         if (!allWon) {
             EXPECT_EQ(app().data->levelNum, 11);

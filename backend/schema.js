@@ -84,7 +84,7 @@ const definitions = [
   cls('AttShowing', { playerId: player, version: N, platform: N, os: S, osVersion: S },
     createOnly),
   cls('LevelUpSegmentation', { ...analytics, maxDoneLevel: N, installDateTime: D, segment: N,
-    activeLevelUp: B }, {
+    activeLevelUp: B, madeBy: S }, {
     find: none, count: none, get: none, create: everyone,
     update: everyone, delete: none, addField: none, protectedFields,
   }),

@@ -7,6 +7,7 @@
 const { actsFor, grant, forgetPlayer, pointerId } = require('./access');
 const social = require('../social');
 require('./competition');
+require('./levelUp');
 
 // Classes "removeClassEntries" may empty, in the order a complete erase removes them. Never
 // "_User", "_Installation", "_Session", "Player" or "CompetitionConfig".

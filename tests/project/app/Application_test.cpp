@@ -45,6 +45,7 @@
 #include "support/notifications/FakeLocalNotifications.h"
 #include "support/device/FakeAlertService.h"
 #include "platform/notifications/NotificationServices.h"
+#include "support/game/LevelUpWorld.h"
 
 using platform::device::AppEvent;
 using project::app::Application;
@@ -267,10 +268,15 @@ TEST_F(ApplicationTest, GoingToTheBackgroundStopsTheLoopAndTellsTheListeners) {
 TEST_F(ApplicationTest, TheEventRemindersAreRefreshedInTheBackgroundButNotBehindAnAd) {
     auto& app = start();
     ASSERT_TRUE(framesUntil([&] { return app.localNotificationManager != nullptr; }, 600));
-    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
-    levelUp->readyForLocalNotifications = true;
-    levelUp->timeWhenKeyRestoresMs = static_cast<double>(clock->nowMs()) + 60'000;
-    app.eventsManager->levelUp = levelUp;
+    // A lost key that comes back in a minute (the restore wait is 2 hours).
+    using project::specialEvents::levelUp::LevelUpData;
+    const std::int64_t now = clock->nowMs();
+    support::game::LevelUpWorld::make(
+        22, support::game::LevelUpWorld::record(LevelUpData::STATE_KEY_LOST, [&](LevelUpData& d) {
+            d.keyLevel = 20;
+            d.keyStartRestoreTime = now + 60'000 - 2 * 3'600'000;
+            d.keyShowTime = d.keyStartRestoreTime - 2 * 3'600'000 + 60'000;
+        }));
     const int keyBack = project::config::NotificationsConfig::ID_LevelUp;
 
     // An ad holds the game: going to the background then refreshes nothing.

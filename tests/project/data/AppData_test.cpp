@@ -212,7 +212,7 @@ TEST_F(AppDataTest, MissingEventRecordsAreMadeFresh) {
     const json after = stored();
     EXPECT_EQ(after["xmasGiftEventData"]["lastPlayedEventLevelIndex"], -1);
     EXPECT_EQ(after["competitionData"].size(), 3u);
-    EXPECT_EQ(after["levelUp"], json::object());
+    EXPECT_EQ(after["levelUp"], json({{"config", nullptr}, {"data", nullptr}}));
     EXPECT_EQ(after["endlessLevelsLocalData"]["maxLevelCount"], 4297);
     ASSERT_TRUE(data->endlessLevelsLocalData);
     EXPECT_EQ(data->maxLevelCount(), 4297);
@@ -368,7 +368,8 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     data->rateUsData = {{"state", "rated"}, {"lastShowAtLevel", 40}};
     data->rewardedAdsData->rvTotalCount = 8;
     data->santaQuestEventData->goldKeysCount = 2;
-    data->levelUp->data = {{"step", 1}};
+    data->levelUp->data = std::make_shared<project::specialEvents::levelUp::LevelUpData>();
+    data->levelUp->data->chestState = 7;
     data->competitionData->progressData->currentLeague = 3;
     data->statisticData->pastDaysData.push_back(
         project::managers::statistic::data::OneDayData::fromObject({{"winCount", 1}}));
@@ -413,7 +414,8 @@ TEST_F(AppDataTest, WriteThenRestartGivesBackEveryField) {
     EXPECT_EQ(back->rateUsData["state"], "rated");
     EXPECT_EQ(back->rewardedAdsData->rvTotalCount, 8);
     EXPECT_EQ(back->santaQuestEventData->goldKeysCount, 2);
-    EXPECT_EQ(back->levelUp->data, json({{"step", 1}}));
+    ASSERT_TRUE(back->levelUp->data);
+    EXPECT_EQ(back->levelUp->data->chestState, 7);
     EXPECT_EQ(back->competitionData->progressData->currentLeague, 3);
     ASSERT_EQ(back->statisticData->pastDaysData.size(), 1u);
     EXPECT_EQ(back->statisticData->pastDaysData[0].winCount, 1);

@@ -111,7 +111,7 @@ TEST(EventRecords, ReadersKeepWhatTheyKnow) {
     auto up = LevelUpSavableData::fromObject({{"config", {{"name", "levelUp"}}}});
     EXPECT_TRUE(up->hasConfig());
     EXPECT_FALSE(up->hasData());
-    EXPECT_EQ(up->toObject(), json({{"config", {{"name", "levelUp"}}}}));
+    EXPECT_EQ(up->toObject(), json({{"config", {{"name", "levelUp"}}}, {"data", nullptr}}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/device/FakePhoneServices.h"
 #include "support/game/CompetitionWorld.h"
+#include "support/game/LevelUpWorld.h"
 
 using nlohmann::json;
 using project::location::FailuresDataCalculator;
@@ -237,13 +238,19 @@ TEST_F(ResultCalculatorsTest, AGiftQuestWinKeepsTheSavedProgressAndSendsThreeSta
 TEST_F(ResultCalculatorsTest, TheLevelUpEventAndTheCompetitionHearOfAWinOnlyWhenRunning) {
     using project::specialEvents::competition::CompetitionGameplayController;
     using support::game::CompetitionWorld;
+    using project::specialEvents::levelUp::LevelUpData;
+    using support::game::LevelUpWorld;
     auto& events = *project::app::Application::instance().eventsManager;
-    events.levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
     const int score = 5;
     int credit = 0;
+    int levelUpState = 0;
     // same: the iteration of the level's start still runs at the win (else a new one does).
     auto win = [&](bool ready, bool available, bool same) {
-        events.levelUp->eventReady = ready;
+        // The chest stands on level 3, the next new level once level 2 is won.
+        LevelUpWorld::make(1,
+                           LevelUpWorld::record(LevelUpData::STATE_CHEST_ON_STAGE,
+                                                [](LevelUpData& d) { d.levelStartNum = 1; }),
+                           LevelUpWorld::settings({.availableFromLevel = 1, .enabled = ready}));
         CompetitionWorld::make({.startLevel = 0,
                                 .enabled = available,
                                 .eventId = 7,
@@ -260,6 +267,7 @@ TEST_F(ResultCalculatorsTest, TheLevelUpEventAndTheCompetitionHearOfAWinOnlyWhen
         events.competitions->progressData()->playedLevelData = {{2, 0, 2}};
         level.competitionController = controller;
         WinDataCalculator().calculateAndWriteData();
+        levelUpState = events.levelUp->chestState();
         level.competitionController.reset();
         controller->destroy();
         GameLocation::destroyInstance();
@@ -268,10 +276,11 @@ TEST_F(ResultCalculatorsTest, TheLevelUpEventAndTheCompetitionHearOfAWinOnlyWhen
         return events.competitions->progressData()->playedLevelData.at(0).looseCount;
     };
     win(false, false, true);
+    EXPECT_EQ(levelUpState, LevelUpData::STATE_CHEST_ON_STAGE);
     EXPECT_EQ(events.competitions->getGrabbedResourceCount(), score);
     EXPECT_EQ(losses(), 2);
     win(true, true, false);
-    EXPECT_EQ(events.levelUp->levelsReached, 1);
+    EXPECT_EQ(levelUpState, LevelUpData::STATE_CHEST_READY_TO_HIDE);
     EXPECT_EQ(events.competitions->getGrabbedResourceCount(), score);
     EXPECT_EQ(losses(), 2);
     win(false, true, true);

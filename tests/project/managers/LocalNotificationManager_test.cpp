@@ -18,6 +18,8 @@
 #include "project/specialEvents/competition/CompetitionNotificationManager.h"
 #include "project/specialEvents/levelUp/LevelUpNotificationManager.h"
 #include "project/util/ServerDate.h"
+#include "project/data/AppData.h"
+#include "support/game/LevelUpWorld.h"
 #include "support/notifications/FakeLocalNotifications.h"
 
 namespace {
@@ -88,9 +90,9 @@ protected:
         platform::core::Clock::setDevice(clock);
         platform::notifications::NotificationServices::setLocal(local);
         auto& app = project::app::Application::instance();
+        app.data = std::make_shared<project::data::AppData>();
         app.eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
-        app.eventsManager->levelUp =
-            std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+        keyBackIn(HOUR, false);
         app.eventsManager->competitions =
             std::make_shared<project::specialEvents::competition::managers::CompetitionManager>();
     }
@@ -100,8 +102,24 @@ protected:
         platform::core::Clock::setDevice(nullptr);
         platform::core::ServiceContext::resetForTests();
     }
-    project::specialEvents::levelUp::LevelUpManager& levelUp() {
-        return *project::app::Application::instance().eventsManager->levelUp;
+    // The level-up event with a lost key coming back restoresInMs from now (state 15), or, not
+    // ready for reminders, waiting for its next chest (state 16). The restore wait is 2 hours.
+    void keyBackIn(double restoresInMs, bool ready = true) {
+        using project::specialEvents::levelUp::LevelUpData;
+        project::specialEvents::levelUp::LevelUpManager::ParseConfig = nullptr;
+        support::game::LevelUpWorld::make(
+            22, support::game::LevelUpWorld::record(
+                    ready ? LevelUpData::STATE_KEY_LOST : LevelUpData::STATE_WAIT_NEXT_CHEST,
+                    [&](LevelUpData& d) {
+                        d.keyLevel = 20;
+                        d.keyStartRestoreTime =
+                            NOW + static_cast<std::int64_t>(restoresInMs - 2 * HOUR);
+                        d.keyShowTime = d.keyStartRestoreTime - static_cast<std::int64_t>(HOUR);
+                    }));
+    }
+    void moveKeysReturnBy(double ms) {
+        auto& d = *project::app::Application::instance().eventsManager->levelUp->eventData();
+        d.keyStartRestoreTime += static_cast<std::int64_t>(ms);
     }
     std::vector<int> pendingIds() const {
         std::vector<int> ids;
@@ -145,8 +163,7 @@ TEST_F(LocalNotificationManagerTest, TheLevelUpReminderFollowsTheKeysReturn) {
     };
     for (const auto& c : cases) {
         leftFromBefore();
-        levelUp().readyForLocalNotifications = c.ready;
-        levelUp().timeWhenKeyRestoresMs = static_cast<double>(NOW) + c.restoresIn;
+        keyBackIn(c.restoresIn, c.ready);
         manager = LocalNotificationManager::create(onDeActivated);
         const auto* n = local->find(NotificationsConfig::ID_LevelUp);
         EXPECT_EQ(n != nullptr, c.scheduled) << c.name;
@@ -164,13 +181,12 @@ TEST_F(LocalNotificationManagerTest, TheLevelUpReminderFollowsTheKeysReturn) {
 }
 
 TEST_F(LocalNotificationManagerTest, EveryTripToTheBackgroundRefreshesAndLeavesOnePerId) {
-    levelUp().readyForLocalNotifications = true;
-    levelUp().timeWhenKeyRestoresMs = static_cast<double>(NOW) + 3 * HOUR;
+    keyBackIn(3 * HOUR);
     manager = LocalNotificationManager::create(onDeActivated);
     ASSERT_EQ(pendingIds(), std::vector<int>{NotificationsConfig::ID_LevelUp});
 
     // The key's return moves; the next trip to the background follows it.
-    levelUp().timeWhenKeyRestoresMs = static_cast<double>(NOW) + 5 * HOUR;
+    moveKeysReturnBy(2 * HOUR);
     onDeActivated->dispatch();
     onDeActivated->dispatch();
     EXPECT_EQ(pendingIds(), std::vector<int>{NotificationsConfig::ID_LevelUp});
@@ -187,8 +203,7 @@ TEST_F(LocalNotificationManagerTest, ADestroyedManagerNoLongerRefreshes) {
     manager = LocalNotificationManager::create(onDeActivated);
     manager->destroy();
     manager->destroy();
-    levelUp().readyForLocalNotifications = true;
-    levelUp().timeWhenKeyRestoresMs = static_cast<double>(NOW) + HOUR;
+    keyBackIn(HOUR);
     onDeActivated->dispatch();
     EXPECT_TRUE(pendingIds().empty());
     EXPECT_TRUE(manager->schedulers().empty());

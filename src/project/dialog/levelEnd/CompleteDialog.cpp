@@ -238,9 +238,10 @@ void CompleteDialog::checkForcedMap() {
 bool CompleteDialog::isLevelUpObjectOpenedAtLevel(int levelNum) const {
     const auto& events = app().eventsManager;
     const auto levelUp = events ? events->levelUp : nullptr;
-    if (!levelUp || !levelUp->hasData)
+    const auto& data = levelUp ? levelUp->eventData() : nullptr;
+    if (!data)
         return false;
-    return levelNum == levelUp->getChestLevelNumber() || levelNum == levelUp->getKeyLevelNumber();
+    return levelNum == data->getChestLevelNumber() || levelNum == data->getKeyLevelNumber();
 }
 
 // 2. Rows, stars, buttons ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/competition/CompetitionMultiplierElement.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
+#include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/util/TextUtil.h"
 
@@ -55,7 +56,7 @@ void LevelEndDialogBase::launchLevelUpKeyLostTimerCheck() {
         showKeyLostDialog();
         return;
     }
-    const double remaining = levelUp->getTimeTillKeyEnd();
+    const double remaining = levelUp->eventData() ? levelUp->eventData()->getTimeTillKeyEnd() : 0;
     if (remaining <= 0)
         return;
     const std::weak_ptr<LevelEndDialogBase> weak = weakSelf<LevelEndDialogBase>();
@@ -71,8 +72,8 @@ void LevelEndDialogBase::showKeyLostDialog() {
     MainJuggler::get().delayCall(
         [] {
             const auto& events = app::Application::instance().eventsManager;
-            if (events && events->levelUp)
-                events->levelUp->showKeyLostDialog();
+            if (events && events->levelUp && events->levelUp->controller())
+                events->levelUp->controller()->showKeyLostDialog();
         },
         KEY_LOST_DELAY);
 }

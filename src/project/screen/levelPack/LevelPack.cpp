@@ -55,6 +55,8 @@
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/competition/CompetitionMultiplierElement.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
+#include "project/specialEvents/levelUp/LevelUpData.h"
+#include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
@@ -369,7 +371,7 @@ bool LevelPack::tryToChangeLevelUpState() {
     const auto manager = levelUpManager();
     if (!manager || !manager->IsEventReady())
         return false;
-    if (manager->hasController && manager->hasData) {
+    if (manager->controller() && manager->eventData()) {
         if (!_listensToLevelUp) {
             manager->stateChangedEvent->addListener(this, &LevelPack::onChangeStateLevelUp);
             _listensToLevelUp = true;
@@ -380,13 +382,13 @@ bool LevelPack::tryToChangeLevelUpState() {
         if (manager->canHideChest()) {
             if (blocker)
                 blocker->createBlock();
-            manager->startHideChestAnimation();
+            manager->controller()->startHideChestAnimation();
             return true;
         }
         if (manager->canHideKey()) {
             if (blocker)
                 blocker->createBlock();
-            manager->startHideKeyNormalAnimation();
+            manager->controller()->startHideKeyNormalAnimation();
             return true;
         }
     }
@@ -394,11 +396,11 @@ bool LevelPack::tryToChangeLevelUpState() {
 }
 
 void LevelPack::onChangeStateLevelUp() {
-    using M = specialEvents::levelUp::LevelUpManager;
+    using M = specialEvents::levelUp::LevelUpData;
     const auto manager = levelUpManager();
-    if (isDisposed || !manager || !manager->hasData)
+    if (isDisposed || !manager || !manager->eventData())
         return;
-    const int state = manager->chestState;
+    const int state = manager->chestState();
     if (state == M::STATE_CHEST_READY_TO_HIDE || state == M::STATE_KEY_FOUND)
         _dialogsQueue.skipNext();
     if ((state == M::STATE_KEY_START_SHOW || state == M::STATE_KEY_LOST_INFO) && _iconsPanel)
@@ -835,6 +837,24 @@ void LevelPack::checkLevelUpDialogs() {
                             dialogs.classOf(Kind::LevelUpWelcome));
 }
 
+void LevelPack::showLevelUpKeyGoneFirst() {
+    const auto& dialogs = StartUpDialogs::current();
+    if (!dialogs.make || !dialogs.classOf)
+        return;
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
+    addDialogQueueByHandler(
+        [weak] {
+            auto self = std::static_pointer_cast<LevelPack>(weak.lock());
+            if (!self || self->isDisposed)
+                return;
+            const auto& d = StartUpDialogs::current();
+            if (d.make)
+                self->addDialog(d.make(StartUpDialogs::Kind::LevelUpKeyGone, nullptr));
+        },
+        dialogs.classOf(StartUpDialogs::Kind::LevelUpKeyGone), true);
+    _dialogsQueue.resume();
+}
+
 void LevelPack::runLevelUpHandler(StartUpDialogs::Kind kind, bool applies) {
     const auto& dialogs = StartUpDialogs::current();
     if (applies && dialogs.make) {
@@ -849,10 +869,10 @@ void LevelPack::showLevelUpKeyLostDialog() {
     const auto manager = events ? events->levelUp : nullptr;
     bool applies = false;
     if (manager && manager->canShowLostKeyDialog()) {
-        if (manager->getTimeTillKeyRestore() > KEY_GONE_MIN_MS)
+        if (manager->eventData()->getTimeTillKeyRestore() > KEY_GONE_MIN_MS)
             applies = true;
-        else
-            manager->keyLostInfoShowed();  // too close to the key's return to tell
+        else if (manager->controller())
+            manager->controller()->keyLostInfoShowed();  // too close to the key's return to tell
     }
     runLevelUpHandler(StartUpDialogs::Kind::LevelUpKeyGone, applies);
 }
@@ -874,10 +894,9 @@ void LevelPack::showLevelUpFindKeyDialog() {
 void LevelPack::showLevelUpWelcomeDialog() {
     const auto& events = app().eventsManager;
     const auto manager = events ? events->levelUp : nullptr;
-    const auto& data = appData();
     runLevelUpHandler(StartUpDialogs::Kind::LevelUpWelcome,
-                      manager && manager->hasController && data &&
-                          manager->canShowWelcomeDialog(data->maxDoneLevel(), maxLevelCount()));
+                      manager && manager->controller() &&
+                          manager->controller()->canShowWelcomeDialog());
 }
 
 void LevelPack::autoOpenCompetitionDialogs() {

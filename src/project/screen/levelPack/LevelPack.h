@@ -102,6 +102,8 @@ public:
     void addDialogQueueByClass() {
         addDialogQueueByClass<T>(false);
     }
+    // The level-up event's key-gone dialog, first in the queue, which then resumes.
+    void showLevelUpKeyGoneFirst();
     // Queues the handler itself as the opener.
     void addDialogQueueByHandler(std::function<void()> handler, dialog::DialogClass dialogClass,
                                  bool firstPriority = false);

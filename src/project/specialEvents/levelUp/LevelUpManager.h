@@ -1,16 +1,24 @@
 #pragma once
-// The level-up manager, as far as the remote configuration and a level reach it: the holder of
-// the "levelUp_config" section, read when the event takes its configuration, and the key check
-// of a level start. The event itself arrives with the level-up subsystem; until then no key is
-// ever active.
+// The level-up event, the third event of the registry: it adopts and parses the remote settings,
+// keeps the live state record, moves the state on time and on the player's progress, chooses the
+// player's segment and reports it to the cloud, hands out the chest's gift sets in turn, and
+// answers what the level map, the level-end dialogs, the level and the analytics ask of it.
+//
+// Sections: the registry's interface; state and settings; moves; questions; gifts; the views'
+// seams; the state record's host.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "orrinFramework/util/EventSender.h"
+#include "project/data/GiftBoosterData.h"
+#include "project/specialEvents/abstract/EventsAppHelper.h"
 #include "project/specialEvents/abstract/IEventsManager.h"
-#include "project/util/ServerDate.h"
+#include "project/specialEvents/levelUp/LevelUpConfig.h"
+#include "project/specialEvents/levelUp/LevelUpData.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -22,103 +30,114 @@ class IDestroyable;
 
 namespace project::specialEvents::levelUp {
 
-class LevelUpManager : public abstract::IEventsManager {
+class LevelUpEventController;
+
+class LevelUpManager : public abstract::EventsAppHelper,
+                       public abstract::IEventsManager,
+                       public LevelUpData::Host,
+                       public std::enable_shared_from_this<LevelUpManager> {
 public:
-    // The last "levelUp_config" value of a reply that had the key; a reply without it leaves it.
+    // Recorded play days needed before a segment is chosen.
+    static constexpr int ADAPTIVE_SYSTEM_MIN_DAYS = 3;
+    static constexpr int MAX_SEGMENT = 6;
+
+    // The last "levelUp_config" value of a remote reply that had the key; a reply without it
+    // leaves it. Read at each refresh.
     static inline nlohmann::json ParseConfig = nullptr;
 
-    bool IsEventReady() const override { return eventReady; }
-    // The event reads its configuration once it arrives; until then a refresh is only counted.
-    void refreshEventDataFromConfig() override { ++refreshes; }
-    int refreshes = 0;
-    // A won level tells the event's controller that the next level was reached.
-    void nextLevelReached() { ++levelsReached; }
-    bool eventReady = false;
-    int levelsReached = 0;
-    bool isKeyActive(bool afterLevelCompleted) const {
-        return afterLevelCompleted ? keyActiveNow : keyActiveAtStart;
-    }
-    bool keyActiveAtStart = false;
-    bool keyActiveNow = false;
-    // The event's data: the levels of its chest and key (-1 beyond the last level or without
-    // data) and the key's time left (ms; -1 while its start lies ahead).
-    bool hasData = false;
-    int chestLevel = -1;
-    int keyLevel = -1;
-    double timeTillKeyEnd = -1;
-    int getChestLevelNumber() const { return chestLevel; }
-    int getKeyLevelNumber() const { return keyLevel; }
-    double getTimeTillKeyEnd() const { return timeTillKeyEnd; }
-    // The event's button on the level map: whether it is offered now, and what makes it (the
-    // event's own map button; none until the event exists).
-    bool isLevelMapIconAvailable() const { return levelMapIconAvailable; }
-    bool levelMapIconAvailable = false;
-    std::function<std::shared_ptr<platform::display::DisplayObject>()> mapButtonFactory;
+    LevelUpManager();
+    ~LevelUpManager() override;
 
-    // The chest and the key on the map's path: the event's map element, made on the map's
-    // scrolling overlay (none until the event exists), and the hide animations it runs when the
-    // player reaches them. Every change of chestState is told on stateChangedEvent.
-    static constexpr int STATE_CHEST_READY_TO_HIDE = 3;
-    static constexpr int STATE_CHEST_START_HIDE = 4;
-    static constexpr int STATE_KEY_START_SHOW = 6;
-    static constexpr int STATE_KEY_FOUND = 8;
-    static constexpr int STATE_KEY_START_HIDE = 9;
+    // ---- the registry's interface ---------------------------------------------------------
+    bool IsEventReady() const override { return _ready; }
+    // Adopts ParseConfig when the build may, parses the settings and the saved state afresh,
+    // applies the segment, and runs the update (before the re-read and, once ready, after it).
+    void refreshEventDataFromConfig() override;
+
+    // ---- state and settings --------------------------------------------------------------------
+    // Rebuilt at every refresh; none before the first.
+    const std::shared_ptr<LevelUpData>& eventData() const { return _eventData; }
+    const std::shared_ptr<LevelUpConfig>& config() const { return _config; }
+    // Made at the first refresh with the event switched on; kept for the life of the process.
+    const std::shared_ptr<LevelUpEventController>& controller() const { return _controller; }
+    // Raised without an argument on every state change.
+    const std::shared_ptr<orrinFramework::util::EventSender> stateChangedEvent;
+
+    // Settings parsed, switched on and named "levelUp", and a cycle (key time plus restore
+    // time) above 0. Settings that fail the last test count as off; that is logged once.
+    bool isEnabled() const;
+    // The highest completed level is at least the settings' availableFromLevel.
+    bool isLevelReached() const;
+
+    // ---- moves ---------------------------------------------------------------------------------
+    // Only while ready, enabled and reached: the long-absence correction, the level checks, the
+    // chest delay, the restore of a lost key and the end of the key's time.
+    void updateEvent();
+    // Only while enabled and reached: the chest (state 2) or, in time, the key (state 7) reached.
+    void nextLevelReached();
+    void welcomeDialogShowed();
+    void defineKeyPositionChangeState();
+    void boostersTook();
+    // The live record becomes the saved record's "data"; the save store is written.
+    void saveData();
+    // The record's cleared values, saved, without a state-changed notice (another player).
+    void clearProgress();
+
+    // ---- questions -----------------------------------------------------------------------------
+    bool canShowWelcomeDialog() const;
+    bool canShowFindKeyDialog() const;
+    bool canShowLostKeyDialog() const;
+    bool canShowOpenChestDialog() const;
+    bool canHideChest() const;
+    bool canHideKey() const;
+    bool isLevelMapIconAvailable() const;
+    bool isKeyActive(bool afterLevelCompleted) const;
+    bool isLevelInChestRange(std::int64_t levelNum) const;
+    bool isLevelInKeyRange(std::int64_t levelNum) const;
+    bool isReadyForLocalNotifications() const;
+    // The record's state, -1 without a record.
+    std::int32_t chestState() const { return _eventData ? _eventData->chestState : -1; }
+
+    // ---- gifts -----------------------------------------------------------------------------------
+    // The gift set of this chest opening (logged as one economy row); the sets rotate when the
+    // second and the third are both present.
+    std::vector<project::data::GiftBoosterData> getGiftData();
+
+    // ---- the views' seams ------------------------------------------------------------------------
+    // The event's map layer and icon-column button, made by the event's views when they exist.
     std::function<std::shared_ptr<orrinFramework::interfaces::IDestroyable>(
         const std::shared_ptr<platform::display::DisplayObjectContainer>& overlay)>
         mapElementFactory;
-    const std::shared_ptr<orrinFramework::util::EventSender> stateChangedEvent =
-        orrinFramework::util::EventSender::create();
-    bool canHideChest() const { return chestState == STATE_CHEST_READY_TO_HIDE; }
-    bool canHideKey() const { return chestState == STATE_KEY_FOUND; }
-    void setChestState(int state) {
-        chestState = state;
-        stateChangedEvent->dispatch();
-    }
-    void startHideChestAnimation() { setChestState(STATE_CHEST_START_HIDE); }
-    void startHideKeyNormalAnimation() { setChestState(STATE_KEY_START_HIDE); }
-    // The key-gone notice of the event's controller: over the level screen, or queued on the map.
-    void showKeyLostDialog() { ++keyLostDialogs; }
-    int keyLostDialogs = 0;
+    std::function<std::shared_ptr<platform::display::DisplayObject>()> mapButtonFactory;
 
-    // The event's state (chestState) and what the level map's start-up asks of it.
-    static constexpr int STATE_CHEST_HIDED = 5;
-    static constexpr int STATE_KEY_HIDED = 10;
-    static constexpr int STATE_CHEST_START_OPEN = 11;
-    static constexpr int STATE_KEY_LOST = 15;
-    static constexpr int STATE_KEY_LOST_INFO = 18;
-    int chestState = 0;
-    // The player's progress has reached the event.
-    bool levelReached = false;
-    bool welcomeShown = false;
-    // Whether the event's controller exists.
-    bool hasController = true;
-    // Milliseconds until a lost key returns.
-    double timeTillKeyRestore = 0;
-    bool isOnAndReached() const { return eventReady && levelReached; }
-    bool canShowLostKeyDialog() const {
-        return isOnAndReached() && chestState == STATE_KEY_LOST_INFO;
-    }
-    bool canShowOpenChestDialog() const {
-        return isOnAndReached() &&
-               (chestState == STATE_KEY_HIDED || chestState == STATE_CHEST_START_OPEN);
-    }
-    bool canShowFindKeyDialog() const {
-        return isOnAndReached() && chestState == STATE_CHEST_HIDED;
-    }
-    bool canShowWelcomeDialog(int maxDoneLevel, int maxLevelCount) const {
-        return isOnAndReached() && !welcomeShown && maxDoneLevel < maxLevelCount - 7;
-    }
-    double getTimeTillKeyRestore() const { return timeTillKeyRestore > 0 ? timeTillKeyRestore : 0; }
-    // The key-lost information counts as shown (saved by the event).
-    void keyLostInfoShowed() { chestState = STATE_KEY_LOST; }
+    // ---- the state record's host -------------------------------------------------------------
+    const LevelUpConfig* currentConfig() const override { return _config.get(); }
+    std::int32_t maxDoneLevel() const override;
+    std::int32_t maxLevelCount() const override;
+    void onStateChanged() override;
 
-    // Reminders: whether the event is on for local notifications, when a lost key comes back
-    // (ms since the epoch in the event's time; 0 for none) and the event's present time.
-    bool readyForLocalNotifications = false;
-    double timeWhenKeyRestoresMs = 0;
-    bool isReadyForLocalNotifications() const { return readyForLocalNotifications; }
-    double getTimeWhenKeyRestoresMs() const { return timeWhenKeyRestoresMs; }
-    double getNowTime() const { return util::ServerDate().getTime(); }
+private:
+    bool isOnAndReached() const { return isEnabled() && isLevelReached(); }
+    // The key stands levelsFoundKey + 1 levels above the highest completed level, with a full
+    // key time from now; saved.
+    void defineKeyPositionAndTime();
+    void applySegment();
+    // The segment of today: the one chosen today, else a new one from the last days' wins
+    // (stored and posted), else -1 with too few days recorded.
+    std::int32_t chooseSegment();
+    void postSegmentRow(bool activeLevelUp);
+    void updateSegmentRow();
+    void logChestEconomy();
+    void listenCloud();
+    void onMaxDoneLevelUpdated();
+    void onSwitchPlayer();
+
+    std::shared_ptr<LevelUpData> _eventData;
+    std::shared_ptr<LevelUpConfig> _config;
+    std::shared_ptr<LevelUpEventController> _controller;
+    bool _ready = false;
+    bool _listensToCloud = false;
+    mutable bool _loggedBadCycle = false;
 };
 
 }  // namespace project::specialEvents::levelUp

@@ -7,6 +7,7 @@
 #include "project/config/NotificationsConfig.h"
 #include "project/localization/Language.h"
 #include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/levelUp/LevelUpConfig.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 
 namespace project::specialEvents::levelUp {
@@ -24,10 +25,10 @@ void LevelUpNotificationManager::refreshNotifications() {
     DIZeroroRezor::cancelCustomNotification(NotificationsConfig::ID_LevelUp);
     const auto& events = app().eventsManager;
     const auto levelUp = events ? events->levelUp : nullptr;
-    if (!levelUp || !levelUp->isReadyForLocalNotifications())
+    if (!levelUp || !levelUp->isReadyForLocalNotifications() || !levelUp->eventData())
         return;
-    const double at = levelUp->getTimeWhenKeyRestoresMs();
-    if (at <= levelUp->getNowTime())
+    const double at = levelUp->eventData()->getTimeWhenKeyRestoresMs();
+    if (!(at > static_cast<double>(LevelUpConfig::nowDate())))
         return;
     DIZeroroRezor::scheduleCustomNotification(
         static_cast<std::int64_t>(at), Language::getText(Language::LOCAL_NOTIF_TITLE),

@@ -1,41 +1,30 @@
 #pragma once
-// The level-up event's saved record (key "levelUp"): the adopted configuration and the event's
-// state, both unset in a fresh record and kept as their stored values.
+// The level-up event's saved record (save-store key "levelUp"): the adopted remote settings,
+// kept exactly as received so that a later build parses them afresh, and the event's state.
+// Both are null until the event's manager first stores them.
 #include <memory>
 
 #include <nlohmann/json.hpp>
+
+#include "project/specialEvents/levelUp/LevelUpData.h"
 
 namespace project::specialEvents::levelUp {
 
 class LevelUpSavableData {
 public:
-    // Unset (discarded) until the event stores them.
-    nlohmann::json config = nlohmann::json(nlohmann::json::value_t::discarded);
-    nlohmann::json data = nlohmann::json(nlohmann::json::value_t::discarded);
+    // The adopted "levelUp_config" object; null until one was adopted.
+    nlohmann::json config = nullptr;
+    // The state; null until the manager first saves.
+    std::shared_ptr<LevelUpData> data;
 
-    bool hasConfig() const { return !config.is_discarded(); }
-    bool hasData() const { return !data.is_discarded(); }
+    bool hasConfig() const { return config.is_object(); }
+    bool hasData() const { return data != nullptr; }
 
-    // Copies each of the two keys that the map has.
-    static std::shared_ptr<LevelUpSavableData> fromObject(const nlohmann::json& map) {
-        auto out = std::make_shared<LevelUpSavableData>();
-        if (!map.is_object())
-            return out;
-        if (auto it = map.find("config"); it != map.end())
-            out->config = *it;
-        if (auto it = map.find("data"); it != map.end())
-            out->data = *it;
-        return out;
-    }
-    // The set fields only.
-    nlohmann::json toObject() const {
-        auto out = nlohmann::json::object();
-        if (hasConfig())
-            out["config"] = config;
-        if (hasData())
-            out["data"] = data;
-        return out;
-    }
+    // Copies "config" when it is an object within the settings' limits and reads "data" when it
+    // is an object; anything else leaves the member null. Never throws.
+    static std::shared_ptr<LevelUpSavableData> fromObject(const nlohmann::json& map);
+    // {"config": ..., "data": ...}, null for an unset member.
+    nlohmann::json toObject() const;
 };
 
 }  // namespace project::specialEvents::levelUp

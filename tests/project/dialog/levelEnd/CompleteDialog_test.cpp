@@ -15,7 +15,10 @@
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
+#include "project/screen/levelPack/StartUpDialogs.h"
+#include "project/specialEvents/levelUp/LevelUpData.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "support/game/LevelUpWorld.h"
 #include "support/game/CompetitionWorld.h"
 #include "support/game/SaleOffers.h"
 
@@ -27,6 +30,11 @@ using project::screen::LevelScreenDialogs;
 using project::screen::LevelStandInDialog;
 using project::screen::levelPack::LevelPack;
 using Kind = LevelScreenDialogs::Kind;
+
+using project::screen::levelPack::StartUpDialogs;
+using project::specialEvents::levelUp::LevelUpData;
+using project::specialEvents::levelUp::LevelUpManager;
+using support::game::LevelUpWorld;
 
 class CompleteDialogTest : public level_end_test::LevelEndFixture {
 protected:
@@ -203,10 +211,13 @@ TEST_F(CompleteDialogTest, ButtonsLeadWhereTheirRulesSay) {
         options.multiplierShown = c.multiplierShown;
         auto competition = support::game::CompetitionWorld::make(options);
         app().eventsManager->competitions = c.competitionStart == -1 ? nullptr : competition;
-        auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
-        levelUp->hasData = c.chestLevel != -1;
-        levelUp->chestLevel = c.chestLevel;
-        app().eventsManager->levelUp = levelUp;
+        app().eventsManager->levelUp = nullptr;
+        if (c.chestLevel != -1)
+            LevelUpWorld::make(data.maxDoneLevel(),
+                               LevelUpWorld::record(LevelUpData::STATE_ACTIVE, [&](LevelUpData& d) {
+                                   d.levelStartNum = c.chestLevel - 2;  // chest 2 levels on
+                                   d.keyLevel = data.maxLevelCount();   // no key level
+                               }));
         auto rateUs = std::make_shared<support::game::ToldRateUsManager>();
         rateUs->due = c.rateDue;
         app().rateUsManager = rateUs;
@@ -272,44 +283,70 @@ TEST_F(CompleteDialogTest, TheRegistryIsRefreshedUnlessTheCompetitionHasAStartLe
     EXPECT_EQ(app().eventsManager->refreshes, before + 1);
 }
 
+// A key with keyLeftMs of its search time left at the level's end (shown before the level).
+std::shared_ptr<LevelUpManager> keyOnMap(std::int64_t nowMs, std::int64_t keyLeftMs) {
+    constexpr std::int64_t KEY_MS = 120 * 60000;
+    LevelUpManager::ParseConfig = nullptr;
+    return LevelUpWorld::make(
+        3,
+        LevelUpWorld::record(LevelUpData::STATE_KEY_ON_STAGE,
+                             [&](LevelUpData& d) {
+                                 d.keyLevel = 3;
+                                 d.keyShowTime = nowMs - (KEY_MS - keyLeftMs);
+                                 d.keyStartRestoreTime = d.keyShowTime + KEY_MS;
+                             }),
+        LevelUpWorld::settings({.availableFromLevel = 1}));
+}
+
+// Counts the key-gone dialogs the event asks for.
+struct KeyGoneCount {
+    KeyGoneCount() {
+        auto& dialogs = StartUpDialogs::current();
+        standIn = dialogs.make;
+        dialogs.make = [this](StartUpDialogs::Kind kind, const nlohmann::json& params) {
+            if (kind == StartUpDialogs::Kind::LevelUpKeyGone)
+                ++count;
+            return standIn(kind, params);
+        };
+    }
+    ~KeyGoneCount() { StartUpDialogs::current().make = standIn; }
+    decltype(StartUpDialogs::make) standIn;
+    int count = 0;
+};
+
 TEST_F(CompleteDialogTest, TheLostKeyNoticeFollowsTheKeysEnd) {
-    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
-    levelUp->keyActiveAtStart = true;
-    levelUp->keyActiveNow = true;
-    levelUp->timeTillKeyEnd = 500;
-    app().eventsManager->levelUp = levelUp;
+    KeyGoneCount told;
+    keyOnMap(clock->nowMs(), 500);
     auto& l = play(4);
+    ASSERT_TRUE(l.isLevelUpKeyActiveAtLevelStart);
     l.completedEvent->dispatch();
     seconds(0.5);
-    EXPECT_EQ(levelUp->keyLostDialogs, 0);
+    EXPECT_EQ(told.count, 0);
     seconds(0.15);  // the key's end, then 0.1 s
-    EXPECT_EQ(levelUp->keyLostDialogs, 1);
+    EXPECT_EQ(told.count, 1);
 }
 
 TEST_F(CompleteDialogTest, LeavingBeforeTheKeysEndCancelsTheNotice) {
-    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
-    levelUp->keyActiveAtStart = true;
-    levelUp->keyActiveNow = true;
-    levelUp->timeTillKeyEnd = 500;
-    app().eventsManager->levelUp = levelUp;
+    KeyGoneCount told;
+    keyOnMap(clock->nowMs(), 500);
     auto& l = play(4);
     l.completedEvent->dispatch();
     seconds(0.2);
     level->destroy();
     seconds(1);
-    EXPECT_EQ(levelUp->keyLostDialogs, 0);
+    EXPECT_EQ(told.count, 0);
 }
 
 TEST_F(CompleteDialogTest, AKeyAlreadyGoneIsToldAtOnce) {
-    auto levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
-    levelUp->keyActiveAtStart = true;
-    levelUp->keyActiveNow = false;
-    app().eventsManager->levelUp = levelUp;
+    KeyGoneCount told;
+    keyOnMap(clock->nowMs(), 500);
     auto& l = play(4);
+    ASSERT_TRUE(l.isLevelUpKeyActiveAtLevelStart);
+    clock->advanceMs(1000);  // the level outlasted the key
     l.completedEvent->dispatch();
     level->destroy();  // leaving within the 0.1 s does not stop it
     seconds(0.15);
-    EXPECT_EQ(levelUp->keyLostDialogs, 1);
+    EXPECT_EQ(told.count, 1);
 }
 
 }  // namespace

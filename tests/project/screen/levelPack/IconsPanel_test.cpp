@@ -27,6 +27,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "support/game/LevelUpWorld.h"
 #include "support/game/SaleOffers.h"
 
 namespace {
@@ -332,9 +333,10 @@ TEST_F(IconsPanelTest, TapsOpenTheShopOrQueueTheOffers) {
 }
 
 TEST_F(IconsPanelTest, TheLevelUpButtonStandsAtTheBottomLeftAndGrowsInWhenAsked) {
-    auto manager = std::make_shared<project::specialEvents::levelUp::LevelUpManager>();
+    using project::specialEvents::levelUp::LevelUpData;
     app().eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
-    app().eventsManager->levelUp = manager;
+    const auto manager = support::game::LevelUpWorld::make(
+        12, support::game::LevelUpWorld::record(LevelUpData::STATE_NORMAL));
     int made = 0;
     manager->mapButtonFactory = [&] {
         ++made;
@@ -343,7 +345,7 @@ TEST_F(IconsPanelTest, TheLevelUpButtonStandsAtTheBottomLeftAndGrowsInWhenAsked)
     };
     build(12);
     EXPECT_FALSE(panel->levelUpButton());  // not offered
-    manager->levelMapIconAvailable = true;
+    manager->eventData()->chestState = LevelUpData::STATE_CHEST_HIDED;  // now offered
     panel->createLevelUpButton(true);
     ASSERT_TRUE(panel->levelUpButton());
     const auto b = panel->levelUpButton();

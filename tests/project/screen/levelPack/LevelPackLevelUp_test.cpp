@@ -12,11 +12,16 @@
 #include "project/screen/levelPack/IconsPanel.h"
 #include "project/screen/levelPack/LevelPackFixture.h"
 #include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "support/game/LevelUpWorld.h"
 
 namespace {
 
+using project::specialEvents::levelUp::LevelUpData;
 using project::specialEvents::levelUp::LevelUpManager;
+using support::game::LevelUpWorld;
+using D = LevelUpData;
 
 struct ElementDouble : orrinFramework::interfaces::IDestroyable {
     void destroy() override { ++destroyed; }
@@ -29,10 +34,19 @@ protected:
     void SetUp() override {
         LevelPackFixture::SetUp();
         app().eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
-        manager = std::make_shared<LevelUpManager>();
-        manager->eventReady = true;
-        manager->hasData = true;
-        manager->levelReached = true;
+        app().gameBlocker =
+            std::make_shared<project::app::GameBlocker>(platform::display::Sprite::create());
+    }
+    void TearDown() override {
+        LevelPackFixture::TearDown();
+        if (app().gameBlocker)
+            app().gameBlocker->destroy();
+        LevelUpManager::ParseConfig = nullptr;
+    }
+    // The real event in that state (the player at level 30), with doubles for its views.
+    void event(int state, bool enabled = true) {
+        manager = LevelUpWorld::make(30, LevelUpWorld::record(state, [](D& d) { d.welcomeShowed = true; }),
+                                     LevelUpWorld::settings({.enabled = enabled}));
         manager->mapElementFactory = [this](const auto& overlay) {
             element = std::make_shared<ElementDouble>();
             element->overlay = overlay;
@@ -43,14 +57,6 @@ protected:
             return std::static_pointer_cast<platform::display::DisplayObject>(
                 platform::display::Sprite::create());
         };
-        app().eventsManager->levelUp = manager;
-        app().gameBlocker =
-            std::make_shared<project::app::GameBlocker>(platform::display::Sprite::create());
-    }
-    void TearDown() override {
-        LevelPackFixture::TearDown();
-        if (app().gameBlocker)
-            app().gameBlocker->destroy();
     }
     bool blocked() { return app().gameBlocker->isBlocking(); }
 
@@ -65,18 +71,19 @@ TEST_F(LevelPackLevelUpTest, ReachingTheChestOrTheKeyHoldsTheQueueUntilItsHideAn
         int hiding;
         int hidden;
     };
-    for (const auto& c :
-         {Case{LevelUpManager::STATE_CHEST_READY_TO_HIDE, LevelUpManager::STATE_CHEST_START_HIDE,
-               LevelUpManager::STATE_CHEST_HIDED},
-          Case{LevelUpManager::STATE_KEY_FOUND, LevelUpManager::STATE_KEY_START_HIDE,
-               LevelUpManager::STATE_KEY_HIDED}}) {
-        manager->chestState = c.entered;
+    for (const auto& c : {Case{D::STATE_CHEST_READY_TO_HIDE, D::STATE_CHEST_START_HIDE,
+                               D::STATE_CHEST_HIDED},
+                          Case{D::STATE_KEY_FOUND, D::STATE_KEY_START_HIDE, D::STATE_KEY_HIDED}}) {
+        event(c.entered);
         open(30);
-        EXPECT_EQ(manager->chestState, c.hiding) << c.entered;
+        EXPECT_EQ(manager->chestState(), c.hiding) << c.entered;
         EXPECT_TRUE(blocked()) << c.entered;
         EXPECT_FALSE(map->dialogsQueue().wasLaunched()) << c.entered;
         // The element reports the end of the animation.
-        manager->setChestState(c.hidden);
+        if (c.hidden == D::STATE_CHEST_HIDED)
+            manager->controller()->chestHided();
+        else
+            manager->controller()->keyHided();
         EXPECT_FALSE(blocked()) << c.entered;
         EXPECT_TRUE(map->dialogsQueue().wasLaunched()) << c.entered;
         EXPECT_FALSE(map->dialogsQueue().isPaused()) << c.entered;
@@ -84,60 +91,58 @@ TEST_F(LevelPackLevelUpTest, ReachingTheChestOrTheKeyHoldsTheQueueUntilItsHideAn
 }
 
 TEST_F(LevelPackLevelUpTest, WithoutAReadyEventTheQueueStartsAtOnce) {
-    for (int variant = 0; variant < 3; ++variant) {
-        manager->chestState = LevelUpManager::STATE_CHEST_READY_TO_HIDE;
-        manager->eventReady = variant != 0;
-        manager->hasData = variant != 1;
-        if (variant == 2)
+    for (int variant = 0; variant < 2; ++variant) {
+        event(D::STATE_CHEST_READY_TO_HIDE, variant != 0);
+        if (variant == 1)
             app().eventsManager->levelUp = nullptr;
         open(30);
         EXPECT_TRUE(map->dialogsQueue().wasLaunched()) << variant;
         EXPECT_FALSE(blocked()) << variant;
-        EXPECT_EQ(manager->chestState, LevelUpManager::STATE_CHEST_READY_TO_HIDE) << variant;
+        EXPECT_EQ(manager->chestState(), D::STATE_CHEST_READY_TO_HIDE) << variant;
     }
 }
 
 TEST_F(LevelPackLevelUpTest, AChestReachedWhileTheMapShowsPausesTheQueue) {
-    manager->chestState = 0;
-    open(30);
+    event(D::STATE_CHEST_ON_STAGE);
+    manager->eventData()->levelStartNum = 21;
+    manager->saveData();
+    open(29);
     ASSERT_TRUE(map->dialogsQueue().wasLaunched());
-    manager->setChestState(LevelUpManager::STATE_CHEST_READY_TO_HIDE);
+    app().data->setMaxDoneLevel(30);
+    manager->controller()->nextLevelReached();
+    EXPECT_EQ(manager->chestState(), D::STATE_CHEST_READY_TO_HIDE);
     EXPECT_TRUE(map->dialogsQueue().isPaused());
 }
 
 TEST_F(LevelPackLevelUpTest, TheButtonGrowsInWhenTheKeyShowsOrWasLost) {
-    for (int state : {LevelUpManager::STATE_KEY_START_SHOW, LevelUpManager::STATE_KEY_LOST_INFO}) {
-        manager->chestState = 0;
-        manager->levelMapIconAvailable = false;
+    for (int state : {D::STATE_KEY_START_SHOW, D::STATE_KEY_LOST_INFO}) {
+        event(D::STATE_NORMAL);
         open(30);
         ASSERT_TRUE(map->iconsPanel());
-        EXPECT_FALSE(map->iconsPanel()->levelUpButton());
-        manager->levelMapIconAvailable = true;
-        manager->setChestState(state);
+        EXPECT_FALSE(map->iconsPanel()->levelUpButton()) << "not offered in 0";
+        manager->eventData()->changeState(state);
         ASSERT_TRUE(map->iconsPanel()->levelUpButton()) << state;
         EXPECT_DOUBLE_EQ(map->iconsPanel()->levelUpButton()->scaleX(), 0) << state;
     }
-    // A state that shows nothing leaves the column alone.
-    manager->chestState = 0;
-    manager->levelMapIconAvailable = false;
+    // A state that offers the button but is not one of the two leaves the column alone.
+    event(D::STATE_NORMAL);
     open(30);
-    manager->levelMapIconAvailable = true;
-    manager->setChestState(7);
+    manager->eventData()->changeState(D::STATE_KEY_ON_STAGE);
+    EXPECT_TRUE(manager->isLevelMapIconAvailable());
     EXPECT_FALSE(map->iconsPanel()->levelUpButton());
 }
 
 TEST_F(LevelPackLevelUpTest, AButtonNoLongerOfferedLeavesTheColumn) {
-    manager->chestState = 0;
-    manager->levelMapIconAvailable = true;
+    event(D::STATE_CHEST_HIDED);
     open(30);
     ASSERT_TRUE(map->iconsPanel()->levelUpButton());
-    manager->levelMapIconAvailable = false;
+    manager->eventData()->chestState = D::STATE_NORMAL;
     EXPECT_FALSE(map->tryToChangeLevelUpState());
     EXPECT_FALSE(map->iconsPanel()->levelUpButton());
 }
 
 TEST_F(LevelPackLevelUpTest, TheElementLiesOnTheOverlayAndGoesWithTheMap) {
-    manager->chestState = 0;
+    event(D::STATE_NORMAL);
     open(30);
     ASSERT_EQ(elements, 1);
     auto first = element;
@@ -153,7 +158,7 @@ TEST_F(LevelPackLevelUpTest, TheElementLiesOnTheOverlayAndGoesWithTheMap) {
     map->destroy();
     EXPECT_EQ(second->destroyed, 1);
     // The map no longer answers the event.
-    manager->setChestState(LevelUpManager::STATE_CHEST_HIDED);
+    manager->eventData()->changeState(D::STATE_CHEST_HIDED);
     EXPECT_FALSE(blocked());
 }
 

@@ -13,6 +13,7 @@
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/game/CompetitionWorld.h"
+#include "support/game/LevelUpWorld.h"
 #include "support/game/SaleOffers.h"
 
 namespace startup_test {
@@ -20,6 +21,7 @@ namespace startup_test {
 namespace {
 
 using project::screen::levelPack::LevelPackInitData;
+using project::specialEvents::levelUp::LevelUpData;
 using project::specialEvents::levelUp::LevelUpManager;
 using project::specialEvents::pot::PotManager;
 
@@ -27,15 +29,22 @@ constexpr std::int64_t MINUTE = 60000;
 
 class StartUpOffersTest : public StartUpFixture {
 protected:
-    std::shared_ptr<LevelUpManager> levelUp(int state, double restoreMs = 0) {
-        auto m = std::make_shared<LevelUpManager>();
-        m->eventReady = true;
-        m->levelReached = true;
-        m->welcomeShown = true;
-        m->chestState = state;
-        m->timeTillKeyRestore = restoreMs;
-        app().eventsManager->levelUp = m;
-        return m;
+    // The real event in that state, a lost key coming back restoreMs from now (the settings'
+    // restore wait is 2 hours).
+    std::shared_ptr<LevelUpManager> levelUp(int state, double restoreMs = 0,
+                                            bool welcomeShown = true) {
+        const auto now = clock->nowMs();
+        return support::game::LevelUpWorld::make(
+            30, support::game::LevelUpWorld::record(state, [&](LevelUpData& d) {
+                d.welcomeShowed = welcomeShown;
+                d.keyLevel = 30;  // the key on level 35, ahead of the player
+                d.keyShowTime = now - MINUTE;
+                d.keyStartRestoreTime = now + static_cast<std::int64_t>(restoreMs) - 120 * MINUTE;
+            }));
+    }
+    void TearDown() override {
+        StartUpFixture::TearDown();
+        LevelUpManager::ParseConfig = nullptr;
     }
     void sale(int level, const std::string& product, std::int64_t shownAgoMs) {
         support::game::putDealOffer({{"level", level}, {"product", product}});
@@ -64,7 +73,7 @@ using Manager = project::specialEvents::competition::managers::CompetitionManage
 TEST_F(StartUpOffersTest, EveryOfferOpensInTheMapsOrderEachWhenTheOneBeforeHasGone) {
     ZoneGuard zone("UTC0");
     support::game::CompetitionWorld::make({.startLevel = 10});  // welcome not yet shown
-    levelUp(LevelUpManager::STATE_CHEST_HIDED);                 // only the find-key handler applies
+    levelUp(LevelUpData::STATE_CHEST_HIDED);                    // only the find-key handler applies
     project::util::MobileUtilsHelper::isUpdateForced = true;
     sale(0, "gfl_bomb3_sale", 60 * MINUTE);
     bonusGiven(clock->nowMs() - 86400000, 2);
@@ -109,7 +118,7 @@ TEST_P(LevelUpHandlersTest, TheHandlerOfTheStateOpensItsDialogTheOthersHandTheir
         want.emplace_back(c.expect);
     want.emplace_back("RateUsDialog");
     EXPECT_EQ(openOrder(), want);
-    EXPECT_EQ(manager->chestState, c.stateAfter);
+    EXPECT_EQ(manager->chestState(), c.stateAfter);
 }
 
 const LevelUpCase LEVEL_UP_CASES[] = {
@@ -133,8 +142,7 @@ TEST_F(StartUpOffersTest, TheWelcomeWaitsForAnUnshownWelcomeAndRoomBeforeTheLast
     const int count = project::data::AppData::DefaultMaxLevelsCount;
     for (const Case c : {Case{false, 30, true}, Case{true, 30, false}, Case{false, count - 8, true},
                          Case{false, count - 7, false}}) {
-        auto manager = levelUp(0);
-        manager->welcomeShown = c.shown;
+        levelUp(0, 0, c.shown);
         open(c.maxDone);
         frame();
         EXPECT_EQ(openKinds() == std::vector<std::string>{"LevelUpWelcomeDialog"}, c.expect)

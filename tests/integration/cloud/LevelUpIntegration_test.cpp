@@ -155,9 +155,9 @@ TEST_F(LevelUpCloudTest, SegmentRowsAreMadeFlaggedAndKeptFromOthers) {
     EXPECT_EQ(segmentRows(me).size(), 1u);
 
     // Another installation, acting for another player, may not change it.
+    facts->installation = "inst-other-" + randomId();
     newPlayer();
     ASSERT_NE(facts->installation, myInstallation);
-    facts->installation = "inst-other-" + randomId();
     bool answered = false, refused = false;
     project::cloud::Parse::Put("LevelUpSegmentation", rowId, {{"activeLevelUp", false}},
                                [&](const json&) { answered = true; },

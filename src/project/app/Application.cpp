@@ -25,13 +25,13 @@
 #include "platform/device/SystemDeviceFacts.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/store/Record.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/PropertyTweener.h"
 #include "project/app/AppLayers.h"
 #include "project/app/AppLooper.h"
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
-#include "project/dialog/NoAdsDialog.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "project/cloud/appleSignIn/AppleSignInManager.h"
@@ -42,6 +42,7 @@
 #include "project/data/purchase/PurchaseGrant.h"
 #include "project/dialog/BatchDialog.h"
 #include "project/dialog/InfoDialog.h"
+#include "project/dialog/NoAdsDialog.h"
 #include "project/error/ErrorHandler.h"
 #include "project/facebook/FbHelper.h"
 #include "project/facebook/FbManager.h"
@@ -241,9 +242,9 @@ void Application::startPrivacy() {
         };
     }
     privacyManager = std::make_shared<orrinFramework::managers::PrivacyManager>(
-        apiConnector, std::make_shared<managers::PrivacyPublisher>(
-                          [] { DIZeroroRezor::initAdsProvider(); },
-                          [] { DIZeroroRezor::hideNativeBannerAd(); }));
+        apiConnector,
+        std::make_shared<managers::PrivacyPublisher>([] { DIZeroroRezor::initAdsProvider(); },
+                                                     [] { DIZeroroRezor::hideNativeBannerAd(); }));
     step("privacyManager");
 }
 
@@ -618,6 +619,12 @@ void Application::disableAds() {
         data->wasAnyPurchase = true;
     config::Config::CONFIG()["paid"] = true;
     ads->isBottomAds = false;
+    // The publisher's record marks the paying player: no more push sales, only deals for all.
+    if (const auto record = DIZeroroRezor::saveRecord();
+        record && record->value("payinguser", false) != true) {
+        record->set("payinguser", true);
+        DIZeroroRezor::saveData();
+    }
     DIZeroroRezor::disableBannerAds();
     DIZeroroRezor::disableFSAds();
 }
@@ -674,7 +681,8 @@ void Application::openPendingBonusNotices() {
     const auto pending = std::move(_pendingBonusNotices);
     _pendingBonusNotices.clear();
     for (const auto& [code, count] : pending)
-        screen->addDialog(dialog::Dialog::create<dialog::BatchDialog>(code, count, "free_bonus_desc"));
+        screen->addDialog(
+            dialog::Dialog::create<dialog::BatchDialog>(code, count, "free_bonus_desc"));
 }
 
 }  // namespace project::app

@@ -1,6 +1,7 @@
 #include "project/data/purchase/PurchaseGrant.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
@@ -17,6 +18,7 @@
 #include "project/data/ActionGE.h"
 #include "project/data/AppData.h"
 #include "project/data/Booster.h"
+#include "project/data/purchase/PurchaseManager.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/shopDialog/ItemData.h"
 #include "project/dialog/shopDialog/PushSalesDiamondItemData.h"
@@ -94,6 +96,19 @@ void PurchaseGrant::attach(std::shared_ptr<platform::purchases::PurchaseService>
         if (alive.lock())
             onStoreReport(report);
     });
+    // The sale offers carry this store's price texts, and the old sale alert buys through it.
+    std::weak_ptr<platform::purchases::PurchaseService> weakStore = _store;
+    DIZeroroRezor::setPriceLookup(
+        [weakStore](const std::string& product) -> std::optional<std::string> {
+            const auto store = weakStore.lock();
+            const auto prices = store ? store->formattedPrices() : std::nullopt;
+            if (!prices)
+                return std::nullopt;
+            const auto it = prices->find(product);
+            return it == prices->end() ? std::nullopt : std::optional<std::string>(it->second);
+        });
+    DIZeroroRezor::setPurchaseStarter(
+        [](const std::string& product) { PurchaseManager::buy(product); });
     _store->deliverUnconfirmed();
 }
 
@@ -125,8 +140,11 @@ std::map<std::string, double> PurchaseGrant::defaultPrices() {
 }
 
 void PurchaseGrant::detach() {
-    if (_store)
+    if (_store) {
         _store->setListener(nullptr);
+        DIZeroroRezor::setPriceLookup(nullptr);
+        DIZeroroRezor::setPurchaseStarter(nullptr);
+    }
     _store.reset();
     // Listeners given to the application's events die with this token.
     _alive = std::make_shared<bool>(true);

@@ -18,6 +18,9 @@
 #include "project/dialog/shopDialog/ShopItem.h"
 #include "project/location/GameLocation.h"
 #include "project/location/menu/StarProgress.h"
+#include "project/screen/LevelScreenDialogs.h"
+#include "project/screen/Screen.h"
+#include "project/screen/ScreenManager.h"
 #include "project/sound/SoundAssets.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/ImageUtil.h"
@@ -195,12 +198,22 @@ void ShopDialog::createTestButtons() {
             platform::display::Point{adapt(TEST_BUTTON_X[i]), adapt(TEST_BUTTON_Y)}, TEST_LABELS[i],
             [product] {
                 playSound(sound::assets::ClickS);
-                if (openPushSaleTest)
-                    openPushSaleTest(product);
+                openPushSaleTest(product);
             });
         _panel->addChild(button);
         _testButtons.push_back(button);
     }
+}
+
+void ShopDialog::openPushSaleTest(const std::string& productId) {
+    const auto& make = screen::LevelScreenDialogs::current().makeOffer;
+    const auto& manager = app().screenManager;
+    const auto screen = manager ? manager->currentScreen : nullptr;
+    if (!make || !screen || screen->isDisposed)
+        return;
+    if (auto offer = make(screen::LevelScreenDialogs::Kind::PushSale,
+                          nlohmann::json{{"product", productId}}))
+        screen->addDialog(offer);
 }
 
 void ShopDialog::setLevelCountdown(bool running) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "orrinFramework/util/EventSender.h"
@@ -57,9 +58,9 @@ public:
     // Raised at the start of every grant / with the failure message after a failed purchase.
     static const std::shared_ptr<orrinFramework::util::EventSender>& onPurchaseSucceeded();
     static const std::shared_ptr<orrinFramework::util::EventSender>& onPurchaseFailed();
-    // What the review buttons open: the push-sale dialog of an offer holding only that product
-    // (the offers install it).
-    static inline std::function<void(const std::string& productId)> openPushSaleTest;
+    // What the review buttons do: the push-sale window of an offer holding only that product,
+    // on the current screen over the shop.
+    static void openPushSaleTest(const std::string& productId);
 
     // 2. Tabs and cards -----------------------------------------------------------------------
     std::int32_t activeTab() const { return _tab; }

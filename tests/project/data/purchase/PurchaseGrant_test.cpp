@@ -5,9 +5,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
+#include "orrinFramework/device/NativeDisplayService.h"
 #include "platform/purchases/DesktopPurchaseService.h"
 #include "project/app/Application.h"
 #include "project/cloud/CloudManager.h"
@@ -17,6 +20,8 @@
 #include "project/data/purchase/PurchaseManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "support/device/TempFolder.h"
+#include "support/game/PublisherRecord.h"
+#include "support/game/SaleOffers.h"
 #include "support/purchases/FakePurchaseService.h"
 
 using nlohmann::json;
@@ -304,6 +309,66 @@ TEST_F(PurchaseGrantTest, TheCatalogueHasADefaultPriceForEveryProduct) {
     EXPECT_DOUBLE_EQ(prices.at("gfl_golden_pot"), 9.99);
     EXPECT_DOUBLE_EQ(prices.at("gfl_ultimate"), 0.99);
     EXPECT_DOUBLE_EQ(prices.at("gfl_superproposal"), 39.99);
+}
+
+TEST_F(PurchaseGrantTest, TheAttachedStoreGivesTheSaleOffersTheirPriceTexts) {
+    support::game::openPublisherRecord();
+    const auto price = [](const char* product) {
+        support::game::putPushSaleOffer({{"product", product}});
+        return DIZeroroRezor::getPushSaleData().value("price", json("absent"));
+    };
+    struct Case {
+        std::optional<std::map<std::string, std::string>> formatted;
+        const char* product;
+        json price;
+    };
+    const std::map<std::string, std::string> loaded = {{"gfl_starter", "2,99 \u20ac"},
+                                                       {"gfl_awesome", "1,99 \u20ac"}};
+    const Case cases[] = {
+        {std::nullopt, "gfl_starter", nullptr},  // product details not loaded yet
+        {loaded, "gfl_starter", "2,99 \u20ac"},
+        {loaded, "gfl_awesome", "1,99 \u20ac"},
+        {loaded, "gfl_ultimate", nullptr},  // no price for that product
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        fake->formatted = c.formatted;
+        EXPECT_EQ(price(c.product), c.price);
+    }
+    // Without a store the offers carry no price.
+    PurchaseGrant::current().detach();
+    EXPECT_EQ(price("gfl_starter"), nullptr);
+}
+
+TEST_F(PurchaseGrantTest, AGrantMarksThePayingPlayerInThePublishersSavedRecord) {
+    auto publisher = support::store::MemoryStore::create();
+    DIZeroroRezor::setStore(publisher);
+    orrinFramework::device::NativeScreen screen{1024, 768};
+    DIZeroroRezor::init(&screen, &project::config::Config::CONFIG());
+    const auto record = DIZeroroRezor::saveRecord();
+    ASSERT_TRUE(record);
+    const auto saved = [&] {
+        const auto copy = publisher->stored(record->name());
+        return copy ? copy->value("payinguser", json("absent")) : json("unsaved");
+    };
+    EXPECT_EQ(saved(), false);
+    support::game::putPushSaleOffer({{"product", "gfl_starter"}});
+    support::game::putDealOffer({{"product", "gfl_hammer3_sale"}, {"allusers", false}});
+    ASSERT_TRUE(DIZeroroRezor::getPushSaleData().is_object());
+    ASSERT_TRUE(DIZeroroRezor::getIAPDealData().is_object());
+
+    succeed("gfl_bomb1");
+    EXPECT_EQ(saved(), true);
+    // A paying player gets no push sale, and only deals meant for all players.
+    EXPECT_TRUE(DIZeroroRezor::getPushSaleData().is_null());
+    EXPECT_TRUE(DIZeroroRezor::getIAPDealData().is_null());
+    support::game::putDealOffer({{"product", "gfl_hammer3_sale"}, {"allusers", true}});
+    EXPECT_TRUE(DIZeroroRezor::getIAPDealData().is_object());
+
+    // Marking again writes nothing new.
+    const int flushes = publisher->flushCount(record->name());
+    succeed("gfl_time1");
+    EXPECT_EQ(publisher->flushCount(record->name()), flushes);
 }
 
 // The desktop store and the save store together, across "process" restarts.

@@ -9,6 +9,7 @@
 #include "project/data/purchase/PurchaseGrant.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/dialog/shopDialog/ItemData.h"
 #include "project/dialog/shopDialog/ShopBigItem.h"
 #include "project/dialog/shopDialog/ShopItem.h"
@@ -21,6 +22,7 @@ namespace {
 
 using project::data::purchase::PurchaseGrant;
 using project::dialog::InfoDialog;
+using project::dialog::pushSaleDialog::PushSaleDialog;
 using project::dialog::shopDialog::ShopBigItem;
 using project::dialog::shopDialog::ShopDialog;
 using support::purchases::FakePurchaseService;
@@ -39,7 +41,6 @@ protected:
     }
     void TearDown() override {
         DIZeroroRezor::setRemoteConfig(nullptr);
-        ShopDialog::openPushSaleTest = nullptr;
         LevelEndFixture::TearDown();
     }
     // The shop the level opened through its shop event at `tab`, slid in.
@@ -199,8 +200,6 @@ TEST_F(ShopDialogTest, ClosingByItsButtonRunsTheCountdownAgain) {
 
 TEST_F(ShopDialogTest, TheReviewVersionAddsThreeTestButtonsForThePushSalePacks) {
     play(12);
-    std::vector<std::string> opened;
-    ShopDialog::openPushSaleTest = [&](const std::string& product) { opened.push_back(product); };
     auto plain = shopFromLevel(1);
     EXPECT_TRUE(plain->testButtons().empty());
     tap(plain->closeButton());
@@ -210,11 +209,28 @@ TEST_F(ShopDialogTest, TheReviewVersionAddsThreeTestButtonsForThePushSalePacks) 
     auto review = shopFromLevel(1);
     ASSERT_EQ(review->testButtons().size(), 3u);
     const char* labels[] = {"Starter", "Awesome", "Ultimate"};
+    const char* packs[] = {"gfl_starter", "gfl_awesome", "gfl_ultimate"};
+    const auto openSale = [&]() -> std::shared_ptr<PushSaleDialog> {
+        for (const auto& d : level->dialogs)
+            if (auto sale = std::dynamic_pointer_cast<PushSaleDialog>(d))
+                return sale;
+        return nullptr;
+    };
     for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(labels[i]);
         EXPECT_EQ(review->testButtons()[i]->text(), labels[i]);
         tap(review->testButtons()[i]);
+        // The push-sale window of an offer holding only its pack, over the open shop.
+        auto sale = openSale();
+        ASSERT_TRUE(sale);
+        EXPECT_EQ(sale->product(), packs[i]);
+        EXPECT_EQ(sale->offer(), nlohmann::json({{"product", packs[i]}}));
+        seconds(0.7);
+        tap(sale->closeButton());
+        seconds(1.2);
+        EXPECT_FALSE(openSale());
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"gfl_starter", "gfl_awesome", "gfl_ultimate"}));
+    EXPECT_EQ(openShop(), review);
 }
 
 TEST_F(ShopDialogTest, AGrantDuringALevelLogsWhereTheLevelStood) {

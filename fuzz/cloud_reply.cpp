@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/ServiceContext.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/Clock.h"
 #include "platform/net/HttpClient.h"
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     project::app::Application::resetInstance();
     ParseDB::resetInstance();
-    Parse::resetForTests();
+    platform::core::ServiceContext::reset<Parse>();
     auto http = support::net::FakeHttpClient::create();
     Parse::setHttpClient(http);
     project::app::Application::instance().data = appData;
@@ -132,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkScoreRows(Parse::parseReply(body), handed);
     project::app::Application::resetInstance();
     ParseDB::resetInstance();
-    Parse::resetForTests();
+    platform::core::ServiceContext::reset<Parse>();
     return 0;
 }

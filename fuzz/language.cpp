@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ServiceContext.h"
 #include "project/localization/Language.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Language::setLanguageVecData(std::move(texts));
     for (const auto& key : keys)
         Language::getText(key, std::string("[y][x]"), std::string("[x]"));
-    Language::reset();
+    platform::core::ServiceContext::reset<Language>();
     return 0;
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ServiceContext.h"
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/Clock.h"
@@ -142,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     project::app::Application::resetInstance();
     project::cloud::ParseDB::resetInstance();
-    project::cloud::Parse::resetForTests();
-    DIZeroroRezor::resetForTests();
+    platform::core::ServiceContext::reset<project::cloud::Parse>();
+    platform::core::ServiceContext::reset<DIZeroroRezor>();
     auto facts = std::make_shared<support::device::FakeDeviceFacts>();
     platform::device::DeviceFacts::setShared(facts);
     auto http = support::net::FakeHttpClient::create();
@@ -258,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     cloud.reset();
     project::app::Application::resetInstance();
     project::cloud::ParseDB::resetInstance();
-    project::cloud::Parse::resetForTests();
+    platform::core::ServiceContext::reset<project::cloud::Parse>();
     platform::net::HttpClient::setDevice(nullptr);
     platform::device::DeviceFacts::setShared(nullptr);
     return 0;

@@ -541,11 +541,10 @@ std::optional<std::string> DIZeroroRezor::getLevelsXML() {
     return sCachedLevelsXml;
 }
 
-namespace {
-// The fields go back to their start with every other service.
-[[maybe_unused]] const bool registered =
-    platform::core::ServiceContext::atReset(&DIZeroroRezor::resetForTests);
-}  // namespace
+// The fields go back to their start with every other service, or alone by
+// ServiceContext::reset<DIZeroroRezor>().
+const bool DIZeroroRezor::_resetRegistered =
+    platform::core::ServiceContext::atReset<DIZeroroRezor>(&DIZeroroRezor::resetFields);
 
 // ==== remote configuration, the ads provider, full-screen, rewarded and banner ads ==========
 // Sections: helpers; remote configuration; the ads provider; full-screen pacing; rewarded ads;

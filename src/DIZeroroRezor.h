@@ -379,8 +379,12 @@ public:
     }
     static constexpr const char* CACHED_LEVELS_FILE = "levels.xml";
 
-    // Back to the start of a process (tests).
-    static void resetForTests() {
+    static void resetPublisherForTests();
+    static void resetPrivacyForTests();
+
+private:
+    // Back to the start of a process (tests, through the service context).
+    static void resetFields() {
         resetPublisherForTests();
         resetAdsForTests();
         sCachedLevelsXml.reset();
@@ -395,10 +399,8 @@ public:
         sPriceLookup = nullptr;
         sPurchaseStarter = nullptr;
     }
-    static void resetPublisherForTests();
-    static void resetPrivacyForTests();
+    static const bool _resetRegistered;
 
-private:
     // ---- remote configuration and ads ------------------------------------------------------
     static bool isPaid();
     static std::int32_t configVersion();

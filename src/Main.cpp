@@ -237,7 +237,7 @@ DisplayScale::Result Main::startDisplay(const NativeScreen& screen) {
     return result;
 }
 
-void Main::resetForTests() {
+void Main::resetFields() {
     stageWidth = stageHeight = 0;
     scaleX = scaleY = 1;
     bottomBackgroundBorderIOS = 0;
@@ -250,8 +250,7 @@ void Main::resetForTests() {
     DisplayScale::reset();
 }
 
-namespace {
-// The fields go back to their start with every other service.
-[[maybe_unused]] const bool registered =
-    platform::core::ServiceContext::atReset(&Main::resetForTests);
-}  // namespace
+// The fields go back to their start with every other service, or alone by
+// ServiceContext::reset<Main>().
+const bool Main::_resetRegistered =
+    platform::core::ServiceContext::atReset<Main>(&Main::resetFields);

@@ -80,10 +80,11 @@ public:
     // Raised each time the player accepts the privacy policy; made by the start-up.
     static inline std::shared_ptr<orrinFramework::util::EventSender> acceptedPPEvent;
 
-    // Every static back to its value before the start-up (tests).
-    static void resetForTests();
-
 private:
+    // Every static back to its value before the start-up (tests, through the service context).
+    static void resetFields();
+    static const bool _resetRegistered;
+
     void connectDeviceServices();
     void connectServices();
     // The root created: the display framework runs and the root is scaled.

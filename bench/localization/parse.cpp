@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/ServiceContext.h"
 #include "project/localization/Language.h"
 
 namespace {
@@ -41,7 +42,7 @@ void BM_InitLanguage(benchmark::State& state) {
     for (auto _ : state) {
         Language::initLanguage(Language::parseLangXML(text), false, {"de-DE"});
     }
-    Language::reset();
+    platform::core::ServiceContext::reset<Language>();
 }
 BENCHMARK(BM_InitLanguage)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +52,7 @@ void BM_GetTextWithPlaceholders(benchmark::State& state) {
         benchmark::DoNotOptimize(Language::getText(Language::POT_TUTORIAL_DESCRIPTION, "25", "35"));
         benchmark::DoNotOptimize(Language::getText(Language::SETTINGS));
     }
-    Language::reset();
+    platform::core::ServiceContext::reset<Language>();
 }
 BENCHMARK(BM_GetTextWithPlaceholders);
 

@@ -85,7 +85,7 @@ class AccountDialogPictures : public support::game::MenuDialogPictureFixture {
 protected:
     AccountDialogPictures() { menuMaxDoneLevel = 4; }
     // The texts follow the language the record holds.
-    void prepareData(project::data::AppData&) override {
+    void beforeMenu() override {
         project::localization::Language::setStore(Application::instance().data);
     }
     void TearDown() override {

@@ -212,7 +212,7 @@ TEST_F(EngagementDialogPictures, FriendsArriveOnTheMapAndOneHasPassedThePlayer) 
     ASSERT_TRUE(app.gameConfig->levels->loadFromText(levels));
     auto http = FakeHttpClient::create();
     platform::net::HttpClient::setDevice(http);
-    Parse::resetForTests();
+    platform::core::ServiceContext::reset<Parse>();
     project::cloud::ParseDB::resetInstance();
     auto& data = *app.data;
     data.stars.assign(4297, 0);

@@ -240,7 +240,7 @@ TEST_F(ScreenPictures, LevelMapIconColumn) {
             }
         EXPECT_GT(changed, all / 3) << "icon " << i << " is drawn";
     }
-    DIZeroroRezor::resetForTests();
+    platform::core::ServiceContext::reset<DIZeroroRezor>();
 }
 
 // Three moments of the board: level 2's bomb-making swap as its group flashes away, level 5's
@@ -544,7 +544,7 @@ TEST_F(ScreenPictures, FriendsOnTheMapAndInTheRanking) {
 
     auto http = FakeHttpClient::create();
     platform::net::HttpClient::setDevice(http);
-    Parse::resetForTests();
+    platform::core::ServiceContext::reset<Parse>();
     project::cloud::ParseDB::resetInstance();
     app.data = std::make_shared<project::data::AppData>();
     auto& data = *app.data;

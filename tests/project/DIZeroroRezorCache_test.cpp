@@ -103,7 +103,7 @@ protected:
     }
     // The utility as at a new start, over the same saved record.
     void restartPublisher() {
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::reset<DIZeroroRezor>();
         DIZeroroRezor::setStore(store);
         orrinFramework::device::NativeScreen screen{1080, 1920};
         DIZeroroRezor::init(&screen, &config);
@@ -112,7 +112,7 @@ protected:
     }
     void TearDown() override {
         platform::net::HttpClient::setDevice(nullptr);
-        project::config::BackendSettings::reset();
+        platform::core::ServiceContext::reset<project::config::BackendSettings>();
         project::app::Application::instance().data.reset();
         platform::core::ServiceContext::resetForTests();
     }

@@ -88,7 +88,7 @@ TEST(BannerMetrics, FiftyUnitsUpTo720ThenNinety) {
     DIZeroroRezor::configSizes(1920, 1080, 160);
     EXPECT_FALSE(DIZeroroRezor::TABLET);
     EXPECT_EQ(DIZeroroRezor::ORIENTATION, DIZeroroRezor::LANDSCAPE);
-    DIZeroroRezor::resetForTests();
+    platform::core::ServiceContext::reset<DIZeroroRezor>();
 }
 
 // ---- the publisher record ---------------------------------------------------------------

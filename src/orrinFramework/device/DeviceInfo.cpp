@@ -152,7 +152,7 @@ bool DeviceInfo::isDesktopOS() {
     return os.find("Windows") != std::string::npos || os.find("Mac OS") != std::string::npos;
 }
 
-void DeviceInfo::resetForTests() {
+void DeviceInfo::resetFields() {
     WIDTH = HEIGHT = 0;
     ORIENTATION = PORTRAIT;
     RETINA = RETINA_X3 = TABLET = IPHONEX = false;
@@ -167,10 +167,9 @@ void DeviceInfo::resetForTests() {
     safeZoneTop = safeZoneBottom = 0;
 }
 
-namespace {
-// The fields go back to their start with every other service.
-[[maybe_unused]] const bool registered =
-    platform::core::ServiceContext::atReset(&DeviceInfo::resetForTests);
-}  // namespace
+// The fields go back to their start with every other service, or alone by
+// ServiceContext::reset<DeviceInfo>().
+const bool DeviceInfo::_resetRegistered =
+    platform::core::ServiceContext::atReset<DeviceInfo>(&DeviceInfo::resetFields);
 
 }  // namespace orrinFramework::device

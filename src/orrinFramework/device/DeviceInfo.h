@@ -61,8 +61,10 @@ public:
     // The developer-computer flag: never set in this build.
     static constexpr bool isPelkPC = false;
 
-    // Every field back to its value before init (tests).
-    static void resetForTests();
+private:
+    // Every field back to its value before init (tests, through the service context).
+    static void resetFields();
+    static const bool _resetRegistered;
 };
 
 }  // namespace orrinFramework::device

@@ -69,16 +69,15 @@ std::uint32_t Internet::failures() {
     return g_failures;
 }
 
-void Internet::resetForTests() {
+void Internet::resetFields() {
     g_lastCheckTimeStamp = std::numeric_limits<double>::quiet_NaN();
     g_isConnectedAtLastCheck = false;
     g_successes = g_failures = g_failuresStreak = 0;
 }
 
-namespace {
-// The fields go back to their start with every other service.
-[[maybe_unused]] const bool registered =
-    platform::core::ServiceContext::atReset(&Internet::resetForTests);
-}  // namespace
+// The fields go back to their start with every other service, or alone by
+// ServiceContext::reset<Internet>().
+const bool Internet::_resetRegistered =
+    platform::core::ServiceContext::atReset<Internet>(&Internet::resetFields);
 
 }  // namespace orrinFramework::util

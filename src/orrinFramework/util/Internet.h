@@ -22,8 +22,10 @@ public:
     static std::uint32_t successes();
     static std::uint32_t failures();
 
-    // Forgets every outcome; the process never does, tests do.
-    static void resetForTests();
+private:
+    // Forgets every outcome; the process never does (tests, through the service context).
+    static void resetFields();
+    static const bool _resetRegistered;
 };
 
 }  // namespace orrinFramework::util

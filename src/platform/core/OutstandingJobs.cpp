@@ -34,8 +34,6 @@ const std::shared_ptr<Registry>& registry() {
     return r;
 }
 
-[[maybe_unused]] const bool registered =
-    ServiceContext::atReset([] { OutstandingJobs::resetForTests(); });
 
 }  // namespace
 
@@ -110,7 +108,10 @@ std::vector<std::string> OutstandingJobs::waitIdle(std::chrono::milliseconds lim
     }
 }
 
-void OutstandingJobs::resetForTests() {
+const bool OutstandingJobs::_resetRegistered =
+    ServiceContext::atReset<OutstandingJobs>(&OutstandingJobs::resetFields);
+
+void OutstandingJobs::resetFields() {
     auto& r = *registry();
     {
         std::lock_guard lock(r.mutex);

@@ -45,8 +45,10 @@ public:
         std::chrono::milliseconds limit, const std::function<void()>& pump = {},
         std::chrono::milliseconds slice = std::chrono::milliseconds(2));
 
-    // Forgets every job (tests).
-    static void resetForTests();
+private:
+    // Forgets every job (tests, through the service context).
+    static void resetFields();
+    static const bool _resetRegistered;
 };
 
 }  // namespace platform::core

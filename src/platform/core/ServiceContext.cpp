@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
@@ -66,10 +67,29 @@ void ServiceContext::dropAll() {
 }
 
 bool ServiceContext::atReset(std::function<void()> resetFields) {
+    return addReset(NO_SERVICE, std::move(resetFields));
+}
+
+bool ServiceContext::addReset(std::size_t service, std::function<void()> resetFields) {
     auto& c = current();
     std::lock_guard lock(c._mutex);
-    c._fieldResets.push_back(std::move(resetFields));
+    c._fieldResets.emplace_back(service, std::move(resetFields));
     return true;
+}
+
+void ServiceContext::runResets(std::size_t service) {
+    auto& c = current();
+    std::vector<std::function<void()>> resets;
+    {
+        std::lock_guard lock(c._mutex);
+        for (const auto& [owner, reset] : c._fieldResets)
+            if (owner == service && reset)
+                resets.push_back(reset);
+    }
+    if (resets.empty())
+        throw std::logic_error("no reset is registered for this service");
+    for (const auto& reset : resets)
+        reset();
 }
 
 void ServiceContext::resetForTests() {
@@ -78,7 +98,8 @@ void ServiceContext::resetForTests() {
     std::vector<std::function<void()>> resets;
     {
         std::lock_guard lock(c._mutex);
-        resets = c._fieldResets;
+        for (const auto& entry : c._fieldResets)
+            resets.push_back(entry.second);
     }
     for (const auto& reset : resets)
         if (reset)

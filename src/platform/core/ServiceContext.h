@@ -6,11 +6,14 @@
 // puts the whole process back to its start for tests.
 //
 // Services whose state is a set of static fields register a reset of those fields instead
-// (atReset); the reset runs them after every slot has gone.
+// (atReset); the reset runs them after every slot has gone. A reset registered under a
+// service's class can also run alone (reset<S>()), for a test that starts one service again
+// between its cases: the services keep no public reset of their own.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform::core {
@@ -50,6 +53,19 @@ public:
     // Returns true, so that a source file can register at start-up:
     //   const bool registered = ServiceContext::atReset(&resetFields);
     static bool atReset(std::function<void()> resetFields);
+    // The same, registered under the service S (its class), so that reset<S>() finds it.
+    template <typename S>
+    static bool atReset(std::function<void()> resetFields) {
+        return addReset(slotOf<S>(), std::move(resetFields));
+    }
+
+    // Puts the service S alone back at its start: runs the resets registered under S, in the
+    // order they were added; every other service keeps its state. Fails with "no reset is
+    // registered for this service" when S registered none.
+    template <typename S>
+    static void reset() {
+        runResets(slotOf<S>());
+    }
 
     // Back to the start of a process (tests): every slot is dropped, the last made first (a
     // slot made while another is destroyed is dropped too), then the registered field resets
@@ -63,6 +79,8 @@ public:
 
 private:
     static std::size_t nextSlotId();
+    static bool addReset(std::size_t service, std::function<void()> resetFields);
+    static void runResets(std::size_t service);
     template <typename T>
     static std::size_t slotOf() {
         static const std::size_t id = nextSlotId();
@@ -74,7 +92,9 @@ private:
     mutable std::recursive_mutex _mutex;
     std::vector<std::shared_ptr<void>> _slots;  // by slot id
     std::vector<std::size_t> _order;            // slot ids in the order they were made
-    std::vector<std::function<void()>> _fieldResets;
+    // Field resets with the service they were registered under (NO_SERVICE for none).
+    static constexpr std::size_t NO_SERVICE = static_cast<std::size_t>(-1);
+    std::vector<std::pair<std::size_t, std::function<void()>>> _fieldResets;
 };
 
 }  // namespace platform::core

@@ -22,7 +22,7 @@ Registry& registry() {
     return *r;
 }
 [[maybe_unused]] const bool registered =
-    ServiceContext::atReset([] { registry().stopped = false; });
+    ServiceContext::atReset<Workers>([] { registry().stopped = false; });
 }  // namespace
 
 void Workers::add(std::string name, Stop stopAndJoin) {
@@ -49,10 +49,6 @@ void Workers::stopAll() {
 
 bool Workers::stopped() {
     return registry().stopped;
-}
-
-void Workers::resetForTests() {
-    registry().stopped = false;
 }
 
 }  // namespace platform::core

@@ -22,9 +22,8 @@ public:
     static void stopAll();
     // Whether stopAll() has run: work offered now is refused.
     static bool stopped();
-    // Forgets that stopAll() ran, so that work is taken again (tests that end a runtime and
-    // go on in the same process).
-    static void resetForTests();
+    // ServiceContext::reset<Workers>() forgets that stopAll() ran, so that work is taken again
+    // (tests that end a runtime and go on in the same process).
 };
 
 }  // namespace platform::core

@@ -14,6 +14,8 @@ std::shared_ptr<LocalNotificationService>& localSlot() {
 std::shared_ptr<PushNotificationService>& pushSlot() {
     return core::ServiceContext::current().get<Installed>().push;
 }
+[[maybe_unused]] const bool registered = core::ServiceContext::atReset<NotificationServices>(
+    [] { core::ServiceContext::current().drop<Installed>(); });
 }  // namespace
 
 std::shared_ptr<LocalNotificationService> NotificationServices::local() {
@@ -27,10 +29,6 @@ void NotificationServices::setLocal(std::shared_ptr<LocalNotificationService> se
 }
 void NotificationServices::setPush(std::shared_ptr<PushNotificationService> service) {
     pushSlot() = std::move(service);
-}
-void NotificationServices::reset() {
-    localSlot().reset();
-    pushSlot().reset();
 }
 
 }  // namespace platform::notifications

@@ -15,7 +15,7 @@ public:
     static std::shared_ptr<PushNotificationService> push();
     static void setLocal(std::shared_ptr<LocalNotificationService> service);
     static void setPush(std::shared_ptr<PushNotificationService> service);
-    static void reset();
+    // ServiceContext::reset<NotificationServices>() forgets both (tests).
 };
 
 }  // namespace platform::notifications

@@ -260,16 +260,15 @@ std::shared_ptr<platform::net::HttpClient> Parse::httpClient() {
     return c ? c : platform::net::HttpClient::device();
 }
 
-void Parse::resetForTests() {
+void Parse::resetFields() {
     _loadConfigTries = 0;
     _configRequests = 0;
     clientOverride().reset();
 }
 
-namespace {
-// The fields go back to their start with every other service.
-[[maybe_unused]] const bool registered =
-    platform::core::ServiceContext::atReset(&Parse::resetForTests);
-}  // namespace
+// The fields go back to their start with every other service, or alone by
+// ServiceContext::reset<Parse>().
+const bool Parse::_resetRegistered =
+    platform::core::ServiceContext::atReset<Parse>(&Parse::resetFields);
 
 }  // namespace project::cloud

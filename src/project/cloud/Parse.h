@@ -100,9 +100,11 @@ public:
     // The client requests go through (the device's by default; tests hand in a fake).
     static void setHttpClient(std::shared_ptr<platform::net::HttpClient> client);
     static std::shared_ptr<platform::net::HttpClient> httpClient();
-    static void resetForTests();
 
 private:
+    // The counters and the client back to their start (tests, through the service context).
+    static void resetFields();
+    static const bool _resetRegistered;
     static inline int _loadConfigTries = 0;
     static inline int _configRequests = 0;
 };

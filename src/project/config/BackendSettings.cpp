@@ -21,11 +21,17 @@ struct Values {
     std::string impressionHost;
 };
 
+struct ValuesSlot {
+    Values v;
+};
+
+// Back to the compiled defaults with every other service, or alone by
+// ServiceContext::reset<BackendSettings>().
+[[maybe_unused]] const bool registered = platform::core::ServiceContext::atReset<BackendSettings>(
+    [] { platform::core::ServiceContext::current().drop<ValuesSlot>(); });
+
 Values& values() {
-    struct Slot {
-        Values v;
-    };
-    return platform::core::ServiceContext::current().get<Slot>().v;
+    return platform::core::ServiceContext::current().get<ValuesSlot>().v;
 }
 
 std::string withoutTrailingSlash(std::string s) {
@@ -49,7 +55,7 @@ void take(const nlohmann::json& doc, const char* key, std::string& out) {
 }  // namespace
 
 bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
-    reset();
+    values() = Values{};
     const std::filesystem::path file = applicationDirectory / FILE_NAME;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
@@ -108,10 +114,6 @@ const std::string& BackendSettings::devLevelServerGameId() {
 void BackendSettings::setDevLevelServer(std::string url, std::string gameId) {
     values().devLevelServerUrl = withoutTrailingSlash(std::move(url));
     values().devLevelServerGameId = std::move(gameId);
-}
-
-void BackendSettings::reset() {
-    values() = Values{};
 }
 
 }  // namespace project::config

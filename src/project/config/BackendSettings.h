@@ -44,9 +44,6 @@ public:
     static const std::string& devLevelServerUrl();
     static const std::string& devLevelServerGameId();
     static void setDevLevelServer(std::string url, std::string gameId);
-
-    // Back to the compiled defaults (tests).
-    static void reset();
 };
 
 }  // namespace project::config

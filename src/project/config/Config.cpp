@@ -25,17 +25,19 @@ nlohmann::ordered_json build() {
     return c;
 }
 
+struct RecordSlot {
+    nlohmann::ordered_json record = build();
+};
+
+// The record is built anew with every other service, or alone by
+// ServiceContext::reset<Config>().
+[[maybe_unused]] const bool registered = platform::core::ServiceContext::atReset<Config>(
+    [] { platform::core::ServiceContext::current().drop<RecordSlot>(); });
+
 }  // namespace
 
 nlohmann::ordered_json& Config::CONFIG() {
-    struct Slot {
-        nlohmann::ordered_json record = build();
-    };
-    return platform::core::ServiceContext::current().get<Slot>().record;
-}
-
-void Config::resetForTests() {
-    CONFIG() = build();
+    return platform::core::ServiceContext::current().get<RecordSlot>().record;
 }
 
 const std::vector<std::string>& Config::iapIds() {

@@ -31,9 +31,6 @@ public:
     static const std::vector<int>& notificationDays();
     // Come-back notification number i (from 0) has the id 900 + i.
     static constexpr int NOTIFICATION_FIRST_ID = 900;
-
-    // Restores the record as built (tests).
-    static void resetForTests();
 };
 
 }  // namespace project::config

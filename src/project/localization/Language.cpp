@@ -23,11 +23,14 @@ struct State {
     Language::MalformedHandler onMalformed;
 };
 
+struct StateSlot {
+    State s;
+};
+[[maybe_unused]] const bool registered = platform::core::ServiceContext::atReset<Language>(
+    [] { platform::core::ServiceContext::current().drop<StateSlot>(); });
+
 State& state() {
-    struct Slot {
-        State s;
-    };
-    return platform::core::ServiceContext::current().get<Slot>().s;
+    return platform::core::ServiceContext::current().get<StateSlot>().s;
 }
 
 void reportMalformed(const std::string& message) {
@@ -268,10 +271,6 @@ void Language::setTexts(const std::vector<std::pair<std::string, std::string>>& 
 
 bool Language::isInited() {
     return state().data != nullptr;
-}
-
-void Language::reset() {
-    state() = State{};
 }
 
 // --- 5. language number and reports ---------------------------------------------------------

@@ -393,8 +393,8 @@ public:
     // Texts of one language for every language (for code that has no file, and tests).
     static void setTexts(const std::vector<std::pair<std::string, std::string>>& texts);
     static bool isInited();
-    // Forgets the texts, the store, the handler and the kept language number (tests).
-    static void reset();
+    // ServiceContext::reset<Language>() forgets the texts, the store, the handler and the kept
+    // language number (tests).
 
     // --- 5. Language number and reports ----------------------------------------------------
     // The store is held weakly: the save store owns itself. Without a store (or once it is

@@ -90,7 +90,7 @@ void AlternativeDroidAudioIntruder::stopMusic() {
     _isMusicPlaying = false;
 }
 
-void AlternativeDroidAudioIntruder::reset() {
+void AlternativeDroidAudioIntruder::resetFields() {
     if (_player)
         _player->setOnError(nullptr);
     _audioConfig.reset();
@@ -102,10 +102,9 @@ void AlternativeDroidAudioIntruder::reset() {
     _wasMusicAvailabilityChecked = false;
 }
 
-namespace {
-// The fields go back to their start with every other service.
-[[maybe_unused]] const bool registered =
-    platform::core::ServiceContext::atReset(&AlternativeDroidAudioIntruder::reset);
-}  // namespace
+// The fields go back to their start with every other service, or alone by
+// ServiceContext::reset<AlternativeDroidAudioIntruder>().
+const bool AlternativeDroidAudioIntruder::_resetRegistered =
+    platform::core::ServiceContext::atReset<AlternativeDroidAudioIntruder>(&AlternativeDroidAudioIntruder::resetFields);
 
 }  // namespace project::sound

@@ -49,10 +49,10 @@ public:
     static std::filesystem::path musicFile(std::string_view track);
     static const std::shared_ptr<platform::audio::MusicPlayer>& player() { return _player; }
 
-    // Back to the state of a fresh process (tests).
-    static void reset();
-
 private:
+    // Back to the state of a fresh process (tests, through the service context).
+    static void resetFields();
+    static const bool _resetRegistered;
     static std::shared_ptr<orrinFramework::sound::IAudioConfig> _audioConfig;
     static std::shared_ptr<platform::audio::MusicPlayer> _player;
     static bool _isMusicPlaying;

@@ -60,8 +60,8 @@ protected:
         auto store = keepStore && storeOf ? storeOf : support::store::MemoryStore::create();
         project::app::Application::resetInstance();
         ParseDB::resetInstance();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::reset<Parse>();
+        platform::core::ServiceContext::reset<DIZeroroRezor>();
         if (!keepStore)
             facts->installation = freshId("inst");
         facts->device = deviceId;

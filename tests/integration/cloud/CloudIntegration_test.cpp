@@ -372,7 +372,7 @@ TEST_F(CloudTest, TheInstallationIsWrittenOnceAndUpdatedInPlace) {
     db().registerInstallation();
     ASSERT_TRUE(pump([&] { return data->deviceToken == "token-2"; }));
     platform::core::TimeZone::setFixed(std::nullopt);
-    platform::notifications::NotificationServices::reset();
+    platform::core::ServiceContext::reset<platform::notifications::NotificationServices>();
 
     json rows = backend().rows("_Installation", {{"installationId", facts->installation}});
     ASSERT_EQ(rows.size(), 1u);
@@ -394,7 +394,7 @@ TEST_F(CloudTest, TheConfigurationArrivesFromTheServer) {
 }
 
 TEST_F(CloudTest, WithTheServerDownFiveConfigurationRequestsFailThenNoMore) {
-    project::config::BackendSettings::reset();
+    platform::core::ServiceContext::reset<project::config::BackendSettings>();
     char dir[] = "/tmp/gf2-down-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::filesystem::create_directories(std::string(dir) + "/config");

@@ -58,7 +58,7 @@ protected:
     void install(const std::string& device) {
         project::app::Application::resetInstance();
         ParseDB::resetInstance();
-        Parse::resetForTests();
+        platform::core::ServiceContext::reset<Parse>();
         facts->installation = "inst-" + digits();
         facts->device = device;
         platform::device::DeviceFacts::setShared(facts);

@@ -56,8 +56,8 @@ protected:
     void install() {
         project::app::Application::resetInstance();
         ParseDB::resetInstance();
-        Parse::resetForTests();
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::reset<Parse>();
+        platform::core::ServiceContext::reset<DIZeroroRezor>();
         facts->installation = freshId("inst");
         facts->device = deviceId;
         platform::device::DeviceFacts::setShared(facts);

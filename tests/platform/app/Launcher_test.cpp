@@ -172,7 +172,7 @@ TEST_F(LauncherTest, EveryRunEndsThroughTheShutdownWhileTheRuntimeStillExists) {
     };
     EXPECT_EQ(run({"--headless", "--frames", "2", "--window", "32x32"}), 0);
     EXPECT_EQ(ends, std::vector<std::string>{"after the workers, with the runtime"});
-    core::Workers::resetForTests();
+    core::ServiceContext::reset<core::Workers>();
 
     // A scene that fails halfway through its start is taken apart the same way.
     ends.clear();

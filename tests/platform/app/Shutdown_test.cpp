@@ -109,7 +109,7 @@ TEST_F(ShutdownTest, TheDecodeWorkerFinishesItsJobAndDropsTheRest) {
     worker.waitIdle();
     EXPECT_EQ(ran, 1) << "a stopped worker takes no work";
 
-    core::Workers::resetForTests();
+    core::ServiceContext::reset<core::Workers>();
     worker.submit([&] { ++ran; }, "a job");
     worker.waitIdle();
     EXPECT_EQ(ran, 2) << "work is taken again";

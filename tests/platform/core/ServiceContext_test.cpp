@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,23 @@ int fieldResets = 0;
     ++fieldResets;
     journal().push_back("fields");
 });
+
+// Services of static fields registered under their class; the fan registers two resets.
+struct Lamp {
+    static inline int on = 0;
+};
+struct Fan {
+    static inline int speed = 0;
+    static inline std::vector<std::string> resets;  // the fan's resets, as they run
+};
+struct NeverRegistered {};
+[[maybe_unused]] const bool lampReset = ServiceContext::atReset<Lamp>([] { Lamp::on = 0; });
+[[maybe_unused]] const bool fanReset = ServiceContext::atReset<Fan>([] {
+    Fan::speed = 0;
+    Fan::resets.push_back("fan 1");
+});
+[[maybe_unused]] const bool fanResetAgain =
+    ServiceContext::atReset<Fan>([] { Fan::resets.push_back("fan 2"); });
 
 class ServiceContextTest : public ::testing::Test {
 protected:
@@ -99,6 +117,44 @@ TEST_F(ServiceContextTest, DropForgetsOneSlotAndKeepsTheOthers) {
     EXPECT_EQ(journal(), std::vector<std::string>{"second"});
     EXPECT_EQ(c.get<First>().value, 9);
     EXPECT_EQ(c.size(), 1u);
+}
+
+TEST_F(ServiceContextTest, OneServicesResetLeavesTheOthersAndTheSlots) {
+    struct Case {
+        const char* name;
+        void (*reset)();
+        int lamp, fan, slot;
+        std::vector<std::string> fanResets;
+    };
+    const Case cases[] = {
+        {"the lamp alone", &ServiceContext::reset<Lamp>, 0, 3, 9, {}},
+        {"the fan alone, its resets in order", &ServiceContext::reset<Fan>, 1, 0, 9,
+         {"fan 1", "fan 2"}},
+        {"everything", &ServiceContext::resetForTests, 0, 0, 1, {"fan 1", "fan 2"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Fan::resets.clear();
+        Lamp::on = 1;
+        Fan::speed = 3;
+        ServiceContext::current().get<First>().value = 9;
+        const int fieldsBefore = fieldResets;
+        k.reset();
+        EXPECT_EQ(Lamp::on, k.lamp);
+        EXPECT_EQ(Fan::speed, k.fan);
+        EXPECT_EQ(fieldResets, fieldsBefore + (k.slot == 1 ? 1 : 0)) << "unnamed resets run only with all";
+        EXPECT_EQ(Fan::resets, k.fanResets);
+        EXPECT_EQ(ServiceContext::current().get<First>().value, k.slot);
+    }
+}
+
+TEST_F(ServiceContextTest, AServiceWithoutAResetIsAFault) {
+    try {
+        ServiceContext::reset<NeverRegistered>();
+        FAIL() << "a service without a registered reset was reset";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "no reset is registered for this service");
+    }
 }
 
 // The core's services: what a test installs or leaves behind is gone after the reset.

@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/core/ServiceContext.h"
 #include "platform/core/OutstandingJobs.h"
 #include "platform/net/CurlHttpClient.h"
 #include "support/net/TestHttpServer.h"
@@ -439,7 +440,7 @@ TEST(CurlHttpClient, CallbacksMaySendFurtherRequests) {
 }
 
 TEST(CurlHttpClient, ATransferIsOutstandingWorkUntilItsReplyIsInAndAdvanceDeliversNothing) {
-    platform::core::OutstandingJobs::resetForTests();
+    platform::core::ServiceContext::reset<platform::core::OutstandingJobs>();
     TestHttpServer server([](httplib::Server& s, TestHttpServer&) {
         s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(100ms);

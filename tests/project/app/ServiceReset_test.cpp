@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DIZeroroRezor.h"
@@ -191,6 +192,38 @@ TEST_F(ServiceResetTest, AllServicesChangedAtOnceAreAllBackAfterOneReset) {
     ServiceContext::resetForTests();
     for (const auto& s : all)
         EXPECT_TRUE(s.atStart()) << s.name;
+}
+
+// A service's own reset, as a test between its cases uses it, puts that service back and leaves
+// every other one as the test changed it.
+TEST_F(ServiceResetTest, AServicesOwnResetPutsItAloneBackAtItsStart) {
+    const std::pair<const char*, void (*)()> alone[] = {
+        {"back-end settings", &ServiceContext::reset<project::config::BackendSettings>},
+        {"game config", &ServiceContext::reset<project::config::Config>},
+        {"texts", &ServiceContext::reset<project::localization::Language>},
+        {"device facts", &ServiceContext::reset<orrinFramework::device::DeviceInfo>},
+        {"connection record", &ServiceContext::reset<orrinFramework::util::Internet>},
+        {"stage", &ServiceContext::reset<Main>},
+        {"ads and config", &ServiceContext::reset<DIZeroroRezor>},
+    };
+    const auto all = services();
+    for (const auto& [name, reset] : alone) {
+        SCOPED_TRACE(name);
+        ServiceContext::resetForTests();
+        for (const auto& s : all)
+            s.change();
+        reset();
+        int found = 0;
+        for (const auto& s : all) {
+            if (std::string(s.name) == name) {
+                ++found;
+                EXPECT_TRUE(s.atStart());
+            } else {
+                EXPECT_FALSE(s.atStart()) << s.name << " keeps its change";
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
 }
 
 }  // namespace

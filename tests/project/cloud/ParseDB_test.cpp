@@ -259,7 +259,7 @@ TEST_F(ParseDBTest, TheInstallationIsWrittenOnlyForANewToken) {
     data->deviceToken.reset();  // a player switch
     db().registerInstallation();
     EXPECT_EQ(http->sent().size(), 2u);
-    platform::notifications::NotificationServices::reset();
+    platform::core::ServiceContext::reset<platform::notifications::NotificationServices>();
 }
 
 }  // namespace

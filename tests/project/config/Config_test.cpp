@@ -27,7 +27,7 @@ TEST(Config, BuildFlagsOfTheAndroidReleaseBuild) {
 }
 
 TEST(Config, RecordKeysInOrder) {
-    Config::resetForTests();
+    platform::core::ServiceContext::reset<Config>();
     std::vector<std::string> keys;
     for (const auto& [k, v] : Config::CONFIG().items())
         keys.push_back(k);

@@ -216,7 +216,7 @@ TEST_F(UpdateAndPromotionDialogs, ThePictureOpensTheCurrentGamesClickLink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         urls->opened.clear();
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::reset<DIZeroroRezor>();
         if (c.storeId) {
             DIZeroroRezor::setPromoListForTests({"other"}, {c.storeId});
             DIZeroroRezor::getPromoImage();  // the spot shown makes it current

@@ -194,7 +194,7 @@ TEST_F(Decoder, TheChoiceOfTheNewerFile) {
     };
     for (const auto& c : cases) {
         writePacked(file(levels(1, 31, 1)));
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::reset<DIZeroroRezor>();
         if (!c.newer.empty())
             DIZeroroRezor::setCachedLevelsXML(c.newer);
         auto d = decoderWithCount(c.count);
@@ -362,7 +362,7 @@ TEST_F(Decoder, LoadLevelsFromDBPostsTheFormToTheDevelopmentServer) {
     d.loadLevelsFromDB();
     http->poll();
     EXPECT_EQ(server.requests().size(), 2u) << "no address, no request";
-    project::config::BackendSettings::reset();
+    platform::core::ServiceContext::reset<project::config::BackendSettings>();
     platform::net::HttpClient::setDevice(nullptr);
 }
 
@@ -374,7 +374,7 @@ TEST_F(PackedLevelFile, EndlessSlotsReplayTheirAuthoredLevel) {
     if (!std::filesystem::exists(built / "levels.xml"))
         GTEST_SKIP() << "the level file is not built";
     platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
-    DIZeroroRezor::resetForTests();
+    platform::core::ServiceContext::reset<DIZeroroRezor>();
     auto config = std::make_shared<project::config::GamePlayConfig>();
     config->init();
     project::app::Application::instance().gameConfig = config;

@@ -1,3 +1,4 @@
+#include "platform/core/ServiceContext.h"
 #include "project/sound/MusicManager.h"
 
 #include <gtest/gtest.h>
@@ -310,7 +311,7 @@ TEST_F(MusicTest, BridgeAvailabilityTable) {
         {false, false, false, false},
     };
     for (const auto& c : cases) {
-        AlternativeDroidAudioIntruder::reset();
+        platform::core::ServiceContext::reset<AlternativeDroidAudioIntruder>();
         AlternativeDroidAudioIntruder::initialise(std::make_shared<Config>(c.ext, c.media));
         EXPECT_EQ(AlternativeDroidAudioIntruder::isAllowed(), c.allowed);
         EXPECT_EQ(AlternativeDroidAudioIntruder::isMusicAvailable(), c.available);
@@ -347,7 +348,7 @@ TEST(SilentDeviceTest, GeneratedSoundsPlayWithoutAnAudioDevice) {
     options.applicationDirectory = GF_BINARY_DIR;
     auto engine = platform::audio::MixerAudioEngine::create(options);
     platform::audio::AudioEngine::setShared(engine);
-    AlternativeDroidAudioIntruder::reset();
+    platform::core::ServiceContext::reset<AlternativeDroidAudioIntruder>();
     {
         auto snd = std::make_shared<SoundManager>();
         ASSERT_TRUE(snd->library());
@@ -366,7 +367,7 @@ TEST(SilentDeviceTest, GeneratedSoundsPlayWithoutAnAudioDevice) {
         EXPECT_TRUE(AlternativeDroidAudioIntruder::player()->isPlaying());
         platform::tween::PropertyTweener::shared().removeAll();
     }
-    AlternativeDroidAudioIntruder::reset();
+    platform::core::ServiceContext::reset<AlternativeDroidAudioIntruder>();
     platform::audio::AudioEngine::setShared(nullptr);
     platform::core::Clock::setDevice(nullptr);
 }

@@ -195,10 +195,10 @@ void MenuDialogPictureFixture::SetUp() {
         return;
     auto& app = Application::instance();
     app.data = std::make_shared<project::data::AppData>();
-    prepareData(*app.data);
     app.data->setMaxDoneLevel(menuMaxDoneLevel);
     app.data->canShowFbDialog = false;
     app.rateUsManager = std::make_shared<project::managers::rateUs::RateUsManager>();
+    beforeMenu();
     menu = project::screen::mainMenu::MainMenu::create();
     app.screenManager->changeScreen(menu, false);
     app.screenManager->onResourceLoaded();

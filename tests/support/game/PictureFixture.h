@@ -70,8 +70,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The save record before the menu is made: the highest level done is set afterwards.
-    virtual void prepareData(project::data::AppData&) {}
+    // Runs once the record (at menuMaxDoneLevel) and the rate-us manager are made, before the
+    // menu: what a test's menu needs beside them.
+    virtual void beforeMenu() {}
 
     // Opens the dialog over the menu, waits for its slide-in, takes its picture and checks that
     // the backdrop dims the menu and that the panel's middle, in the middle third, is drawn.

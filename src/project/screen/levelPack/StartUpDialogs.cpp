@@ -159,15 +159,16 @@ StartUpDialogs standIns() {
 }
 }  // namespace
 
-StartUpDialogs& StartUpDialogs::current() {
-    struct Slot {
-        StartUpDialogs dialogs = standIns();
-    };
-    return platform::core::ServiceContext::current().get<Slot>().dialogs;
-}
+namespace {
+struct DialogsSlot {
+    StartUpDialogs dialogs = standIns();
+};
+[[maybe_unused]] const bool registered = platform::core::ServiceContext::atReset<StartUpDialogs>(
+    [] { platform::core::ServiceContext::current().drop<DialogsSlot>(); });
+}  // namespace
 
-void StartUpDialogs::reset() {
-    current() = standIns();
+StartUpDialogs& StartUpDialogs::current() {
+    return platform::core::ServiceContext::current().get<DialogsSlot>().dialogs;
 }
 
 }  // namespace project::screen::levelPack

@@ -49,10 +49,9 @@ struct StartUpDialogs {
     // Whether the update window wants to show (the map queues it only for a forced update).
     std::function<bool()> updateShouldBeShown;
 
-    // The set the level maps of this process use.
+    // The set the level maps of this process use; back to the stand-ins with every other
+    // service, or alone by ServiceContext::reset<StartUpDialogs>().
     static StartUpDialogs& current();
-    // Back to the stand-ins.
-    static void reset();
 };
 
 }  // namespace project::screen::levelPack

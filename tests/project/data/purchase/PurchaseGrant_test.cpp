@@ -23,6 +23,7 @@
 #include "support/game/PublisherRecord.h"
 #include "support/game/SaleOffers.h"
 #include "support/purchases/FakePurchaseService.h"
+#include "platform/core/ServiceContext.h"
 
 using nlohmann::json;
 using platform::purchases::PurchaseOutcome;
@@ -46,7 +47,7 @@ class PurchaseGrantTest : public support::appdata::AppDataFixture {
 protected:
     void SetUp() override {
         AppDataFixture::SetUp();
-        project::config::Config::resetForTests();
+        platform::core::ServiceContext::reset<project::config::Config>();
         Main::REMOTE_CONFIG = nullptr;
         data = start();
         data->setPlayerId("player-1");
@@ -63,7 +64,7 @@ protected:
     void TearDown() override {
         PotManager::goldenPotPurchaseSuccessEvent->removeAllListeners();
         Main::REMOTE_CONFIG = nullptr;
-        project::config::Config::resetForTests();
+        platform::core::ServiceContext::reset<project::config::Config>();
         AppDataFixture::TearDown();
     }
 

@@ -1,3 +1,4 @@
+#include "platform/core/ServiceContext.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
 #include "project/managers/statistic/TodayCounts.h"
 #include "support/game/ToldRateUsManager.h"
@@ -132,7 +133,7 @@ TEST_F(CompleteDialogTest, RemoveAdsFromLevelThreeWhileAdsAreOn) {
     };
     for (const Case& c : {Case{2, false, false}, Case{3, false, true}, Case{3, true, false}}) {
         SCOPED_TRACE(c.level);
-        project::config::Config::resetForTests();
+        platform::core::ServiceContext::reset<project::config::Config>();
         if (c.paid)
             project::config::Config::CONFIG()["paid"] = true;
         auto d = complete(c.level);
@@ -141,7 +142,7 @@ TEST_F(CompleteDialogTest, RemoveAdsFromLevelThreeWhileAdsAreOn) {
         level->destroy();
         project::location::GameLocation::destroyInstance();
     }
-    project::config::Config::resetForTests();
+    platform::core::ServiceContext::reset<project::config::Config>();
 }
 
 TEST_F(CompleteDialogTest, ShareOrConnectByTheFacebookConnection) {

@@ -198,7 +198,7 @@ TEST_F(PotIconTest, CrossPromoWithoutAPictureShowsNothing) {
 TEST_F(PotIconTest, CrossPromoTapOpensTheInterstitialWhenThereIsOne) {
     for (bool interstitial : {true, false}) {
         open(3);
-        DIZeroroRezor::resetForTests();
+        platform::core::ServiceContext::reset<DIZeroroRezor>();
         support::game::installPromo(
             platform::display::Texture::fromColor(300, 200, 0x336699),
             interstitial ? platform::display::Texture::fromColor(600, 400, 0x993366) : nullptr);

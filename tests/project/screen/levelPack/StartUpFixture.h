@@ -77,7 +77,7 @@ class StartUpFixture : public levelpack_test::LevelPackFixture {
 protected:
     void SetUp() override {
         LevelPackFixture::SetUp();
-        project::screen::levelPack::StartUpDialogs::reset();
+        platform::core::ServiceContext::reset<project::screen::levelPack::StartUpDialogs>();
         auto& a = app();
         a.eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
         a.eventsManager->init();
@@ -96,7 +96,7 @@ protected:
     void TearDown() override {
         LevelPackFixture::TearDown();
         resetStatics();
-        project::screen::levelPack::StartUpDialogs::reset();
+        platform::core::ServiceContext::reset<project::screen::levelPack::StartUpDialogs>();
         platform::core::ServiceContext::resetForTests();
         platform::core::TimeZone::setFixed(std::nullopt);
     }

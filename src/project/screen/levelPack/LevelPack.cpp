@@ -55,6 +55,7 @@
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/competition/CompetitionMultiplierElement.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
+#include "project/specialEvents/competition/CompetitionIconManager.h"
 #include "project/specialEvents/levelUp/LevelUpData.h"
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
@@ -257,7 +258,26 @@ void LevelPack::adaptScroll() {
 void LevelPack::createUIButtons() {
     addHomeButton();
     createFacebookButton();
-    // The competition's icon stands at competitionIconPosition() once the competition brings it.
+    placeCompetitionIcon();
+}
+
+void LevelPack::placeCompetitionIcon() {
+    using specialEvents::competition::CompetitionIconManager;
+    const auto at = competitionIconPosition();
+    CompetitionIconManager::initIcon(_btnLayer, at.x, at.y);
+    CompetitionIconManager::createIcon();
+}
+
+void LevelPack::whenCompetitionEnded() {
+    // The map's multiplier badge belongs to the iteration that ended.
+    if (_competitionMultiplier) {
+        _competitionMultiplier->content->removeFromParent();
+        _competitionMultiplier->destroy();
+        _competitionMultiplier.reset();
+    }
+    const auto& events = app().eventsManager;
+    if (const auto manager = events ? events->competitions : nullptr)
+        manager->showMainDialogWithData(nullptr, nullptr);
 }
 
 void LevelPack::createFacebookButton() {
@@ -463,7 +483,7 @@ void LevelPack::step() {
 void LevelPack::destroy() {
     if (isDisposed)
         return;
-    // The competition's icon is released here by its own part of the map once it exists.
+    specialEvents::competition::CompetitionIconManager::removeIcon();
     if (_listensToLevelUp)
         if (const auto manager = levelUpManager())
             manager->stateChangedEvent->removeListener(this, &LevelPack::onChangeStateLevelUp);
@@ -572,8 +592,12 @@ void LevelPack::wireFriends() {
             self->_dialogsQueue.skipNext();
     };
     _friends->hideFbButton = [map] {
-        if (auto self = map(); self && self->_fbConnectBtn)
+        if (auto self = map(); self && self->_fbConnectBtn) {
             self->_fbConnectBtn->setVisible(false);
+            // The column moved up: the competition's icon is made again in its new place.
+            specialEvents::competition::CompetitionIconManager::removeIcon();
+            self->placeCompetitionIcon();
+        }
     };
 }
 

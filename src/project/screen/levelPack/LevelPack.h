@@ -119,6 +119,8 @@ public:
     // Where the competition's icon stands on the left (design units): one step of 276 under
     // the Facebook button while that shows.
     platform::display::Point competitionIconPosition() const;
+    // The competition's countdown ran out: asks for the final leaderboard.
+    void whenCompetitionEnded();
     // The level-up event's chest or key is hidden now when the player has reached it (touches
     // blocked while it hides); true when a hide animation started.
     bool tryToChangeLevelUpState();
@@ -197,6 +199,7 @@ private:
     // The home button, the Facebook button and the competition icon's place.
     void createUIButtons();
     void createFacebookButton();
+    void placeCompetitionIcon();
     void onFacebookButtonTouched();
     void createIconsPanel();
     void destroyIconsPanel();

@@ -7,6 +7,7 @@
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/competition/CompetitionCollectElement.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
+#include "project/specialEvents/competition/CompetitionIconManager.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/util/TextFieldWithShadow.h"
 #include "project/util/TextUtil.h"
@@ -42,6 +43,8 @@ CompetitionMultipliersDialog::CompetitionMultipliersDialog() {
             progress->multiplierDialogShown = true;
         c->tryToActivateEvent();
         c->saveData();
+        // The welcome is seen now: the map's icon may show.
+        CompetitionIconManager::createIcon();
     }
 }
 

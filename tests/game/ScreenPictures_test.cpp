@@ -71,6 +71,12 @@
 #include "support/social/FakeSocialSignIn.h"
 #include "platform/ui/ScrollContainer.h"
 #include "support/game/PictureFixture.h"
+#include "orrinFramework/util/Internet.h"
+#include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/competition/CompetitionIcon.h"
+#include "project/specialEvents/competition/CompetitionIconManager.h"
+#include "project/specialEvents/general/TimerElement.h"
+#include "support/game/CompetitionWorld.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 #include "platform/core/ServiceContext.h"
 #include "support/game/SaleOffers.h"
@@ -241,6 +247,52 @@ TEST_F(ScreenPictures, LevelMapIconColumn) {
         EXPECT_GT(changed, all / 3) << "icon " << i << " is drawn";
     }
     platform::core::ServiceContext::reset<DIZeroroRezor>();
+}
+
+// The competition's icon in the map's left column, under the Facebook button: first without the
+// server time (the no-connection sign and "----"), then connected with the iteration's countdown.
+TEST_F(ScreenPictures, CompetitionIconBothWays) {
+    using project::specialEvents::competition::CompetitionIconManager;
+    auto& app = Application::instance();
+    ASSERT_NO_FATAL_FAILURE(loadLevelMapArt());
+    auto http = support::net::FakeHttpClient::create();
+    http->respond(platform::net::Method::Post, "", support::net::FakeHttpClient::ok("{}"));
+    platform::net::HttpClient::setDevice(http);
+    app.data = std::make_shared<project::data::AppData>();
+    app.data->stars.assign(4297, 0);
+    app.data->setMaxDoneLevel(20);
+    project::specialEvents::pot::PotManager::setSeenEmptyPot(true);  // no pot window at entry
+    app.eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
+    support::game::CompetitionWorld::make({.startLevel = 0,
+                                           .endsInMs = 5 * 3600000 + 125000,
+                                           .joined = true,
+                                           .welcomeShown = true,
+                                           .leaguesShown = true});
+
+    auto map = project::screen::levelPack::LevelPack::create();
+    app.screenManager->changeScreen(map, false);
+    app.screenManager->onResourceLoaded();
+    (*runtime)->stepFrames(40);
+    const auto icon = CompetitionIconManager::icon();
+    ASSERT_TRUE(icon);
+    ASSERT_FALSE(icon->isConnected());
+    const auto offline = shoot("competition-icon-offline");
+
+    support::game::CompetitionWorld::measureServerTime(*http);
+    orrinFramework::util::Internet::setIsConnected(true);
+    (*runtime)->stepFrames(70);
+    ASSERT_TRUE(icon->isConnected());
+    ASSERT_TRUE(icon->timer());
+    EXPECT_EQ(icon->timer()->textField()->text().substr(0, 3), "05:");
+    const auto online = shoot("competition-icon-countdown");
+    // The icon's plate under the Facebook button (x 40 to 90, y 520 to 560 of 2048 x 1536) is red
+    // in both pictures.
+    for (const auto* picture : {&offline, &online}) {
+        const Mean plate = meanOf(*picture, 40.0 / 2048, 520.0 / 1536, 90.0 / 2048, 560.0 / 1536);
+        EXPECT_GT(plate.r, plate.b + 40) << "the red plate";
+    }
+    map->destroy();
+    EXPECT_FALSE(CompetitionIconManager::icon());
 }
 
 // Three moments of the board: level 2's bomb-making swap as its group flashes away, level 5's

@@ -2,18 +2,21 @@
 
 #include "orrinFramework/managers/resources/ResourceLoadLibrary.h"
 #include "orrinFramework/managers/resources/SpecialResourceManager.h"
+#include "orrinFramework/motion/MainJuggler.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/tween/DelayedCall.h"
 #include "zentrope/display/LibraryZentrope.h"
 
 namespace orrinFramework::managers::resources {
 
 nlohmann::json FeatureArt::eventDescriptor(std::string_view name) {
     const std::string n(name);
-    return {{"atlasPath", "assets/{0}x/events/" + n},
-            {"objectName", n},
-            {"zentropeLibraries",
-             {{{"name", n}, {"path", "assets/events/" + n + "/" + n + ".json"}, {"atlasName", n}}}}};
+    return {
+        {"atlasPath", "assets/{0}x/events/" + n},
+        {"objectName", n},
+        {"zentropeLibraries",
+         {{{"name", n}, {"path", "assets/events/" + n + "/" + n + ".json"}, {"atlasName", n}}}}};
 }
 
 std::shared_ptr<FeatureArt> FeatureArtSlot::get() {
@@ -48,14 +51,14 @@ bool FeatureArt::isLoading() const {
     return _manager && !_library;
 }
 
-void FeatureArt::request(std::function<void()> onReady) {
+void FeatureArt::request(std::function<void()> onReady, Failure onFailed) {
     if (_library) {
         if (onReady)
             onReady();
         return;
     }
-    if (onReady)
-        _waiting.push_back(std::move(onReady));
+    if (onReady || onFailed)
+        _waiting.push_back({std::move(onReady), std::move(onFailed)});
     if (_manager)
         return;
     _errors.clear();
@@ -66,32 +69,89 @@ void FeatureArt::request(std::function<void()> onReady) {
         if (auto self = weak.lock())
             self->onLoaded();
     });
+    // A file that failed fails the whole art before its library is built on a missing atlas.
+    _manager->completeAssetsLoadEvent->addListener([weak] {
+        if (auto self = weak.lock(); self && !self->_errors.empty())
+            self->fail(self->_errors.front(), true);
+    });
     _manager->errorLoadingEvent->addListener(
         [weak](const util::EventSender::Sender&, const util::EventSender::Argument& a) {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (const auto* j = std::any_cast<nlohmann::json>(&a))
-                self->_errors.push_back(j->value("error", std::string()));
+            const auto* j = std::any_cast<nlohmann::json>(&a);
+            std::string error = j ? j->value("error", std::string()) : std::string();
+            self->_errors.push_back(error.empty() ? "load error" : error);
         });
+    if (const auto clock = motion::MainJuggler::shared())
+        _timeout = clock->delayCall(
+            [weak] {
+                if (auto self = weak.lock(); self && self->_manager && !self->_library) {
+                    self->_timeout.reset();
+                    self->fail("timed out", true);
+                }
+            },
+            LOAD_TIMEOUT_SECONDS);
     _manager->loadResources();
 }
 
 void FeatureArt::onLoaded() {
     if (!_manager)
         return;
+    stopTimeout();
+    // Art with a missing piece is not shown half drawn.
+    if (!_errors.empty()) {
+        fail(_errors.front(), false);
+        return;
+    }
     _atlas = _manager->assetManager()->getTextureAtlas(_name);
     _library = _manager->getZentropeLibraryByName(_name);
-    if (!_library)
+    if (!_library) {
+        fail("no library " + _name, false);
         return;
+    }
     auto waiting = std::move(_waiting);
     _waiting.clear();
-    for (auto& f : waiting)
-        f();
+    for (auto& w : waiting)
+        if (w.onReady)
+            w.onReady();
+}
+
+void FeatureArt::fail(const std::string& error, bool destroyNow) {
+    auto waiting = std::move(_waiting);
+    _waiting.clear();
+    stopTimeout();
+    // Inside its final completion notice the manager goes on the next frame; it stops at once
+    // when its files are in (before its builds) or when it is late.
+    if (auto manager = std::move(_manager)) {
+        _manager.reset();
+        const auto clock = motion::MainJuggler::shared();
+        if (!destroyNow && clock)
+            clock->delayCall([manager] { manager->destroy(); }, 0);
+        else
+            manager->destroy();
+    }
+    if (_atlas) {
+        _atlas->dispose();
+        _atlas.reset();
+    }
+    _library.reset();
+    for (auto& w : waiting)
+        if (w.onFailed)
+            w.onFailed(error);
+}
+
+void FeatureArt::stopTimeout() {
+    if (!_timeout)
+        return;
+    if (const auto clock = motion::MainJuggler::shared())
+        clock->remove(_timeout.get());
+    _timeout.reset();
 }
 
 void FeatureArt::release() {
     _waiting.clear();
+    stopTimeout();
     if (_manager) {
         _manager->destroy();
         _manager.reset();

@@ -15,6 +15,9 @@
 namespace platform::display {
 class TextureAtlas;
 }
+namespace platform::tween {
+class DelayedCall;
+}
 namespace zentrope::display {
 class LibraryZentrope;
 }
@@ -37,9 +40,16 @@ public:
                LibraryLoadAction::Builder builder);
     ~FeatureArt();
 
+    // Seconds a load may take before it counts as failed.
+    static constexpr double LOAD_TIMEOUT_SECONDS = 10;
+    using Failure = std::function<void(const std::string& error)>;
+
     // Starts the load on the first call; `onReady` runs once the art is there (at once when
-    // it already is).
-    void request(std::function<void()> onReady);
+    // it already is). A load that reports an error, ends without its library or has not ended
+    // after LOAD_TIMEOUT_SECONDS on the main animation clock fails: every waiting caller's
+    // `onFailed` runs (with the first error, or "timed out"), the partial load is released and
+    // the next request loads again.
+    void request(std::function<void()> onReady, Failure onFailed = nullptr);
     bool isLoading() const;
     bool isReady() const { return _library != nullptr; }
     const std::shared_ptr<::platform::display::TextureAtlas>& atlas() const { return _atlas; }
@@ -52,6 +62,8 @@ public:
 
 private:
     void onLoaded();
+    void fail(const std::string& error, bool destroyNow);
+    void stopTimeout();
 
     nlohmann::json _descriptor;
     std::string _name;
@@ -59,8 +71,13 @@ private:
     std::shared_ptr<SpecialResourceManager> _manager;
     std::shared_ptr<::platform::display::TextureAtlas> _atlas;
     std::shared_ptr<zentrope::display::LibraryZentrope> _library;
-    std::vector<std::function<void()>> _waiting;
+    struct Waiter {
+        std::function<void()> onReady;
+        Failure onFailed;
+    };
+    std::vector<Waiter> _waiting;
     std::vector<std::string> _errors;
+    std::shared_ptr<::platform::tween::DelayedCall> _timeout;
 };
 
 // The one holder of a feature's art for the process: made on the first get(), gone at release().

@@ -12,6 +12,7 @@ namespace {
 struct Pending {
     bool waiting = false;
     std::function<void()> callback;
+    CompetitionResources::Failure onFailed;
 };
 Pending& pending() {
     return platform::core::ServiceContext::current().get<Pending>();
@@ -22,7 +23,7 @@ CompetitionResources::CompetitionResources() {
     throw std::logic_error("Static class");
 }
 
-void CompetitionResources::load(std::function<void()> callback) {
+void CompetitionResources::load(std::function<void()> callback, Failure onFailed) {
     const auto art = CompetitionArt::get();
     if (art->isReady()) {
         if (callback)
@@ -34,38 +35,46 @@ void CompetitionResources::load(std::function<void()> callback) {
         throw std::logic_error("Two callbacks at the same time");
     p.waiting = true;
     p.callback = std::move(callback);
-    art->request([] {
-        auto& now = pending();
-        if (!now.waiting)
-            return;  // released or given up meanwhile
-        auto call = std::move(now.callback);
-        now.waiting = false;
-        now.callback = nullptr;
-        if (call)
-            call();
-    });
+    p.onFailed = std::move(onFailed);
+    art->request(
+        [] {
+            auto& now = pending();
+            if (!now.waiting)
+                return;  // released or given up meanwhile
+            auto call = std::move(now.callback);
+            now = Pending{};
+            if (call)
+                call();
+        },
+        [](const std::string& error) {
+            auto& now = pending();
+            if (!now.waiting)
+                return;
+            auto failed = std::move(now.onFailed);
+            now = Pending{};
+            if (failed)
+                failed(error);
+        });
 }
 
-void CompetitionResources::load(std::function<void(const Atlas&, const Library&)> callback) {
+void CompetitionResources::load(std::function<void(const Atlas&, const Library&)> callback,
+                                Failure onFailed) {
     load(std::function<void()>([callback = std::move(callback)] {
-        if (callback)
-            callback(atlas(), library());
-    }));
+             if (callback)
+                 callback(atlas(), library());
+         }),
+         std::move(onFailed));
 }
 
 void CompetitionResources::dispose() {
     if (!isLoaded())
         return;
     CompetitionArt::release();
-    auto& p = pending();
-    p.waiting = false;
-    p.callback = nullptr;
+    pending() = Pending{};
 }
 
 void CompetitionResources::cancelPending() {
-    auto& p = pending();
-    p.waiting = false;
-    p.callback = nullptr;
+    pending() = Pending{};
 }
 
 bool CompetitionResources::isLoaded() {

@@ -72,14 +72,26 @@ void LeaderBoardsBaseDialog::loadResources() {
     const std::weak_ptr<LeaderBoardsBaseDialog> weak = weakSelf<LeaderBoardsBaseDialog>();
     _loadedArt = true;
     CompetitionResources::load(std::function<void()>([weak] {
-        auto self = weak.lock();
-        // A dialog that went before its art arrived builds nothing; its blocker is down.
-        if (!self || self->isDisposed)
-            return;
-        removeLockImage();
-        self->_built = true;
-        self->onResourcesLoaded();
-    }));
+                                   auto self = weak.lock();
+                                   // A dialog that went before its art arrived builds nothing; its
+                                   // blocker is down.
+                                   if (!self || self->isDisposed)
+                                       return;
+                                   removeLockImage();
+                                   self->_built = true;
+                                   self->onResourcesLoaded();
+                               }),
+                               [weak](const std::string&) {
+                                   // Without its art the dialog never shows: it leaves no blocker
+                                   // behind and goes, so whatever waits for its removal (the map's
+                                   // queue) goes on.
+                                   auto self = weak.lock();
+                                   if (!self || self->isDisposed)
+                                       return;
+                                   removeLockImage();
+                                   self->_artFailed = true;
+                                   self->onRemove();
+                               });
 }
 
 void LeaderBoardsBaseDialog::onResourcesLoaded() {

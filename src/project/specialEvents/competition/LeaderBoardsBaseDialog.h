@@ -44,6 +44,8 @@ public:
     void destroy() override;
     // The subclass has built itself (the art arrived while the dialog lived).
     bool isBuilt() const { return _built; }
+    // Its art could not be loaded: it removed itself unbuilt.
+    bool artFailed() const { return _artFailed; }
     bool isUsingDefaultTweens() const { return _isUsingDefaultTweens; }
 
 protected:
@@ -71,6 +73,7 @@ protected:
 private:
     bool _built = false;
     bool _loadedArt = false;
+    bool _artFailed = false;
 };
 
 }  // namespace project::specialEvents::competition

@@ -2,6 +2,7 @@
 // the countdown, and where each button leads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/general/TimerElement.h"
+#include "support/app/TempDir.h"
 #include "support/game/CompetitionWorld.h"
 
 namespace {
@@ -189,6 +191,53 @@ TEST_F(CompetitionDialogsTest, ADialogGoneBeforeItsArtBuildsNothingAndFreesTheLo
     ASSERT_TRUE(support::assets::pumpUntil([&] { return next->isBuilt(); }));
     EXPECT_EQ(d->builds, 0);
     EXPECT_EQ(next->builds, 1);
+}
+
+TEST_F(CompetitionDialogsTest, ArtThatNeverLoadsLeavesNoDialogBehindTheBlocker) {
+    struct Case {
+        const char* name;
+        bool artOnDisk;   // else the load reports errors
+        bool pumpAssets;  // else the load never ends
+    };
+    const Case cases[] = {{"no art on disk: a load error", false, true},
+                          {"a load that never ends: ten seconds", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::app::TempDir empty;
+        platform::assets::AssetPaths::setApplicationDirectory(c.artOnDisk ? GF_BINARY_DIR
+                                                                          : empty.path().string());
+        open(10);
+        int removed = 0;
+        const auto counted =
+            Dialog::onAnyDialogRemovedEvent->addListener([&removed] { ++removed; });
+        auto d = Dialog::create<PlainDialog>(false);
+        map->addDialog(d);
+        EXPECT_TRUE(app().gameBlocker->isBlocking());
+        if (c.pumpAssets) {
+            EXPECT_TRUE(support::assets::pumpUntil([&] { return d->artFailed(); }));
+        } else {
+            seconds(9.5);
+            EXPECT_FALSE(d->artFailed()) << "still waiting before ten seconds";
+            EXPECT_FALSE(d->isDisposed);
+            seconds(0.6);
+        }
+        Dialog::onAnyDialogRemovedEvent->removeListener(counted);
+        EXPECT_TRUE(d->artFailed());
+        EXPECT_FALSE(d->isBuilt());
+        EXPECT_EQ(d->builds, 0);
+        EXPECT_EQ(removed, 1) << "the dialog went, so a queue waiting for it goes on";
+        EXPECT_TRUE(std::find(map->dialogs.begin(), map->dialogs.end(), d) == map->dialogs.end());
+        EXPECT_FALSE(app().gameBlocker->isBlocking());
+        EXPECT_FALSE(CompetitionResources::isLoading());
+        // The next dialog tries again, and loads once the art is there.
+        frame();
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
+        auto next = Dialog::create<PlainDialog>(false);
+        map->addDialog(next);
+        ASSERT_TRUE(support::assets::pumpUntil([&] { return next->isBuilt(); }));
+        next->destroy();
+        CompetitionResources::dispose();
+    }
 }
 
 // ---- the countdown ------------------------------------------------------------------------------

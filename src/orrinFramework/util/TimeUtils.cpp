@@ -4,6 +4,7 @@
 #include <ctime>
 #include <regex>
 
+#include "platform/core/CivilDate.h"
 #include "platform/core/Clock.h"
 
 namespace orrinFramework::util {
@@ -15,16 +16,6 @@ std::tm localTm(std::int64_t ms) {
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (month 1..12 after normalisation).
-std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 std::string twoDigits(std::int64_t v) {
@@ -127,7 +118,8 @@ std::int64_t TimeUtils::utcInstant(std::int64_t year, std::int64_t month1to12, s
     std::int64_t m0 = month1to12 - 1;
     std::int64_t y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
     m0 -= (y - year) * 12;
-    const std::int64_t days = daysFromCivil(y, m0 + 1, 1) + (day - 1);
+    const std::int64_t days =
+        platform::core::CivilDate::daysFromCivil(y, unsigned(m0 + 1), 1) + (day - 1);
     return ((days * 24 + hours) * 60 + minutes) * 60000 + seconds * 1000 + ms;
 }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/CivilDate.h"
+
 namespace platform::app {
 
 namespace {
@@ -53,16 +55,6 @@ std::string requireText(const std::string& flag, const std::string& value, const
     return value;
 }
 
-// Days since 1970-01-01 of a Gregorian date.
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM[:SS]", UTC (a trailing "Z" is allowed).
 std::int64_t parseDate(const std::string& flag, const std::string& value) {
     auto fail = [&]() -> std::int64_t {
@@ -82,9 +74,7 @@ std::int64_t parseDate(const std::string& flag, const std::string& value) {
         fail();
     const int year = field(0, 4, 1970, 9999), month = field(5, 2, 1, 12);
     int day = field(8, 2, 1, 31), hour = 0, minute = 0, second = 0;
-    static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > DAYS[month - 1] || (month == 2 && day == 29 && !leap))
+    if (unsigned(day) > core::CivilDate::daysInMonth(year, unsigned(month)))
         fail();
     if (v.size() > 10) {
         if ((v[10] != 'T' && v[10] != ' ') || v.size() < 16 || v[13] != ':')
@@ -97,8 +87,7 @@ std::int64_t parseDate(const std::string& flag, const std::string& value) {
             second = field(17, 2, 0, 59);
         }
     }
-    const std::int64_t days =
-        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    const std::int64_t days = core::CivilDate::daysFromCivil(year, unsigned(month), unsigned(day));
     return ((days * 24 + hour) * 60 + minute) * 60'000 + second * 1000;
 }
 

@@ -3,43 +3,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/core/CivilDate.h"
 #include "platform/core/TimeZone.h"
 
 namespace platform::core {
 
 namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = std::int64_t(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
-bool leap(std::int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-unsigned daysInMonth(std::int64_t y, unsigned m) {
-    static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leap(y) ? 29 : days[m - 1];
-}
 
 // A small cursor over the text.
 struct Reader {
@@ -66,11 +35,15 @@ struct Reader {
     }
 };
 
-// The local wall-clock fields to an instant: the offset in force at that wall time (a wall time
-// that a daylight-saving change skips or repeats takes the offset found first).
-std::int64_t localToInstant(std::int64_t wallMs) {
-    const std::int64_t guess = wallMs + std::int64_t(TimeZone::minutesBehindUtc(wallMs)) * 60000;
-    return wallMs + std::int64_t(TimeZone::minutesBehindUtc(guess)) * 60000;
+// "YYYY-MM-DDTHH:MM:SS.mmm" of a wall-clock time in milliseconds.
+std::string wallIso(std::int64_t wall) {
+    const auto [days, rest] = CivilDate::splitMs(wall);
+    const CivilDate date = CivilDate::civilFromDays(days);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02d.%03d",
+                  static_cast<long long>(date.year), date.month, date.day, int(rest / 3600000),
+                  int(rest / 60000 % 60), int(rest / 1000 % 60), int(rest % 1000));
+    return text;
 }
 
 }  // namespace
@@ -139,38 +112,31 @@ std::optional<std::int64_t> DateText::parse(std::string_view text) {
         return std::nullopt;
     if (sep == '/' && offsetMinutes)
         return std::nullopt;  // the slashed form is always local
-    if (month < 1 || month > 12 || day < 1 || unsigned(day) > daysInMonth(year, unsigned(month)) ||
-        hour > 23 || minute > 59 || second > 59)
+    if (month < 1 || month > 12 || day < 1 ||
+        unsigned(day) > CivilDate::daysInMonth(year, unsigned(month)) || hour > 23 || minute > 59 ||
+        second > 59)
         return std::nullopt;
-    const std::int64_t wall = (daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 +
-                               hour * 3600 + minute * 60 + second) *
-                                  1000 +
-                              ms;
+    const std::int64_t wall =
+        (CivilDate::daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 +
+         minute * 60 + second) *
+            1000 +
+        ms;
     if (offsetMinutes)
         return wall - std::int64_t(*offsetMinutes) * 60000;
-    return localToInstant(wall);
+    return TimeZone::instantOfWall(wall);
 }
 
 std::string DateText::localIso(std::int64_t ms) {
     const std::int32_t behind = TimeZone::minutesBehindUtc(ms);
-    const std::int64_t wall = ms - std::int64_t(behind) * 60000;
-    std::int64_t days = wall / 86400000;
-    std::int64_t rest = wall % 86400000;
-    if (rest < 0) {
-        rest += 86400000;
-        --days;
-    }
-    std::int64_t y;
-    unsigned m, d;
-    civilFromDays(days, y, m, d);
     const std::int32_t ahead = -behind;
-    const char sign = ahead < 0 ? '-' : '+';
     const int off = ahead < 0 ? -ahead : ahead;
-    char text[48];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02d.%03d%c%02d:%02d",
-                  static_cast<long long>(y), m, d, int(rest / 3600000), int(rest / 60000 % 60),
-                  int(rest / 1000 % 60), int(rest % 1000), sign, off / 60, off % 60);
-    return text;
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", ahead < 0 ? '-' : '+', off / 60, off % 60);
+    return wallIso(ms - std::int64_t(behind) * 60000) + zone;
+}
+
+std::string DateText::utcIso(std::int64_t ms) {
+    return wallIso(ms) + "Z";
 }
 
 }  // namespace platform::core

@@ -6,7 +6,7 @@
 // "+HH:MM" / "-HHMM" (without a zone it is local time). Anything else, a field out of its range
 // or a text longer than MAX_TEXT, reads as none.
 // Written: ISO 8601 with the device's offset at that instant, "2026-12-27T13:45:10.000+01:00",
-// which names its moment whatever zone reads it back.
+// which names its moment whatever zone reads it back; or the same in UTC with a "Z".
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +24,8 @@ public:
     static std::optional<std::int64_t> parse(std::string_view text);
     // The instant as local ISO 8601 text with its offset (the zone of TimeZone).
     static std::string localIso(std::int64_t ms);
+    // The instant as ISO 8601 text in UTC, "2026-12-27T12:45:10.000Z".
+    static std::string utcIso(std::int64_t ms);
 };
 
 }  // namespace platform::core

@@ -20,6 +20,13 @@ std::int32_t TimeZone::minutesBehindUtc(std::int64_t atMs) {
     return static_cast<std::int32_t>(-local.tm_gmtoff / 60);
 }
 
+std::int64_t TimeZone::instantOfWall(std::int64_t wallMs) {
+    // The offset at the wall time read as UTC, then at the instant that gives: a second look
+    // covers a change of offset between the two.
+    const std::int64_t guess = wallMs + std::int64_t(minutesBehindUtc(wallMs)) * 60000;
+    return wallMs + std::int64_t(minutesBehindUtc(guess)) * 60000;
+}
+
 void TimeZone::setFixed(std::optional<std::int32_t> minutesBehind) {
     fixed = minutesBehind ? *minutesBehind : NONE;
 }

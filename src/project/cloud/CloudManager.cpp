@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orrinFramework/util/DynamicValue.h"
+#include "platform/core/CivilDate.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/TimeZone.h"
@@ -22,6 +23,7 @@ namespace project::cloud {
 namespace {
 using nlohmann::json;
 using orrinFramework::util::EventSender;
+using platform::core::CivilDate;
 
 constexpr const char* TAG = "CloudManager";
 
@@ -100,28 +102,6 @@ json firstRow(const std::any& argument) {
 std::size_t rowCount(const std::any& argument) {
     const json* list = std::any_cast<json>(&argument);
     return list && list->is_array() ? list->size() : 0;
-}
-
-// Gregorian calendar days since 1970-01-01 (Howard Hinnant's algorithm).
-std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(std::int64_t z, std::int32_t& y, std::int32_t& m, std::int32_t& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = std::int32_t(doy - (153 * mp + 2) / 5 + 1);
-    m = std::int32_t(mp < 10 ? mp + 3 : mp - 9);
-    y = std::int32_t(yoe + era * 400 + (m <= 2));
 }
 
 json dayObject(const CloudManager::Day& day) {
@@ -788,23 +768,15 @@ void CloudManager::updateCloudLevelScores(const json& levelNums, bool update, Do
 
 std::int64_t CloudManager::localMidnightMs(std::int32_t year, std::int32_t month,
                                            std::int32_t day) {
-    const std::int64_t utcMidnight = daysFromCivil(year, month + 1, day) * 86400000LL;
-    // The offset at that day (a second look covers a change of offset on the way).
-    std::int64_t ms = utcMidnight + std::int64_t(platform::core::TimeZone::minutesBehindUtc(utcMidnight)) * 60000;
-    ms = utcMidnight + std::int64_t(platform::core::TimeZone::minutesBehindUtc(ms)) * 60000;
-    return ms;
+    return platform::core::TimeZone::instantOfWall(
+        CivilDate::daysFromCivil(year, unsigned(month + 1), unsigned(day)) * CivilDate::MS_PER_DAY);
 }
 
 CloudManager::Day CloudManager::localDayOf(std::int64_t ms) {
     const std::int64_t local =
         ms - std::int64_t(platform::core::TimeZone::minutesBehindUtc(ms)) * 60000;
-    std::int64_t days = local / 86400000LL;
-    if (local % 86400000LL < 0)
-        --days;
-    Day day{};
-    civilFromDays(days, day.year, day.month, day.day);
-    day.month -= 1;
-    return day;
+    const CivilDate date = CivilDate::civilFromDays(CivilDate::splitMs(local).days);
+    return {std::int32_t(date.year), std::int32_t(date.month) - 1, std::int32_t(date.day)};
 }
 
 // ---- connection check -----------------------------------------------------------------------

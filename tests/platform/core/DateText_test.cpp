@@ -117,4 +117,27 @@ TEST_F(DateTextTest, LocalTextsFollowDaylightSaving) {
     tzset();
 }
 
+TEST_F(DateTextTest, WritesUtcWhateverTheDeviceZone) {
+    struct Case {
+        std::int64_t at;
+        std::int32_t minutesBehind;
+        const char* written;
+    };
+    const Case cases[] = {
+        {T0, 0, "2027-01-15T08:00:00.000Z"},
+        {T0 + 999, -600, "2027-01-15T08:00:00.999Z"},
+        {0, 300, "1970-01-01T00:00:00.000Z"},
+        {-1, 0, "1969-12-31T23:59:59.999Z"},
+        {951'782'400'000 + 86'399'000, 0, "2000-02-29T23:59:59.000Z"},
+        {-62'167'219'200'000, 0, "0000-01-01T00:00:00.000Z"},
+    };
+    for (const auto& c : cases) {
+        TimeZone::setFixed(c.minutesBehind);
+        EXPECT_EQ(DateText::utcIso(c.at), c.written) << c.at;
+        // What is written reads back to the same moment in any zone.
+        TimeZone::setFixed(-c.minutesBehind);
+        EXPECT_EQ(DateText::parse(c.written), c.at) << c.written;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "RandomUtil.h"
 #include "orrinFramework/display/ExtendedScrollContainer.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/core/CivilDate.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Juggler.h"
 #include "platform/tween/Transitions.h"
@@ -38,15 +39,11 @@ constexpr int TARGET_Y = 580;
 constexpr int MASCOT_X = 240;
 constexpr int MASCOT_Y = 900;
 
+// Noon UTC of the day.
 std::int64_t dateMs(int year, int month, int day) {
-    // Days from 1970-01-01 to the date (proleptic Gregorian), noon UTC.
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-    return days * 86'400'000 + 12 * 3'600'000;
+    return platform::core::CivilDate::daysFromCivil(year, unsigned(month), unsigned(day)) *
+               platform::core::CivilDate::MS_PER_DAY +
+           12 * 3'600'000;
 }
 }  // namespace
 

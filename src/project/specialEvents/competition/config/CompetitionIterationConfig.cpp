@@ -1,10 +1,10 @@
 #include "project/specialEvents/competition/config/CompetitionIterationConfig.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "orrinFramework/util/DynamicValue.h"
 #include "orrinFramework/util/TimeUtils.h"
+#include "platform/core/DateText.h"
 
 namespace project::specialEvents::competition::config {
 
@@ -25,19 +25,6 @@ bool isInteger(const nlohmann::json& v) {
     return false;
 }
 
-// Days since 1970-01-01 to a civil date (proleptic Gregorian).
-void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = std::int64_t(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
 }  // namespace
 
 bool CompetitionIterationConfig::isObjectValidAsConfig(const nlohmann::json& row) {
@@ -111,20 +98,7 @@ bool CompetitionIterationConfig::runsAt(std::int64_t now) const {
 }
 
 std::string CompetitionIterationConfig::isoText(std::int64_t ms) {
-    std::int64_t days = ms / 86400000;
-    std::int64_t rest = ms % 86400000;
-    if (rest < 0) {
-        rest += 86400000;
-        --days;
-    }
-    std::int64_t y;
-    unsigned m, d;
-    civilFromDays(days, y, m, d);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02d.%03dZ", (long long)y, m, d,
-                  int(rest / 3600000), int(rest / 60000 % 60), int(rest / 1000 % 60),
-                  int(rest % 1000));
-    return text;
+    return platform::core::DateText::utcIso(ms);
 }
 
 std::optional<std::int64_t> CompetitionIterationConfig::readInstant(const nlohmann::json& v) {

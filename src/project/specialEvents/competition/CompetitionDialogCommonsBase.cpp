@@ -11,6 +11,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "project/app/Application.h"
+#include "project/buttons/LargeButton.h"
+#include "project/data/AppData.h"
 #include "project/location/GameLocation.h"
 #include "project/location/TileFactory.h"
 #include "project/screen/ScreenManager.h"
@@ -22,6 +24,7 @@
 #include "project/specialEvents/competition/CompetitionLeagueDisplayElement.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/general/TimerElement.h"
+#include "project/util/TextFieldWithShadow.h"
 #include "project/util/TextUtil.h"
 #include "zentrope/display/LibraryZentrope.h"
 #include "zentrope/display/Movie.h"
@@ -37,6 +40,55 @@ std::shared_ptr<screen::levelPack::LevelPack> CompetitionDialogCommonsBase::leve
 std::shared_ptr<CompetitionManager> CompetitionDialogCommonsBase::competition() {
     const auto& events = app::Application::instance().eventsManager;
     return events ? events->competitions : nullptr;
+}
+
+// Building -------------------------------------------------------------------------------------
+void CompetitionDialogCommonsBase::createTitledPanel(int width, int height,
+                                                     std::optional<double> backOpacity,
+                                                     const std::string& art,
+                                                     const std::string& title, int titleY,
+                                                     int titleWidth) {
+    _dWidth = static_cast<int>(adapt(width));
+    _dHeight = static_cast<int>(adapt(height));
+    createBlackBack(backOpacity);
+    createZentropeDialog(art);
+    if (auto text = project::util::TextUtil::createTextWithShadow(
+            width / 2, titleY, title, project::util::TextUtil::ZA_DOD_MAIN, 78, "center",
+            project::util::TextUtil::WHITE, project::util::TextUtil::BLACK, 0, 6, 1, 0.3,
+            titleWidth))
+        _panel->addChild(text);
+}
+
+std::shared_ptr<buttons::TouchButton> CompetitionDialogCommonsBase::addPlayButton(
+    int width, int y, std::function<void()> onTouch) {
+    auto button =
+        buttons::LargeButton::create(true, width, platform::display::Point{_dWidth / 2.0, adapt(y)},
+                                     getText("play_on_for"), std::move(onTouch), true);
+    centreOn(*button, _dWidth / 2.0);
+    _panel->addChild(button);
+    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(button));
+    return button;
+}
+
+void CompetitionDialogCommonsBase::finishBuilding(bool fitLongPhones) {
+    adaptDialogSize();
+    if (fitLongPhones)
+        adaptToLongPhones();
+    tweenDialog();
+    closeOnForeground();
+}
+
+void CompetitionDialogCommonsBase::startNextLevel(bool skipNextQueued) {
+    const auto& data = appData();
+    const int next = data ? data->maxDoneLevel() + 1 : 1;
+    auto map = levelPack();
+    if (data && next <= data->maxLevelCount() && map) {
+        map->dialogsQueue().clear();
+        if (skipNextQueued)
+            map->dialogsQueue().skipNext();
+        map->startLevel(next);
+    }
+    closeDialog();
 }
 
 // Fitting --------------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
 // The common base of the league competition's dialogs: once the art is in memory it builds the
-// dialog in create(), and it supplies what they share: the countdown to the iteration's end,
-// the target-tile panel, the league banner, the snail figure, the fit above a bottom banner and
-// on long phones, the skip of the level map's next queued dialog, and closing itself when the
-// application comes back to the foreground.
+// dialog in create(), and it supplies what they share: the titled panel, the countdown to the
+// iteration's end, the target-tile panel, the league banner, the snail figure, the Play button
+// and the start of the next level, the fit above a bottom banner and on long phones, the skip
+// of the level map's next queued dialog, and closing itself when the application comes back to
+// the foreground.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@ class LevelPack;
 }
 namespace project::specialEvents::general {
 class TimerElement;
+}
+namespace project::buttons {
+class TouchButton;
 }
 
 namespace project::specialEvents::competition::managers {
@@ -59,6 +63,29 @@ public:
 protected:
     void onResourcesLoaded() override { create(); }
     virtual void create() {}
+    // The opening of a panel: its size (design units), the backdrop (of that opacity, else the
+    // default), the panel's art and its title in white over a dark shadow, centred at titleY.
+    void createTitledPanel(int width, int height, std::optional<double> backOpacity,
+                           const std::string& art, const std::string& title, int titleY,
+                           int titleWidth);
+    // The wide, pulsing Play button centred at y (design units) on the panel.
+    std::shared_ptr<buttons::TouchButton> addPlayButton(int width, int y,
+                                                        std::function<void()> onTouch);
+    // The last steps of building: the fit above a bottom banner (and on long phones when asked),
+    // the opening tween and the close on a return to the foreground.
+    void finishBuilding(bool fitLongPhones);
+    // Play's end: the next new level starts from the level map, its queued dialogs dropped
+    // (and the one that would follow them skipped when asked); the dialog closes either way.
+    void startNextLevel(bool skipNextQueued);
+    // A tap handler that runs the member only while this dialog lives.
+    template <typename D>
+    std::function<void()> whileAlive(void (D::*action)()) {
+        const std::weak_ptr<D> weak = weakSelf<D>();
+        return [weak, action] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                ((*self).*action)();
+        };
+    }
     void adaptDialogSize(double extraSize1 = 0, double extraSize2 = 0) override;
     virtual void adaptToLongPhones();
     virtual void createCollectElement(int id, bool withButton, std::function<void()> callback);

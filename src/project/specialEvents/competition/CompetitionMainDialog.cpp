@@ -105,15 +105,8 @@ CompetitionMainDialog::CompetitionMainDialog(const Rows& playersData) {
 void CompetitionMainDialog::create() {
     const auto c = competition();
     const bool ended = c && c->isEventEnded();
-    _dWidth = static_cast<int>(adapt(WIDTH));
-    _dHeight = static_cast<int>(adapt(HEIGHT));
-    createBlackBack(1.0);
-    createZentropeDialog("competition_dialog_bg2");
-    if (auto title = project::util::TextUtil::createTextWithShadow(
-            WIDTH / 2, TITLE_Y, getText("competition_welcom_title"),
-            project::util::TextUtil::ZA_DOD_MAIN, 78, "center", project::util::TextUtil::WHITE,
-            project::util::TextUtil::BLACK, 0, 6, 1, 0.3, TITLE_WIDTH))
-        _panel->addChild(title);
+    createTitledPanel(WIDTH, HEIGHT, 1.0, "competition_dialog_bg2",
+                      getText("competition_welcom_title"), TITLE_Y, TITLE_WIDTH);
     createTimer();
 
     // The list, handed to the rows' shared state before any row is made.

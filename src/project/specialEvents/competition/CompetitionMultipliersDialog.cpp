@@ -3,13 +3,11 @@
 #include "orrinFramework/display/SmartTextField.h"
 #include "platform/display/Sprite.h"
 #include "project/buttons/LargeButton.h"
-#include "project/data/AppData.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/competition/CompetitionCollectElement.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
 #include "project/specialEvents/competition/CompetitionIconManager.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
-#include "project/util/TextFieldWithShadow.h"
 #include "project/util/TextUtil.h"
 #include "zentrope/display/Movie.h"
 
@@ -64,15 +62,8 @@ std::string CompetitionMultipliersDialog::explanationText() {
 
 void CompetitionMultipliersDialog::create() {
     const auto c = competition();
-    _dWidth = static_cast<int>(adapt(WIDTH));
-    _dHeight = static_cast<int>(adapt(HEIGHT));
-    createBlackBack(1.0);
-    createZentropeDialog("competition_dialog_bg5");
-    if (auto title = project::util::TextUtil::createTextWithShadow(
-            WIDTH / 2, TITLE_Y, getText("compet_multipl_title"),
-            project::util::TextUtil::ZA_DOD_MAIN, 78, "center", project::util::TextUtil::WHITE,
-            project::util::TextUtil::BLACK, 0, 6, 1, 0.3, TITLE_WIDTH))
-        _panel->addChild(title);
+    createTitledPanel(WIDTH, HEIGHT, 1.0, "competition_dialog_bg5", getText("compet_multipl_title"),
+                      TITLE_Y, TITLE_WIDTH);
     createCollectElement(c ? c->getElementId() : 1, false, nullptr);
     _collectElement->content->setPosition(adapt(COLLECT_X), adapt(COLLECT_Y));
     if (auto snail = createCharacter("snail_animation_happy", SNAIL_X, SNAIL_Y))
@@ -85,43 +76,16 @@ void CompetitionMultipliersDialog::create() {
         _panel->addChild(text);
     }
 
-    const std::weak_ptr<CompetitionMultipliersDialog> weak =
-        weakSelf<CompetitionMultipliersDialog>();
-    createCloseButton([weak] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            self->closeDialog();
-    });
-    _playBtn = buttons::LargeButton::create(
-        true, PLAY_WIDTH, platform::display::Point{_dWidth / 2.0, adapt(PLAY_Y)},
-        getText("play_on_for"),
-        [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onPlayTouched();
-        },
-        true);
-    centreOn(*_playBtn, _dWidth / 2.0);
-    _panel->addChild(_playBtn);
-    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_playBtn));
-
-    adaptDialogSize();
-    tweenDialog();
-    closeOnForeground();
+    createCloseButton(whileAlive(&CompetitionMultipliersDialog::closeDialog));
+    _playBtn =
+        addPlayButton(PLAY_WIDTH, PLAY_Y, whileAlive(&CompetitionMultipliersDialog::onPlayTouched));
+    finishBuilding(false);
 }
 
 void CompetitionMultipliersDialog::onPlayTouched() {
     if (!_isResponsive || isDisposed)
         return;
-    const auto& data = appData();
-    const int next = data ? data->maxDoneLevel() + 1 : 1;
-    auto map = levelPack();
-    if (!data || next > data->maxLevelCount() || !map) {
-        closeDialog();
-        return;
-    }
-    map->dialogsQueue().clear();
-    map->dialogsQueue().skipNext();
-    map->startLevel(next);
-    closeDialog();
+    startNextLevel(true);
 }
 
 void CompetitionMultipliersDialog::destroy() {

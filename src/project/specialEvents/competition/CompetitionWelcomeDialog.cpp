@@ -4,7 +4,6 @@
 #include "platform/display/Sprite.h"
 #include "project/app/Application.h"
 #include "project/buttons/LargeButton.h"
-#include "project/data/AppData.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
@@ -13,7 +12,6 @@
 #include "project/specialEvents/competition/CompetitionMultipliersDialog.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/competition/util/CompetitionLog.h"
-#include "project/util/TextFieldWithShadow.h"
 #include "project/util/TextUtil.h"
 #include "zentrope/display/Movie.h"
 
@@ -46,24 +44,12 @@ void CompetitionWelcomeDialog::create() {
         progress->wasWelcomeDialogLogged = true;
         c->saveData();
     }
-    _dWidth = static_cast<int>(adapt(WIDTH));
-    _dHeight = static_cast<int>(adapt(HEIGHT));
-    createBlackBack();
-    createZentropeDialog("competition_dialog_bg1");
-
-    if (auto title = project::util::TextUtil::createTextWithShadow(
-            WIDTH / 2, TITLE_Y, getText("competition_welcom_title"),
-            project::util::TextUtil::ZA_DOD_MAIN, 78, "center", project::util::TextUtil::WHITE,
-            project::util::TextUtil::BLACK, 0, 6, 1, 0.3, TITLE_WIDTH))
-        _panel->addChild(title);
+    createTitledPanel(WIDTH, HEIGHT, std::nullopt, "competition_dialog_bg1",
+                      getText("competition_welcom_title"), TITLE_Y, TITLE_WIDTH);
     createTimer();
 
     const int element = c ? c->getElementId() : 0;
-    const std::weak_ptr<CompetitionWelcomeDialog> weak = weakSelf<CompetitionWelcomeDialog>();
-    createCollectElement(element, true, [weak] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            self->onTileHelpTouched();
-    });
+    createCollectElement(element, true, whileAlive(&CompetitionWelcomeDialog::onTileHelpTouched));
     _collectElement->content->setPosition(adapt(COLLECT_X), adapt(COLLECT_Y));
 
     if (auto around = createGraphics("tile_around_snail_bg1")) {
@@ -85,26 +71,10 @@ void CompetitionWelcomeDialog::create() {
         _panel->addChild(description);
     }
 
-    createCloseButton([weak] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            self->onCloseTouched();
-    });
-    _playBtn = buttons::LargeButton::create(
-        true, PLAY_WIDTH, platform::display::Point{_dWidth / 2.0, adapt(PLAY_Y)},
-        getText("play_on_for"),
-        [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onPlayTouched();
-        },
-        true);
-    centreOn(*_playBtn, _dWidth / 2.0);
-    _panel->addChild(_playBtn);
-    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_playBtn));
-
-    adaptDialogSize();
-    adaptToLongPhones();
-    tweenDialog();
-    closeOnForeground();
+    createCloseButton(whileAlive(&CompetitionWelcomeDialog::onCloseTouched));
+    _playBtn =
+        addPlayButton(PLAY_WIDTH, PLAY_Y, whileAlive(&CompetitionWelcomeDialog::onPlayTouched));
+    finishBuilding(true);
 }
 
 bool CompetitionWelcomeDialog::multipliersShown() {
@@ -126,16 +96,7 @@ void CompetitionWelcomeDialog::onPlayTouched() {
         closeDialog();
         return;
     }
-    const auto& data = appData();
-    const int next = data ? data->maxDoneLevel() + 1 : 1;
-    auto map = levelPack();
-    if (!data || next > data->maxLevelCount() || !map) {
-        closeDialog();
-        return;
-    }
-    map->dialogsQueue().clear();
-    map->startLevel(next);
-    closeDialog();
+    startNextLevel(false);
 }
 
 void CompetitionWelcomeDialog::onCloseTouched() {

@@ -3,7 +3,6 @@
 // and the account erase leaves no row of the player in any class.
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"
@@ -19,6 +18,7 @@
 #include "project/managers/PlayerEraseManager.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
 
@@ -31,59 +31,12 @@ using support::game::LocalBackend;
 
 namespace {
 
-std::string freshId(const char* prefix) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char text[48];
-    std::snprintf(text, sizeof text, "%s-%016llx", prefix, (unsigned long long)rng());
-    return text;
-}
-
-class AccountsTest : public ::testing::Test {
+class AccountsTest : public support::game::LocalBackendTest {
 protected:
     void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        if (!backend().available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend().unavailableReason();
-        backend().useForGame();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        deviceId = freshId("dev");
-        install();
-    }
-    void TearDown() override {
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
-    }
-    // A fresh install on this device (or the same install again with keepStore).
-    void install(bool keepStore = false) {
-        auto store = keepStore && storeOf ? storeOf : support::store::MemoryStore::create();
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        platform::core::ServiceContext::reset<Parse>();
-        platform::core::ServiceContext::reset<DIZeroroRezor>();
-        if (!keepStore)
-            facts->installation = freshId("inst");
-        facts->device = deviceId;
-        platform::device::DeviceFacts::setShared(facts);
-        storeOf = store;
-        data = std::make_shared<project::data::AppData>(store);
-        project::app::Application::instance().data = data;
-        data->initialize();
-        cloud = std::make_shared<CloudManager>();
-        project::app::Application::instance().cloudManager = cloud;
-    }
-    static LocalBackend& backend() { return LocalBackend::shared(); }
-    void settle() {
-        ASSERT_TRUE(LocalBackend::pumpUntil(
-            [&] { return !cloud->isBusy() && Parse::httpClient()->pending() == 0; }));
-    }
-    json rows(const std::string& className, const std::string& playerId) {
-        return backend().rows(className, {{"playerId", ParseDB::pointer("Player", playerId)}});
-    }
-    json player(const std::string& id) {
-        json r = backend().rows("Player", {{"objectId", id}});
-        return r.empty() ? json(nullptr) : r[0];
+        LocalBackendTest::SetUp();
+        if (!IsSkipped())
+            reinstall();
     }
     // A player at level 40 with three scored levels, in the cloud and on the device.
     std::string playerAtLevel40() {
@@ -115,11 +68,6 @@ protected:
         EXPECT_EQ(rows("LevelData", id).size(), 0u);
     }
 
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::string deviceId;
-    std::shared_ptr<support::store::MemoryStore> storeOf;
-    std::shared_ptr<project::data::AppData> data;
-    std::shared_ptr<CloudManager> cloud;
 };
 
 TEST_F(AccountsTest, ProgressClearedOnlineStaysClearedThroughLaterSyncsAndAReinstall) {
@@ -139,7 +87,7 @@ TEST_F(AccountsTest, ProgressClearedOnlineStaysClearedThroughLaterSyncsAndAReins
     settle();
     expectClearedLocally();
     // A reinstall finds the device again and gets the cleared player.
-    install();
+    reinstall();
     cloud->sync(true);
     settle();
     EXPECT_EQ(data->playerId(), id);
@@ -166,7 +114,7 @@ TEST_F(AccountsTest, ProgressClearedOfflineIsSentBeforeTheNextSyncMergesAnything
     EXPECT_EQ(rows("LevelData", id).size(), 3u);
 
     // The next start, online: the reset goes first, and nothing old comes back.
-    install(true);
+    reinstall(true);
     EXPECT_EQ(data->pendingProgressReset, id) << "the mark survives a restart";
     cloud->sync(true);
     settle();

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
@@ -29,6 +28,7 @@
 #include "support/notifications/FakeLocalNotifications.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/net/TestHttpServer.h"
 #include "support/store/MemoryStore.h"
 #include "platform/core/ServiceContext.h"
@@ -43,53 +43,13 @@ using support::game::LocalBackend;
 namespace {
 
 // ---- fixture ------------------------------------------------------------------------------
-std::string randomId() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char text[40];
-    std::snprintf(text, sizeof text, "%016llx-%08x", (unsigned long long)rng(), unsigned(rng()));
-    return text;
-}
-
-class CloudTest : public ::testing::Test {
+class CloudTest : public support::game::LocalBackendTest {
 protected:
-    void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available()) {
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        }
-        backend.useForGame();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        facts->installation = "inst-" + randomId();
-        facts->device = "dev-" + randomId();
-        platform::device::DeviceFacts::setShared(facts);
-        data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
-        project::app::Application::instance().data = data;
-        data->initialize();
-    }
-    void TearDown() override {
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
-    }
-    static LocalBackend& backend() { return LocalBackend::shared(); }
     static bool pump(const std::function<bool()>& done) { return LocalBackend::pumpUntil(done); }
-    // Waits for a callback's value.
+    // Waits for a callback's value ("no answer" when none comes).
     template <typename F>
     static json await(F start) {
-        std::optional<json> got;
-        start([&](const json& v) { got = v; });
-        EXPECT_TRUE(pump([&] { return got.has_value(); })) << "no answer";
-        return got.value_or(json("no answer"));
-    }
-    // A new cloud player made by this installation, kept as the current player.
-    std::string newPlayer() {
-        json reply = await([&](auto cb) { db().createNewPlayer(cb); });
-        EXPECT_TRUE(reply.is_object() && reply.contains("objectId")) << reply;
-        std::string id = reply.value("objectId", "");
-        data->setPlayerId(id);
-        return id;
+        return LocalBackendTest::await(start).value_or(json("no answer"));
     }
     // Waits until every request the client has in flight has been answered.
     static void settle() {
@@ -99,9 +59,6 @@ protected:
     static json playerWhere(const std::string& id) {
         return {{"playerId", ParseDB::pointer("Player", id)}};
     }
-
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::shared_ptr<project::data::AppData> data;
 };
 
 // ---- ParseDB operations -------------------------------------------------------------------
@@ -151,7 +108,7 @@ TEST_F(CloudTest, TheDeviceRowIsCreatedThenFoundByItsIdentifier) {
     EXPECT_EQ((*found)["playerId"]["objectId"], id);
 
     data->deviceId = "";
-    facts->device = "dev-unknown-" + randomId();
+    facts->device = freshId("dev-unknown");
     found.reset();
     db().isDeviceIFAinDB();
     ASSERT_TRUE(pump([&] { return found.has_value(); }));
@@ -202,7 +159,7 @@ TEST_F(CloudTest, FriendsScoresComeWithTheirPlayerRows) {
 
 TEST_F(CloudTest, FriendshipsAreSavedAndFoundFromEitherSide) {
     newPlayer();
-    data->facebookUserId = "fb-" + randomId();
+    data->facebookUserId = freshId("fb");
     json done = await([&](auto cb) { db().saveFriendships({"f1", "f2"}, cb); });
     EXPECT_TRUE(done.is_array());
     json rows = await([&](auto cb) { db().getAllFriendships(cb); });
@@ -210,7 +167,7 @@ TEST_F(CloudTest, FriendshipsAreSavedAndFoundFromEitherSide) {
 }
 
 TEST_F(CloudTest, PlayersAreFoundByFacebookIdsOldestFirst) {
-    const std::string fb = "fb-" + randomId();
+    const std::string fb = freshId("fb");
     // Other players' rows (a client puts a Facebook id only on a verified player).
     json first = backend().master(Method::Post, "classes/Player", {{"fbId", fb}}).body;
     json second = backend().master(Method::Post, "classes/Player", {{"fbId", fb}}).body;
@@ -497,7 +454,7 @@ TEST_F(CloudTest, ASecondInstallationCannotWriteOrRemoveAnotherPlayersRows) {
     ASSERT_TRUE(pump([&] { return !data->deviceId.empty(); }));
     const std::string deviceId = data->deviceId;
     const std::string owner = facts->installation;
-    facts->installation = "inst-intruder-" + randomId();
+    facts->installation = freshId("inst-intruder");
 
     auto refused = [&](const char* what, const std::function<void(Parse::Success, Parse::Error)>& call) {
         std::optional<ParseFailure> failure;

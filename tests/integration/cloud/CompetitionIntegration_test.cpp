@@ -24,6 +24,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/CompetitionWorld.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/store/MemoryStore.h"
 
 using nlohmann::json;
@@ -34,51 +35,18 @@ using support::game::LocalBackend;
 
 namespace {
 
-std::string randomId() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    return std::to_string(rng() % 1'000'000'000'000ull);
-}
 int randomEvent() {
     static std::mt19937 rng{std::random_device{}()};
     return 100000 + int(rng() % 1'000'000'000);
 }
 
-class CompetitionCloudTest : public ::testing::Test {
+class CompetitionCloudTest : public support::game::LocalBackendTest {
 protected:
-    void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        facts->device = "dev-" + randomId();
-        platform::device::DeviceFacts::setShared(facts);
-        data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
-        project::app::Application::instance().data = data;
-        data->initialize();
-    }
-    void TearDown() override {
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
-    }
-    template <typename F>
-    static std::optional<json> await(F start) {
-        std::optional<json> got;
-        start([&](const json& v) { got = v; });
-        EXPECT_TRUE(LocalBackend::pumpUntil([&] { return got.has_value(); })) << "no answer";
-        return got;
-    }
     // A new installation with a player of its own; the installation stays the current one.
     std::string installation(const std::string& name) {
-        facts->installation = "inst-" + name + "-" + randomId();
-        auto reply = await([](auto cb) { ParseDB::instance().createNewPlayer(cb); });
-        const std::string id = reply ? reply->value("objectId", "") : "";
-        EXPECT_FALSE(id.empty());
+        facts->installation = freshId("inst-" + name);
+        const std::string id = newPlayer();
         installations[id] = facts->installation;
-        data->setPlayerId(id);
         return id;
     }
     void actAs(const std::string& playerId) {
@@ -122,8 +90,6 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::shared_ptr<project::data::AppData> data;
     std::map<std::string, std::string> installations;
 };
 

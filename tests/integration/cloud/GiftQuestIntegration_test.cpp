@@ -4,8 +4,6 @@
 // it back, and rows change only for the installation that may change them.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/Clock.h"
@@ -26,6 +24,7 @@
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LineSearch.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/store/MemoryStore.h"
 
 namespace {
@@ -39,32 +38,16 @@ using support::game::LocalBackend;
 
 constexpr std::int64_t HOUR = 3600000;
 
-std::string randomId() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    return std::to_string(rng() % 1'000'000'000'000ull);
-}
-
-class GiftQuestCloudTest : public ::testing::Test {
+class GiftQuestCloudTest : public support::game::LocalBackendTest {
 protected:
     void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
+        LocalBackendTest::SetUp();
+        if (IsSkipped())
+            return;
         // The seeded start is a local date-time: the test reads it in one zone.
         platform::core::TimeZone::setFixed(0);
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        facts->device = "dev-" + randomId();
-        facts->installation = "inst-quest-" + randomId();
-        platform::device::DeviceFacts::setShared(facts);
-        data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
-        auto& app = project::app::Application::instance();
-        app.data = data;
-        data->initialize();
         driver = std::make_unique<BoardDriver>();
+        auto& app = project::app::Application::instance();
         app.cloudManager = std::make_shared<project::cloud::CloudManager>();
         app.eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
         app.eventsManager->init();
@@ -76,25 +59,10 @@ protected:
         Main::SantaEventConfig = kept;
         driver.reset();
         platform::core::TimeZone::setFixed(std::nullopt);
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
+        LocalBackendTest::TearDown();
     }
     static platform::core::ManualClock& clock() {
         return dynamic_cast<platform::core::ManualClock&>(platform::core::Clock::device());
-    }
-    template <typename F>
-    static std::optional<json> await(F start) {
-        std::optional<json> got;
-        start([&](const json& v) { got = v; });
-        EXPECT_TRUE(LocalBackend::pumpUntil([&] { return got.has_value(); })) << "no answer";
-        return got;
-    }
-    std::string newPlayer() {
-        auto reply = await([](auto cb) { ParseDB::instance().createNewPlayer(cb); });
-        const std::string id = reply ? reply->value("objectId", "") : "";
-        EXPECT_FALSE(id.empty());
-        data->setPlayerId(id);
-        return id;
     }
     project::specialEvents::xmasGift::data::SantaQuestSavableData& record() {
         return *data->santaQuestEventData;
@@ -140,8 +108,6 @@ protected:
         return ok;
     }
 
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::shared_ptr<project::data::AppData> data;
     std::unique_ptr<BoardDriver> driver;
     json kept;
 };
@@ -227,7 +193,7 @@ TEST_F(GiftQuestCloudTest, RowsChangeOnlyForTheirPlayerOrTheirMaker) {
     ASSERT_TRUE(loose && loose->contains("objectId"));
     const std::string looseRow = (*loose)["objectId"];
 
-    facts->installation = "inst-other-" + randomId();
+    facts->installation = freshId("inst-other");
     newPlayer();
     struct Case {
         const char* name;

@@ -3,7 +3,6 @@
 // key shows, no other installation may change it, and an opened chest leaves its economy row.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "orrinFramework/util/DeviceAdapt.h"
@@ -23,6 +22,7 @@
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/store/MemoryStore.h"
 
 using nlohmann::json;
@@ -33,45 +33,16 @@ using support::game::LocalBackend;
 
 namespace {
 
-std::string randomId() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    return std::to_string(rng() % 1'000'000'000'000ull);
-}
-
-class LevelUpCloudTest : public ::testing::Test {
+class LevelUpCloudTest : public support::game::LocalBackendTest {
 protected:
     void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        facts->device = "dev-" + randomId();
-        facts->installation = "inst-lu-" + randomId();
-        platform::device::DeviceFacts::setShared(facts);
-        data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
+        LocalBackendTest::SetUp();
+        if (IsSkipped())
+            return;
         auto& app = project::app::Application::instance();
-        app.data = data;
-        data->initialize();
         app.cloudManager = std::make_shared<project::cloud::CloudManager>();
         app.eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
         app.eventsManager->init();
-    }
-    void TearDown() override {
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
-    }
-    std::string newPlayer() {
-        std::optional<json> reply;
-        ParseDB::instance().createNewPlayer([&](const json& r) { reply = r; });
-        EXPECT_TRUE(LocalBackend::pumpUntil([&] { return reply.has_value(); }));
-        const std::string id = reply ? reply->value("objectId", "") : "";
-        EXPECT_FALSE(id.empty());
-        data->setPlayerId(id);
-        return id;
     }
     // Three days of play before today, with these wins.
     void playedDays(int a, int b, int c) {
@@ -92,9 +63,6 @@ protected:
             "LevelUpSegmentation",
             {{"playerId", {{"__type", "Pointer"}, {"className", "Player"}, {"objectId", playerId}}}});
     }
-
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::shared_ptr<project::data::AppData> data;
 };
 
 TEST_F(LevelUpCloudTest, TheSettingsComeWithTheRemoteConfiguration) {
@@ -155,7 +123,7 @@ TEST_F(LevelUpCloudTest, SegmentRowsAreMadeFlaggedAndKeptFromOthers) {
     EXPECT_EQ(segmentRows(me).size(), 1u);
 
     // Another installation, acting for another player, may not change it.
-    facts->installation = "inst-other-" + randomId();
+    facts->installation = freshId("inst-other");
     newPlayer();
     ASSERT_NE(facts->installation, myInstallation);
     bool answered = false, refused = false;

@@ -20,6 +20,7 @@
 #include "project/location/managers/ImageLoader.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/store/MemoryStore.h"
 #include "platform/core/ServiceContext.h"
 
@@ -39,35 +40,22 @@ std::string digits() {
     return std::to_string(100000000000ULL + rng() % 800000000000ULL);
 }
 
-class SocialTest : public ::testing::Test {
+class SocialTest : public support::game::LocalBackendTest {
 protected:
     void SetUp() override {
-        if (!backend().available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend().unavailableReason();
-        backend().useForGame();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        install(digits());
+        LocalBackendTest::SetUp();
+        if (!IsSkipped())
+            install(digits());
     }
     void TearDown() override {
         project::location::managers::ImageLoader::sessionToken = nullptr;
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
+        LocalBackendTest::TearDown();
     }
+    // A fresh install on that device, with the sign-in service and the Facebook manager.
     void install(const std::string& device) {
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        platform::core::ServiceContext::reset<Parse>();
-        facts->installation = "inst-" + digits();
         facts->device = device;
-        platform::device::DeviceFacts::setShared(facts);
-        data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
+        reinstall();
         auto& app = project::app::Application::instance();
-        app.data = data;
-        data->initialize();
-        cloud = std::make_shared<CloudManager>();
-        app.cloudManager = cloud;
         signIn = std::make_shared<DesktopSocialSignIn>(
             project::config::BackendSettings::socialUrl(), Parse::httpClient(),
             [this](std::vector<DesktopSocialSignIn::Account> accounts, auto answer) {
@@ -77,7 +65,6 @@ protected:
         fb = std::make_shared<project::facebook::FbManager>(signIn);
         app.fbManager = fb;
     }
-    static LocalBackend& backend() { return LocalBackend::shared(); }
     // A sign-in account of the service, made with a master-key call.
     std::string account(const std::string& name, std::vector<std::string> friends = {}) {
         const std::string id = digits();
@@ -101,18 +88,6 @@ protected:
         EXPECT_TRUE(LocalBackend::pumpUntil([&] { return got.has_value(); }));
         return got.value_or(platform::social::GraphReply{});
     }
-    void settle() {
-        ASSERT_TRUE(LocalBackend::pumpUntil(
-            [&] { return !cloud->isBusy() && Parse::httpClient()->pending() == 0; }));
-    }
-    json player(const std::string& id) {
-        json r = backend().rows("Player", {{"objectId", id}});
-        return r.empty() ? json(nullptr) : r[0];
-    }
-
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::shared_ptr<project::data::AppData> data;
-    std::shared_ptr<CloudManager> cloud;
     std::shared_ptr<DesktopSocialSignIn> signIn;
     std::shared_ptr<project::facebook::FbManager> fb;
     DesktopSocialSignIn::Choice choice;

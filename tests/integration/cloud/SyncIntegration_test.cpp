@@ -3,7 +3,6 @@
 // the master key.
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"
@@ -17,6 +16,7 @@
 #include "project/data/AppData.h"
 #include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/LocalBackendTest.h"
 #include "support/store/MemoryStore.h"
 #include "platform/core/ServiceContext.h"
 
@@ -29,63 +29,13 @@ using support::game::LocalBackend;
 
 namespace {
 
-std::string freshId(const char* prefix) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char text[48];
-    std::snprintf(text, sizeof text, "%s-%016llx", prefix, (unsigned long long)rng());
-    return text;
-}
-
-class SyncTest : public ::testing::Test {
+class SyncTest : public support::game::LocalBackendTest {
 protected:
     void SetUp() override {
-        if (!backend().available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend().unavailableReason();
-        backend().useForGame();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        deviceId = freshId("dev");
-        install();
+        LocalBackendTest::SetUp();
+        if (!IsSkipped())
+            reinstall();
     }
-    void TearDown() override {
-        platform::device::DeviceFacts::setShared(nullptr);
-        platform::core::ServiceContext::resetForTests();
-    }
-    // A fresh install on this device: new installation id, empty save store.
-    void install() {
-        project::app::Application::resetInstance();
-        ParseDB::resetInstance();
-        platform::core::ServiceContext::reset<Parse>();
-        platform::core::ServiceContext::reset<DIZeroroRezor>();
-        facts->installation = freshId("inst");
-        facts->device = deviceId;
-        platform::device::DeviceFacts::setShared(facts);
-        data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
-        project::app::Application::instance().data = data;
-        data->initialize();
-        cloud = std::make_shared<CloudManager>();
-        project::app::Application::instance().cloudManager = cloud;
-    }
-    static LocalBackend& backend() { return LocalBackend::shared(); }
-    // Runs the queued jobs to their end.
-    void settle() {
-        ASSERT_TRUE(LocalBackend::pumpUntil([&] {
-            return !cloud->isBusy() && Parse::httpClient()->pending() == 0;
-        }));
-    }
-    json rows(const std::string& className, const std::string& playerId) {
-        return backend().rows(className, {{"playerId", ParseDB::pointer("Player", playerId)}});
-    }
-    json player(const std::string& id) {
-        json r = backend().rows("Player", {{"objectId", id}});
-        return r.empty() ? json(nullptr) : r[0];
-    }
-
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::string deviceId;
-    std::shared_ptr<project::data::AppData> data;
-    std::shared_ptr<CloudManager> cloud;
 };
 
 TEST_F(SyncTest, FirstLaunchOfflineThenOnlineMakesThePlayerTheDeviceAndOneRowPerScoredLevel) {
@@ -111,7 +61,7 @@ TEST_F(SyncTest, FirstLaunchOfflineThenOnlineMakesThePlayerTheDeviceAndOneRowPer
     EXPECT_EQ(row["sessionsCount"], 2);
     const json devices = rows("Device", id);
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0]["uniqueId"], deviceId);
+    EXPECT_EQ(devices[0]["uniqueId"], facts->device);
     EXPECT_EQ(devices[0]["objectId"], data->deviceId);
     const json scores = rows("LevelData", id);
     ASSERT_EQ(scores.size(), 2u);
@@ -129,7 +79,7 @@ TEST_F(SyncTest, AReinstallFindsTheDeviceAndRaisesTheLocalProgress) {
     const std::string id = data->playerId();
     ASSERT_FALSE(id.empty());
 
-    install();
+    reinstall();
     int levelEvents = 0, starEvents = 0;
     cloud->maxDoneLevelUpdatedEvent->addListener([&] { ++levelEvents; });
     cloud->starsUpdatedEvent->addListener([&] { ++starEvents; });

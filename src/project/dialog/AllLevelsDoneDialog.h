@@ -3,7 +3,7 @@
 // trophy picture and OK. Nothing is recorded.
 #include <memory>
 
-#include "project/dialog/Dialog.h"
+#include "project/dialog/FramedIconDialog.h"
 
 namespace project::buttons {
 class LargeButton;
@@ -11,7 +11,7 @@ class LargeButton;
 
 namespace project::dialog {
 
-class AllLevelsDoneDialog : public Dialog {
+class AllLevelsDoneDialog : public FramedIconDialog {
 public:
     static constexpr double WIDTH = 778;
     static constexpr double HEIGHT = 1068;
@@ -19,7 +19,6 @@ public:
 
     AllLevelsDoneDialog();
 
-    const std::shared_ptr<platform::display::DisplayObject>& icon() const { return _icon; }
     const std::shared_ptr<buttons::LargeButton>& okButton() const { return _okBtn; }
     void destroy() override;
 
@@ -29,9 +28,6 @@ protected:
     void startDestroy() override;
 
 private:
-    void freeIcon();
-
-    std::shared_ptr<platform::display::DisplayObject> _icon;
     std::shared_ptr<buttons::LargeButton> _okBtn;
 };
 

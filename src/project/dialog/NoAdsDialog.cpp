@@ -1,22 +1,15 @@
 #include "project/dialog/NoAdsDialog.h"
 
 #include "orrinFramework/device/DeviceInfo.h"
-#include "orrinFramework/motion/MainJuggler.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
-#include "platform/tween/Animatable.h"
 #include "project/app/Application.h"
 #include "project/buttons/LargeButton.h"
 #include "project/screen/LevelScreenDialogs.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
 #include "project/sound/SoundAssets.h"
-#include "project/util/TextUtil.h"
-#include "zentrope/display/LibraryZentrope.h"
 
 namespace project::dialog {
-
-using orrinFramework::motion::MainJuggler;
 
 namespace {
 constexpr double TEXT_BG_X = 40;
@@ -43,41 +36,18 @@ NoAdsDialog::NoAdsDialog() {
 }
 
 void NoAdsDialog::build() {
-    createBlackBack();
-    createPanel();
-    createDialogNew();
-    createDialogTextBg({TEXT_BG_X, TEXT_BG_Y}, {TEXT_BG_WIDTH, TEXT_BG_HEIGHT});
-    createTitle(getText("remove_ads_title"), TITLE_X, TITLE_MAX_WIDTH);
-
-    using util::TextUtil;
-    const auto addText = [this](const char* id, double centreY) {
-        if (auto text = TextUtil::createTxt(TEXT_X, 0, getText(id), TextUtil::ZA_DOD_MAIN,
-                                            TEXT_SIZE, "center", TextUtil::WHITE, TEXT_MAX_WIDTH)) {
-            text->setY(adapt(centreY) - text->height() / 2);
-            _panel->addChild(text);
-        }
-    };
-    addText("remove_ads_desc", FIRST_TEXT_Y);
-    addText("remove_ads_desc_2", SECOND_TEXT_Y);
-
-    if (const auto& library = app().gameLib; library && library->containsStaticMovie(ICON)) {
-        _icon = library->createDisplayObject(ICON);
-        _icon->setTouchable(false);
-        _icon->setPosition(adapt(ICON_X), adapt(ICON_Y));
-        _panel->addChild(_icon);
-        if (auto animatable = std::dynamic_pointer_cast<platform::tween::Animatable>(_icon))
-            MainJuggler::get().add(animatable);
-    }
+    createFrame({TEXT_BG_X, TEXT_BG_Y}, {TEXT_BG_WIDTH, TEXT_BG_HEIGHT},
+                getText("remove_ads_title"), TITLE_X, TITLE_MAX_WIDTH);
+    addText(getText("remove_ads_desc"), TEXT_X, FIRST_TEXT_Y, TEXT_SIZE, TEXT_MAX_WIDTH);
+    addText(getText("remove_ads_desc_2"), TEXT_X, SECOND_TEXT_Y, TEXT_SIZE, TEXT_MAX_WIDTH);
+    if (auto icon = addIcon(ICON))
+        icon->setPosition(adapt(ICON_X), adapt(ICON_Y));
 
     const std::weak_ptr<NoAdsDialog> weak = weakSelf<NoAdsDialog>();
-    _shopBtn = buttons::LargeButton::create(
-        true, BUTTON_WIDTH, platform::display::Point{0, 0}, getText("open_shop"), [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onShopTouched();
-        });
-    _shopBtn->setPosition(_dWidth / 2.0, adapt(BUTTON_Y));
-    _panel->addChild(_shopBtn);
-    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_shopBtn));
+    _shopBtn = addButton(BUTTON_WIDTH, BUTTON_Y, getText("open_shop"), [weak] {
+        if (auto self = weak.lock(); self && !self->isDisposed)
+            self->onShopTouched();
+    });
     createCloseButton();
 }
 
@@ -105,24 +75,13 @@ void NoAdsDialog::onShopTouched() {
         screen->addDialog(shop);
 }
 
-void NoAdsDialog::freeIcon() {
-    if (!_icon)
-        return;
-    if (auto animatable = std::dynamic_pointer_cast<platform::tween::Animatable>(_icon))
-        MainJuggler::get().remove(animatable.get());
-    _icon->removeFromParent();
-    _icon->dispose();
-    _icon.reset();
-}
-
 void NoAdsDialog::destroy() {
     if (isDisposed)
         return;
-    freeIcon();
     if (_shopBtn)
         _shopBtn->destroy();
     _shopBtn.reset();
-    Dialog::destroy();
+    FramedIconDialog::destroy();
 }
 
 }  // namespace project::dialog

@@ -3,7 +3,7 @@
 // removal of ads and opens the shop on its first tab (the reminder stays open under it).
 #include <memory>
 
-#include "project/dialog/Dialog.h"
+#include "project/dialog/FramedIconDialog.h"
 
 namespace project::buttons {
 class LargeButton;
@@ -11,7 +11,7 @@ class LargeButton;
 
 namespace project::dialog {
 
-class NoAdsDialog : public Dialog {
+class NoAdsDialog : public FramedIconDialog {
 public:
     static constexpr double WIDTH = 778;
     static constexpr double HEIGHT = 1166;
@@ -20,7 +20,6 @@ public:
 
     NoAdsDialog();
 
-    const std::shared_ptr<platform::display::DisplayObject>& icon() const { return _icon; }
     const std::shared_ptr<buttons::LargeButton>& shopButton() const { return _shopBtn; }
     void destroy() override;
 
@@ -30,9 +29,7 @@ protected:
 
 private:
     void onShopTouched();
-    void freeIcon();
 
-    std::shared_ptr<platform::display::DisplayObject> _icon;
     std::shared_ptr<buttons::LargeButton> _shopBtn;
 };
 

@@ -1,8 +1,44 @@
 #include "project/data/Booster.h"
 
+#include <iterator>
+
 #include "project/data/AppData.h"
 
 namespace project::data {
+
+namespace {
+
+// What each booster is called outside and where the save store counts it, in the order of
+// the enumeration.
+struct Facts {
+    Booster booster;
+    std::string_view gift;
+    std::string_view bundleField;
+    std::string_view picture;
+    std::int32_t (AppData::*count)() const;
+    void (AppData::*setCount)(std::int32_t);
+};
+
+constexpr Facts FACTS[] = {
+    {Booster::Hammer, "hammer", "mittenCount", "hammerStrike", &AppData::hammerCount,
+     &AppData::setHammerCount},
+    {Booster::Bomb, "bomb1", "bomb1Count", "bomb1", &AppData::bomb1Count, &AppData::setBomb1Count},
+    {Booster::CrossBomb, "bomb2", "bomb2Count", "bomb2", &AppData::bomb2Count,
+     &AppData::setBomb2Count},
+    {Booster::ColourBomb, "bomb3", "bomb3Count", "bomb3", &AppData::bomb3Count,
+     &AppData::setBomb3Count},
+    {Booster::ExtraTime, "time", "timeCount", "shop_time_icon", &AppData::timeCount,
+     &AppData::setTimeCount},
+};
+static_assert(std::size(FACTS) == BoosterOrder::ALL.size());
+
+// None for a value outside the enumeration (a cast from a damaged number).
+const Facts* factsOf(Booster b) {
+    const auto at = static_cast<std::size_t>(b);
+    return at < std::size(FACTS) && FACTS[at].booster == b ? &FACTS[at] : nullptr;
+}
+
+}  // namespace
 
 std::int32_t BoosterOrder::numberIn(const Order& order, Booster booster, std::int32_t first) {
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -19,94 +55,35 @@ std::optional<Booster> BoosterOrder::atNumber(const Order& order, std::int32_t n
 }
 
 std::string_view BoosterOrder::giftName(Booster b) {
-    switch (b) {
-        case Booster::Hammer:
-            return "hammer";
-        case Booster::Bomb:
-            return "bomb1";
-        case Booster::CrossBomb:
-            return "bomb2";
-        case Booster::ColourBomb:
-            return "bomb3";
-        case Booster::ExtraTime:
-            return "time";
-    }
-    return "";
+    const auto* f = factsOf(b);
+    return f ? f->gift : "";
 }
 
 std::optional<Booster> BoosterOrder::fromGiftName(std::string_view name) {
-    for (auto b : ALL)
-        if (giftName(b) == name)
-            return b;
+    for (const auto& f : FACTS)
+        if (f.gift == name)
+            return f.booster;
     return std::nullopt;
 }
 
 std::string_view BoosterOrder::bundleField(Booster b) {
-    switch (b) {
-        case Booster::Hammer:
-            return "mittenCount";
-        case Booster::Bomb:
-            return "bomb1Count";
-        case Booster::CrossBomb:
-            return "bomb2Count";
-        case Booster::ColourBomb:
-            return "bomb3Count";
-        case Booster::ExtraTime:
-            return "timeCount";
-    }
-    return "";
+    const auto* f = factsOf(b);
+    return f ? f->bundleField : "";
 }
 
 std::string_view BoosterOrder::picture(Booster b) {
-    switch (b) {
-        case Booster::Hammer:
-            return "hammerStrike";
-        case Booster::Bomb:
-            return "bomb1";
-        case Booster::CrossBomb:
-            return "bomb2";
-        case Booster::ColourBomb:
-            return "bomb3";
-        case Booster::ExtraTime:
-            return "shop_time_icon";
-    }
-    return "";
+    const auto* f = factsOf(b);
+    return f ? f->picture : "";
 }
 
 std::int32_t BoosterOrder::stock(const AppData& data, Booster b) {
-    switch (b) {
-        case Booster::Hammer:
-            return data.hammerCount();
-        case Booster::Bomb:
-            return data.bomb1Count();
-        case Booster::CrossBomb:
-            return data.bomb2Count();
-        case Booster::ColourBomb:
-            return data.bomb3Count();
-        case Booster::ExtraTime:
-            return data.timeCount();
-    }
-    return 0;
+    const auto* f = factsOf(b);
+    return f ? (data.*(f->count))() : 0;
 }
 
 void BoosterOrder::addToStock(AppData& data, Booster b, std::int32_t count) {
-    switch (b) {
-        case Booster::Hammer:
-            data.setHammerCount(data.hammerCount() + count);
-            return;
-        case Booster::Bomb:
-            data.setBomb1Count(data.bomb1Count() + count);
-            return;
-        case Booster::CrossBomb:
-            data.setBomb2Count(data.bomb2Count() + count);
-            return;
-        case Booster::ColourBomb:
-            data.setBomb3Count(data.bomb3Count() + count);
-            return;
-        case Booster::ExtraTime:
-            data.setTimeCount(data.timeCount() + count);
-            return;
-    }
+    if (const auto* f = factsOf(b))
+        (data.*(f->setCount))((data.*(f->count))() + count);
 }
 
 }  // namespace project::data

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "project/data/AppData.h"
+
+using project::data::AppData;
 using project::data::Booster;
 using project::data::BoosterOrder;
 
@@ -66,6 +71,51 @@ TEST(BoosterOrderTest, TheListsOfTheDialogsHoldEachBoosterOnceInTheirOrder) {
                               &BoosterOrder::POT_TYPES, &BoosterOrder::ECONOMY_TYPES}) {
         EXPECT_EQ(std::set<Booster>(order->begin(), order->end()).size(), 5u);
     }
+}
+
+TEST(BoosterOrderTest, EachBoosterCountsOnItsOwnCounterOfTheSaveRecord) {
+    struct Row {
+        Booster booster;
+        std::function<std::int32_t(const AppData&)> counter;
+    };
+    const Row rows[] = {
+        {Booster::Hammer, [](const AppData& d) { return d.hammerCount(); }},
+        {Booster::Bomb, [](const AppData& d) { return d.bomb1Count(); }},
+        {Booster::CrossBomb, [](const AppData& d) { return d.bomb2Count(); }},
+        {Booster::ColourBomb, [](const AppData& d) { return d.bomb3Count(); }},
+        {Booster::ExtraTime, [](const AppData& d) { return d.timeCount(); }},
+    };
+    AppData data;
+    data.setHammerCount(1);
+    data.setBomb1Count(2);
+    data.setBomb2Count(3);
+    data.setBomb3Count(4);
+    data.setTimeCount(5);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(BoosterOrder::giftName(r.booster));
+        std::vector<std::int32_t> before;
+        for (const auto& other : rows)
+            before.push_back(other.counter(data));
+        EXPECT_EQ(BoosterOrder::stock(data, r.booster), r.counter(data));
+        BoosterOrder::addToStock(data, r.booster, 10);
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            EXPECT_EQ(rows[i].counter(data), before[i] + (rows[i].booster == r.booster ? 10 : 0))
+                << BoosterOrder::giftName(rows[i].booster);
+        EXPECT_EQ(BoosterOrder::stock(data, r.booster), r.counter(data));
+    }
+    // A number outside the enumeration (read from a damaged record) names nothing and counts
+    // on no counter.
+    const auto stray = static_cast<Booster>(7);
+    EXPECT_EQ(BoosterOrder::giftName(stray), "");
+    EXPECT_EQ(BoosterOrder::bundleField(stray), "");
+    EXPECT_EQ(BoosterOrder::picture(stray), "");
+    EXPECT_EQ(BoosterOrder::stock(data, stray), 0);
+    std::vector<std::int32_t> before;
+    for (const auto& r : rows)
+        before.push_back(r.counter(data));
+    BoosterOrder::addToStock(data, stray, 10);
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(rows[i].counter(data), before[i]);
 }
 
 }  // namespace

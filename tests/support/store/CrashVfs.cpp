@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "support/store/ForwardingFile.h"
+
 namespace support::store {
 
 namespace {
@@ -88,21 +90,20 @@ bool meetsCut(Kind kind, bool sync) {
     return true;
 }
 
+using Forward = ForwardingFile<real>;
+
 int xClose(sqlite3_file* f) {
-    int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+    const int rc = Forward::xClose(f);
     if (file(f)->tracked)
         --file(f)->tracked->opened;
     delete file(f)->holder;
     file(f)->holder = nullptr;
     return rc;
 }
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    return real(f)->pMethods->xRead(real(f), b, n, o);
-}
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     if (meetsCut(file(f)->kind, false))
         return SQLITE_IOERR_WRITE;
-    const int rc = real(f)->pMethods->xWrite(real(f), b, n, o);
+    const int rc = Forward::xWrite(f, b, n, o);
     if (rc == SQLITE_OK && file(f)->tracked)
         file(f)->tracked->pending.push_back(
             {false, o, std::string(static_cast<const char*>(b), static_cast<std::size_t>(n))});
@@ -111,7 +112,7 @@ int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 int xTruncate(sqlite3_file* f, sqlite3_int64 s) {
     if (meetsCut(file(f)->kind, false))
         return SQLITE_IOERR_TRUNCATE;
-    const int rc = real(f)->pMethods->xTruncate(real(f), s);
+    const int rc = Forward::xTruncate(f, s);
     if (rc == SQLITE_OK && file(f)->tracked)
         file(f)->tracked->pending.push_back({true, s, {}});
     return rc;
@@ -128,39 +129,6 @@ int xSync(sqlite3_file* f, int) {
     }
     return SQLITE_OK;
 }
-int xFileSize(sqlite3_file* f, sqlite3_int64* s) {
-    return real(f)->pMethods->xFileSize(real(f), s);
-}
-int xLock(sqlite3_file* f, int l) {
-    return real(f)->pMethods->xLock(real(f), l);
-}
-int xUnlock(sqlite3_file* f, int l) {
-    return real(f)->pMethods->xUnlock(real(f), l);
-}
-int xCheckReservedLock(sqlite3_file* f, int* r) {
-    return real(f)->pMethods->xCheckReservedLock(real(f), r);
-}
-int xFileControl(sqlite3_file* f, int op, void* a) {
-    return real(f)->pMethods->xFileControl(real(f), op, a);
-}
-int xSectorSize(sqlite3_file* f) {
-    return real(f)->pMethods->xSectorSize(real(f));
-}
-int xDeviceCharacteristics(sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
-int xShmMap(sqlite3_file* f, int i, int sz, int ext, void volatile** p) {
-    return real(f)->pMethods->xShmMap(real(f), i, sz, ext, p);
-}
-int xShmLock(sqlite3_file* f, int o, int n, int fl) {
-    return real(f)->pMethods->xShmLock(real(f), o, n, fl);
-}
-void xShmBarrier(sqlite3_file* f) {
-    real(f)->pMethods->xShmBarrier(real(f));
-}
-int xShmUnmap(sqlite3_file* f, int d) {
-    return real(f)->pMethods->xShmUnmap(real(f), d);
-}
 int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
     // No memory-mapped pages: every change must pass through xWrite to be recorded.
     (void)f;
@@ -173,30 +141,19 @@ int xUnfetch(sqlite3_file*, sqlite3_int64, void*) {
     return SQLITE_OK;
 }
 
-const sqlite3_io_methods gMethods = {
-    3,
-    xClose,
-    xRead,
-    xWrite,
-    xTruncate,
-    xSync,
-    xFileSize,
-    xLock,
-    xUnlock,
-    xCheckReservedLock,
-    xFileControl,
-    xSectorSize,
-    xDeviceCharacteristics,
-    xShmMap,
-    xShmLock,
-    xShmBarrier,
-    xShmUnmap,
-    xFetch,
-    xUnfetch,
-};
+const sqlite3_io_methods gMethods = [] {
+    auto methods = Forward::table();
+    methods.xClose = xClose;
+    methods.xWrite = xWrite;
+    methods.xTruncate = xTruncate;
+    methods.xSync = xSync;
+    methods.xFetch = xFetch;
+    methods.xUnfetch = xUnfetch;
+    return methods;
+}();
 
 bool statFile(const std::string& path, ino_t& inode) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
     inode = st.st_ino;

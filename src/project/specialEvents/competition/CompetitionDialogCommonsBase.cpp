@@ -59,6 +59,15 @@ void CompetitionDialogCommonsBase::createTitledPanel(int width, int height,
         _panel->addChild(text);
 }
 
+void CompetitionDialogCommonsBase::addWrappedText(const std::string& text, double size, int width,
+                                                  int height, double y) {
+    if (auto field = project::util::TextUtil::newTextWithWordWrap(
+            text, size, width, height, project::util::TextUtil::WHITE, "center")) {
+        field->setPosition((_dWidth - adapt(width)) / 2, y);
+        _panel->addChild(field);
+    }
+}
+
 std::shared_ptr<buttons::TouchButton> CompetitionDialogCommonsBase::addPlayButton(
     int width, int y, std::function<void()> onTouch) {
     auto button =
@@ -229,12 +238,8 @@ void CompetitionDialogCommonsBase::createExitWarning(int textHeight) {
         level && level->competitionController ? level->competitionController->currentCount() : 0);
     _exitBadge->content->setPosition(_dWidth / 2.0, 0);
     _panel->addChild(_exitBadge->content);
-    if (auto text = project::util::TextUtil::newTextWithWordWrap(
-            getText("exit_event_level"), 52, 900, textHeight, project::util::TextUtil::WHITE,
-            "center")) {
-        text->setPosition((_dWidth - adapt(900)) / 2, (_dHeight - adapt(textHeight)) / 2);
-        _panel->addChild(text);
-    }
+    addWrappedText(getText("exit_event_level"), 52, 900, textHeight,
+                   (_dHeight - adapt(textHeight)) / 2);
 }
 
 // Queue and lifecycle ---------------------------------------------------------------------------

@@ -68,6 +68,9 @@ protected:
     void createTitledPanel(int width, int height, std::optional<double> backOpacity,
                            const std::string& art, const std::string& title, int titleY,
                            int titleWidth);
+    // White text wrapped in a box of width x height design units, centred across the panel
+    // with its top at y (screen units).
+    void addWrappedText(const std::string& text, double size, int width, int height, double y);
     // The wide, pulsing Play button centred at y (design units) on the panel.
     std::shared_ptr<buttons::TouchButton> addPlayButton(int width, int y,
                                                         std::function<void()> onTouch);

@@ -70,11 +70,7 @@ void CompetitionMultipliersDialog::create() {
         snail->setScale(SNAIL_SCALE);
 
     _shownText = explanationText();
-    if (auto text = project::util::TextUtil::newTextWithWordWrap(
-            _shownText, 54, TEXT_WIDTH, TEXT_HEIGHT, project::util::TextUtil::WHITE, "center")) {
-        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
-        _panel->addChild(text);
-    }
+    addWrappedText(_shownText, 54, TEXT_WIDTH, TEXT_HEIGHT, adapt(TEXT_Y));
 
     createCloseButton(whileAlive(&CompetitionMultipliersDialog::closeDialog));
     _playBtn =

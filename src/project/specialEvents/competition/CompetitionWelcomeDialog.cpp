@@ -64,12 +64,8 @@ void CompetitionWelcomeDialog::create() {
                                          _leagueDisplayElement->content->width() / 2);
 
     const auto goal = getText("competition_welcom_goal_" + std::to_string(element));
-    if (auto description = project::util::TextUtil::newTextWithWordWrap(
-            getText("competition_welcom_descr", goal), 58, DESCRIPTION_W, DESCRIPTION_H,
-            project::util::TextUtil::WHITE, "center")) {
-        description->setPosition((_dWidth - adapt(DESCRIPTION_W)) / 2, adapt(DESCRIPTION_Y));
-        _panel->addChild(description);
-    }
+    addWrappedText(getText("competition_welcom_descr", goal), 58, DESCRIPTION_W, DESCRIPTION_H,
+                   adapt(DESCRIPTION_Y));
 
     createCloseButton(whileAlive(&CompetitionWelcomeDialog::onCloseTouched));
     _playBtn =

@@ -54,6 +54,28 @@ SampleMovie::RemoveFunction swapBack(
     };
 }
 
+// A sample movie that takes the container's place (when there is one) and gives it back when
+// the movie is removed; it plays in a loop or once.
+std::shared_ptr<SampleMovie> inPlaceOf(
+    const std::string& animationName, const MovieFactory::Library& animLib,
+    const std::shared_ptr<platform::display::DisplayObject>& dispCont,
+    const std::shared_ptr<Sprite>& cont, const MovieFactory::OnEnd& onEnd, bool loop) {
+    auto movie = animLib->createSampleMovie(animationName);
+    SampleMovie::RemoveFunction removal;
+    if (cont) {
+        swapIn(cont, movie, dispCont);
+        removal = swapBack(cont, movie, dispCont);
+    }
+    movie->startInit(dispCont, true, removal);
+    if (loop)
+        movie->play();
+    else
+        movie->playOnce();
+    applyOnEnd(*movie, onEnd);
+    movie->setStartParamsToMovie();
+    return movie;
+}
+
 }  // namespace
 
 // 1. Movies -------------------------------------------------------------------------------------
@@ -105,17 +127,7 @@ std::shared_ptr<SampleMovie> MovieFactory::createLPSampleMovieContRemove(
     const std::string& animationName, const Library& animLib,
     const std::shared_ptr<platform::display::DisplayObject>& dispCont,
     const std::shared_ptr<Sprite>& cont, OnEnd onEnd) {
-    auto movie = animLib->createSampleMovie(animationName);
-    SampleMovie::RemoveFunction removal;
-    if (cont) {
-        swapIn(cont, movie, dispCont);
-        removal = swapBack(cont, movie, dispCont);
-    }
-    movie->startInit(dispCont, true, removal);
-    movie->play();
-    applyOnEnd(*movie, onEnd);
-    movie->setStartParamsToMovie();
-    return movie;
+    return inPlaceOf(animationName, animLib, dispCont, cont, onEnd, true);
 }
 
 std::shared_ptr<SampleMovie> MovieFactory::createLPSampleMovieCont(
@@ -137,17 +149,7 @@ std::shared_ptr<SampleMovie> MovieFactory::createOPSampleMovieContRemove(
     const std::string& animationName, const Library& animLib,
     const std::shared_ptr<platform::display::DisplayObject>& dispCont,
     const std::shared_ptr<Sprite>& cont, OnEnd onEnd) {
-    auto movie = animLib->createSampleMovie(animationName);
-    SampleMovie::RemoveFunction removal;
-    if (cont) {
-        swapIn(cont, movie, dispCont);
-        removal = swapBack(cont, movie, dispCont);
-    }
-    movie->startInit(dispCont, true, removal);
-    movie->playOnce();
-    applyOnEnd(*movie, onEnd);
-    movie->setStartParamsToMovie();
-    return movie;
+    return inPlaceOf(animationName, animLib, dispCont, cont, onEnd, false);
 }
 
 std::shared_ptr<SampleMovie> MovieFactory::createOPSampleMovieCont(

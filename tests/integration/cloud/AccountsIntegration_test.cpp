@@ -3,7 +3,6 @@
 // and the account erase leaves no row of the player in any class.
 #include <gtest/gtest.h>
 
-
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/ServiceContext.h"

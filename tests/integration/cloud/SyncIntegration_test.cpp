@@ -3,6 +3,7 @@
 // the master key.
 #include <gtest/gtest.h>
 
+#include <random>
 
 #include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"

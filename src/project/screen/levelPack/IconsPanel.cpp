@@ -33,6 +33,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/specialEvents/levelUp/LevelUpMapButton.h"
 #include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/ImageUtil.h"
@@ -251,12 +252,10 @@ void IconsPanel::refreshPositions() {
 void IconsPanel::createLevelUpButton(bool withAnimation) {
     const auto& events = app().eventsManager;
     const auto levelUp = events ? events->levelUp : nullptr;
-    if (isDisposed || _levelUpBtn || !levelUp || !levelUp->isLevelMapIconAvailable() ||
-        !levelUp->mapButtonFactory)
+    if (isDisposed || _levelUpBtn || !levelUp || !levelUp->isLevelMapIconAvailable())
         return;
-    _levelUpBtn = levelUp->mapButtonFactory();
-    if (!_levelUpBtn)
-        return;
+    _levelUpView = specialEvents::levelUp::LevelUpMapButton::create();
+    _levelUpBtn = _levelUpView->content;
     const double banner = app().ads && app().ads->isBottomAds && Main::scaleY > 0
                               ? DIZeroroRezor::BANNERAD_HEIGHT / Main::scaleY
                               : 0;
@@ -276,8 +275,9 @@ void IconsPanel::destroyLevelUpButton() {
         return;
     orrinFramework::motion::MainJuggler::get().removeTweens(_levelUpBtn.get());
     _levelUpBtn->removeFromParent();
-    _levelUpBtn->dispose();
     _levelUpBtn.reset();
+    if (auto view = std::move(_levelUpView))
+        view->destroy();
 }
 
 std::int32_t IconsPanel::buttonsCount() const {

@@ -26,6 +26,9 @@ class TextField;
 namespace platform::tween {
 class DelayedCall;
 }
+namespace project::specialEvents::levelUp {
+class LevelUpMapButton;
+}
 namespace project::buttons {
 class BigShopButton;
 class LargeIconButton;
@@ -89,8 +92,12 @@ public:
         return _pushSale.icon;
     }
     const std::shared_ptr<PotIcon>& potIcon() const { return _potIcon; }
+    // The level-up button's content, and the button itself.
     const std::shared_ptr<platform::display::DisplayObject>& levelUpButton() const {
         return _levelUpBtn;
+    }
+    const std::shared_ptr<specialEvents::levelUp::LevelUpMapButton>& levelUpView() const {
+        return _levelUpView;
     }
     const std::shared_ptr<platform::display::TextField>& starText() const { return _starText; }
     const std::shared_ptr<platform::display::TextField>& dealText() const { return _deal.text; }
@@ -135,6 +142,7 @@ private:
     nlohmann::json _pushSaleData;
     std::shared_ptr<PotIcon> _potIcon;
     std::shared_ptr<platform::display::DisplayObject> _levelUpBtn;
+    std::shared_ptr<specialEvents::levelUp::LevelUpMapButton> _levelUpView;
     std::int32_t _dealExtras = 0;
 };
 

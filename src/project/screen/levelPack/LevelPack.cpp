@@ -7,7 +7,6 @@
 
 #include "DIZeroroRezor.h"
 #include "Main.h"
-#include "orrinFramework/interfaces/IDestroyable.h"
 #include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "platform/core/Clock.h"
@@ -59,6 +58,7 @@
 #include "project/specialEvents/levelUp/LevelUpData.h"
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/specialEvents/levelUp/LevelUpMapElement.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/AdUtils.h"
@@ -375,16 +375,26 @@ std::shared_ptr<specialEvents::levelUp::LevelUpManager> levelUpManager() {
 
 void LevelPack::tryToCreateLevelUp() {
     const auto manager = levelUpManager();
-    if (_levelUpElement || !manager || !manager->IsEventReady() || !manager->mapElementFactory ||
-        !_scrollOverlay)
+    if (_levelUpElement || !manager || !manager->IsEventReady() || !_scrollOverlay)
         return;
-    _levelUpElement = manager->mapElementFactory(_scrollOverlay);
+    // A state the layer moves on at once (a key lost while away) reaches the map's answers.
+    listenToLevelUp();
+    _levelUpElement = std::make_shared<specialEvents::levelUp::LevelUpMapElement>();
+    _levelUpElement->setScrollUIContainer(_scrollOverlay);
+    _levelUpElement->create();
+}
+
+void LevelPack::listenToLevelUp() {
+    const auto manager = levelUpManager();
+    if (_listensToLevelUp || !manager)
+        return;
+    manager->stateChangedEvent->addListener(this, &LevelPack::onChangeStateLevelUp);
+    _listensToLevelUp = true;
 }
 
 void LevelPack::destroyLevelUpElement() {
-    if (_levelUpElement)
-        _levelUpElement->destroy();
-    _levelUpElement.reset();
+    if (auto element = std::move(_levelUpElement))
+        element->destroy();
 }
 
 bool LevelPack::tryToChangeLevelUpState() {
@@ -392,10 +402,7 @@ bool LevelPack::tryToChangeLevelUpState() {
     if (!manager || !manager->IsEventReady())
         return false;
     if (manager->controller() && manager->eventData()) {
-        if (!_listensToLevelUp) {
-            manager->stateChangedEvent->addListener(this, &LevelPack::onChangeStateLevelUp);
-            _listensToLevelUp = true;
-        }
+        listenToLevelUp();
         if (!manager->isLevelMapIconAvailable() && _iconsPanel)
             _iconsPanel->destroyLevelUpButton();
         const auto& blocker = app().gameBlocker;

@@ -38,11 +38,11 @@ class MeshBatch;
 class Sprite;
 class TextureAtlas;
 }  // namespace platform::display
-namespace orrinFramework::interfaces {
-class IDestroyable;
-}
 namespace project::specialEvents::competition {
 class CompetitionMultiplierElement;
+}
+namespace project::specialEvents::levelUp {
+class LevelUpMapElement;
 }
 namespace project::buttons {
 class LevelPackButton;
@@ -139,6 +139,10 @@ public:
     const std::shared_ptr<buttons::FacebookSquareButton>& fbConnectButton() const {
         return _fbConnectBtn;
     }
+    // The level-up event's chest and key on the path, while the event is ready.
+    const std::shared_ptr<specialEvents::levelUp::LevelUpMapElement>& levelUpElement() const {
+        return _levelUpElement;
+    }
     // The player's and the friends' pictures.
     const std::shared_ptr<LevelPackFriends>& friends() const { return _friends; }
     // The sync indicator, until the first sync end.
@@ -207,6 +211,7 @@ private:
     void removeCrossPromoImage();
     // The level-up event's chest and key on the path, and the map's answers to its states.
     void tryToCreateLevelUp();
+    void listenToLevelUp();
     void destroyLevelUpElement();
     void onChangeStateLevelUp();
     void onActivatedEvent();
@@ -240,7 +245,7 @@ private:
     std::shared_ptr<buttons::FacebookSquareButton> _fbConnectBtn;
     std::shared_ptr<IconsPanel> _iconsPanel;
     std::shared_ptr<CrossPromo> _crossPromo;
-    std::shared_ptr<orrinFramework::interfaces::IDestroyable> _levelUpElement;
+    std::shared_ptr<specialEvents::levelUp::LevelUpMapElement> _levelUpElement;
     bool _listensToLevelUp = false;
     bool _listensToActivation = false;
     std::shared_ptr<LevelPackAnimations> _levelPackAnimations;

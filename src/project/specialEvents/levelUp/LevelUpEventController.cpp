@@ -18,27 +18,28 @@ std::shared_ptr<LevelUpEventController> LevelUpEventController::create(
 }
 
 void LevelUpEventController::moveTo(int state) {
-    const auto manager = _manager.lock();
-    if (!manager || !manager->eventData())
+    const auto manager = this->manager();
+    const auto record = event();
+    if (!manager || !record)
         return;
-    manager->eventData()->changeState(state);
+    record->changeState(state);
     manager->saveData();
 }
 
 void LevelUpEventController::welcomeDialogShowed() {
-    if (const auto manager = _manager.lock())
+    if (const auto manager = this->manager())
         manager->welcomeDialogShowed();
 }
 
 bool LevelUpEventController::canShowWelcomeDialog() const {
-    const auto manager = _manager.lock();
+    const auto manager = this->manager();
     return manager && manager->canShowWelcomeDialog();
 }
 
 void LevelUpEventController::chestOnStage() { moveTo(D::STATE_CHEST_ON_STAGE); }
 
 void LevelUpEventController::nextLevelReached() {
-    if (const auto manager = _manager.lock())
+    if (const auto manager = this->manager())
         manager->nextLevelReached();
 }
 
@@ -46,7 +47,7 @@ void LevelUpEventController::startHideChestAnimation() { moveTo(D::STATE_CHEST_S
 void LevelUpEventController::chestHided() { moveTo(D::STATE_CHEST_HIDED); }
 
 void LevelUpEventController::keyFindDialogShowed() {
-    const auto manager = _manager.lock();
+    const auto manager = this->manager();
     if (!manager || !manager->eventData())
         return;
     if (manager->eventData()->isKeyValidByTime()) {
@@ -65,7 +66,7 @@ void LevelUpEventController::chestReadyGaveBoosters() { moveTo(D::STATE_CHEST_RE
 void LevelUpEventController::startTakeGift() { moveTo(D::STATE_GIFT_START_TAKE); }
 
 void LevelUpEventController::boostersTook() {
-    if (const auto manager = _manager.lock())
+    if (const auto manager = this->manager())
         manager->boostersTook();
 }
 

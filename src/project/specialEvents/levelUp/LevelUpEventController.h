@@ -4,18 +4,15 @@
 // by the manager.
 #include <memory>
 
-#include "project/abstract/Controller.h"
+#include "project/specialEvents/levelUp/LevelUpAbstractController.h"
 
 namespace project::specialEvents::levelUp {
 
-class LevelUpManager;
-class LevelUpData;
-
-class LevelUpEventController : public project::abstract::Controller {
+class LevelUpEventController : public LevelUpAbstractController {
 public:
     static std::shared_ptr<LevelUpEventController> create(std::weak_ptr<LevelUpManager> manager);
     explicit LevelUpEventController(std::weak_ptr<LevelUpManager> manager)
-        : _manager(std::move(manager)) {}
+        : LevelUpAbstractController(std::move(manager)) {}
 
     void welcomeDialogShowed();
     bool canShowWelcomeDialog() const;
@@ -41,8 +38,6 @@ public:
 
 private:
     void moveTo(int state);
-
-    std::weak_ptr<LevelUpManager> _manager;
 };
 
 }  // namespace project::specialEvents::levelUp

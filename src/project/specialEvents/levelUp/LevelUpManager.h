@@ -4,8 +4,8 @@
 // player's segment and reports it to the cloud, hands out the chest's gift sets in turn, and
 // answers what the level map, the level-end dialogs, the level and the analytics ask of it.
 //
-// Sections: the registry's interface; state and settings; moves; questions; gifts; the views'
-// seams; the state record's host.
+// Sections: the registry's interface; state and settings; moves; questions; gifts; the state
+// record's host.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,14 +19,6 @@
 #include "project/specialEvents/abstract/IEventsManager.h"
 #include "project/specialEvents/levelUp/LevelUpConfig.h"
 #include "project/specialEvents/levelUp/LevelUpData.h"
-
-namespace platform::display {
-class DisplayObject;
-class DisplayObjectContainer;
-}  // namespace platform::display
-namespace orrinFramework::interfaces {
-class IDestroyable;
-}
 
 namespace project::specialEvents::levelUp {
 
@@ -102,13 +94,6 @@ public:
     // The gift set of this chest opening (logged as one economy row); the sets rotate when the
     // second and the third are both present.
     std::vector<project::data::GiftBoosterData> getGiftData();
-
-    // ---- the views' seams ------------------------------------------------------------------------
-    // The event's map layer and icon-column button, made by the event's views when they exist.
-    std::function<std::shared_ptr<orrinFramework::interfaces::IDestroyable>(
-        const std::shared_ptr<platform::display::DisplayObjectContainer>& overlay)>
-        mapElementFactory;
-    std::function<std::shared_ptr<platform::display::DisplayObject>()> mapButtonFactory;
 
     // ---- the state record's host -------------------------------------------------------------
     const LevelUpConfig* currentConfig() const override { return _config.get(); }

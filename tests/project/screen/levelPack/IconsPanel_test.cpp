@@ -27,6 +27,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/specialEvents/levelUp/LevelUpMapButton.h"
 #include "support/game/LevelUpWorld.h"
 #include "support/game/SaleOffers.h"
 
@@ -337,12 +338,6 @@ TEST_F(IconsPanelTest, TheLevelUpButtonStandsAtTheBottomLeftAndGrowsInWhenAsked)
     app().eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
     const auto manager = support::game::LevelUpWorld::make(
         12, support::game::LevelUpWorld::record(LevelUpData::STATE_NORMAL));
-    int made = 0;
-    manager->mapButtonFactory = [&] {
-        ++made;
-        return std::static_pointer_cast<platform::display::DisplayObject>(
-            platform::display::Sprite::create());
-    };
     build(12);
     EXPECT_FALSE(panel->levelUpButton());  // not offered
     manager->eventData()->chestState = LevelUpData::STATE_CHEST_HIDED;  // now offered
@@ -356,11 +351,16 @@ TEST_F(IconsPanelTest, TheLevelUpButtonStandsAtTheBottomLeftAndGrowsInWhenAsked)
     EXPECT_GT(b->scaleX(), 0.3);
     seconds(0.3);
     EXPECT_NEAR(b->scaleX(), 0.9, 1e-9);
+    const auto view = panel->levelUpView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->content, b);
     panel->createLevelUpButton(true);  // one is shown already
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(panel->levelUpView(), view);
     panel->destroyLevelUpButton();
     EXPECT_FALSE(panel->levelUpButton());
+    EXPECT_FALSE(panel->levelUpView());
     EXPECT_FALSE(b->parent());
+    EXPECT_TRUE(view->isDisposed);
     panel->createLevelUpButton();
     EXPECT_DOUBLE_EQ(panel->levelUpButton()->scaleX(), 1);
 }

@@ -1,12 +1,11 @@
 // The map's answers to the level-up event: the chest and the key hidden when the player has
 // reached them, with touches blocked and the start-up dialogs held until the hide animation ends;
 // the level-up button on the column's bottom left in the states that show it; the event's map
-// element made on the map's overlay and let go with the map.
+// layer made on the map's overlay and let go with the map.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "orrinFramework/interfaces/IDestroyable.h"
 #include "platform/display/Sprite.h"
 #include "project/app/GameBlocker.h"
 #include "project/screen/levelPack/IconsPanel.h"
@@ -14,6 +13,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/specialEvents/levelUp/LevelUpMapElement.h"
 #include "support/game/LevelUpWorld.h"
 
 namespace {
@@ -22,12 +22,6 @@ using project::specialEvents::levelUp::LevelUpData;
 using project::specialEvents::levelUp::LevelUpManager;
 using support::game::LevelUpWorld;
 using D = LevelUpData;
-
-struct ElementDouble : orrinFramework::interfaces::IDestroyable {
-    void destroy() override { ++destroyed; }
-    std::shared_ptr<platform::display::DisplayObjectContainer> overlay;
-    int destroyed = 0;
-};
 
 class LevelPackLevelUpTest : public levelpack_test::LevelPackFixture {
 protected:
@@ -47,22 +41,10 @@ protected:
     void event(int state, bool enabled = true) {
         manager = LevelUpWorld::make(30, LevelUpWorld::record(state, [](D& d) { d.welcomeShowed = true; }),
                                      LevelUpWorld::settings({.enabled = enabled}));
-        manager->mapElementFactory = [this](const auto& overlay) {
-            element = std::make_shared<ElementDouble>();
-            element->overlay = overlay;
-            ++elements;
-            return element;
-        };
-        manager->mapButtonFactory = [] {
-            return std::static_pointer_cast<platform::display::DisplayObject>(
-                platform::display::Sprite::create());
-        };
     }
     bool blocked() { return app().gameBlocker->isBlocking(); }
 
     std::shared_ptr<LevelUpManager> manager;
-    std::shared_ptr<ElementDouble> element;
-    int elements = 0;
 };
 
 TEST_F(LevelPackLevelUpTest, ReachingTheChestOrTheKeyHoldsTheQueueUntilItsHideAnimationEnds) {
@@ -144,22 +126,31 @@ TEST_F(LevelPackLevelUpTest, AButtonNoLongerOfferedLeavesTheColumn) {
 TEST_F(LevelPackLevelUpTest, TheElementLiesOnTheOverlayAndGoesWithTheMap) {
     event(D::STATE_NORMAL);
     open(30);
-    ASSERT_EQ(elements, 1);
-    auto first = element;
-    EXPECT_TRUE(first->overlay);
-    EXPECT_EQ(first->overlay->parent(), map->scrollSprite()->parent());
+    const auto first = map->levelUpElement();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->scrollUIContainer());
+    EXPECT_EQ(first->scrollUIContainer()->parent(), map->scrollSprite()->parent());
+    EXPECT_EQ(first->content->parent(), first->scrollUIContainer().get());
     // A rebuild makes a new one; the foreground return makes one only when it is missing.
     map->updateLevelButtons();
-    EXPECT_EQ(first->destroyed, 1);
-    EXPECT_EQ(elements, 2);
+    EXPECT_TRUE(first->isDisposed);
+    const auto second = map->levelUpElement();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
     app().onActivatedEvent->dispatch();
-    EXPECT_EQ(elements, 2);
-    auto second = element;
+    EXPECT_EQ(map->levelUpElement(), second);
     map->destroy();
-    EXPECT_EQ(second->destroyed, 1);
+    EXPECT_TRUE(second->isDisposed);
+    EXPECT_FALSE(map->levelUpElement());
     // The map no longer answers the event.
     manager->eventData()->changeState(D::STATE_CHEST_HIDED);
     EXPECT_FALSE(blocked());
+}
+
+TEST_F(LevelPackLevelUpTest, NoElementWhileTheEventIsNotReady) {
+    event(D::STATE_CHEST_ON_STAGE, false);
+    open(30);
+    EXPECT_FALSE(map->levelUpElement());
 }
 
 }  // namespace

@@ -92,9 +92,11 @@ TEST_F(PotDialogPictures, TheThreeLooksAndTheHowToPlay) {
     (*runtime)->stepFrames(42);
     const auto before = grab();
     d->onInfoTouched();
-    (*runtime)->stepFrames(40);
+    // Its three steps are up and the prompt is pulsing.
+    (*runtime)->stepFrames(300);
     const auto overlay = grab("dialog-pot-how-to-play");
     ASSERT_TRUE(d->tutorial());
+    EXPECT_EQ(d->tutorial()->steps().size(), 3u);
     EXPECT_DOUBLE_EQ(d->panel()->alpha(), 0);
     const Mean panelBefore = meanOf(before, 0.45, 0.45, 0.55, 0.55);
     const Mean panelAfter = meanOf(overlay, 0.45, 0.45, 0.55, 0.55);

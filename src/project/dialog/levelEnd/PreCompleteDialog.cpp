@@ -1,8 +1,11 @@
 #include "project/dialog/levelEnd/PreCompleteDialog.h"
 
+#include <exception>
+
 #include "Main.h"
 #include "RandomUtil.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/core/Log.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/Transitions.h"
@@ -93,9 +96,17 @@ void PreCompleteDialog::startDestroy() {
 void PreCompleteDialog::onRemove() {
     auto* level = loc();
     if (level && !level->isDisposed && !level->isDestroying) {
-        const bool pot = specialEvents::pot::PotManager::isRunningOnLevel();
-        if (pot && level->engine)
-            level->engine->addElement(specialEvents::pot::PotManager::createPotElement());
+        std::shared_ptr<abstract::Controller> pot;
+        if (specialEvents::pot::PotManager::isRunningOnLevel() && level->engine) {
+            // A pot scene that cannot start must not keep the win from completing.
+            try {
+                pot = specialEvents::pot::PotManager::createPotElement();
+            } catch (const std::exception& e) {
+                platform::core::Log::error("PreCompleteDialog", e.what());
+            }
+        }
+        if (pot)
+            level->engine->addElement(std::move(pot));
         else if (level->allBombsExplodeEvent)
             level->allBombsExplodeEvent->dispatch();
     }

@@ -255,8 +255,11 @@ void PotDialog::onInfoTouched() {
         layers->dialog->addChild(_tutorial->content);
     const std::weak_ptr<PotDialog> weak = weakSelf<PotDialog>();
     _tutorial->onClosingStart->addListener([weak] {
-        if (auto self = weak.lock(); self && !self->isDisposed && self->_panel)
+        if (auto self = weak.lock(); self && !self->isDisposed && self->_panel) {
+            // A tap during the panel's fade-out turns it round from where it is.
+            MainJuggler::get().removeTweens(self->_panel);
             MainJuggler::get().tween(self->_panel, PANEL_FADE_TIME, {{"alpha", 1}});
+        }
     });
 }
 

@@ -12,9 +12,9 @@
 #include "project/data/AppData.h"
 #include "project/data/Booster.h"
 #include "project/dialog/shopDialog/ItemData.h"
-#include "project/location/GameLocation.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
+#include "project/specialEvents/pot/DiamondsInPotDialog.h"
 #include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotDialog.h"
 
@@ -27,21 +27,6 @@ constexpr const char* SEEN_HALF_KEY = "seenHalfFullPot";
 constexpr const char* SEEN_FULL_KEY = "seenFullPot";
 constexpr const char* SEEN_FULL_DATE_KEY = "seenFullPotDateTS";
 constexpr std::int64_t LONG_AGO_MS = 2010;
-
-// Until the level's pot scene exists: no picture; on its first step it adds the win's booster
-// and hands over to the final blast, as the scene does when it has gone.
-class PotStandInElement : public project::abstract::Controller {
-public:
-    void step() override {
-        if (isDisposed || shouldDestroy())
-            return;
-        setShouldDestroy(true);
-        if (!PotManager::isAllWon())
-            PotManager::winNextBooster();
-        if (auto* level = location::GameLocation::instance(); level && level->allBombsExplodeEvent)
-            level->allBombsExplodeEvent->dispatch();
-    }
-};
 
 const std::shared_ptr<data::AppData>& appData() {
     return app::Application::instance().data;
@@ -282,7 +267,7 @@ void PotManager::openPotDialog() {
 std::shared_ptr<project::abstract::Controller> PotManager::createPotElement() {
     if (potElementFactory)
         return potElementFactory();
-    return std::make_shared<PotStandInElement>();
+    return DiamondsInPotDialog::create();
 }
 
 namespace {

@@ -101,9 +101,9 @@ public:
         goldenPotPurchaseSuccessEvent = orrinFramework::util::EventSender::create();
     // Opens the pot dialog on the current screen (the map's pot icon).
     static void openPotDialog();
-    // A new golden-pot element for the level's engine: it adds the booster of the win (unless
-    // the pot is full) and raises the level's allBombsExplodeEvent when it has gone. Until the
-    // level's pot scene exists the element shows nothing.
+    // A new fill scene for the level's engine (DiamondsInPotDialog, unless a test installs its
+    // own factory): it adds the booster of the win (unless the pot is full) and raises the
+    // level's allBombsExplodeEvent when it has gone.
     static std::shared_ptr<project::abstract::Controller> createPotElement();
     static inline std::function<std::shared_ptr<project::abstract::Controller>()> potElementFactory;
 };

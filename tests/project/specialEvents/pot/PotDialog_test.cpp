@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DIZeroroRezor.h"
+#include "Main.h"
+#include "orrinFramework/managers/AdManager.h"
+#include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -226,6 +231,122 @@ TEST_F(PotDialogTest, DestroyingWithTheOverlayOpenEndsTheOverlayToo) {
     d->destroy();  // twice is harmless
     screen->dialogs.clear();
     frame(30);
+}
+
+TEST_F(PotDialogTest, TheHowToPlayShowsItsStepsOneASecondThenPulsesItsPrompt) {
+    using project::specialEvents::pot::PotTutorial;
+    potHolds(5);
+    auto d = open();
+    d->onInfoTouched();
+    const auto t = d->tutorial();
+    ASSERT_TRUE(t && t->movie() && t->title() && t->description() && t->prompt());
+    // Checkpoints from the opening: the movie's play, the steps shown, the prompt's alpha.
+    struct Check {
+        double at;
+        bool moviePlaying;
+        std::size_t steps;
+        std::optional<double> promptAlpha;
+    };
+    const Check checks[] = {
+        {0.30, false, 0, 0.0},  {0.45, true, 0, 0.0},  {1.35, true, 0, 0.0},
+        {1.45, true, 1, 0.0},   {2.35, true, 1, 0.0},  {2.45, true, 2, 0.0},
+        {2.95, true, 2, 0.0},   {3.45, true, 3, std::nullopt},
+        {3.55, true, 3, std::nullopt}, {4.30, true, 3, 0.3}, {5.10, true, 3, 1.0},
+    };
+    int elapsed = 0;
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.at);
+        const int to = static_cast<int>(std::lround(c.at * 60));
+        frame(to - elapsed);
+        elapsed = to;
+        EXPECT_EQ(t->movie()->isPlaying() || t->movie()->frame() > 0, c.moviePlaying);
+        EXPECT_EQ(t->steps().size(), c.steps);
+        if (c.promptAlpha)
+            EXPECT_NEAR(t->prompt()->alpha(), *c.promptAlpha, 0.03);
+        else
+            EXPECT_GT(t->prompt()->alpha(), 0.0);
+    }
+    // Title and description slid down to their lines; the steps sit about the movie.
+    EXPECT_NEAR(t->title()->y(), orrinFramework::util::DeviceAdapt::adaptSize(88), 1e-6);
+    EXPECT_NEAR(t->description()->y(), orrinFramework::util::DeviceAdapt::adaptSize(224), 1e-6);
+    EXPECT_DOUBLE_EQ(t->title()->alpha(), 1);
+    ASSERT_EQ(t->steps().size(), 3u);
+    const auto& a = t->movie();
+    EXPECT_LT(t->steps()[0]->x(), a->x()) << "step 1 on the left";
+    EXPECT_GT(t->steps()[2]->x(), a->x()) << "step 3 on the right";
+    EXPECT_LT(t->steps()[1]->y(), t->steps()[0]->y()) << "step 2 above the others";
+    EXPECT_DOUBLE_EQ(t->steps()[0]->y(), t->steps()[2]->y());
+    for (const auto& step : t->steps())
+        EXPECT_DOUBLE_EQ(step->alpha(), 1);
+    // It stops on the movie's last frame.
+    seconds(8);
+    EXPECT_FALSE(t->movie()->isPlaying());
+    EXPECT_EQ(t->movie()->frame(), t->movie()->numFrames() - 1);
+}
+
+TEST_F(PotDialogTest, TheFirstTapOnTheHowToPlayClosesItWhenEverItComes) {
+    struct Case {
+        double tapAt;  // seconds after the opening
+        std::size_t stepsShown;
+    };
+    const Case cases[] = {{0.05, 0}, {0.3, 0}, {1.6, 1}, {6, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tapAt);
+        potHolds(5);
+        auto d = open();
+        d->onInfoTouched();
+        const auto t = d->tutorial();
+        ASSERT_TRUE(t);
+        int closing = 0;
+        t->onClosingStart->addListener([&] { ++closing; });
+        seconds(c.tapAt);
+        tap(t->closeArea());
+        EXPECT_EQ(closing, 1);
+        EXPECT_TRUE(t->isClosing());
+        // A second tap changes nothing.
+        if (t->closeArea())
+            tap(t->closeArea());
+        EXPECT_EQ(closing, 1);
+        EXPECT_FALSE(t->isDisposed) << "it fades out first";
+        seconds(0.3);
+        EXPECT_LT(t->content->alpha(), 1);
+        seconds(0.15);
+        EXPECT_TRUE(t->isDisposed) << "gone 0.4 s after the tap";
+        EXPECT_EQ(t->steps().size(), 0u);
+        EXPECT_DOUBLE_EQ(d->panel()->alpha(), 1) << "the pot's panel is back";
+        seconds(4);
+        EXPECT_EQ(closing, 1);
+        d->destroy();
+        screen->dialogs.clear();
+    }
+}
+
+TEST_F(PotDialogTest, ABottomBannerLiftsTheHowToPlay) {
+    using project::specialEvents::pot::PotTutorial;
+    struct Case {
+        bool bottomAds;
+        int bannerPixels;
+    };
+    const Case cases[] = {{false, 0}, {true, 0}, {true, 100}, {false, 100}};
+    std::optional<double> promptY, movieY;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bottomAds) + " " + std::to_string(c.bannerPixels));
+        app().ads->isBottomAds = c.bottomAds;
+        DIZeroroRezor::BANNERAD_HEIGHT = c.bannerPixels;
+        auto t = PotTutorial::create();
+        ASSERT_TRUE(t->prompt() && t->movie());
+        const double lift = c.bottomAds ? c.bannerPixels / Main::scaleY : 0;
+        if (!promptY) {
+            promptY = t->prompt()->y();
+            movieY = t->movie()->y();
+        }
+        EXPECT_NEAR(t->prompt()->y(), *promptY - lift, 1e-6);
+        EXPECT_NEAR(t->movie()->y(), *movieY - lift / 2, 1e-6);
+        EXPECT_LT(t->prompt()->y(), Main::stageHeight);
+        t->destroy();
+    }
+    DIZeroroRezor::BANNERAD_HEIGHT = 0;
+    app().ads->isBottomAds = true;
 }
 
 

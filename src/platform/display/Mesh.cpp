@@ -132,33 +132,19 @@ DisplayObject* Mesh::hitTest(const Point& p) {
 }
 
 bool Mesh::getTweenProperty(std::string_view n, double& out) const {
-    std::uint32_t c = color();
-    if (n == "color")
-        out = c;
-    else if (n == "red")
-        out = color::red(c);
-    else if (n == "green")
-        out = color::green(c);
-    else if (n == "blue")
-        out = color::blue(c);
-    else
-        return DisplayObject::getTweenProperty(n, out);
-    return true;
+    if (const auto v = color::tweenChannel(color(), n)) {
+        out = *v;
+        return true;
+    }
+    return DisplayObject::getTweenProperty(n, out);
 }
 
 bool Mesh::setTweenProperty(std::string_view n, double v) {
-    std::uint32_t c = color();
-    if (n == "color")
-        setColor(static_cast<std::uint32_t>(std::clamp(v, 0.0, double(0xFFFFFF))));
-    else if (n == "red")
-        setColor(color::rgb(color::channel(v), color::green(c), color::blue(c)));
-    else if (n == "green")
-        setColor(color::rgb(color::red(c), color::channel(v), color::blue(c)));
-    else if (n == "blue")
-        setColor(color::rgb(color::red(c), color::green(c), color::channel(v)));
-    else
-        return DisplayObject::setTweenProperty(n, v);
-    return true;
+    if (const auto c = color::withTweenChannel(color(), n, v)) {
+        setColor(*c);
+        return true;
+    }
+    return DisplayObject::setTweenProperty(n, v);
 }
 
 }  // namespace platform::display

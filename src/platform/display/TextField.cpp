@@ -469,33 +469,19 @@ int TextField::numLines() const {
 }
 
 bool TextField::getTweenProperty(std::string_view n, double& out) const {
-    auto c = _format.color;
-    if (n == "color")
-        out = c;
-    else if (n == "red")
-        out = color::red(c);
-    else if (n == "green")
-        out = color::green(c);
-    else if (n == "blue")
-        out = color::blue(c);
-    else
-        return DisplayObjectContainer::getTweenProperty(n, out);
-    return true;
+    if (const auto v = color::tweenChannel(_format.color, n)) {
+        out = *v;
+        return true;
+    }
+    return DisplayObjectContainer::getTweenProperty(n, out);
 }
 
 bool TextField::setTweenProperty(std::string_view n, double v) {
-    auto c = _format.color;
-    if (n == "color")
-        setColor(static_cast<std::uint32_t>(std::clamp(v, 0.0, double(0xFFFFFF))));
-    else if (n == "red")
-        setColor(color::rgb(color::channel(v), color::green(c), color::blue(c)));
-    else if (n == "green")
-        setColor(color::rgb(color::red(c), color::channel(v), color::blue(c)));
-    else if (n == "blue")
-        setColor(color::rgb(color::red(c), color::green(c), color::channel(v)));
-    else
-        return DisplayObjectContainer::setTweenProperty(n, v);
-    return true;
+    if (const auto c = color::withTweenChannel(_format.color, n, v)) {
+        setColor(*c);
+        return true;
+    }
+    return DisplayObjectContainer::setTweenProperty(n, v);
 }
 
 }  // namespace platform::display

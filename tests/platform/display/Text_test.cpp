@@ -197,6 +197,49 @@ TEST_F(TextTest, WidthWriteSetsTheBoxAndColourTints) {
     EXPECT_EQ(batch->color(), 0x123456u);
 }
 
+// A text field and a quad tween their colour by the same four properties.
+TEST_F(TextTest, ColourTweenPropertiesOfTextAndQuadsAgree) {
+    struct Case {
+        const char* name;
+        double set;
+        std::uint32_t after;  // from 0x123456
+        double read;          // the property read back
+    };
+    const Case cases[] = {
+        {"color", 0xABCDEF, 0xABCDEF, 0xABCDEF},
+        {"color", -5, 0x000000, 0},
+        {"color", 1e12, 0xFFFFFF, 0xFFFFFF},
+        {"red", 255, 0xFF3456, 255},
+        {"red", 300, 0xFF3456, 255},
+        {"green", 0.4, 0x120056, 0},
+        {"green", 0.6, 0x120156, 1},
+        {"blue", -1, 0x123400, 0},
+        {"blue", 170, 0x1234AA, 170},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.set);
+        TextField tf(100, 30, "A", format());
+        Quad q(10, 10, 0x123456);
+        tf.setColor(0x123456);
+        for (DisplayObject* o :
+             {static_cast<DisplayObject*>(&tf), static_cast<DisplayObject*>(&q)}) {
+            ASSERT_TRUE(o->setTweenProperty(c.name, c.set));
+            double got = -1;
+            ASSERT_TRUE(o->getTweenProperty(c.name, got));
+            EXPECT_EQ(got, c.read);
+        }
+        EXPECT_EQ(tf.format().color, c.after);
+        EXPECT_EQ(q.color(), c.after);
+    }
+    TextField tf(100, 30, "A", format());
+    double unknown = 0;
+    EXPECT_FALSE(tf.getTweenProperty("volume", unknown));
+    EXPECT_FALSE(tf.setTweenProperty("volume", 1));
+    // Names of the display object still reach it.
+    ASSERT_TRUE(tf.setTweenProperty("alpha", 0.5));
+    EXPECT_DOUBLE_EQ(tf.alpha(), 0.5);
+}
+
 TEST_F(TextTest, MissingLetterFallsBackToTheDeviceFont) {
     if (!std::filesystem::exists(std::string(DeviceFont::DEFAULT_PATH)) || !TextField::deviceFont())
         GF_MISSING_ASSET("DejaVu Sans is not installed");

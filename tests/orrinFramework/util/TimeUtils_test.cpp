@@ -8,34 +8,13 @@
 
 #include "platform/core/Clock.h"
 #include "project/util/TimeUtils.h"
+#include "support/common/ZoneGuard.h"
 
 using orrinFramework::util::TimeUtils;
 
 namespace {
 
-// Runs a test under a given time zone and restores the previous one.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* tz) {
-        const char* old = std::getenv("TZ");
-        _had = old != nullptr;
-        if (_had)
-            _old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (_had)
-            setenv("TZ", _old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool _had = false;
-    std::string _old;
-};
+using support::common::ZoneGuard;
 
 std::int64_t local(int y, int mo, int d, int h, int mi) {
     std::tm tm{};

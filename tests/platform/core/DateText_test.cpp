@@ -9,6 +9,7 @@
 
 #include "platform/core/DateText.h"
 #include "platform/core/TimeZone.h"
+#include "support/common/ZoneGuard.h"
 
 namespace {
 
@@ -92,10 +93,7 @@ TEST_F(DateTextTest, TheWrittenFormNamesItsMomentInEveryZone) {
 }
 
 TEST_F(DateTextTest, LocalTextsFollowDaylightSaving) {
-    const char* old = std::getenv("TZ");
-    const std::string kept = old ? old : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const support::common::ZoneGuard zone("Europe/Berlin");
     struct Case {
         const char* text;
         std::int64_t at;
@@ -110,11 +108,6 @@ TEST_F(DateTextTest, LocalTextsFollowDaylightSaving) {
         EXPECT_EQ(DateText::parse(c.text), c.at) << c.text;
         EXPECT_EQ(DateText::localIso(c.at), c.written);
     }
-    if (old)
-        setenv("TZ", kept.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(DateTextTest, WritesUtcWhateverTheDeviceZone) {

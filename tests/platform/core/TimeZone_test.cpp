@@ -2,13 +2,11 @@
 // summer time, across both of its changes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
-#include <string>
 
 #include "platform/core/CivilDate.h"
 #include "platform/core/TimeZone.h"
+#include "support/common/ZoneGuard.h"
 
 namespace {
 
@@ -25,23 +23,7 @@ std::int64_t wallOf(std::int64_t year, unsigned month, unsigned day, std::int64_
 
 class TimeZoneTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        TimeZone::setFixed(std::nullopt);
-        if (_kept)
-            setenv("TZ", _kept->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    void useZone(const char* name) {
-        if (const char* old = std::getenv("TZ"))
-            _kept = old;
-        setenv("TZ", name, 1);
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _kept;
+    void TearDown() override { TimeZone::setFixed(std::nullopt); }
 };
 
 TEST_F(TimeZoneTest, FixedOffsetsMoveTheWallTimeByTheirMinutes) {
@@ -67,7 +49,7 @@ TEST_F(TimeZoneTest, FixedOffsetsMoveTheWallTimeByTheirMinutes) {
 }
 
 TEST_F(TimeZoneTest, SummerTimeIsTakenAtTheWallTimeNotAtTheDayBefore) {
-    useZone("Europe/Berlin");
+    const support::common::ZoneGuard zone("Europe/Berlin");
     struct Case {
         const char* what;
         std::int64_t wall;

@@ -26,6 +26,7 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/util/MobileUtilsHelper.h"
+#include "support/common/ZoneGuard.h"
 #include "support/game/PromoPictures.h"
 #include "support/game/SaleOffers.h"
 #include "support/game/ToldRateUsManager.h"
@@ -36,30 +37,7 @@ namespace startup_test {
 using Kind = project::screen::levelPack::StartUpDialogs::Kind;
 
 // The process's time zone for one test (a POSIX rule needs no zone files).
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* tz) {
-        const char* old = std::getenv("TZ");
-        _had = old != nullptr;
-        if (_had)
-            _old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (_had)
-            setenv("TZ", _old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    bool _had = false;
-    std::string _old;
-};
+using support::common::ZoneGuard;
 
 // The instant of a local wall-clock time in the current zone (month 1-based).
 inline std::int64_t localMs(int y, int mo, int d, int h = 0, int mi = 0) {

@@ -5,17 +5,19 @@
 // start-up is not counted.
 //
 //   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map): blocks of
-//     frames drawn the way the game draws them and blocks of the same frames drawn with the
-//     plain textured shader for every draw (a switch of this program, not of the game), in
-//     turn. Time: the game's CPU per frame; counters: plain_ms (the plain shader's CPU per
-//     frame), ratio (game over plain).
+//     frames drawn the way the game draws them, blocks of the same frames drawn with the plain
+//     textured shader for every draw, and blocks with every draw blended (opaque ones too), in
+//     turn (the two others are switches of this program, not of the game). Time: the game's
+//     CPU per frame; counters: plain_ms (the plain shader's CPU per frame), ratio (game over
+//     plain), blended_ms (CPU per frame with every draw blended), unblended_gain (blended
+//     over game: what drawing opaque meshes without blending saves).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
-//     groups that their landing makes) are measured, one move drawn as the game draws it and
-//     the next with the plain shader, in turn. The benchmark fails when a move starts no
-//     cascade or the board rests before the cascade has lasted MIN_CASCADE_FRAMES. Time and
-//     counters as above, plus frames (measured frames per move).
+//     groups that their landing makes) are measured, one move drawn as the game draws it, the
+//     next with the plain shader, the next with every draw blended, in turn. The benchmark
+//     fails when a move starts no cascade or the board rests before the cascade has lasted
+//     MIN_CASCADE_FRAMES. Time and counters as above, plus frames (measured frames per move).
 //   BM_TwoMinuteRun: 7200 frames (two minutes of game time) through the main menu, a level,
 //     a pause (the application in the background and back) and back to the menu, over and
 //     over. Counters: peak_mb (peak resident memory of the process), growth_mb (resident
@@ -175,32 +177,49 @@ private:
     std::unique_ptr<Main> _main;
 };
 
-// Process CPU seconds per frame over `frames` frames, drawn plain or not.
-double cpuPerFrame(GameRun& game, bool plain, int frames) {
-    game.gl()->setPlainShaderOnly(plain);
+// How the measured frames are drawn: as the game draws them, with the plain textured shader
+// for every draw, or with every draw blended (opaque ones too).
+enum class Drawing { Game, PlainShader, BlendEveryDraw };
+
+void drawFrames(GameRun& game, Drawing drawing) {
+    game.gl()->setPlainShaderOnly(drawing == Drawing::PlainShader);
+    game.gl()->setBlendEveryDraw(drawing == Drawing::BlendEveryDraw);
+}
+
+// Process CPU seconds per frame over `frames` frames, drawn as asked.
+double cpuPerFrame(GameRun& game, Drawing drawing, int frames) {
+    drawFrames(game, drawing);
     double start = processCpuSeconds();
     game.runtime().stepFrames(frames);
     double seconds = (processCpuSeconds() - start) / frames;
-    game.gl()->setPlainShaderOnly(false);
+    drawFrames(game, Drawing::Game);
     return seconds;
 }
 
+// Counters of the CPU seconds per frame drawn each way.
+void reportDrawings(benchmark::State& state, GameRun& game, double gamePerFrame,
+                    double plainPerFrame, double blendedPerFrame) {
+    state.counters["plain_ms"] = plainPerFrame * 1000.0;
+    state.counters["ratio"] = plainPerFrame > 0 ? gamePerFrame / plainPerFrame : 0;
+    state.counters["blended_ms"] = blendedPerFrame * 1000.0;
+    state.counters["unblended_gain"] = gamePerFrame > 0 ? blendedPerFrame / gamePerFrame : 0;
+    state.counters["programs"] = game.gl()->programsBuilt();
+}
+
 void measureFrames(benchmark::State& state, GameRun& game) {
-    double game_total = 0, plain_total = 0;
+    double gameTotal = 0, plainTotal = 0, blendedTotal = 0;
     int blocks = 0;
     for (auto _ : state) {
-        double styled = cpuPerFrame(game, false, FRAMES_PER_BLOCK);
-        double plain = cpuPerFrame(game, true, FRAMES_PER_BLOCK);
+        double styled = cpuPerFrame(game, Drawing::Game, FRAMES_PER_BLOCK);
+        plainTotal += cpuPerFrame(game, Drawing::PlainShader, FRAMES_PER_BLOCK);
+        blendedTotal += cpuPerFrame(game, Drawing::BlendEveryDraw, FRAMES_PER_BLOCK);
         state.SetIterationTime(styled);
-        game_total += styled;
-        plain_total += plain;
+        gameTotal += styled;
         ++blocks;
     }
     if (blocks == 0)
         return;
-    state.counters["plain_ms"] = plain_total / blocks * 1000.0;
-    state.counters["ratio"] = plain_total > 0 ? game_total / plain_total : 0;
-    state.counters["programs"] = game.gl()->programsBuilt();
+    reportDrawings(state, game, gameTotal / blocks, plainTotal / blocks, blendedTotal / blocks);
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
@@ -264,8 +283,8 @@ struct Cascade {
 };
 
 // Makes the hint search's move on the level and measures the frames of the cascade it starts,
-// drawn plain or not.
-Cascade measureCascade(GameRun& game, bool plain) {
+// drawn as asked.
+Cascade measureCascade(GameRun& game, Drawing drawing) {
     auto& rt = game.runtime();
     auto* level = GameLocation::instance();
     if (!level || !level->tileMatrix || !level->layers)
@@ -288,7 +307,7 @@ Cascade measureCascade(GameRun& game, bool plain) {
     if (!cascading(*level))
         return {0, 0, "the move started no cascade (no tiles went)"};
     Cascade c;
-    game.gl()->setPlainShaderOnly(plain);
+    drawFrames(game, drawing);
     const double start = processCpuSeconds();
     // Frame by frame, so that only frames of a busy board count.
     while (c.frames < MAX_CASCADE_FRAMES && level->isBoardBusy()) {
@@ -296,7 +315,7 @@ Cascade measureCascade(GameRun& game, bool plain) {
         ++c.frames;
     }
     c.cpuSeconds = processCpuSeconds() - start;
-    game.gl()->setPlainShaderOnly(false);
+    drawFrames(game, Drawing::Game);
     if (c.frames < MIN_CASCADE_FRAMES)
         c.error = "the board rested after " + std::to_string(c.frames) +
                   " frames: no falling and refilling board was measured";
@@ -318,30 +337,27 @@ void BM_CascadeFrame(benchmark::State& state) {
     // would pause the board between moves; a returning player has seen them.
     if (auto& data = project::app::Application::instance().data)
         data->wasTip1 = data->wasTip13 = data->wasHelperTip = true;
-    double styledSeconds = 0, plainSeconds = 0;
-    int styledFrames = 0, plainFrames = 0;
+    double seconds[3] = {}, frames[3] = {};
+    const Drawing drawings[3] = {Drawing::Game, Drawing::PlainShader, Drawing::BlendEveryDraw};
     for (auto _ : state) {
-        const Cascade styled = measureCascade(game, false);
-        const Cascade plain = styled.error.empty() ? measureCascade(game, true) : styled;
-        if (!styled.error.empty() || !plain.error.empty()) {
-            state.SkipWithError((styled.error.empty() ? plain.error : styled.error).c_str());
-            return;
+        Cascade moves[3];
+        for (int k = 0; k < 3; ++k) {
+            moves[k] = measureCascade(game, drawings[k]);
+            if (!moves[k].error.empty()) {
+                state.SkipWithError(moves[k].error.c_str());
+                return;
+            }
+            seconds[k] += moves[k].cpuSeconds;
+            frames[k] += moves[k].frames;
         }
-        state.SetIterationTime(styled.cpuSeconds / styled.frames);
-        styledSeconds += styled.cpuSeconds;
-        styledFrames += styled.frames;
-        plainSeconds += plain.cpuSeconds;
-        plainFrames += plain.frames;
+        state.SetIterationTime(moves[0].cpuSeconds / moves[0].frames);
     }
-    if (styledFrames == 0 || plainFrames == 0)
+    if (frames[0] == 0 || frames[1] == 0 || frames[2] == 0)
         return;
-    const double styledPerFrame = styledSeconds / styledFrames;
-    const double plainPerFrame = plainSeconds / plainFrames;
-    state.counters["plain_ms"] = plainPerFrame * 1000.0;
-    state.counters["ratio"] = styledPerFrame / plainPerFrame;
-    state.counters["frames"] = static_cast<double>(styledFrames + plainFrames) /
-                               (2.0 * static_cast<double>(state.iterations()));
-    state.counters["programs"] = game.gl()->programsBuilt();
+    reportDrawings(state, game, seconds[0] / frames[0], seconds[1] / frames[1],
+                   seconds[2] / frames[2]);
+    state.counters["frames"] =
+        (frames[0] + frames[1] + frames[2]) / (3.0 * static_cast<double>(state.iterations()));
 }
 
 void BM_TwoMinuteRun(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "platform/display/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/Color.h"
 
@@ -55,6 +56,21 @@ Texture::Texture(std::shared_ptr<TextureData> root, Rectangle regionInRoot,
         _u1 = static_cast<float>(_region.right() / _root->width());
         _v1 = static_cast<float>(_region.bottom() / _root->height());
     }
+}
+
+bool Texture::isOpaque() const {
+    if (isDisposed())
+        return false;
+    if (_opaqueVersion != _root->version()) {
+        int left = static_cast<int>(std::floor(_region.x)) - 1;
+        int top = static_cast<int>(std::floor(_region.y)) - 1;
+        int right = static_cast<int>(std::ceil(_region.right())) + 1;
+        int bottom = static_cast<int>(std::ceil(_region.bottom())) + 1;
+        _opaque = _region.width > 0 && _region.height > 0 &&
+                  _root->isOpaque(left, top, right - left, bottom - top);
+        _opaqueVersion = _root->version();
+    }
+    return _opaque;
 }
 
 void Texture::dispose() {

@@ -54,6 +54,11 @@ public:
     float u1() const { return _u1; }
     float v1() const { return _v1; }
 
+    // Whether the region and the ring of pixels around it that bilinear sampling at its edges
+    // reaches are fully opaque in the picture (TextureData::isOpaque), so that a draw of it with
+    // an opaque colour hides what is below. Kept until the picture's pixels change.
+    bool isOpaque() const;
+
     void dispose();
     // True once this texture or its picture was disposed.
     bool isDisposed() const { return _disposed || !_root || _root->isDisposed(); }
@@ -66,6 +71,8 @@ private:
     std::shared_ptr<Texture> _parent;
     float _u0 = 0.f, _v0 = 0.f, _u1 = 1.f, _v1 = 1.f;
     bool _disposed = false;
+    mutable std::uint64_t _opaqueVersion = 0;  // the picture's version _opaque was found for
+    mutable bool _opaque = false;
 };
 
 }  // namespace platform::display

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 namespace platform::display {
 
@@ -33,9 +34,54 @@ void TextureData::updatePixels(int x, int y, int w, int h, const std::uint8_t* r
 
 void TextureData::onUploaded() {
     if (!_keepPixels) {
+        findOpaqueRuns();
         _pixels.clear();
         _pixels.shrink_to_fit();
     }
+}
+
+void TextureData::findOpaqueRuns() const {
+    if (_runsVersion == _version || _pixels.empty())
+        return;
+    _opaqueRuns.clear();
+    _rowRuns.assign(static_cast<std::size_t>(_height) + 1, 0);
+    const std::uint8_t* px = _pixels.data();
+    for (int y = 0; y < _height; ++y) {
+        const std::uint8_t* alpha = px + static_cast<std::size_t>(y) * _width * 4 + 3;
+        int x = 0;
+        while (x < _width) {
+            while (x < _width && alpha[x * 4] != 255)
+                ++x;
+            int begin = x;
+            while (x < _width && alpha[x * 4] == 255)
+                ++x;
+            if (x - begin >= MIN_OPAQUE_RUN)
+                _opaqueRuns.push_back({begin, x});
+        }
+        _rowRuns[y + 1] = static_cast<std::uint32_t>(_opaqueRuns.size());
+    }
+    _opaqueRuns.shrink_to_fit();
+    _runsVersion = _version;
+}
+
+bool TextureData::isOpaque(int x, int y, int width, int height) const {
+    int left = std::max(x, 0), top = std::max(y, 0);
+    int right = std::min(x + width, _width), bottom = std::min(y + height, _height);
+    if (left >= right || top >= bottom || _disposed)
+        return false;
+    findOpaqueRuns();
+    if (_runsVersion != _version)
+        return false;  // changed or released before its runs were found
+    for (int row = top; row < bottom; ++row) {
+        auto first = _opaqueRuns.begin() + _rowRuns[row];
+        auto last = _opaqueRuns.begin() + _rowRuns[row + 1];
+        // The last run that begins at or before `left` is the only one that can hold the span.
+        auto after = std::upper_bound(first, last, left,
+                                      [](int v, const Run& r) { return v < r.begin; });
+        if (after == first || std::prev(after)->end < right)
+            return false;
+    }
+    return true;
 }
 
 void TextureData::dispose() {

@@ -35,6 +35,14 @@ public:
     // Called by a backend after it uploaded the picture.
     void onUploaded();
 
+    // Whether every pixel of the rectangle (clamped to the picture; an empty one is not) has
+    // alpha 255: such pixels hide what is below them, so they need no blending. Answered from
+    // the opaque runs of each row, found from the pixels when first asked or at upload and kept
+    // when the pixels go. Runs shorter than MIN_OPAQUE_RUN are not kept (narrow rectangles then
+    // answer false), nor is anything for a picture whose pixels went before it was asked.
+    bool isOpaque(int x, int y, int width, int height) const;
+    static constexpr int MIN_OPAQUE_RUN = 8;
+
     // The backend's object for this picture (its destruction frees the GPU copy).
     const std::shared_ptr<void>& backendHandle() const { return _handle; }
     void setBackendHandle(std::shared_ptr<void> h, std::uint64_t version) {
@@ -57,6 +65,16 @@ private:
     std::uint64_t _version = 1;
     std::uint64_t _uploadedVersion = 0;
     std::shared_ptr<void> _handle;
+
+    void findOpaqueRuns() const;
+    // Per row, the [begin, end) pixel columns of its opaque runs, left to right: row y's runs are
+    // _opaqueRuns[_rowRuns[y] .. _rowRuns[y + 1]).
+    struct Run {
+        std::int32_t begin, end;
+    };
+    mutable std::vector<Run> _opaqueRuns;
+    mutable std::vector<std::uint32_t> _rowRuns;
+    mutable std::uint64_t _runsVersion = 0;  // the pixel version the runs were found from
 };
 
 }  // namespace platform::display

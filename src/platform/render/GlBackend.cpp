@@ -151,6 +151,7 @@ struct GlBackend::Impl {
     const Program* current = nullptr;
     std::array<float, 4> stageToClip{};
     bool plainShaderOnly = false;
+    bool blendEveryDraw = false;
     // One fence per frame drawn and not known to be finished, oldest first.
     std::deque<gl::GLsync> framesInFlight;
     std::uint64_t frameWaits = 0;
@@ -160,8 +161,20 @@ struct GlBackend::Impl {
     bool fixedSize = false;
     // Current GL state, to skip redundant calls.
     std::optional<BlendMode> blend;
+    bool blending = true;
+    std::uint64_t unblendedDraws = 0;
     std::optional<std::optional<PixelRect>> scissor;
     gl::GLuint boundTexture = ~0u;
+
+    void setBlending(bool on) {
+        if (blending == on)
+            return;
+        if (on)
+            api.Enable(gl::BLEND);
+        else
+            api.Disable(gl::BLEND);
+        blending = on;
+    }
 
     void collectGarbage() {
         if (!graveyard->empty()) {
@@ -347,6 +360,7 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     im.current = nullptr;  // someone else may have used a program since the last frame
     api.ActiveTexture(gl::TEXTURE0);
     api.Enable(gl::BLEND);
+    im.blending = true;
     api.BindVertexArray(im.vao);
 }
 
@@ -466,8 +480,29 @@ void GlBackend::draw(const DrawCommand& cmd) {
                    cmd.vertices.data(), gl::STREAM_DRAW);
     api.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.indices.size_bytes()),
                    cmd.indices.data(), gl::STREAM_DRAW);
-    api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(cmd.indices.size()),
-                     gl::UNSIGNED_SHORT, nullptr);
+    // Opaque meshes replace what is below them whatever the blend function says, and the
+    // software rasterizer fills them much faster without blending; so runs of opaque meshes
+    // are drawn with blending off. Other blend modes read what is below.
+    bool mayDrawUnblended = s.blendMode == BlendMode::Normal || s.blendMode == BlendMode::None;
+    if (!mayDrawUnblended || cmd.meshes.empty() || im.blendEveryDraw) {
+        im.setBlending(true);
+        api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(cmd.indices.size()),
+                         gl::UNSIGNED_SHORT, nullptr);
+        return;
+    }
+    std::size_t i = 0;
+    while (i < cmd.meshes.size()) {
+        bool opaque = cmd.meshes[i].opaque;
+        std::uint32_t first = cmd.meshes[i].firstIndex, count = 0;
+        for (; i < cmd.meshes.size() && cmd.meshes[i].opaque == opaque; ++i)
+            count += cmd.meshes[i].indexCount;
+        if (count == 0)
+            continue;
+        im.setBlending(!opaque);
+        im.unblendedDraws += opaque;
+        api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(count), gl::UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(first * sizeof(std::uint16_t)));
+    }
 }
 
 void GlBackend::endFrame() {
@@ -487,12 +522,20 @@ void GlBackend::setPlainShaderOnly(bool plain) {
     _impl->plainShaderOnly = plain;
 }
 
+void GlBackend::setBlendEveryDraw(bool blend) {
+    _impl->blendEveryDraw = blend;
+}
+
 std::size_t GlBackend::framesInFlight() const {
     return _impl->framesInFlight.size();
 }
 
 std::uint64_t GlBackend::frameWaits() const {
     return _impl->frameWaits;
+}
+
+std::uint64_t GlBackend::unblendedDraws() const {
+    return _impl->unblendedDraws;
 }
 
 int GlBackend::programsBuilt() const {

@@ -50,11 +50,16 @@ public:
     // For measuring only: every draw uses the plain textured program, whatever its style (the
     // frame then looks wrong where styles matter). The game never sets this.
     void setPlainShaderOnly(bool plain);
+    // For measuring only: every draw blended, opaque meshes too (the frame looks the same, it
+    // only costs more). The game never sets this.
+    void setBlendEveryDraw(bool blend);
 
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }
     bool isGles() const { return _gles; }
     std::uint64_t textureUploads() const { return _uploads; }
+    // GL draws made with blending off: runs of meshes that hide what is below them.
+    std::uint64_t unblendedDraws() const;
 
     struct Impl;
 

@@ -24,6 +24,25 @@ FragmentFilter::ColorMatrix combine(const FragmentFilter::ColorMatrix& first,
     }
     return out;
 }
+// Whether every pixel that sampling `texture` between the texture coordinates can reach is
+// fully opaque. Coordinates inside the region ask the region (which keeps its answer); others
+// ask the picture for their own rectangle, and a repeating texture for the whole picture.
+bool coversOpaquePixels(const Texture& texture, bool repeat, float u0, float v0, float u1,
+                        float v1) {
+    const TextureData& root = *texture.root();
+    if (repeat)
+        return root.isOpaque(0, 0, root.width(), root.height());
+    constexpr float SLACK = 1e-5f;
+    if (u0 >= texture.u0() - SLACK && v0 >= texture.v0() - SLACK && u1 <= texture.u1() + SLACK &&
+        v1 <= texture.v1() + SLACK)
+        return texture.isOpaque();
+    // One pixel more on each side: what bilinear sampling at the edges reaches.
+    int left = static_cast<int>(std::floor(u0 * root.width())) - 1;
+    int top = static_cast<int>(std::floor(v0 * root.height())) - 1;
+    int right = static_cast<int>(std::ceil(u1 * root.width())) + 1;
+    int bottom = static_cast<int>(std::ceil(v1 * root.height())) + 1;
+    return root.isOpaque(left, top, right - left, bottom - top);
+}
 }  // namespace
 
 void Painter::renderFrame(Stage& stage) {
@@ -97,11 +116,12 @@ void Painter::drawMesh(const Mesh& mesh, const State& s, bool ownCall) {
     if (mesh.numVertices() == 0 || mesh.numIndices() == 0)
         return;
     const auto& style = *mesh.style();
+    const Texture* texture = style.texture().get();
     TextureData* tex = nullptr;
-    if (const auto& t = style.texture()) {
-        if (t->isDisposed())
+    if (texture) {
+        if (texture->isDisposed())
             return;  // nothing left to sample
-        tex = t->root().get();
+        tex = texture->root().get();
     }
     RenderState state;
     state.texture = tex;
@@ -123,17 +143,35 @@ void Painter::drawMesh(const Mesh& mesh, const State& s, bool ownCall) {
     auto base = static_cast<std::uint16_t>(_vertices.size());
     const Matrix& m = s.matrix;
     double alpha = s.alpha;
+    bool opaqueColors = true;
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;  // the texture coordinates' bounds
     for (const Vertex& src : mesh.vertices()) {
         Vertex v = src;
         v.x = static_cast<float>(m.a * src.x + m.c * src.y + m.tx);
         v.y = static_cast<float>(m.b * src.x + m.d * src.y + m.ty);
         if (alpha < 1.0)
             v.a = static_cast<std::uint8_t>(src.a * alpha + 0.5);
+        opaqueColors = opaqueColors && v.a == 255;
+        u0 = std::min(u0, v.u);
+        v0 = std::min(v0, v.v);
+        u1 = std::max(u1, v.u);
+        v1 = std::max(v1, v.v);
         _vertices.push_back(v);
     }
+    auto firstIndex = static_cast<std::uint32_t>(_indices.size());
     for (std::uint16_t i : mesh.indices())
         if (i < n)
             _indices.push_back(static_cast<std::uint16_t>(base + i));
+    bool opaque = state.blendMode == BlendMode::None ||
+                  (state.blendMode == BlendMode::Normal && opaqueColors &&
+                   state.styleType == MeshStyle::TYPE && !state.colorMatrix &&
+                   (!texture || coversOpaquePixels(*texture, state.repeat, u0, v0, u1, v1)));
+    MeshRange range{firstIndex, static_cast<std::uint32_t>(_indices.size()) - firstIndex, opaque};
+    // Neighbours that are not opaque are one range: nothing is drawn differently for them.
+    if (!opaque && !_meshes.empty() && !_meshes.back().opaque)
+        _meshes.back().indexCount += range.indexCount;
+    else
+        _meshes.push_back(range);
     ++_stats.meshes;
     _stats.vertices += static_cast<int>(n);
     if (ownCall)
@@ -143,13 +181,15 @@ void Painter::drawMesh(const Mesh& mesh, const State& s, bool ownCall) {
 void Painter::flush() {
     if (_indices.empty()) {
         _vertices.clear();
+        _meshes.clear();
         return;
     }
-    DrawCommand cmd{_batchState, _vertices, _indices};
+    DrawCommand cmd{_batchState, _vertices, _indices, _meshes};
     _backend.draw(cmd);
     ++_stats.drawCalls;
     _vertices.clear();
     _indices.clear();
+    _meshes.clear();
 }
 
 }  // namespace platform::render

@@ -5,7 +5,9 @@
 // filters). Meshes are transformed into stage space on the CPU and appended to the current
 // batch while their render state (root picture, blend mode, style, sampling, scissor, colour
 // matrix) equals the batch's; any difference, a batch of more than 65535 vertices, or an
-// unbatchable mesh batch flushes it as one draw call.
+// unbatchable mesh batch flushes it as one draw call. Each draw also tells its backend which of
+// its meshes hide what is below them (opaque pixels that replace the ones below), so that a
+// backend may draw those without blending; this never splits a batch.
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +54,7 @@ private:
     RenderState _batchState;
     std::vector<display::Vertex> _vertices;
     std::vector<std::uint16_t> _indices;
+    std::vector<MeshRange> _meshes;
     PainterStats _stats;
     double _stageWidth = 1, _stageHeight = 1;
     display::Rectangle _viewport{0, 0, 1, 1};

@@ -17,6 +17,7 @@ void RecordingBackend::draw(const DrawCommand& c) {
     r.hasColorMatrix = c.state.colorMatrix.has_value();
     r.numVertices = static_cast<int>(c.vertices.size());
     r.numIndices = static_cast<int>(c.indices.size());
+    r.meshes.assign(c.meshes.begin(), c.meshes.end());
     if (_keepVertices)
         r.vertices.assign(c.vertices.begin(), c.vertices.end());
     if (_previous) {

@@ -17,6 +17,7 @@ struct DrawRecord {
     bool hasColorMatrix = false;
     int numVertices = 0;
     int numIndices = 0;
+    std::vector<MeshRange> meshes;
     std::vector<display::Vertex> vertices;  // only with keepVertices
 };
 

@@ -19,10 +19,23 @@ struct FrameInfo {
     double clearAlpha = 1.0;
 };
 
+// The indices of one mesh of a draw (the painter merges meshes into one draw). An opaque mesh
+// hides what is below it wherever it draws: every pixel it gives has alpha 1 and replaces the
+// one below (normal or no blending, opaque vertex colours, a fully opaque picture, no colour
+// transform), so a backend may draw it without blending.
+struct MeshRange {
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    bool opaque = false;
+    friend bool operator==(const MeshRange&, const MeshRange&) = default;
+};
+
 struct DrawCommand {
     const RenderState& state;
     std::span<const display::Vertex> vertices;
     std::span<const std::uint16_t> indices;
+    // The draw's meshes in order, their ranges covering all its indices; empty for a draw that
+    // says nothing of its meshes (drawn as one mesh that is not opaque).
+    std::span<const MeshRange> meshes = {};
 };
 
 class RenderBackend {

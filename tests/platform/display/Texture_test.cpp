@@ -134,3 +134,102 @@ TEST(Texture, RegionOfRegionMapsToThePicture) {
     EXPECT_FLOAT_EQ(r2->u0(), 0.15f);
     EXPECT_FLOAT_EQ(r2->v1(), 0.25f);
 }
+
+namespace {
+// A 32 x 8 picture, opaque but for a clear pixel at (20, 3) and a half-clear one at (5, 6).
+std::shared_ptr<TextureData> pictureWithHoles() {
+    std::vector<std::uint8_t> px(32 * 8 * 4, 255);
+    px[(3 * 32 + 20) * 4 + 3] = 0;
+    px[(6 * 32 + 5) * 4 + 3] = 128;
+    return std::make_shared<TextureData>(32, 8, std::move(px));
+}
+
+struct OpaqueCase {
+    const char* what;
+    int x, y, width, height;
+    bool opaque;
+};
+const OpaqueCase OPAQUE_CASES[] = {
+    {"rows above the clear pixel", 0, 0, 32, 3, true},
+    {"down to the clear pixel's row", 0, 0, 32, 4, false},
+    {"right of the clear pixel", 21, 0, 11, 8, true},
+    {"ending just left of it", 0, 0, 20, 6, true},
+    {"reaching the half-clear pixel", 0, 0, 20, 7, false},
+    {"one pixel: the clear one", 20, 3, 1, 1, false},
+    {"running past the picture's top left", -5, -5, 15, 10, true},
+    {"running past its right edge", 30, 0, 10, 8, true},
+    {"a piece too narrow to count", 0, 6, 4, 1, false},
+    {"empty", 0, 0, 0, 4, false},
+    {"wholly outside", 40, 0, 4, 4, false},
+};
+}  // namespace
+
+TEST(TextureData, TellsWhetherARectangleIsFullyOpaque) {
+    auto picture = pictureWithHoles();
+    for (const auto& c : OPAQUE_CASES)
+        EXPECT_EQ(picture->isOpaque(c.x, c.y, c.width, c.height), c.opaque) << c.what;
+}
+
+TEST(TextureData, OpacityIsKnownAfterThePixelsGoAtUpload) {
+    auto picture = pictureWithHoles();
+    picture->onUploaded();  // never asked before: the upload finds the runs
+    ASSERT_FALSE(picture->hasPixels());
+    for (const auto& c : OPAQUE_CASES)
+        EXPECT_EQ(picture->isOpaque(c.x, c.y, c.width, c.height), c.opaque) << c.what;
+    picture->dispose();
+    EXPECT_FALSE(picture->isOpaque(0, 0, 32, 3)) << "a disposed picture is nothing";
+}
+
+TEST(TextureData, OpacityFollowsChangedPixels) {
+    auto picture = pictureWithHoles();
+    picture->setKeepsPixels(true);
+    ASSERT_TRUE(picture->isOpaque(0, 0, 32, 3));
+    const std::uint8_t clear[4] = {255, 255, 255, 0};
+    picture->updatePixels(10, 1, 1, 1, clear);
+    EXPECT_FALSE(picture->isOpaque(0, 0, 32, 3));
+    EXPECT_TRUE(picture->isOpaque(0, 0, 10, 3));
+    const std::uint8_t solid[4] = {1, 2, 3, 255};
+    picture->updatePixels(20, 3, 1, 1, solid);
+    EXPECT_TRUE(picture->isOpaque(12, 0, 20, 6)) << "the filled pixel counts as opaque";
+}
+
+// A region is opaque when it and the ring of pixels that bilinear sampling at its edges reaches
+// are; the picture's own edge ends the ring.
+TEST(Texture, RegionIsOpaqueWithTheRingAroundIt) {
+    auto picture = pictureWithHoles();
+    auto whole = std::make_shared<Texture>(picture, Rectangle{0, 0, 32, 8}, std::nullopt, 1.0,
+                                           nullptr);
+    struct Case {
+        const char* what;
+        Rectangle region;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"away from the holes", {22, 0, 10, 8}, true},
+        {"its ring touches the clear pixel", {21, 1, 10, 6}, false},
+        {"its ring stops short of the clear pixel", {22, 1, 9, 6}, true},
+        {"holding the half-clear pixel", {0, 4, 12, 3}, false},
+        {"ring reaching the half-clear pixel from above", {0, 0, 12, 6}, false},
+        {"on the picture's edge", {0, 0, 12, 1}, true},
+        {"the whole picture", {0, 0, 32, 8}, false},
+    };
+    for (const auto& c : cases) {
+        auto region = Texture::fromTexture(whole, c.region);
+        EXPECT_EQ(region->isOpaque(), c.opaque) << c.what;
+    }
+    auto region = Texture::fromTexture(whole, Rectangle{22, 0, 10, 8});
+    region->dispose();
+    EXPECT_FALSE(region->isOpaque()) << "a disposed region";
+}
+
+TEST(Texture, RegionOpacityIsFoundAgainWhenThePictureChanges) {
+    auto picture = pictureWithHoles();
+    picture->setKeepsPixels(true);
+    auto whole = std::make_shared<Texture>(picture, Rectangle{0, 0, 32, 8}, std::nullopt, 1.0,
+                                           nullptr);
+    auto region = Texture::fromTexture(whole, Rectangle{22, 0, 10, 8});
+    ASSERT_TRUE(region->isOpaque());
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    picture->updatePixels(25, 4, 1, 1, clear);
+    EXPECT_FALSE(region->isOpaque());
+}

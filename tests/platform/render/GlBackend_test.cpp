@@ -243,3 +243,101 @@ TEST(GlBackend, TheCpuRunsAtMostTwoFramesAheadOfTheGpu) {
     EXPECT_GE(most, 1u) << "each frame ends with a fence";
     EXPECT_LE(most, GlBackend::MAX_FRAMES_IN_FLIGHT);
 }
+
+namespace {
+// Hands the GL backend every draw without its mesh ranges: everything blended, as one mesh.
+class WithoutMeshRanges : public RenderBackend {
+public:
+    explicit WithoutMeshRanges(GlBackend& gl) : _gl(gl) {}
+    void beginFrame(const FrameInfo& frame) override { _gl.beginFrame(frame); }
+    void draw(const DrawCommand& c) override { _gl.draw(DrawCommand{c.state, c.vertices, c.indices}); }
+    void endFrame() override { _gl.endFrame(); }
+
+private:
+    GlBackend& _gl;
+};
+
+// rgba pixels of a picture whose colours change from pixel to pixel; alpha 255 but where
+// `clear` says.
+std::shared_ptr<Texture> stripedPicture(int w, int h, const std::function<bool(int, int)>& clear) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 37 + y * 11);
+            p[1] = static_cast<std::uint8_t>(x * 5 + y * 53);
+            p[2] = static_cast<std::uint8_t>(200 - x * 3);
+            p[3] = clear(x, y) ? 0 : 255;
+        }
+    return Texture::fromPixels(w, h, std::move(px));
+}
+}  // namespace
+
+// Opaque meshes are drawn without blending; the picture is the one that blending everything
+// gives, pixel for pixel, also where opaque and translucent meshes alternate within one draw.
+TEST(GlBackend, OpaqueMeshesDrawnWithoutBlendingLookAsWhenBlended) {
+    constexpr int W = 96, H = 64;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    std::unique_ptr<GlBackend> backend;
+    try {
+        backend = std::make_unique<GlBackend>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "GL backend unavailable: " << e.what();
+    }
+    backend->setFramebufferSize(W, H);
+
+    // One picture for all: opaque on the left, a clear column band on the right.
+    auto picture = stripedPicture(32, 16, [](int x, int) { return x >= 20 && x < 26; });
+    auto region = [&](double x, double w) {
+        return Texture::fromTexture(picture, Rectangle{x, 1, w, 14});
+    };
+    auto stage = Stage::create(W, H, 0x204060);
+    auto background = Image::create(region(1, 16));  // opaque, magnified over the whole stage
+    background->setWidth(W);
+    background->setHeight(H);
+    stage->addChild(background);
+    auto glassy = Image::create(region(14, 16));  // reaches into the clear band
+    glassy->setPosition(4, 4);
+    glassy->setWidth(40);
+    glassy->setHeight(30);
+    stage->addChild(glassy);
+    auto opaqueAgain = Image::create(region(2, 10));  // same picture: joins the draw
+    opaqueAgain->setPosition(30, 20);
+    opaqueAgain->setWidth(50);
+    opaqueAgain->setHeight(40);
+    opaqueAgain->setRotation(0.3);
+    stage->addChild(opaqueAgain);
+    auto faded = Image::create(region(1, 16));
+    faded->setPosition(50, 0);
+    faded->setWidth(40);
+    faded->setHeight(40);
+    faded->setAlpha(0.6);
+    stage->addChild(faded);
+    auto red = Quad::create(20, 20, 0xFF0000);  // no picture: a draw of its own, opaque
+    red->setPosition(70, 40);
+    stage->addChild(red);
+
+    Painter painter(*backend);
+    painter.renderFrame(*stage);
+    EXPECT_EQ(painter.stats().drawCalls, 2);
+    Screenshot unblended = backend->readPixels();
+    const std::uint64_t opaqueRuns = backend->unblendedDraws();
+    EXPECT_EQ(opaqueRuns, 3u) << "the background, the rotated image, the red quad";
+
+    WithoutMeshRanges blendingAll(*backend);
+    Painter blendedPainter(blendingAll);
+    blendedPainter.renderFrame(*stage);
+    Screenshot blended = backend->readPixels();
+    EXPECT_EQ(backend->unblendedDraws(), opaqueRuns);
+
+    ASSERT_EQ(unblended.rgba.size(), blended.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < blended.rgba.size(); ++i)
+        differing += unblended.rgba[i] != blended.rgba[i];
+    EXPECT_EQ(differing, 0);
+    // And the picture is the scene: the background hides the stage's colour, the quad is red.
+    EXPECT_FALSE(near(unblended.pixel(93, 5), 0x204060FF, 2));
+    EXPECT_TRUE(near(unblended.pixel(80, 52), 0xFF0000FF, 0));
+}

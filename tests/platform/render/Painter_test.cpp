@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/display/Display.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RecordingBackend.h"
@@ -179,4 +182,168 @@ TEST(Painter, FrameInfoCarriesStageColourAndViewport) {
     EXPECT_EQ(fr.info.clearColor, 0x336699u);
     EXPECT_EQ(fr.info.viewport, (Rectangle{5, 6, 300, 200}));
     EXPECT_EQ(fr.info.stageWidth, 100);
+}
+
+namespace {
+// A 32 x 16 picture: the left half opaque white, the right half clear.
+std::shared_ptr<Texture> halfClearPicture() {
+    std::vector<std::uint8_t> px(32 * 16 * 4, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 32; ++x)
+            px[(y * 32 + x) * 4 + 3] = 0;
+    return Texture::fromPixels(32, 16, std::move(px));
+}
+
+std::vector<MeshRange> meshesOfOneDraw(const std::shared_ptr<DisplayObject>& object) {
+    Fixture f;
+    f.stage->addChild(object);
+    const auto& fr = f.frame();
+    if (fr.draws.size() != 1) {
+        ADD_FAILURE() << fr.draws.size() << " draws";
+        return {};
+    }
+    return fr.draws[0].meshes;
+}
+}  // namespace
+
+// A mesh is opaque (drawn over what is below without blending) only when every pixel it gives
+// is fully opaque and replaces the one below.
+TEST(Painter, TellsWhichMeshesHideWhatIsBelow) {
+    auto picture = halfClearPicture();
+    auto solidRegion = [&] { return Texture::fromTexture(picture, Rectangle{1, 1, 12, 12}); };
+    auto image = [](std::shared_ptr<Texture> t) {
+        auto i = Image::create(std::move(t));
+        i->setWidth(40);
+        i->setHeight(40);
+        return i;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        bool opaque;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque picture at full alpha", [&] { return image(sd::solidTexture(8, 8)); }, true},
+        {"a picture with a clear pixel",
+         [&] { return image(sd::solidTexture(8, 8, 0xFFFFFFFE)); }, false},
+        {"an opaque region of a picture with clear parts",
+         [&] { return image(solidRegion()); }, true},
+        {"a region whose edge samples clear pixels",
+         [&] { return image(Texture::fromTexture(picture, Rectangle{4, 1, 12, 12})); }, false},
+        {"half faded",
+         [&] {
+             auto i = image(solidRegion());
+             i->setAlpha(0.5);
+             return i;
+         },
+         false},
+        {"in a faded parent",
+         [&] {
+             auto parent = Sprite::create();
+             parent->setAlpha(0.99);
+             parent->addChild(image(solidRegion()));
+             return parent;
+         },
+         false},
+        {"one corner half clear",
+         [&] {
+             auto i = image(solidRegion());
+             i->setVertexAlpha(2, 0.5);
+             return i;
+         },
+         false},
+        {"a plain colour", [] { return Quad::create(10, 10, 0x123456); }, true},
+        {"added onto what is below",
+         [&] {
+             auto i = image(solidRegion());
+             i->setBlendMode(BlendMode::Add);
+             return i;
+         },
+         false},
+        {"multiplied with what is below",
+         [&] {
+             auto i = image(solidRegion());
+             i->setBlendMode(BlendMode::Multiply);
+             return i;
+         },
+         false},
+        {"replacing what is below, even half clear",
+         [&] {
+             auto i = image(Texture::fromTexture(picture, Rectangle{4, 1, 12, 12}));
+             i->setBlendMode(BlendMode::None);
+             i->setAlpha(0.5);
+             return i;
+         },
+         true},
+        {"with a colour offset",
+         [&] {
+             auto i = image(solidRegion());
+             i->setStyle(ColorOffsetStyle::create(0.1, 0, 0));
+             return i;
+         },
+         false},
+        {"through a colour matrix",
+         [&] {
+             auto i = image(solidRegion());
+             auto filter = ColorMatrixFilter::create();
+             filter->adjustBrightness(0.2);
+             i->setFilter(filter);
+             return i;
+         },
+         false},
+        {"repeating over a picture with clear parts",
+         [&] {
+             auto i = image(solidRegion());
+             i->style()->setTextureRepeat(true);
+             return i;
+         },
+         false},
+        {"repeating an opaque picture",
+         [&] {
+             auto i = image(sd::solidTexture(8, 8));
+             i->style()->setTextureRepeat(true);
+             return i;
+         },
+         true},
+        {"sampling beyond its region into clear pixels",
+         [&] {
+             auto i = image(solidRegion());
+             i->setTexCoords(1, 0.75f, 1 / 16.f);
+             i->setTexCoords(3, 0.75f, 13 / 16.f);
+             return i;
+         },
+         false},
+        {"sampling beyond its region, still in opaque pixels",
+         [&] {
+             auto i = image(solidRegion());
+             for (int v = 0; v < 4; ++v)
+                 i->setTexCoords(v, v % 2 ? 14 / 32.f : 0.f, v < 2 ? 0.f : 1.f);
+             return i;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        auto meshes = meshesOfOneDraw(c.make());
+        ASSERT_EQ(meshes.size(), 1u) << c.what;
+        EXPECT_EQ(meshes[0], (MeshRange{0, 6, c.opaque})) << c.what;
+    }
+}
+
+// The meshes of one draw keep their own ranges where they are opaque; neighbours that are not
+// share one.
+TEST(Painter, MeshRangesOfABatchCoverItsIndicesInOrder) {
+    Fixture f;
+    auto picture = halfClearPicture();
+    auto add = [&](Rectangle region) {
+        f.stage->addChild(Image::create(Texture::fromTexture(picture, region)));
+    };
+    const Rectangle solid{1, 1, 12, 12}, clear{18, 1, 12, 12};
+    for (const Rectangle& r : {solid, solid, clear, clear, clear, solid})
+        add(r);
+    const auto& fr = f.frame();
+    ASSERT_EQ(fr.draws.size(), 1u);
+    EXPECT_EQ(fr.draws[0].numIndices, 36);
+    const std::vector<MeshRange> expected = {
+        {0, 6, true}, {6, 6, true}, {12, 18, false}, {30, 6, true}};
+    EXPECT_EQ(fr.draws[0].meshes, expected);
 }

@@ -10,7 +10,8 @@
 //     turn (the two others are switches of this program, not of the game). Time: the game's
 //     CPU per frame; counters: plain_ms (the plain shader's CPU per frame), ratio (game over
 //     plain), blended_ms (CPU per frame with every draw blended), unblended_gain (blended
-//     over game: what drawing opaque meshes without blending saves).
+//     over game: what drawing opaque meshes without blending saves), unblended_draws (GL draws
+//     per frame made without blending).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
@@ -29,6 +30,7 @@
 
 #include <time.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,8 +211,11 @@ void reportDrawings(benchmark::State& state, GameRun& game, double gamePerFrame,
 void measureFrames(benchmark::State& state, GameRun& game) {
     double gameTotal = 0, plainTotal = 0, blendedTotal = 0;
     int blocks = 0;
+    std::uint64_t unblended = 0;
     for (auto _ : state) {
+        const std::uint64_t before = game.gl()->unblendedDraws();
         double styled = cpuPerFrame(game, Drawing::Game, FRAMES_PER_BLOCK);
+        unblended += game.gl()->unblendedDraws() - before;
         plainTotal += cpuPerFrame(game, Drawing::PlainShader, FRAMES_PER_BLOCK);
         blendedTotal += cpuPerFrame(game, Drawing::BlendEveryDraw, FRAMES_PER_BLOCK);
         state.SetIterationTime(styled);
@@ -220,6 +225,8 @@ void measureFrames(benchmark::State& state, GameRun& game) {
     if (blocks == 0)
         return;
     reportDrawings(state, game, gameTotal / blocks, plainTotal / blocks, blendedTotal / blocks);
+    state.counters["unblended_draws"] =
+        static_cast<double>(unblended) / (static_cast<double>(blocks) * FRAMES_PER_BLOCK);
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {

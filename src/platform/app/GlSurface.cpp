@@ -44,7 +44,11 @@ std::unique_ptr<GlSurface> GlSurface::create(const Options& options, std::string
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        // Nothing is drawn with depth or stencil. Without those buffers a software rasterizer
+        // drops the earlier work on every tile that a later opaque draw covers, and fills
+        // window-aligned rectangles on its fast path.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         // The window's pixel format follows the attributes, so each attempt needs its own.
         SDL_Window* w =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -76,8 +76,8 @@ bool TextureData::isOpaque(int x, int y, int width, int height) const {
         auto first = _opaqueRuns.begin() + _rowRuns[row];
         auto last = _opaqueRuns.begin() + _rowRuns[row + 1];
         // The last run that begins at or before `left` is the only one that can hold the span.
-        auto after = std::upper_bound(first, last, left,
-                                      [](int v, const Run& r) { return v < r.begin; });
+        auto after =
+            std::upper_bound(first, last, left, [](int v, const Run& r) { return v < r.begin; });
         if (after == first || std::prev(after)->end < right)
             return false;
     }

@@ -197,8 +197,8 @@ TEST(TextureData, OpacityFollowsChangedPixels) {
 // are; the picture's own edge ends the ring.
 TEST(Texture, RegionIsOpaqueWithTheRingAroundIt) {
     auto picture = pictureWithHoles();
-    auto whole = std::make_shared<Texture>(picture, Rectangle{0, 0, 32, 8}, std::nullopt, 1.0,
-                                           nullptr);
+    auto whole =
+        std::make_shared<Texture>(picture, Rectangle{0, 0, 32, 8}, std::nullopt, 1.0, nullptr);
     struct Case {
         const char* what;
         Rectangle region;
@@ -225,8 +225,8 @@ TEST(Texture, RegionIsOpaqueWithTheRingAroundIt) {
 TEST(Texture, RegionOpacityIsFoundAgainWhenThePictureChanges) {
     auto picture = pictureWithHoles();
     picture->setKeepsPixels(true);
-    auto whole = std::make_shared<Texture>(picture, Rectangle{0, 0, 32, 8}, std::nullopt, 1.0,
-                                           nullptr);
+    auto whole =
+        std::make_shared<Texture>(picture, Rectangle{0, 0, 32, 8}, std::nullopt, 1.0, nullptr);
     auto region = Texture::fromTexture(whole, Rectangle{22, 0, 10, 8});
     ASSERT_TRUE(region->isOpaque());
     const std::uint8_t clear[4] = {0, 0, 0, 0};

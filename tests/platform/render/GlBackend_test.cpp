@@ -12,8 +12,8 @@
 #include "platform/display/Display.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/Painter.h"
-#include "support/render/GlContext.h"
 #include "support/display/TestFonts.h"
+#include "support/render/GlContext.h"
 
 using namespace platform::display;
 using namespace platform::render;
@@ -250,7 +250,9 @@ class WithoutMeshRanges : public RenderBackend {
 public:
     explicit WithoutMeshRanges(GlBackend& gl) : _gl(gl) {}
     void beginFrame(const FrameInfo& frame) override { _gl.beginFrame(frame); }
-    void draw(const DrawCommand& c) override { _gl.draw(DrawCommand{c.state, c.vertices, c.indices}); }
+    void draw(const DrawCommand& c) override {
+        _gl.draw(DrawCommand{c.state, c.vertices, c.indices});
+    }
     void endFrame() override { _gl.endFrame(); }
 
 private:

@@ -224,12 +224,15 @@ TEST(Painter, TellsWhichMeshesHideWhatIsBelow) {
     };
     const std::vector<Case> cases = {
         {"an opaque picture at full alpha", [&] { return image(sd::solidTexture(8, 8)); }, true},
-        {"a picture with a clear pixel",
-         [&] { return image(sd::solidTexture(8, 8, 0xFFFFFFFE)); }, false},
-        {"an opaque region of a picture with clear parts",
-         [&] { return image(solidRegion()); }, true},
+        {"a picture with a clear pixel", [&] { return image(sd::solidTexture(8, 8, 0xFFFFFFFE)); },
+         false},
+        {"an opaque region of a picture with clear parts", [&] { return image(solidRegion()); },
+         true},
         {"a region whose edge samples clear pixels",
-         [&] { return image(Texture::fromTexture(picture, Rectangle{4, 1, 12, 12})); }, false},
+         [&] {
+             return image(Texture::fromTexture(picture, Rectangle{4, 1, 12, 12}));
+         },
+         false},
         {"half faded",
          [&] {
              auto i = image(solidRegion());

@@ -2,7 +2,8 @@
 // and the key on their levels in every state, the icon-column button, the blocked input and the
 // held queue while an icon hides, the state each animation leads to, the start-up dialog that
 // follows, the lost key's return after its restore time, the key's countdown running out on the
-// map, the pop-ups of the chest and the button, and the icons' places on long phones.
+// map, the pop-ups of the chest and the button, the icons' places on long phones, and the
+// sounds of their moves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -22,6 +25,8 @@
 #include "project/screen/levelPack/LevelPackFixture.h"
 #include "project/screen/levelPack/LevelPositions.h"
 #include "project/screen/levelPack/StartUpDialogs.h"
+#include "project/sound/SoundAssets.h"
+#include "project/sound/SoundManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/general/TimerElement.h"
 #include "project/specialEvents/levelUp/LevelUpChestElement.h"
@@ -32,6 +37,7 @@
 #include "project/specialEvents/levelUp/LevelUpMapElement.h"
 #include "project/specialEvents/levelUp/LevelUpPopUp.h"
 #include "project/specialEvents/levelUp/LevelUpSavableData.h"
+#include "support/audio/FakeAudioEngine.h"
 #include "support/game/LevelUpWorld.h"
 #include "zentrope/display/Movie.h"
 
@@ -48,6 +54,7 @@ using project::specialEvents::levelUp::LevelUpPopUp;
 using support::game::LevelUpWorld;
 using D = LevelUpData;
 using Kind = StartUpDialogs::Kind;
+namespace sound = project::sound::assets;
 
 constexpr std::int64_t MINUTE = 60'000;
 constexpr std::int64_t HOUR = 60 * MINUTE;
@@ -551,6 +558,53 @@ TEST_F(LevelUpMapTest, OnLongPhonesIconsAtTheEndsOfAPathGroupMoveInwards) {
     ASSERT_TRUE(hasChest());
     EXPECT_DOUBLE_EQ(layer()->chest()->content->x(), LevelUpMapElement::iconPosition(13).x);
     EXPECT_GT(layer()->chest()->content->scaleX(), 1.0);
+}
+
+// ---- sounds ------------------------------------------------------------------------------------
+
+TEST_F(LevelUpMapTest, EachMoveOfTheIconsPlaysItsSound) {
+    auto engine = support::audio::FakeAudioEngine::create();
+    platform::audio::AudioEngine::setShared(engine);
+    auto library = std::make_shared<platform::audio::SoundLibrary>(engine);
+    for (const auto name : {sound::LUAppearS, sound::LUKeyS, sound::HammerS, sound::ClickS})
+        library->add(engine->makeSound(std::string(name), 100));
+    app().snd = std::make_shared<project::sound::SoundManager>(library);
+    const auto played = [&engine](std::string_view name) {
+        int n = 0;
+        for (const auto& p : engine->plays())
+            n += p.sound == name && p.granted;
+        return n;
+    };
+    struct Row {
+        int state;
+        std::optional<std::int64_t> keyLeft;
+        double seconds;
+        std::string_view sound;
+        int early;  // plays within the first 0.3 s
+    };
+    for (const auto& r : {Row{D::STATE_ACTIVE, std::nullopt, 1, sound::LUAppearS, 1},
+                          Row{D::STATE_KEY_START_SHOW, HOUR, 1, sound::LUKeyS, 0},
+                          Row{D::STATE_KEY_FOUND, std::nullopt, 1, sound::HammerS, 1},
+                          Row{D::STATE_KEY_ON_STAGE, 1500, 2.5, sound::HammerS, 0}}) {
+        SCOPED_TRACE(r.state);
+        const int before = played(r.sound);
+        event(r.state, r.keyLeft);
+        open(PLAYER_LEVEL);
+        play(0.3);
+        EXPECT_EQ(played(r.sound) - before, r.early);
+        play(r.seconds);
+        EXPECT_EQ(played(r.sound) - before, 1);
+    }
+    // Taps click.
+    event(D::STATE_CHEST_ON_STAGE);
+    open(PLAYER_LEVEL);
+    ASSERT_TRUE(hasChest());
+    const int clicks = played(sound::ClickS);
+    layer()->chest()->onTouched();
+    layer()->chest()->onTouched();
+    EXPECT_EQ(played(sound::ClickS) - clicks, 2) << "a tap clicks even while the pop-up shows";
+    map->destroy();
+    app().snd.reset();
 }
 
 }  // namespace

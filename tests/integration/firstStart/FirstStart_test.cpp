@@ -58,9 +58,11 @@ protected:
         platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
     }
     void TearDown() override { platform::core::ServiceContext::resetForTests(); }
-    // Steps frames (each waits for the transfers in flight) until done() or 60 s have passed.
+    // Steps frames (each waits for the transfers in flight) until done() or 150 s have passed:
+    // the local back end and the software rasterizer share a busy machine with the other tests,
+    // and a step that took 84 s there was slow, not lost. The test's own limit stays at 300 s.
     bool runUntil(support::app::TestRuntime& rt, const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;

@@ -4,7 +4,8 @@
 // process (the rasterizer's included) is read between two frame counts once a screen is up, so
 // start-up is not counted.
 //
-//   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map): blocks of
+//   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map, its tips marked
+//     as seen before, as for a returning player): blocks of
 //     frames drawn the way the game draws them, blocks of the same frames drawn with the plain
 //     textured shader for every draw, and blocks with every draw blended (opaque ones too), in
 //     turn (the two others are switches of this program, not of the game). Time: the game's
@@ -17,8 +18,9 @@
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
 //     groups that their landing makes) are measured, one move drawn as the game draws it, the
 //     next with the plain shader, the next with every draw blended, in turn. The benchmark
-//     fails when a move starts no cascade or the board rests before the cascade has lasted
-//     MIN_CASCADE_FRAMES. Time and counters as above, plus frames (measured frames per move).
+//     fails when a move and the MOVE_RETRIES moves after it start no cascade, or the board
+//     rests before the cascade has lasted MIN_CASCADE_FRAMES. Time and counters as above,
+//     plus frames (measured frames per move).
 //   BM_TwoMinuteRun: 7200 frames (two minutes of game time) through the main menu, a level,
 //     a pause (the application in the background and back) and back to the menu, over and
 //     over. Counters: peak_mb (peak resident memory of the process), growth_mb (resident
@@ -252,6 +254,11 @@ void BM_LevelScreenFrame(benchmark::State& state) {
         state.SkipWithError("the main menu never came");
         return;
     }
+    // The tips of the first level (the taught swap at its start, more after its first turns
+    // and as time runs down) would hold the board and pause it between moves; the level is
+    // measured as a returning player sees it, who has seen them.
+    if (auto& data = project::app::Application::instance().data)
+        data->wasTip1 = data->wasTip13 = data->wasHelperTip = true;
     game.runtime().tap(PLAY_X, PLAY_Y);
     // Play opens the level map, where level 1 is tapped (a first start may skip the map).
     if (game.waitFor<project::screen::levelPack::LevelPack>(MAP_WAIT_FRAMES))
@@ -283,6 +290,11 @@ platform::display::Point cellInWindow(Runtime& rt, const GameLocation& level,
             vp.y + p.y * vp.height / stage->stageHeight()};
 }
 
+const char* const NO_CASCADE = "the move started no cascade (no tiles went)";
+// Moves after one that started no cascade (the board took another turn: a tap that met a
+// tile still settling) before the benchmark gives up.
+constexpr int MOVE_RETRIES = 2;
+
 struct Cascade {
     double cpuSeconds = 0;
     int frames = 0;
@@ -312,7 +324,7 @@ Cascade measureCascade(GameRun& game, Drawing drawing) {
     for (int i = 0; i < MOVE_WAIT_FRAMES && !cascading(*level); ++i)
         rt.stepFrames(1);
     if (!cascading(*level))
-        return {0, 0, "the move started no cascade (no tiles went)"};
+        return {0, 0, NO_CASCADE};
     Cascade c;
     drawFrames(game, drawing);
     const double start = processCpuSeconds();
@@ -340,16 +352,14 @@ void BM_CascadeFrame(benchmark::State& state) {
         state.SkipWithError("no level screen: run the level benchmark before this one");
         return;
     }
-    // The tips that open over the first level (after its first turns, and as time runs down)
-    // would pause the board between moves; a returning player has seen them.
-    if (auto& data = project::app::Application::instance().data)
-        data->wasTip1 = data->wasTip13 = data->wasHelperTip = true;
     double seconds[3] = {}, frames[3] = {};
     const Drawing drawings[3] = {Drawing::Game, Drawing::PlainShader, Drawing::BlendEveryDraw};
     for (auto _ : state) {
         Cascade moves[3];
         for (int k = 0; k < 3; ++k) {
             moves[k] = measureCascade(game, drawings[k]);
+            for (int retry = 0; retry < MOVE_RETRIES && moves[k].error == NO_CASCADE; ++retry)
+                moves[k] = measureCascade(game, drawings[k]);
             if (!moves[k].error.empty()) {
                 state.SkipWithError(moves[k].error.c_str());
                 return;
@@ -404,7 +414,7 @@ void BM_TwoMinuteRun(benchmark::State& state) {
 
 BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LevelScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CascadeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CascadeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_TwoMinuteRun)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "project/specialEvents/competition/CompetitionPauseExitDialog.h"
 #include "project/specialEvents/competition/CompetitionPlayerScoreView.h"
 #include "project/specialEvents/competition/CompetitionPreDefeatExitDialog.h"
+#include "project/specialEvents/competition/CompetitionPrizeDialog.h"
 #include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
 #include "project/specialEvents/competition/cloud/CompetitionCloud.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
@@ -180,6 +181,13 @@ TEST_F(CompetitionPictures, LeaderboardBeforeAndAfterTheClimbAndTheMultipliers) 
     EXPECT_EQ(text.find('{'), std::string::npos) << text;
     for (const char* n : {"x50", "x14", "x25"})
         EXPECT_NE(text.find(n), std::string::npos) << n << " in " << text;
+}
+
+TEST_F(CompetitionPictures, ThePrizeChest) {
+    loadArt();
+    auto prize = show("competition-prize", Dialog::create<CompetitionPrizeDialog>(1), 1.2);
+    EXPECT_EQ(prize->chestAnimationName(), "silver_chest_animation_mc1");
+    EXPECT_TRUE(prize->collectButton());
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ void BonusAnimator::OnStartFlyingBonuses(const std::vector<data::GiftBoosterData
                 continue;
             auto flying = FlyingBonus2::create(start, *end, gift.bonusName,
                                                UNIT_FIRST_DELAY + UNIT_DELAY_STEP * k);
+            flying->creditOnLanding = creditsOnLanding;
             FlyingBonus2* raw = flying.get();
             flying->onEndPosEvent->addListener([weak, raw] {
                 if (auto self = weak.lock(); self && !self->isDisposed)

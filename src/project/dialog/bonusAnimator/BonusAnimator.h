@@ -94,6 +94,9 @@ public:
     // After the last landing: the bubbles shrink away, EventBonusesEndFly, shadow and cover go.
     void startHideOpeningBonuses();
 
+    // False: the units only fly; the owner has credited the boosters itself.
+    bool creditsOnLanding = true;
+
     // Raised once per run (no argument).
     std::shared_ptr<orrinFramework::util::EventSender> EventBonusesEndFly =
         orrinFramework::util::EventSender::create(this);

@@ -94,7 +94,8 @@ void FlyingBonus2::land() {
         return;
     _landed = true;
     _flying = false;
-    if (const auto& data = appData(); data && BoosterCredit::add(*data, _boosterName, 1))
+    if (const auto& data = appData();
+        creditOnLanding && data && BoosterCredit::add(*data, _boosterName, 1))
         data->write();
     onEndPosEvent->dispatch();
 }

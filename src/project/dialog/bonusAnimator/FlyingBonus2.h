@@ -39,6 +39,9 @@ public:
     double flightTime() const;
     void destroy() override;
 
+    // False when the owner credited the boosters already (in one write before the flight).
+    bool creditOnLanding = true;
+
     // Sender: the unit.
     const std::shared_ptr<orrinFramework::util::EventSender> onEndPosEvent =
         orrinFramework::util::EventSender::create(this);

@@ -10,7 +10,10 @@
 #include "project/data/AppData.h"
 #include "project/dialog/bonusAnimator/BoosterCredit.h"
 #include "project/managers/OnlineTimeManager.h"
+#include "project/screen/Screen.h"
+#include "project/screen/ScreenManager.h"
 #include "project/specialEvents/competition/CompetitionMainDialog.h"
+#include "project/specialEvents/competition/CompetitionPrizeDialog.h"
 #include "project/specialEvents/competition/cloud/CompetitionCloud.h"
 #include "project/specialEvents/competition/config/CompConfigManager.h"
 #include "project/specialEvents/competition/config/CompetitionLeagueRewardConfig.h"
@@ -29,6 +32,13 @@ std::shared_ptr<CompetitionManager> CompetitionManager::create() {
     auto manager = std::make_shared<CompetitionManager>();
     if (!openMainDialog)
         openMainDialog = [] { CompetitionMainDialog::show(); };
+    if (!openPrizeDialog)
+        openPrizeDialog = [](std::int32_t chestType) {
+            const auto& screens = app().screenManager;
+            if (screens && screens->currentScreen && !screens->currentScreen->isDisposed)
+                screens->currentScreen->addDialog(
+                    dialog::Dialog::create<CompetitionPrizeDialog>(chestType));
+        };
     manager->_cloud->setManager(manager);
     manager->subscribeToPlayerId();
     return manager;

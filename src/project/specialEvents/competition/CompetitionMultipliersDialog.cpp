@@ -35,14 +35,12 @@ CompetitionMultipliersDialog::CompetitionMultipliersDialog() {
     _isUsingDefaultTweens = true;
     if (const auto c = competition()) {
         c->setWasWelcomeDialogShown(true);
-        if (createIconOnMap)
-            createIconOnMap();
+        // The welcome is seen now: the map's icon may show.
+        CompetitionIconManager::createIcon();
         if (const auto progress = c->progressData())
             progress->multiplierDialogShown = true;
         c->tryToActivateEvent();
         c->saveData();
-        // The welcome is seen now: the map's icon may show.
-        CompetitionIconManager::createIcon();
     }
 }
 

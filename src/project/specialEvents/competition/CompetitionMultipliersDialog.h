@@ -4,7 +4,6 @@
 // player joins the running iteration: the welcome and the multipliers count as seen, the
 // map's competition icon may show, the iteration is joined and the record saved, all before
 // the art loads. Play starts the next new level; it slides in and out.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +19,6 @@ public:
     static constexpr int TEXT_WIDTH = 1280;
     static constexpr int TEXT_HEIGHT = 330;
     static constexpr double SNAIL_SCALE = 1.1;
-
-    // Shows the map's competition icon when its conditions hold (the icon's manager fills it).
-    static inline std::function<void()> createIconOnMap;
 
     CompetitionMultipliersDialog();
     void destroy() override;

@@ -23,6 +23,7 @@
 #include "project/specialEvents/competition/CompetitionArtFixture.h"
 #include "project/specialEvents/competition/CompetitionCollectElement.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
+#include "project/specialEvents/competition/CompetitionIconManager.h"
 #include "project/specialEvents/competition/CompetitionLeagueDisplayElement.h"
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
 #include "project/specialEvents/competition/CompetitionMainDialog.h"
@@ -574,9 +575,10 @@ TEST_F(CompetitionLeaderboardTest, TheMultipliersJoinTheIterationOnceAndSetTheir
         const char* name;
         bool iteration;  // a current iteration exists
         bool joined;     // already joined before
+        bool icon;       // the map's icon shows once the welcome is marked seen
     };
-    for (const auto& c : {Case{"joins", true, false}, Case{"joined before", true, true},
-                          Case{"no iteration", false, false}}) {
+    for (const auto& c : {Case{"joins", true, false, true}, Case{"joined before", true, true, true},
+                          Case{"no iteration", false, false, false}}) {
         SCOPED_TRACE(c.name);
         open(10);
         frame(2);
@@ -589,11 +591,9 @@ TEST_F(CompetitionLeaderboardTest, TheMultipliersJoinTheIterationOnceAndSetTheir
         if (!c.iteration)
             o.endsInMs = -1000;
         competition = support::game::CompetitionWorld::make(o);
-        int icons = 0;
-        CompetitionMultipliersDialog::createIconOnMap = [&] { ++icons; };
+        CompetitionIconManager::removeIcon();
         auto d = Dialog::create<CompetitionMultipliersDialog>();
-        CompetitionMultipliersDialog::createIconOnMap = nullptr;
-        EXPECT_EQ(icons, 1);
+        EXPECT_EQ(CompetitionIconManager::icon() != nullptr, c.icon);
         EXPECT_TRUE(competition->wasWelcomeDialogShown());
         EXPECT_TRUE(competition->progressData()->multiplierDialogShown);
         EXPECT_EQ(competition->progressData()->iterationActivated, c.iteration || c.joined);

@@ -37,6 +37,9 @@ constexpr double NO_X = 452;
 constexpr double BUTTONS_Y = 600;
 constexpr double PICTURE_X = 468;
 constexpr double PICTURE_Y = 274;
+// The turning back's height: our art is drawn smaller than the scales of the promoted pictures
+// assume, so back and pictures grow together until the back fills the room above the text.
+constexpr double BACK_HEIGHT = 220;
 }  // namespace
 
 std::int32_t AwesomeDealDialog::getPromotedBonusNum(const std::string& productId) {
@@ -86,7 +89,8 @@ void AwesomeDealDialog::build() {
     const std::weak_ptr<AwesomeDealDialog> weak = weakSelf<AwesomeDealDialog>();
     const auto button = [&](bool yes) {
         auto b = buttons::LargeButton::create(
-            yes, BUTTON_WIDTH, platform::display::Point{adapt(yes ? YES_X : NO_X), adapt(BUTTONS_Y)},
+            yes, BUTTON_WIDTH,
+            platform::display::Point{adapt(yes ? YES_X : NO_X), adapt(BUTTONS_Y)},
             getText(yes ? "i_want_it" : "no_txt"),
             [weak, yes] {
                 auto self = weak.lock();
@@ -112,7 +116,11 @@ void AwesomeDealDialog::createPicture() {
     const auto& atlas = app().commonAtlas;
     const double cx = adapt(PICTURE_X), cy = adapt(PICTURE_Y);
     _back = createGraphics("preDefeatPart", false, atlas);
+    double grow = 1;
     if (_back) {
+        if (_back->height() > 0)
+            grow = adapt(BACK_HEIGHT) / _back->height();
+        _back->setScale(grow);
         // Turn about its own centre.
         const auto bounds = _back->getBounds(_back.get());
         _back->setPivotX(bounds.x + bounds.width / 2);
@@ -126,7 +134,7 @@ void AwesomeDealDialog::createPicture() {
         auto picture = createGraphics(name, false, atlas);
         if (!picture)
             return;
-        picture->setScale(scale);
+        picture->setScale(scale * grow);
         picture->alignPivot();
         picture->setPosition(cx + dx, cy);
         _panel->addChild(picture);
@@ -143,7 +151,7 @@ void AwesomeDealDialog::createPicture() {
     // The super pack: its three bombs side by side, each side one half-width off the centre.
     const auto halfWidth = [&](const char* name, double scale) {
         auto probe = createGraphics(name, false, atlas);
-        return probe ? probe->width() * scale / 2 : 0.0;
+        return probe ? probe->width() * scale * grow / 2 : 0.0;
     };
     centred("bomb1", BONUS_SCALE[1], -halfWidth("bomb1", BONUS_SCALE[1]), true);
     centred("bomb2", BONUS_SCALE[2], 0, false);

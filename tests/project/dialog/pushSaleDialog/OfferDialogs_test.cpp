@@ -47,7 +47,8 @@ protected:
         ScreenFixture::SetUp();
         clock = std::make_shared<platform::core::ManualClock>(1'900'000'000'000);
         platform::core::Clock::setDevice(clock);
-        app().data = std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
+        app().data =
+            std::make_shared<project::data::AppData>(support::store::MemoryStore::create());
         app().gameBlocker = std::make_shared<project::app::GameBlocker>();
         screen = std::make_shared<project::screen::Screen>("levelPack");
         screens().changeScreen(screen, false);
@@ -164,10 +165,8 @@ TEST_F(OfferDialogsTest, EachPackShowsItsTextsPricesAndCountsFromTheTable) {
                           Case{"gfl_mystery", "gfl_starter", "limited_offer_1"}}) {
         SCOPED_TRACE(c.product);
         // Counts and a discount in the offer change nothing: the grant gives the pack's goods.
-        auto d = open<PushSaleDialog>({{"product", c.product},
-                                       {"discount", 50},
-                                       {"bomb1Count", 99},
-                                       {"timeCount", 99}});
+        auto d = open<PushSaleDialog>(
+            {{"product", c.product}, {"discount", 50}, {"bomb1Count", 99}, {"timeCount", 99}});
         const auto pack = PushSalesDiamondItemData::getObjectData(c.pack);
         ASSERT_TRUE(pack);
         EXPECT_EQ(d->titleId(), c.title);
@@ -299,13 +298,28 @@ TEST_F(OfferDialogsTest, TheDealShowsItsOwnTextAndItsBackTurnsUntilItGoes) {
 }
 
 // ---- closing on a grant, buying ----------------------------------------------------------------
+TEST_F(OfferDialogsTest, TheDealsPictureFillsTheRoomAboveItsTextWithoutReachingIt) {
+    for (const char* product : {"gfl_colorbomb3_sale", "gfl_superproposal", "gfl_starter"}) {
+        SCOPED_TRACE(product);
+        auto d = open<AwesomeDealDialog>({{"product", product}, {"text", "A deal."}});
+        ASSERT_TRUE(d->pictureBack() && d->offerText());
+        auto* panel = d->pictureBack()->parent();
+        const auto back = d->pictureBack()->getBounds(panel);
+        const auto text = d->offerText()->getBounds(panel);
+        // The back reaches from well up the panel down to just above the text, not into it.
+        EXPECT_LT(back.y + back.height, text.y);
+        EXPECT_GT(back.height, text.y * 0.4);
+        screen->removeDialogByClass<AwesomeDealDialog>();
+    }
+}
+
 TEST_F(OfferDialogsTest, EachDialogClosesOnlyOnTheGrantOfItsKind) {
     struct Case {
         const char* event;
         bool pushCloses, dealCloses;
     };
-    for (const Case& c : {Case{"pushSalePurchased", true, false},
-                          Case{"awesomeDealPurchased", false, true}}) {
+    for (const Case& c :
+         {Case{"pushSalePurchased", true, false}, Case{"awesomeDealPurchased", false, true}}) {
         SCOPED_TRACE(c.event);
         auto push = open<PushSaleDialog>({{"product", "gfl_starter"}});
         auto deal = open<AwesomeDealDialog>({{"product", "gfl_awesome"}, {"text", "x"}});
@@ -384,9 +398,9 @@ TEST_F(OfferDialogsTest, OffersOpenThePushSaleOnlyForThePacks) {
     };
     using Kind = LevelScreenDialogs::Kind;
     const Case cases[] = {
-        {Kind::PushSale, "gfl_starter", true},        {Kind::PushSale, "gfl_ultimate_sale", true},
-        {Kind::PushSale, "gfl_bomb3_sale", false},    {Kind::PushSale, "gfl_superproposal", false},
-        {Kind::AwesomeDeal, "gfl_starter", false},    {Kind::AwesomeDeal, "gfl_hammer3_sale", false},
+        {Kind::PushSale, "gfl_starter", true},     {Kind::PushSale, "gfl_ultimate_sale", true},
+        {Kind::PushSale, "gfl_bomb3_sale", false}, {Kind::PushSale, "gfl_superproposal", false},
+        {Kind::AwesomeDeal, "gfl_starter", false}, {Kind::AwesomeDeal, "gfl_hammer3_sale", false},
     };
     const auto& kinds = LevelScreenDialogs::current();
     const auto& startUp = StartUpDialogs::current();
@@ -398,9 +412,10 @@ TEST_F(OfferDialogsTest, OffersOpenThePushSaleOnlyForThePacks) {
         EXPECT_EQ(std::dynamic_pointer_cast<PushSaleDialog>(made) != nullptr, c.pushSale);
         EXPECT_EQ(std::dynamic_pointer_cast<AwesomeDealDialog>(made) != nullptr, !c.pushSale);
         EXPECT_EQ(kinds.kindOf(*made), c.pushSale ? Kind::PushSale : Kind::AwesomeDeal);
-        const auto onMap = startUp.make(c.kind == Kind::PushSale ? StartUpDialogs::Kind::PushSale
-                                                                 : StartUpDialogs::Kind::AwesomeDeal,
-                                        offer);
+        const auto onMap =
+            startUp.make(c.kind == Kind::PushSale ? StartUpDialogs::Kind::PushSale
+                                                  : StartUpDialogs::Kind::AwesomeDeal,
+                         offer);
         ASSERT_TRUE(onMap);
         EXPECT_EQ(std::dynamic_pointer_cast<PushSaleDialog>(onMap) != nullptr, c.pushSale);
         ASSERT_TRUE(startUp.kindOf(*onMap));

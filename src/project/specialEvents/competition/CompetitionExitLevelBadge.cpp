@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
 #include "project/util/ImageUtil.h"
@@ -14,8 +13,13 @@ namespace project::specialEvents::competition {
 
 namespace {
 constexpr std::uint32_t COUNT_COLOR = 0x0071BC;
+constexpr int COUNT_SIZE = 80;
 constexpr int COUNT_WIDTH = 150;
+constexpr double COUNT_X = 42;
+constexpr double COUNT_Y = 66;
 constexpr double TILE_SCALE = 0.7;
+constexpr double TILE_X = -86;
+constexpr double TILE_Y = 88;
 }  // namespace
 
 std::shared_ptr<CompetitionExitLevelBadge> CompetitionExitLevelBadge::create() {
@@ -25,7 +29,8 @@ std::shared_ptr<CompetitionExitLevelBadge> CompetitionExitLevelBadge::create() {
 }
 
 void CompetitionExitLevelBadge::build() {
-    // Bottom to top: the back, the figure, the tile, the loss sign, the count plate and count.
+    // Bottom to top: the back, the figure, the loss sign, the count plate, the count; a tile
+    // given later goes over all of them.
     if (auto back = createGraphics("counter_bage_collect_bg1")) {
         back->alignPivot();
         content->addChild(back);
@@ -35,27 +40,29 @@ void CompetitionExitLevelBadge::build() {
         move(-8, 96);
         lastDrawn()->setScaleX(-lastDrawn()->scaleX());
     }
-    _tileHolder = platform::display::Sprite::create();
-    content->addChild(_tileHolder);
     if (auto sign = createGraphics("icon_losing_bg1")) {
         sign->alignPivot();
         sign->setPosition(adapt(40), adapt(-126));
         content->addChild(sign);
     }
-    _countHolder = platform::display::Sprite::create();
-    _countHolder->setPosition(0, adapt(34));
-    content->addChild(_countHolder);
+    // The plate hangs from its place: the tile and the count stand on it.
     if (auto plate = createGraphics("counter_collect_bg1")) {
-        plate->alignPivot();
-        _countHolder->addChild(plate);
+        plate->alignPivot("center", "top");
+        plate->setPosition(0, adapt(34));
+        content->addChild(plate);
     }
-    _count = project::util::TextUtil::createTxt(0, 0, "0", project::util::TextUtil::ZA_DOD_MAIN, 64,
-                                                "center", COUNT_COLOR, COUNT_WIDTH);
+    _count = project::util::TextUtil::createTxt(0, 0, "0", project::util::TextUtil::ZA_DOD_MAIN,
+                                                COUNT_SIZE, "center", COUNT_COLOR, COUNT_WIDTH);
     if (_count) {
-        _count->setY(-_count->height() / 2);
-        _countHolder->addChild(_count);
+        content->addChild(_count);
+        placeCount();
     }
     content->setTouchable(false);
+}
+
+void CompetitionExitLevelBadge::placeCount() {
+    _count->alignPivot("center", "top");
+    _count->setPosition(adapt(COUNT_X), adapt(COUNT_Y));
 }
 
 void CompetitionExitLevelBadge::setTile(const std::string& pictureName) {
@@ -69,8 +76,8 @@ void CompetitionExitLevelBadge::setTile(const std::string& pictureName) {
     _tile = project::util::ImageUtil::createImage(atlas, pictureName);
     _tile->alignPivot();
     _tile->setScale(TILE_SCALE);
-    _tile->setY(adapt(-40));
-    _tileHolder->addChild(_tile);
+    _tile->setPosition(adapt(TILE_X), adapt(TILE_Y));
+    content->addChild(_tile);
 }
 
 void CompetitionExitLevelBadge::setCount(int n) {
@@ -78,8 +85,7 @@ void CompetitionExitLevelBadge::setCount(int n) {
         return;
     _count->setText(std::to_string(n));
     project::util::TextUtil::applyMaxWidth(*_count, COUNT_WIDTH);
-    _count->alignPivot("center", "top");
-    _count->setPosition(0, -_count->height() / 2);
+    placeCount();
 }
 
 void CompetitionExitLevelBadge::destroy() {
@@ -87,8 +93,6 @@ void CompetitionExitLevelBadge::destroy() {
         return;
     _tile.reset();
     _count.reset();
-    _tileHolder.reset();
-    _countHolder.reset();
     QuickView::destroy();
 }
 

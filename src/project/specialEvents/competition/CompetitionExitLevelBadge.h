@@ -1,6 +1,6 @@
 #pragma once
-// The badge on the competition's exit warnings: the points leaving the level would lose, over
-// the picture of the tile kind, with the "you lose" sign.
+// The badge on the competition's exit warnings: the points leaving the level would lose, with
+// the picture of the tile kind over it and the "you lose" sign.
 #include <memory>
 #include <string>
 
@@ -26,9 +26,9 @@ public:
 
 private:
     void build();
+    // Centre-top of the count at its place, whatever its text.
+    void placeCount();
 
-    std::shared_ptr<platform::display::Sprite> _tileHolder;
-    std::shared_ptr<platform::display::Sprite> _countHolder;
     std::shared_ptr<platform::display::TextField> _count;
     DisplayPtr _tile;
 };

@@ -10,18 +10,23 @@
 #include "Main.h"
 #include "orrinFramework/device/DeviceInfo.h"
 #include "orrinFramework/managers/AdManager.h"
+#include "platform/display/Mesh.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
 #include "project/app/GameBlocker.h"
 #include "project/buttons/TouchButton.h"
 #include "project/data/AppData.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/location/GameLocation.h"
+#include "project/location/TileFactory.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/levelPack/StartUpFixture.h"
 #include "project/specialEvents/competition/CompetitionArtFixture.h"
 #include "project/specialEvents/competition/CompetitionCollectElement.h"
+#include "project/specialEvents/competition/CompetitionDialogAutoOpenManager.h"
 #include "project/specialEvents/competition/CompetitionExitLevelBadge.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
 #include "project/specialEvents/competition/CompetitionLeagueDisplayElement.h"
@@ -457,6 +462,41 @@ TEST_F(CompetitionDialogsTest, TheCompetitionsDialogsCloseWhenTheGameComesBack) 
     EXPECT_TRUE(d->isDisposed);
 }
 
+// ---- the map's own leaderboard ---------------------------------------------------------------
+TEST_F(CompetitionDialogsTest, TheMapAsksForTheLeaderboardByItselfOnlyWhenItsRulesHold) {
+    struct Case {
+        const char* name;
+        bool serverTime;
+        bool finalizing;
+        int collected;
+        bool shownThisRun;
+        bool afterPrize;
+        bool opens;
+    };
+    // Without the server time first: once measured it stays known.
+    const Case cases[] = {
+        {"finalising before the server time", false, true, 500, true, false, true},
+        {"running before the server time", false, false, 5, false, false, false},
+        {"collected 0 on the first visit", true, false, 0, false, false, false},
+        {"collected 0 after a prize", true, false, 0, true, true, false},
+        {"collected 5 on the first visit", true, false, 5, false, false, true},
+        {"collected 5, shown this run", true, false, 5, true, false, false},
+        {"collected 5, shown, after a prize", true, false, 5, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.serverTime)
+            support::game::CompetitionWorld::measureServerTime(*http);
+        world({.finalizing = c.finalizing, .grabbed = c.collected, .place = 3});
+        ASSERT_TRUE(competition->IsEventReady());
+        EXPECT_EQ(project::specialEvents::competition::config::CompetitionSettings::
+                      isServerTimeKnown(),
+                  c.serverTime);
+        competition->needToShowLeadersBySession = !c.shownThisRun;
+        EXPECT_EQ(CompetitionDialogAutoOpenManager::shouldAnyOpen(c.afterPrize), c.opens);
+    }
+}
+
 // ---- the exit warnings ----------------------------------------------------------------------
 class CompetitionExitTest : public level_end_test::LevelEndFixture {
 protected:
@@ -474,6 +514,70 @@ protected:
     }
     std::shared_ptr<CompetitionManager> competition;
 };
+
+// The badge shows what leaving gives up: the iteration's tile over everything, the level's
+// points on their plate.
+TEST_F(CompetitionExitTest, TheExitBadgeShowsTheIterationsTileOnTopAndTheLevelsPoints) {
+    struct Case {
+        const char* name;
+        std::int32_t elementType;
+        int collected;  // tiles collected on the level so far; -1: no counter in the level
+    };
+    competition_test::loadCompetitionArt();
+    const auto& atlas = project::app::Application::instance().commonAtlas;
+    ASSERT_TRUE(atlas);
+    for (const auto& c : {Case{"tile 1, three", 1, 3}, Case{"tile 4, twelve", 4, 12},
+                          Case{"tile 6, none yet", 6, 0}, Case{"no counter", 2, -1}}) {
+        SCOPED_TRACE(c.name);
+        competition =
+            support::game::CompetitionWorld::make({.startLevel = 0,
+                                                   .elementType = c.elementType,
+                                                   .endsInMs = static_cast<std::int64_t>(HOUR),
+                                                   .joined = true});
+        play(3);
+        if (loc()->competitionController)
+            loc()->competitionController->destroy();
+        loc()->competitionController.reset();
+        if (c.collected >= 0) {
+            loc()->competitionController = std::make_shared<CompetitionGameplayController>();
+            loc()->competitionController->collectTiles(c.collected);
+        }
+        auto ask = Dialog::create<CompetitionPauseExitDialog>(nullptr);
+        level->addDialog(ask);
+        ASSERT_TRUE(support::assets::pumpUntil([&] { return ask->isBuilt(); }));
+        ASSERT_TRUE(ask->exitBadge());
+        const auto& badge = *ask->exitBadge();
+        const auto& content = *badge.content;
+
+        // The tile: the iteration's kind, on top of every other part, centred at (-86, 88).
+        const auto tile = std::dynamic_pointer_cast<platform::display::Mesh>(badge.tileImage());
+        ASSERT_TRUE(tile);
+        const auto want = atlas->getTexture(
+            project::location::TileFactory::getTileStrByNum(competition->getElementId()));
+        ASSERT_TRUE(want);
+        EXPECT_EQ(tile->texture()->region(), want->region());
+        EXPECT_EQ(content.getChildIndex(tile.get()), content.numChildren() - 1);
+        EXPECT_DOUBLE_EQ(tile->scaleX(), 0.7);
+        const auto tb = tile->getBounds(badge.content.get());
+        EXPECT_NEAR(tb.x + tb.width / 2, CompetitionExitLevelBadge::adapt(-86), 0.5);
+        EXPECT_NEAR(tb.y + tb.height / 2, CompetitionExitLevelBadge::adapt(88), 0.5);
+
+        // The count: the level's points (its tiles times the multiplier), its top centred at
+        // (42, 66) whatever its width, under the tile and over the rest.
+        const auto& count = badge.countText();
+        ASSERT_TRUE(count);
+        const int points = c.collected >= 0 ? loc()->competitionController->currentCount() : 0;
+        if (c.collected > 0) {
+            EXPECT_GT(points, c.collected);
+        }
+        EXPECT_EQ(count->text(), std::to_string(points));
+        const auto cb = count->getBounds(badge.content.get());
+        EXPECT_NEAR(cb.x + cb.width / 2, CompetitionExitLevelBadge::adapt(42), 0.5);
+        EXPECT_NEAR(cb.y, CompetitionExitLevelBadge::adapt(66), 0.5);
+        EXPECT_EQ(content.getChildIndex(count.get()), content.numChildren() - 2);
+        ask->destroy();
+    }
+}
 
 struct PauseCase {
     const char* name;

@@ -1,7 +1,7 @@
 // The league competition's cloud functions: the score update, which keeps one row per player
-// and iteration, puts a new player into a group of its league that has room and answers the
-// group's ranking, and the progress lookup. Both act only for a player the calling
-// installation acts for.
+// and iteration (its name bounded as others will see it), puts a new player into a group of
+// its league that has room and answers the group's ranking, and the progress lookup. Both act
+// only for a player the calling installation acts for.
 //
 // Sections: checks; groups; ranking; functions; the iteration rows' order.
 'use strict';
@@ -13,6 +13,7 @@ const MAX_SCORE = 2000000000;
 const MAX_LIMIT = 1000;
 const PAGE = 1000;
 const MAX_GROUP_SCAN = 100000;
+const MAX_NAME = 32;
 
 // ---- checks ----------------------------------------------------------------------------
 function invalid(message) {
@@ -34,6 +35,12 @@ function whole(params, name, min, max, fallback) {
   if (!Number.isInteger(v) || v < min || v > max)
     throw invalid(`${name} must be a whole number from ${min} to ${max}`);
   return v;
+}
+// What other players see of a name: no control characters, at most MAX_NAME characters
+// (whole code points, so a letter outside the basic plane is never split).
+function shownName(v) {
+  const clean = typeof v === 'string' ? v.replace(/\p{Cc}/gu, '') : '';
+  return Array.from(clean).slice(0, MAX_NAME).join('');
 }
 async function requireActsFor(request, playerId) {
   if (request.master) return;
@@ -68,7 +75,7 @@ function rankRows(rows) {
   });
   return sorted.map((r, i) => ({
     playerId: r.get('playerId'),
-    playerName: r.get('playerName') || '',
+    playerName: shownName(r.get('playerName')),
     facebookId: r.get('facebookId') || '',
     collected: r.get('collected'),
     league: r.get('league'),
@@ -87,7 +94,7 @@ Parse.Cloud.define('competitionUpdate', async request => {
   const league = whole(p, 'league', 1, 6, 1);
   const limit = whole(p, 'limit', 1, MAX_LIMIT, MAX_LIMIT);
   const level = whole(p, 'level', 0, MAX_SCORE, 0);
-  const playerName = text(p, 'playerName', true);
+  const playerName = shownName(text(p, 'playerName', true));
   const facebookId = text(p, 'facebookId', true);
   await requireActsFor(request, playerId);
 

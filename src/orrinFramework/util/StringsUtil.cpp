@@ -66,4 +66,15 @@ std::string StringsUtil::cutName(std::string_view name, std::size_t maxUnits,
     return platform::display::utf16Substring(name, 0, maxUnits) + std::string(ellipsis);
 }
 
+std::string StringsUtil::cutToBytes(std::string text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t end = maxBytes;
+    // Back to the first byte of the letter that would be split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
 }  // namespace orrinFramework::util

@@ -23,6 +23,9 @@ public:
     // the cut would split is left out whole, so the result is always valid text.
     static std::string cutName(std::string_view name, std::size_t maxUnits,
                                std::string_view ellipsis);
+    // The UTF-8 text cut to at most maxBytes bytes, between characters: a letter the cut would
+    // split is left out whole (half a letter would make the text unwritable as JSON).
+    static std::string cutToBytes(std::string text, std::size_t maxBytes);
 };
 
 }  // namespace orrinFramework::util

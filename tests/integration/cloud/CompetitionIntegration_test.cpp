@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/ServiceContext.h"
@@ -59,12 +62,12 @@ protected:
         bool refused = false;
     };
     Answer update(const std::string& playerId, int eventId, int collected, int limit = 1000,
-                  int league = 1, int group = -1) {
+                  int league = 1, int group = -1, std::optional<std::string> name = {}) {
         Answer a;
         bool done = false;
         ParseDB::instance().updateCompetition(
             {{"playerId", playerId},
-             {"playerName", "name-" + playerId},
+             {"playerName", name ? *name : "name-" + playerId},
              {"facebookId", ""},
              {"eventId", eventId},
              {"collected", collected},
@@ -224,6 +227,52 @@ TEST_F(CompetitionCloudTest, AForeignPlayerIdIsRefused) {
     actAs(owner);
     auto mine = update(owner, event, 0);
     EXPECT_EQ(mine.rows[0]["collected"], 40) << "the intruder's score never landed";
+}
+
+// Others see a name without control characters and of at most 32 characters, cut between
+// characters; what is stored is what they see.
+TEST_F(CompetitionCloudTest, NamesAreBoundedAsOthersSeeThem) {
+    std::string smiles, smiles32;
+    for (int i = 0; i < 40; ++i)
+        smiles += "\U0001F600";
+    for (int i = 0; i < 32; ++i)
+        smiles32 += "\U0001F600";
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string seen;
+    };
+    const std::vector<Case> cases = {
+        {"short", "Anna", "Anna"},
+        {"exactly 32", std::string(32, 'k'), std::string(32, 'k')},
+        {"long", std::string(40, 'k'), std::string(32, 'k')},
+        {"control characters",
+         "A\tn\nn\x07"
+         "a\x7f!\u0085",
+         "Anna!"},
+        {"letters outside the basic plane", smiles, smiles32},
+        {"accented letters", std::string(31, 'e') + "\u00EB\u00EB",
+         std::string(31, 'e') + "\u00EB"},
+        {"empty", "", ""},
+    };
+    const int event = randomEvent();
+    const std::string watcher = installation("watcher");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string p = installation(std::string("named-") + std::to_string(&c - &cases[0]));
+        ASSERT_FALSE(update(p, event, 10, 1000, 1, -1, c.sent).refused);
+        // Another player of the group reads the row.
+        actAs(watcher);
+        const auto answer = update(watcher, event, 1);
+        ASSERT_FALSE(answer.refused);
+        bool found = false;
+        for (const auto& r : answer.rows)
+            if (r.value("playerId", "") == p) {
+                found = true;
+                EXPECT_EQ(r.value("playerName", "?"), c.seen);
+            }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(CompetitionCloudTest, IterationRowsComeNewestFirstAndTheSeedRuns) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+
 using orrinFramework::util::StringsUtil;
 
 namespace {
@@ -54,6 +57,34 @@ TEST(StringsUtil, CutNameCountsUtf16UnitsAndNeverSplitsACharacter) {
     for (const auto& c : cases)
         EXPECT_EQ(StringsUtil::cutName(c.name, c.max, "..."), c.expected) << c.name;
     EXPECT_EQ(StringsUtil::cutName("Bartholomew", 10, ".."), "Bartholome..");
+}
+
+TEST(StringsUtil, CutToBytesNeverLeavesHalfALetter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"short", "Anna", 8, "Anna"},
+        {"exact", "Anna", 4, "Anna"},
+        {"plain cut", "Annabel", 4, "Anna"},
+        {"cut after a two-byte letter", "Zo\u00EB!", 4, "Zo\u00EB"},
+        {"cut inside a two-byte letter", "Zo\u00EB!", 3, "Zo"},
+        {"cut inside a three-byte letter", "ab\u20AC", 4, "ab"},
+        {"cut inside a four-byte letter", "a\U0001F384", 4, "a"},
+        {"after a four-byte letter", "\U0001F384b", 4, "\U0001F384"},
+        {"nothing fits", "\u00EB", 1, ""},
+        {"zero", "Anna", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cut = StringsUtil::cutToBytes(c.text, c.max);
+        EXPECT_EQ(cut, c.expected);
+        EXPECT_LE(cut.size(), c.max);
+        EXPECT_NO_THROW((void)nlohmann::json(cut).dump());
+    }
 }
 
 }  // namespace

@@ -299,6 +299,34 @@ TEST(CompetitionPlayerData, RowsReadRankAndNumber) {
     EXPECT_THROW(CompetitionPlayerData::getLeagueLocalizedNameByID(7), std::invalid_argument);
 }
 
+// A long name from the cloud is cut between letters: the row's name stays writable text.
+TEST(CompetitionPlayerData, ALongNameIsCutBetweenLetters) {
+    using data::CompetitionPlayerData;
+    std::string accented = "a", accentedCut = "a";
+    for (int i = 0; i < 200; ++i)
+        accented += "\u00EB";
+    for (int i = 0; i < 127; ++i)  // 1 + 127 x 2 bytes: the next letter would pass 256
+        accentedCut += "\u00EB";
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"short", "Anna", "Anna"},
+        {"long plain", std::string(300, 'k'), std::string(256, 'k')},
+        {"long, a letter across the cut", accented, accentedCut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = CompetitionPlayerData::fromObject(
+            json{{"playerId", "p1"}, {"playerName", c.sent}, {"collected", 3}});
+        EXPECT_EQ(row->playerName, c.kept);
+        EXPECT_EQ(row->name, c.kept);
+        EXPECT_NO_THROW((void)json(row->name).dump());
+    }
+}
+
 TEST(CompetitionPlayerData, TheClimbingPlayerStandsAtTheShownPlaceFirst) {
     using data::CompetitionPlayerData;
     struct Case {

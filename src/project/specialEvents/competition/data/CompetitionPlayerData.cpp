@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "orrinFramework/util/DynamicValue.h"
+#include "orrinFramework/util/StringsUtil.h"
 #include "orrinFramework/util/TimeUtils.h"
 #include "project/abstract/Controller.h"
 
@@ -12,13 +13,10 @@ namespace project::specialEvents::competition::data {
 using orrinFramework::util::DynamicValue;
 
 namespace {
-// Names and ids are short; a longer text is cut rather than kept whole.
+// Names and ids are short; a longer text is cut (between letters) rather than kept whole.
 constexpr std::size_t MAX_TEXT = 256;
 std::string text(const nlohmann::json& v) {
-    std::string s = DynamicValue::toText(v);
-    if (s.size() > MAX_TEXT)
-        s.resize(MAX_TEXT);
-    return s;
+    return orrinFramework::util::StringsUtil::cutToBytes(DynamicValue::toText(v), MAX_TEXT);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Pictures of the competition's views over the main menu, drawn with GL by the real classes on
 // the generated art: the welcome, the leagues, the leaderboard before and after the own row's
-// climb, the multipliers, the two exit warnings and the in-level counter.
+// climb, the multipliers, the two exit warnings, the in-level counter and the copper prize chest
+// opening.
 // Each is checked by properties that survive rasteriser differences (the backdrop dims the menu,
 // the panel's middle is drawn). GF_UPDATE_SCREENS=<folder> writes the pictures there.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/net/HttpClient.h"
 #include "project/app/AppLayers.h"
 #include "project/app/Application.h"
 #include "project/buttons/ButtonFixture.h"
@@ -34,6 +36,7 @@
 #include "project/screen/mainMenu/MainMenu.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionArt.h"
+#include "project/specialEvents/competition/CompetitionBonusAnimator.h"
 #include "project/specialEvents/competition/CompetitionGameplayBadge.h"
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
 #include "project/specialEvents/competition/CompetitionMainDialog.h"
@@ -48,6 +51,7 @@
 #include "support/assets/AssetFixtures.h"
 #include "support/game/CompetitionWorld.h"
 #include "support/game/PictureFixture.h"
+#include "support/net/FakeHttpClient.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 
 namespace {
@@ -183,11 +187,43 @@ TEST_F(CompetitionPictures, LeaderboardBeforeAndAfterTheClimbAndTheMultipliers) 
         EXPECT_NE(text.find(n), std::string::npos) << n << " in " << text;
 }
 
-TEST_F(CompetitionPictures, ThePrizeChest) {
+// Place 7 of an iteration that ended an hour ago: the copper chest, then its opening and the
+// boosters on their way to the column.
+TEST_F(CompetitionPictures, TheCopperPrizeChestOpening) {
+    // The server's time is known: the iteration's end is, and its prize can be taken.
+    auto http = support::net::FakeHttpClient::create();
+    platform::net::HttpClient::setDevice(http);
+    support::game::CompetitionWorld::measureServerTime(*http);
+    competition = support::game::CompetitionWorld::make({.startLevel = 0,
+                                                         .startedAgoMs = 48 * 3600000,
+                                                         .endsInMs = -3600000,
+                                                         .welcomeShown = true,
+                                                         .multiplierShown = true,
+                                                         .leaguesShown = true,
+                                                         .finalizing = true,
+                                                         .grabbed = 500,
+                                                         .place = 7,
+                                                         .confirmed = false});
+    ASSERT_EQ(competition->prizeChestType(), CompetitionPrizeDialog::CHEST_TYPE_COPPER);
+    const auto& data = *Application::instance().data;
+    const int hammers = data.hammerCount();
     loadArt();
-    auto prize = show("competition-prize", Dialog::create<CompetitionPrizeDialog>(1), 1.2);
-    EXPECT_EQ(prize->chestAnimationName(), "silver_chest_animation_mc1");
-    EXPECT_TRUE(prize->collectButton());
+    auto prize = show("competition-prize",
+                      Dialog::create<CompetitionPrizeDialog>(competition->prizeChestType()), 1.2);
+    EXPECT_EQ(prize->chestAnimationName(), "copper_chest_animation_mc1");
+    ASSERT_TRUE(prize->collectButton());
+    prize->onOpenTouched();
+    (*runtime)->stepFrames(CompetitionPrizeDialog::FRAME_CHEST_OPENS / 2);
+    const auto opening = grab("competition-prize-opening");
+    EXPECT_EQ(prize->chestAnimationName(), "copper_chest_animation_mc2");
+    EXPECT_EQ(data.hammerCount(), hammers) << "nothing credited while it opens";
+    (*runtime)->stepFrames(CompetitionPrizeDialog::FRAME_CHEST_OPENS / 2 + 70);
+    grab("competition-prize-flight");
+    ASSERT_TRUE(prize->bonusAnimator());
+    EXPECT_GT(data.hammerCount(), hammers) << "credited before the boosters fly";
+    EXPECT_EQ(prize->bonusAnimator()->icons().size(), 5u) << "the column slid in";
+    // The opening chest is drawn where the closed one stood.
+    EXPECT_NE(brightness(opening, 0.45, 0.4, 0.55, 0.55), brightness(bare, 0.45, 0.4, 0.55, 0.55));
 }
 
 }  // namespace

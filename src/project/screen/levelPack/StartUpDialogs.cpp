@@ -9,6 +9,7 @@
 #include "project/screen/LevelScreenDialogs.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
+#include "project/specialEvents/competition/CompetitionPrizeDialog.h"
 #include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
 
 namespace project::screen::levelPack {
@@ -152,6 +153,8 @@ StartUpDialogs standIns() {
             return Kind::CompetitionWelcome;
         if (dynamic_cast<const specialEvents::competition::CompetitionLeaguesDialog*>(&dialog))
             return Kind::CompetitionLeagues;
+        if (dynamic_cast<const specialEvents::competition::CompetitionPrizeDialog*>(&dialog))
+            return Kind::CompetitionPrize;
         return std::nullopt;
     };
     d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };

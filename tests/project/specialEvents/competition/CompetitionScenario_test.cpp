@@ -464,28 +464,56 @@ TEST_F(CompetitionScenarioTest, TheLaterRewardEntryOfTheLeagueGivesThePrize) {
     EXPECT_EQ(row["action"], 3);
 }
 
-TEST_F(CompetitionScenarioTest, AKillBetweenThePrizeAndTheFinishGivesNoSecondPrize) {
-    group({member("me", 500, 1)});
-    joined(500);
-    clock->advanceMs(DAY + HOUR);
-    ASSERT_FALSE(manager->isEventAvailable());
-    ASSERT_TRUE(manager->isEventEnded());
-    const int hammers = data->hammerCount();
-    const auto prize = manager->takePrize();
-    ASSERT_TRUE(prize);
-    EXPECT_EQ(data->hammerCount(), hammers + 4);
-    // Killed here: the store holds what the last write flushed.
-    data = restart();
-    manager = CompetitionManager::create();
-    manager->refreshEventDataFromConfig();
-    settle();
-    EXPECT_EQ(data->hammerCount(), hammers + 4) << "the prize is kept";
-    EXPECT_TRUE(manager->isEventEnded()) << "the finalization is still pending";
-    EXPECT_FALSE(manager->isNeedToShowPrizeDialog()) << "no second prize dialog";
-    EXPECT_FALSE(manager->takePrize());
-    manager->finishCurrentIteration();
-    EXPECT_EQ(data->hammerCount(), hammers + 4);
-    EXPECT_FALSE(manager->progressData()->prizeTaken) << "ready for the next iteration's prize";
+// Killed after the prize was taken, the next start finishes the iteration without the prize
+// or its leaderboard again; killed before, the prize is still owed.
+TEST_F(CompetitionScenarioTest, AKillAroundThePrizeGivesItExactlyOnce) {
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "killed after the prize was taken" : "killed before");
+        fresh();
+        group({member("me", 500, 1)});
+        joined(500);
+        clock->advanceMs(DAY + HOUR);
+        ASSERT_FALSE(manager->isEventAvailable());
+        ASSERT_TRUE(manager->isEventEnded());
+        const int hammers = data->hammerCount();
+        const int league = manager->getCurrentLeague();
+        if (taken) {
+            ASSERT_TRUE(manager->takePrize());
+            EXPECT_EQ(data->hammerCount(), hammers + 4);
+        }
+        // Killed here: the store holds what the last write flushed. The next start knows the
+        // server time and the cloud's rows again.
+        const auto restartAndLearnTheEnd = [&] {
+            data = restart();
+            rows({CompetitionWorld::row(7, now() - 2 * DAY, now() - HOUR, 3,
+                                        {CompetitionWorld::reward(league)})});
+            CompetitionWorld::measureServerTime(*http);
+            manager = CompetitionManager::create();
+            manager->refreshEventDataFromConfig();
+            settle();
+            manager->isEventAvailable();  // as the map asks: notices the end
+        };
+        restartAndLearnTheEnd();
+        if (taken) {
+            EXPECT_EQ(data->hammerCount(), hammers + 4) << "the prize is kept";
+            EXPECT_FALSE(manager->isEventEnded()) << "the iteration was finished at the start";
+            EXPECT_EQ(manager->getCurrentLeague(), league + 1) << "place 1 moves up";
+            EXPECT_FALSE(manager->progressData()->prizeTaken) << "ready for the next prize";
+            EXPECT_FALSE(manager->isNeedToShowPrizeDialog());
+            EXPECT_FALSE(manager->takePrize());
+            EXPECT_EQ(data->hammerCount(), hammers + 4);
+            // Another start changes nothing more.
+            restartAndLearnTheEnd();
+            EXPECT_EQ(manager->getCurrentLeague(), league + 1);
+            EXPECT_EQ(data->hammerCount(), hammers + 4);
+        } else {
+            EXPECT_EQ(data->hammerCount(), hammers);
+            EXPECT_TRUE(manager->isEventEnded()) << "the leaderboard and prize are still due";
+            EXPECT_TRUE(manager->isNeedToShowPrizeDialog());
+            ASSERT_TRUE(manager->takePrize());
+            EXPECT_EQ(data->hammerCount(), hammers + 4);
+        }
+    }
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ void CompetitionManager::refreshEventDataFromConfig() {
     const auto d = appData();
     _progress = d && d->competitionData ? d->competitionData->progressData : nullptr;
     _cloud->setProgress(_progress);
+    finishIterationOfTakenPrize();
 }
 
 void CompetitionManager::onTimeReceived() {
@@ -114,6 +115,7 @@ void CompetitionManager::onTimeReceived() {
 void CompetitionManager::onFetchDone() {
     _ready = true;
     _configManager->checkToEventEnd();
+    finishIterationOfTakenPrize();
     if (_configManager->config()) {
         updateCloudData();
         configReadyEvent->dispatch();
@@ -432,6 +434,7 @@ std::optional<CompetitionManager::Gifts> CompetitionManager::takePrize() {
             dialog::bonusAnimator::BoosterCredit::add(*d, gift.bonusName, gift.count))
             credited.push_back(gift);
     _progress->prizeTaken = true;
+    _prizeTakenHere = true;
     d->write();
     if (credited.empty())
         return std::nullopt;
@@ -445,6 +448,13 @@ void CompetitionManager::finishCurrentIteration() {
         saveData();
     }
     refreshEventDataFromConfig();
+}
+
+void CompetitionManager::finishIterationOfTakenPrize() {
+    if (_prizeTakenHere || !_ready || !_progress || !_progress->prizeTaken ||
+        !_progress->iterationActivated || _configManager->config())
+        return;
+    finishCurrentIteration();
 }
 
 void CompetitionManager::tryToChangeLeague() {

@@ -121,6 +121,11 @@ public:
     std::optional<Gifts> takePrize();
     void finishCurrentIteration();
     void tryToChangeLeague();
+    // A prize taken (credited) by an earlier run of the game, whose iteration that run did not
+    // finish, only finishes that iteration once its end is known (no iteration is current):
+    // neither its dialog nor its leaderboard comes back. A prize taken in this run is the open
+    // prize dialog's, which finishes the iteration itself when it goes.
+    void finishIterationOfTakenPrize();
 
     // ---- saving -----------------------------------------------------------------------
     void saveData();
@@ -143,6 +148,7 @@ private:
 
     bool _ready = false;
     bool _timeSubscribed = false;
+    bool _prizeTakenHere = false;
     std::shared_ptr<config::CompConfigManager> _configManager;
     std::shared_ptr<cloud::CompetitionCloud> _cloud;
     std::shared_ptr<data::CompetitionProgressData> _progress;

@@ -60,6 +60,10 @@ std::int32_t CompetitionLog::lastEventID() {
         return current->eventId;
     if (const auto& previous = m->configManager()->prevConfig())
         return previous->eventId;
+    // Offline at the end the cloud's rows of the ended iteration are not known, but the
+    // iteration the player joined is.
+    if (const auto& progress = m->progressData(); progress && progress->currentIterationId >= 0)
+        return progress->currentIterationId;
     return -1;
 }
 

@@ -20,7 +20,8 @@ public:
     static nlohmann::json prizeEconomyRow(std::int32_t chestType);
     // The current iteration's id, or -1.
     static std::int32_t eventID();
-    // The current iteration's id, else the previous one's, else -1.
+    // The current iteration's id, else the previous one's (the joined one's while the cloud's
+    // rows of the ended iteration are not known), else -1.
     static std::int32_t lastEventID();
     // 32 for a gift-quest level (mode 2), 31 for any other.
     static std::int32_t convertLevelMode(std::int32_t mode);

@@ -160,7 +160,7 @@ const std::vector<std::string>& AppData::KEYS() {
         "adsCount", "pendingProgressReset",
         // boosters and purchases
         "bomb1Count", "bomb2Count", "bomb3Count", "hammerCount", "timeCount", "wasAnyPurchase",
-        "iapsCounter", "potSaveData", "giftsAwaitingClaim", "grantedPurchases",
+        "iapsCounter", "potSaveData", "pendingGrants", "giftsAwaitingClaim", "grantedPurchases",
         // settings, tips and engagement
         "hintTime", "isTimeRight", "currLangNum", "languageUpdated", "wasTip1", "wasTip4",
         "wasTip6", "wasTip8", "wasTip10", "wasTip11", "wasTip12", "wasTip13", "wasTip14",
@@ -406,6 +406,10 @@ void AppData::readNestedRecords(RecordReader& in) {
         potSaveData = *pot;
     else
         potSaveData = json::object();
+    if (const json* grants = in.map("pendingGrants"))
+        pendingGrants = *grants;
+    else
+        pendingGrants = json::object();
     giftsAwaitingClaim = {};
     if (const json* gifts = in.list("giftsAwaitingClaim")) {
         for (std::size_t i = 0; i < giftsAwaitingClaim.size() && i < gifts->size(); ++i) {
@@ -620,6 +624,7 @@ void AppData::storeEveryKeys() {
     r.set("wasAnyPurchase", wasAnyPurchase);
     r.set("iapsCounter", iapsCounter);
     r.set("potSaveData", potSaveData);
+    r.set("pendingGrants", pendingGrants);
     r.set("giftsAwaitingClaim", json(giftsAwaitingClaim));
     r.set("grantedPurchases", grantedPurchases);
     r.set("hintTime", hintTime);
@@ -712,6 +717,7 @@ void AppData::clear(bool allData) {
         hasPlayerDecidedConcerningErrorDataCollecting = true;
         levelUp = std::make_shared<specialEvents::levelUp::LevelUpSavableData>();
         rateUsData = rateUs::RateUsData::freshObject();
+        pendingGrants = json::object();
         statisticData = std::make_shared<managers::statistic::data::StatisticSavableData>();
         competitionData = std::make_shared<specialEvents::competition::data::CompetitionSaveData>();
         storeFullKeys();

@@ -1,6 +1,6 @@
 #pragma once
 // The save store of the game: the single owner of the record "game_g_f_l_6", which holds the
-// player's whole local state (86 keys). Every saved value lives in a field; callers change
+// player's whole local state (88 keys). Every saved value lives in a field; callers change
 // fields and then call write(), which copies every field into the record and flushes it at once.
 //
 // Sections:
@@ -157,6 +157,10 @@ public:
     std::vector<std::string> grantedPurchases;
     // The golden pot's state, kept as the stored map (null until the pot makes one).
     nlohmann::json potSaveData = nlohmann::json::object();
+    // Booster gifts started on screen and not yet all landed, by their source: each landing
+    // credits one unit and takes it from here in the same write, so a gift cut short is paid
+    // once, never twice (read and changed through PendingGrants).
+    nlohmann::json pendingGrants = nlohmann::json::object();
     // Settings, tips and engagement.
     std::int32_t hintTime = 3;
     bool isTimeRight = true;

@@ -32,10 +32,10 @@ std::set<std::string> keysOf(const json& record) {
 
 // --- the record's keys -----------------------------------------------------------------------
 
-TEST_F(AppDataTest, TheRecordHasEightySevenDistinctKeys) {
+TEST_F(AppDataTest, TheRecordHasEightyEightDistinctKeys) {
     const auto& keys = AppData::KEYS();
-    EXPECT_EQ(keys.size(), 87u);
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 87u);
+    EXPECT_EQ(keys.size(), 88u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 88u);
 }
 
 TEST_F(AppDataTest, EveryKeyAppearsOnceEverythingHasBeenStored) {
@@ -71,7 +71,7 @@ TEST_F(AppDataTest, FirstLaunchStoresTheFirstLaunchValuesAndFlushesOnce) {
          {"installDateTime", "lastSaleShown", "lastUpdateVersionSkipped", "wasLastUpdatedForced",
           "sndMuted", "musMuted", "lastWatchRewardedAdDate1", "rvPreDefeatCount"})
         EXPECT_FALSE(r.contains(absent)) << absent;
-    EXPECT_EQ(keysOf(r).size(), 79u);
+    EXPECT_EQ(keysOf(r).size(), 80u);
 
     const std::vector<std::pair<const char*, json>> expected = {
         {"personId", ""},

@@ -188,6 +188,7 @@ void BonusAnimator::OnStartFlyingBonuses(const std::vector<data::GiftBoosterData
             auto flying = FlyingBonus2::create(start, *end, gift.bonusName,
                                                UNIT_FIRST_DELAY + UNIT_DELAY_STEP * k);
             flying->creditOnLanding = creditsOnLanding;
+            flying->setGrantSource(_grantSource);
             FlyingBonus2* raw = flying.get();
             flying->onEndPosEvent->addListener([weak, raw] {
                 if (auto self = weak.lock(); self && !self->isDisposed)

@@ -86,6 +86,8 @@ public:
     // 3. A run ---------------------------------------------------------------------------------
     // The cover over everything and the owner panel's shadow.
     void onSelectedPanel();
+    // The units of later runs pay what PendingGrants owes from that source ("" for plain credits).
+    void setGrantSource(std::string source) { _grantSource = std::move(source); }
     // The bubbles; the flights follow when all have opened. panelItemPos in screen units.
     void startBoostersAnimation(std::vector<data::GiftBoosterData> gifts,
                                 platform::display::Point panelItemPos);
@@ -130,6 +132,7 @@ private:
     std::vector<std::shared_ptr<OpeningBonus>> _runBubbles;
     std::vector<std::shared_ptr<OpeningBonus>> _bubbles;
     std::vector<std::shared_ptr<FlyingBonus2>> _units;
+    std::string _grantSource;
 };
 
 }  // namespace project::dialog::bonusAnimator

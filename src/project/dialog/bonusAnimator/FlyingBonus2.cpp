@@ -12,6 +12,7 @@
 #include "project/data/AppData.h"
 #include "project/dialog/bonusAnimator/BoosterCredit.h"
 #include "project/dialog/bonusAnimator/BoosterImageMap.h"
+#include "project/dialog/bonusAnimator/PendingGrants.h"
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
 #include "project/util/ImageUtil.h"
@@ -94,8 +95,11 @@ void FlyingBonus2::land() {
         return;
     _landed = true;
     _flying = false;
+    // One write holds the unit and, for an owed gift, what is still owed.
     if (const auto& data = appData();
-        creditOnLanding && data && BoosterCredit::add(*data, _boosterName, 1))
+        creditOnLanding && data &&
+        (_grantSource.empty() ? BoosterCredit::add(*data, _boosterName, 1)
+                              : PendingGrants::creditUnit(*data, _grantSource, _boosterName)))
         data->write();
     onEndPosEvent->dispatch();
 }

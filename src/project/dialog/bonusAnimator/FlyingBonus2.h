@@ -37,6 +37,8 @@ public:
     bool hasLanded() const { return _landed; }
     // Seconds of the flight: the distance in whole screen units over SPEED.
     double flightTime() const;
+    // The landing pays a unit owed to that source of PendingGrants ("" for a plain credit).
+    void setGrantSource(std::string source) { _grantSource = std::move(source); }
     void destroy() override;
 
     // False when the owner credited the boosters already (in one write before the flight).
@@ -54,6 +56,7 @@ private:
     platform::display::Point _start;
     platform::display::Point _end;
     std::string _boosterName;
+    std::string _grantSource;
     double _delay;
     bool _flying = false;
     bool _landed = false;

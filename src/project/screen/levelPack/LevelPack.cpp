@@ -59,6 +59,7 @@
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/levelUp/LevelUpMapElement.h"
+#include "project/specialEvents/levelUp/LevelUpResources.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/AdUtils.h"
@@ -507,6 +508,7 @@ void LevelPack::destroy() {
         _competitionMultiplier.reset();
     }
     destroyLevelUpElement();
+    specialEvents::levelUp::LevelUpResources::dispose();
     onRemoveSyncView();
     if (_friends) {
         _friends->destroy();

@@ -11,6 +11,10 @@
 #include "project/specialEvents/competition/CompetitionLeaguesDialog.h"
 #include "project/specialEvents/competition/CompetitionPrizeDialog.h"
 #include "project/specialEvents/competition/CompetitionWelcomeDialog.h"
+#include "project/specialEvents/levelUp/LevelUpChestOpenDialog.h"
+#include "project/specialEvents/levelUp/LevelUpFindKeyDialog.h"
+#include "project/specialEvents/levelUp/LevelUpKeyGoneDialog.h"
+#include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
 
 namespace project::screen::levelPack {
 
@@ -107,6 +111,18 @@ bool withWindow(Kind kind, F&& f) {
         case Kind::CompetitionLeagues:
             f(static_cast<specialEvents::competition::CompetitionLeaguesDialog*>(nullptr));
             return true;
+        case Kind::LevelUpKeyGone:
+            f(static_cast<specialEvents::levelUp::LevelUpKeyGoneDialog*>(nullptr));
+            return true;
+        case Kind::LevelUpChestOpen:
+            f(static_cast<specialEvents::levelUp::LevelUpChestOpenDialog*>(nullptr));
+            return true;
+        case Kind::LevelUpFindKey:
+            f(static_cast<specialEvents::levelUp::LevelUpFindKeyDialog*>(nullptr));
+            return true;
+        case Kind::LevelUpWelcome:
+            f(static_cast<specialEvents::levelUp::LevelUpWelcomeDialog*>(nullptr));
+            return true;
         default:
             return false;
     }
@@ -155,6 +171,14 @@ StartUpDialogs standIns() {
             return Kind::CompetitionLeagues;
         if (dynamic_cast<const specialEvents::competition::CompetitionPrizeDialog*>(&dialog))
             return Kind::CompetitionPrize;
+        if (dynamic_cast<const specialEvents::levelUp::LevelUpKeyGoneDialog*>(&dialog))
+            return Kind::LevelUpKeyGone;
+        if (dynamic_cast<const specialEvents::levelUp::LevelUpChestOpenDialog*>(&dialog))
+            return Kind::LevelUpChestOpen;
+        if (dynamic_cast<const specialEvents::levelUp::LevelUpFindKeyDialog*>(&dialog))
+            return Kind::LevelUpFindKey;
+        if (dynamic_cast<const specialEvents::levelUp::LevelUpWelcomeDialog*>(&dialog))
+            return Kind::LevelUpWelcome;
         return std::nullopt;
     };
     d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };

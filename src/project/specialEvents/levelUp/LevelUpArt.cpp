@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/ServiceContext.h"
 #include "zentrope/display/LibraryLoaderSeparetly.h"
 
 namespace project::specialEvents::levelUp {
@@ -10,17 +11,26 @@ using orrinFramework::managers::resources::FeatureArt;
 using orrinFramework::managers::resources::FeatureArtSlot;
 
 namespace {
+// One holder per service context, so a test's reset also forgets a load in flight.
+struct Slot {
+    FeatureArtSlot art{LevelUpArt::descriptor(), std::string(LevelUpArt::NAME),
+                       &zentrope::display::LibraryLoaderSeparetly::build};
+};
 FeatureArtSlot& slot() {
-    static FeatureArtSlot s(LevelUpArt::descriptor(), std::string(LevelUpArt::NAME),
-                            &zentrope::display::LibraryLoaderSeparetly::build);
-    return s;
+    return platform::core::ServiceContext::current().get<Slot>().art;
 }
 }  // namespace
 
-nlohmann::json LevelUpArt::descriptor() { return FeatureArt::eventDescriptor(NAME); }
+nlohmann::json LevelUpArt::descriptor() {
+    return FeatureArt::eventDescriptor(NAME);
+}
 
-std::shared_ptr<FeatureArt> LevelUpArt::get() { return slot().get(); }
+std::shared_ptr<FeatureArt> LevelUpArt::get() {
+    return slot().get();
+}
 
-void LevelUpArt::release() { slot().release(); }
+void LevelUpArt::release() {
+    slot().release();
+}
 
 }  // namespace project::specialEvents::levelUp

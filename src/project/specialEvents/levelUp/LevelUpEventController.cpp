@@ -63,7 +63,10 @@ void LevelUpEventController::startHideKeyNormalAnimation() { moveTo(D::STATE_KEY
 void LevelUpEventController::keyHided() { moveTo(D::STATE_KEY_HIDED); }
 void LevelUpEventController::chestStartOpen() { moveTo(D::STATE_CHEST_START_OPEN); }
 void LevelUpEventController::chestReadyGaveBoosters() { moveTo(D::STATE_CHEST_READY_GAVE_BOOSTERS); }
-void LevelUpEventController::startTakeGift() { moveTo(D::STATE_GIFT_START_TAKE); }
+std::vector<project::data::GiftBoosterData> LevelUpEventController::startTakeGift() {
+    const auto manager = _manager.lock();
+    return manager ? manager->startTakeGift() : std::vector<project::data::GiftBoosterData>{};
+}
 
 void LevelUpEventController::boostersTook() {
     if (const auto manager = this->manager())

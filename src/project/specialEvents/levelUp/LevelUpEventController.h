@@ -3,7 +3,9 @@
 // and its dialogs move the state. Each state change goes through the state record and is saved
 // by the manager.
 #include <memory>
+#include <vector>
 
+#include "project/data/GiftBoosterData.h"
 #include "project/specialEvents/levelUp/LevelUpAbstractController.h"
 
 namespace project::specialEvents::levelUp {
@@ -27,7 +29,8 @@ public:
     void keyHided();                  // 10
     void chestStartOpen();            // 11
     void chestReadyGaveBoosters();    // 12
-    void startTakeGift();             // 13
+    // 13, with the gift to hand out (what is still owed of an opening cut short).
+    std::vector<project::data::GiftBoosterData> startTakeGift();
     void boostersTook();              // 14, then an update
     void keyLostByTime();             // 17
     void changeStateToShowInfo();     // 18

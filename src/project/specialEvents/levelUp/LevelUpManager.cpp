@@ -17,6 +17,7 @@
 #include "project/data/AppData.h"
 #include "project/data/ItemTypeGE.h"
 #include "project/managers/statistic/StatisticManager.h"
+#include "project/dialog/bonusAnimator/PendingGrants.h"
 #include "project/specialEvents/competition/config/CommonGiftParser.h"
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpSavableData.h"
@@ -208,6 +209,9 @@ void LevelUpManager::defineKeyPositionChangeState() {
 void LevelUpManager::boostersTook() {
     if (!_eventData)
         return;
+    // Whatever landed is paid; nothing more is owed once the gift counts as taken.
+    if (const auto data = appData())
+        project::dialog::bonusAnimator::PendingGrants::clear(*data, GRANT_SOURCE);
     _eventData->changeState(D::STATE_GIFT_TOOK);
     updateEvent();
 }
@@ -262,7 +266,9 @@ bool LevelUpManager::canShowLostKeyDialog() const {
 
 bool LevelUpManager::canShowOpenChestDialog() const {
     const auto s = chestState();
-    return isOnAndReached() && (s == D::STATE_KEY_HIDED || s == D::STATE_CHEST_START_OPEN);
+    // 11 to 13: an opening cut short; the dialog starts again from the closed chest and pays
+    // what is still owed.
+    return isOnAndReached() && s >= D::STATE_KEY_HIDED && s <= D::STATE_GIFT_START_TAKE;
 }
 
 bool LevelUpManager::canHideChest() const { return chestState() == D::STATE_CHEST_READY_TO_HIDE; }
@@ -319,21 +325,50 @@ bool LevelUpManager::isReadyForLocalNotifications() const {
 }
 
 // ---- gifts --------------------------------------------------------------------------------------
-std::vector<project::data::GiftBoosterData> LevelUpManager::getGiftData() {
+std::vector<project::data::GiftBoosterData> LevelUpManager::chooseGiftSet() {
     using competition::config::CommonGiftParser;
     if (!_config || !_eventData)
         return {};
-    if (!_config->hasGiftRotation()) {
-        logChestEconomy();
+    if (!_config->hasGiftRotation())
         return CommonGiftParser::parseGiftFromConfig(_config->giftConfig);
-    }
     const json* sets[] = {&_config->giftConfig, &_config->giftConfig2, &_config->giftConfig3};
     // A stored set number outside 0..2 is read as 0, so there is always a set.
     const int id = std::clamp(_eventData->prizeSetId, 0, 2);
-    logChestEconomy();
     auto gifts = CommonGiftParser::parseGiftFromConfig(*sets[id]);
     _eventData->prizeSetId = (id + 1) % 3;
+    return gifts;
+}
+
+std::vector<project::data::GiftBoosterData> LevelUpManager::getGiftData() {
+    if (!_config || !_eventData)
+        return {};
+    const bool rotates = _config->hasGiftRotation();
+    logChestEconomy();
+    auto gifts = chooseGiftSet();
+    if (rotates)
+        saveData();
+    return gifts;
+}
+
+std::vector<project::data::GiftBoosterData> LevelUpManager::startTakeGift() {
+    using project::dialog::bonusAnimator::PendingGrants;
+    if (!_eventData)
+        return {};
+    const auto data = appData();
+    std::vector<project::data::GiftBoosterData> gifts;
+    // A gift started before (the process went during its flight): only its rest is paid.
+    const bool resumed = data && PendingGrants::has(*data, GRANT_SOURCE);
+    if (resumed) {
+        gifts = PendingGrants::owed(*data, GRANT_SOURCE);
+    } else {
+        gifts = chooseGiftSet();
+        if (data)
+            PendingGrants::set(*data, GRANT_SOURCE, gifts);
+    }
+    _eventData->changeState(D::STATE_GIFT_START_TAKE);
     saveData();
+    if (!resumed)
+        logChestEconomy();
     return gifts;
 }
 

@@ -94,6 +94,13 @@ public:
     // The gift set of this chest opening (logged as one economy row); the sets rotate when the
     // second and the third are both present.
     std::vector<project::data::GiftBoosterData> getGiftData();
+    // The source under which the chest's gift is owed while it flies (PendingGrants).
+    static constexpr const char* GRANT_SOURCE = "levelUp";
+    // The chest's gift starts (state 13): a gift still owed from an opening cut short is handed
+    // back as it stands; else the gift set of this opening is chosen (the sets rotating as in
+    // getGiftData) and recorded as owed. State, owed gift and set number go in one write; a new
+    // gift's economy row follows it.
+    std::vector<project::data::GiftBoosterData> startTakeGift();
 
     // ---- the state record's host -------------------------------------------------------------
     const LevelUpConfig* currentConfig() const override { return _config.get(); }
@@ -112,6 +119,8 @@ private:
     std::int32_t chooseSegment();
     void postSegmentRow(bool activeLevelUp);
     void updateSegmentRow();
+    // The gift set of this opening; the rotation moves on in memory (not saved).
+    std::vector<project::data::GiftBoosterData> chooseGiftSet();
     void logChestEconomy();
     void listenCloud();
     void onMaxDoneLevelUpdated();

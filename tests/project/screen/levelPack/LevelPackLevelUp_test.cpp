@@ -14,6 +14,9 @@
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/levelUp/LevelUpMapElement.h"
+#include "project/specialEvents/levelUp/LevelUpResources.h"
+#include "platform/assets/AssetPaths.h"
+#include "support/assets/AssetFixtures.h"
 #include "support/game/LevelUpWorld.h"
 
 namespace {
@@ -36,6 +39,14 @@ protected:
         if (app().gameBlocker)
             app().gameBlocker->destroy();
         LevelUpManager::ParseConfig = nullptr;
+    }
+    // The event's dialogs' art in memory, so a dialog the queue opens builds at once.
+    static void artInMemory() {
+        using project::specialEvents::levelUp::LevelUpResources;
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
+        if (!LevelUpResources::isLoading())
+            LevelUpResources::load([] {});
+        ASSERT_TRUE(support::assets::pumpUntil([] { return LevelUpResources::isLoaded(); }));
     }
     // The real event in that state (the player at level 30), with doubles for its views.
     void event(int state, bool enabled = true) {
@@ -61,6 +72,7 @@ TEST_F(LevelPackLevelUpTest, ReachingTheChestOrTheKeyHoldsTheQueueUntilItsHideAn
         EXPECT_EQ(manager->chestState(), c.hiding) << c.entered;
         EXPECT_TRUE(blocked()) << c.entered;
         EXPECT_FALSE(map->dialogsQueue().wasLaunched()) << c.entered;
+        artInMemory();
         // The element reports the end of the animation.
         if (c.hidden == D::STATE_CHEST_HIDED)
             manager->controller()->chestHided();

@@ -123,12 +123,16 @@ protected:
         }
         seconds(0.8);
     }
-    // The names of the dialogs in the order the queue opens them, closing each in turn.
+    // The names of the dialogs in the order the queue opens them, closing each in turn (a
+    // dialog that holds its removal after its exit is named once).
     std::vector<std::string> openOrder(int limit = 20) {
         std::vector<std::string> order;
         frame();
+        const project::dialog::Dialog* last = nullptr;
         while (!map->dialogs.empty() && limit-- > 0) {
-            order.push_back(openKinds().back());
+            if (map->dialogs.back().get() != last)
+                order.push_back(openKinds().back());
+            last = map->dialogs.back().get();
             closeNewest();
         }
         return order;

@@ -7,6 +7,7 @@
 #include "project/data/AppData.h"
 #include "project/screen/levelPack/StartUpFixture.h"
 #include "project/specialEvents/competition/CompetitionArtFixture.h"
+#include "project/specialEvents/levelUp/LevelUpResources.h"
 #include "project/dialog/AwesomeDealDialog.h"
 #include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/screen/levelPack/StartUpStandInDialog.h"
@@ -34,6 +35,7 @@ protected:
     std::shared_ptr<LevelUpManager> levelUp(int state, double restoreMs = 0,
                                             bool welcomeShown = true) {
         const auto now = clock->nowMs();
+        loadLevelUpArt();
         return support::game::LevelUpWorld::make(
             30, support::game::LevelUpWorld::record(state, [&](LevelUpData& d) {
                 d.welcomeShowed = welcomeShown;
@@ -42,7 +44,18 @@ protected:
                 d.keyStartRestoreTime = now + static_cast<std::int64_t>(restoreMs) - 120 * MINUTE;
             }));
     }
+    // The event's dialogs build at once, as they do once their art has loaded in the game.
+    static void loadLevelUpArt() {
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
+        using project::specialEvents::levelUp::LevelUpResources;
+        // A dialog of the last map may still wait for it: it arrives for that one.
+        if (!LevelUpResources::isLoading())
+            LevelUpResources::load([] {});
+        EXPECT_TRUE(support::assets::pumpUntil([] { return LevelUpResources::isLoaded(); }))
+            << "no level-up art";
+    }
     void TearDown() override {
+        project::specialEvents::levelUp::LevelUpResources::dispose();
         StartUpFixture::TearDown();
         LevelUpManager::ParseConfig = nullptr;
     }
@@ -122,12 +135,12 @@ TEST_P(LevelUpHandlersTest, TheHandlerOfTheStateOpensItsDialogTheOthersHandTheir
 }
 
 const LevelUpCase LEVEL_UP_CASES[] = {
-    {"key_gone_with_time_left", 18, 10 * MINUTE + 1, "LevelUpKeyGoneDialog", 18},
+    {"key_gone_with_time_left", 18, 10 * MINUTE + 1, "LevelUpKeyGoneDialog", 15},
     {"key_gone_ten_minutes_left", 18, 10 * MINUTE, "", 15},
     {"key_gone_at_once", 18, 0, "", 15},
     {"open_chest_after_key", 10, 0, "LevelUpChestOpenDialog", 10},
     {"open_chest_opening", 11, 0, "LevelUpChestOpenDialog", 11},
-    {"find_key", 5, 0, "LevelUpFindKeyDialog", 5},
+    {"find_key", 5, 0, "LevelUpFindKeyDialog", 6},
     {"nothing_due", 7, 0, "", 7},
 };
 INSTANTIATE_TEST_SUITE_P(States, LevelUpHandlersTest, ::testing::ValuesIn(LEVEL_UP_CASES),

@@ -1,0 +1,128 @@
+#include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
+
+#include "orrinFramework/display/Free.h"
+#include "orrinFramework/motion/MainJuggler.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "project/buttons/LargeButton.h"
+#include "project/specialEvents/levelUp/LevelUpEventController.h"
+#include "project/util/ImageUtil.h"
+#include "zentrope/display/Movie.h"
+
+namespace project::specialEvents::levelUp {
+
+using orrinFramework::motion::MainJuggler;
+
+namespace {
+// Places in the panel (design units).
+constexpr double CHEST_Y = 660;
+constexpr double TITLE_Y = 150;
+constexpr double BUTTON_Y = 1290;
+constexpr int BUTTON_WIDTH = 880;
+constexpr double GLOW_SCALE = 1.5;
+constexpr double TALL_TITLE_UP = 140;
+constexpr double TALL_BUTTON_DOWN = 140;
+constexpr double BUTTON_FROM_BELOW = 200;
+}  // namespace
+
+void LevelUpWelcomeDialog::onResourcesLoaded() {
+    LevelUpBaseDialog::onResourcesLoaded();
+    _dWidth = static_cast<int>(adapt(WIDTH));
+    _dHeight = static_cast<int>(adapt(HEIGHT));
+    createBlackBack();
+    createPanel();
+
+    const auto& lib = libraryDefault();
+    const double cx = _dWidth / 2.0;
+    _glow = util::ImageUtil::createLoopPlayMovie("effect", lib);
+    _chest = util::ImageUtil::createLoopPlayMovie("chest_idle_animation1", lib);
+    for (const auto& m : {_glow, _chest}) {
+        if (!m)
+            continue;
+        m->setPosition(cx, adapt(CHEST_Y));
+        _panel->addChild(m);
+        MainJuggler::get().add(m);
+    }
+    if (_glow)
+        _glow->setScale(GLOW_SCALE);
+    if (_chest && _chest->numChildren() > 0)
+        listenWings(std::dynamic_pointer_cast<zentrope::display::Movie>(_chest->getChildAt(0)));
+
+    _title = addLine("level_up_welcome_text", TITLE_Y - TALL_TITLE_UP * _longDevicesMultiplier);
+
+    const std::weak_ptr<LevelUpWelcomeDialog> weak = weakSelf<LevelUpWelcomeDialog>();
+    _button = buttons::LargeButton::create(
+        true, BUTTON_WIDTH,
+        platform::display::Point{cx, adapt(BUTTON_Y + TALL_BUTTON_DOWN * _longDevicesMultiplier)},
+        getText("level_up_welcome_btn"),
+        [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->onButton();
+        },
+        true);
+    centreButton(*_button, cx);
+    _panel->addChild(_button);
+
+    adaptDialogSize();
+    _panel->setY(_panel->y() - adapt(PANEL_LIFT));
+    tweenDialog();
+}
+
+void LevelUpWelcomeDialog::tweenDialog() {
+    _isResponsive = false;
+    growIn(_glow, GLOW_SCALE);
+    growIn(_chest, 1);
+    if (_title) {
+        _titleY = _title->y();
+        slideIn(_title, -_titleY);
+    }
+    _buttonY = _button->y();
+    const std::weak_ptr<LevelUpWelcomeDialog> weak = weakSelf<LevelUpWelcomeDialog>();
+    slideIn(_button, belowStageY(adapt(BUTTON_FROM_BELOW)), [weak] {
+        if (auto self = weak.lock(); self && !self->isDisposed)
+            self->onDialogShowEnd();
+    });
+}
+
+void LevelUpWelcomeDialog::onButton() {
+    stopWingsSound();
+    onClose();
+}
+
+void LevelUpWelcomeDialog::tweenPanelOut() {
+    _isResponsive = false;
+    if (_title)
+        slideOut(_title, -_titleY);
+    if (_button)
+        slideOut(_button, belowStageY(adapt(BUTTON_FROM_BELOW)));
+    shrinkOut(_glow);
+    const std::weak_ptr<LevelUpWelcomeDialog> weak = weakSelf<LevelUpWelcomeDialog>();
+    shrinkOut(_chest, false, [weak] {
+        if (auto self = weak.lock(); self && !self->isDisposed)
+            self->onRemove();
+    });
+}
+
+void LevelUpWelcomeDialog::onRemove() {
+    if (isRemovalPending())
+        return;
+    if (const auto c = controller())
+        c->welcomeDialogShowed();
+    removeLater();
+}
+
+void LevelUpWelcomeDialog::destroy() {
+    if (isDisposed)
+        return;
+    stopTweens({_title, _button, _glow, _chest});
+    if (_button) {
+        _button->destroy();
+        _button.reset();
+    }
+    _title = orrinFramework::display::free(_title);
+    _glow = orrinFramework::display::free(_glow);
+    _chest = orrinFramework::display::free(_chest);
+    LevelUpBaseDialog::destroy();
+}
+
+}  // namespace project::specialEvents::levelUp

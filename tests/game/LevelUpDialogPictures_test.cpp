@@ -8,6 +8,8 @@
 
 #include "Main.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/display/TextField.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
 #include "project/dialog/bonusAnimator/BonusAnimator.h"

@@ -64,7 +64,7 @@ void LevelUpEventController::keyHided() { moveTo(D::STATE_KEY_HIDED); }
 void LevelUpEventController::chestStartOpen() { moveTo(D::STATE_CHEST_START_OPEN); }
 void LevelUpEventController::chestReadyGaveBoosters() { moveTo(D::STATE_CHEST_READY_GAVE_BOOSTERS); }
 std::vector<project::data::GiftBoosterData> LevelUpEventController::startTakeGift() {
-    const auto manager = _manager.lock();
+    const auto manager = this->manager();
     return manager ? manager->startTakeGift() : std::vector<project::data::GiftBoosterData>{};
 }
 

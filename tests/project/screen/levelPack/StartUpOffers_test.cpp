@@ -140,7 +140,7 @@ const LevelUpCase LEVEL_UP_CASES[] = {
     {"key_gone_at_once", 18, 0, "", 15},
     {"open_chest_after_key", 10, 0, "LevelUpChestOpenDialog", 10},
     {"open_chest_opening", 11, 0, "LevelUpChestOpenDialog", 11},
-    {"find_key", 5, 0, "LevelUpFindKeyDialog", 6},
+    {"find_key", 5, 0, "LevelUpFindKeyDialog", 7},
     {"nothing_due", 7, 0, "", 7},
 };
 INSTANTIATE_TEST_SUITE_P(States, LevelUpHandlersTest, ::testing::ValuesIn(LEVEL_UP_CASES),

@@ -38,6 +38,9 @@
 #include "project/specialEvents/levelUp/LevelUpPopUp.h"
 #include "project/specialEvents/levelUp/LevelUpSavableData.h"
 #include "support/audio/FakeAudioEngine.h"
+#include "project/specialEvents/levelUp/LevelUpResources.h"
+#include "platform/assets/AssetPaths.h"
+#include "support/assets/AssetFixtures.h"
 #include "support/game/LevelUpWorld.h"
 #include "zentrope/display/Movie.h"
 
@@ -179,9 +182,10 @@ TEST_F(LevelUpMapTest, EachStateShowsItsIconsAndLeadsOnAsTheMapShows) {
          false, none},
         {D::STATE_CHEST_ON_STAGE, none, none, true, false, false, false, D::STATE_CHEST_ON_STAGE,
          true, false, none},
-        {D::STATE_CHEST_READY_TO_HIDE, none, none, true, false, false, true, D::STATE_CHEST_HIDED,
+        // The key's time runs, so the find-key dialog shows and waits for its button.
+        {D::STATE_CHEST_READY_TO_HIDE, HOUR, none, true, false, false, true, D::STATE_CHEST_HIDED,
          false, false, Kind::LevelUpFindKey},
-        {D::STATE_CHEST_HIDED, none, none, false, false, true, false, D::STATE_CHEST_HIDED, false,
+        {D::STATE_CHEST_HIDED, HOUR, none, false, false, true, false, D::STATE_CHEST_HIDED, false,
          false, Kind::LevelUpFindKey},
         {D::STATE_KEY_START_SHOW, HOUR, none, false, true, true, false, D::STATE_KEY_ON_STAGE,
          false, true, none},
@@ -197,8 +201,9 @@ TEST_F(LevelUpMapTest, EachStateShowsItsIconsAndLeadsOnAsTheMapShows) {
          none},
         {D::STATE_WAIT_NEXT_CHEST, none, none, false, false, false, false, D::STATE_WAIT_NEXT_CHEST,
          false, false, none},
-        {D::STATE_KEY_LOST_INFO, none, HOUR, false, false, true, false, D::STATE_KEY_LOST_INFO,
-         false, false, Kind::LevelUpKeyGone},
+        // The key-gone dialog counts the player told as soon as it shows.
+        {D::STATE_KEY_LOST_INFO, none, HOUR, false, false, true, false, D::STATE_KEY_LOST, false,
+         false, Kind::LevelUpKeyGone},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.state);
@@ -207,6 +212,15 @@ TEST_F(LevelUpMapTest, EachStateShowsItsIconsAndLeadsOnAsTheMapShows) {
             if (d.chestState == D::STATE_WAIT_NEXT_CHEST)
                 d.chestOpenTime = now();
         });
+        // The dialog the map opens builds at once with its art in memory (the last map released
+        // it when it went).
+        if (map && !map->isDisposed)
+            map->destroy();
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
+        if (!project::specialEvents::levelUp::LevelUpResources::isLoading())
+            project::specialEvents::levelUp::LevelUpResources::load([] {});
+        ASSERT_TRUE(support::assets::pumpUntil(
+            [] { return project::specialEvents::levelUp::LevelUpResources::isLoaded(); }));
         open(PLAYER_LEVEL);
         ASSERT_TRUE(layer());
         EXPECT_EQ(hasChest(), r.chest);

@@ -21,6 +21,7 @@
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/levelUp/LevelUpResources.h"
+#include "project/util/ImageUtil.h"
 #include "project/util/TextUtil.h"
 #include "zentrope/display/Movie.h"
 
@@ -231,6 +232,25 @@ void LevelUpBaseDialog::stopTweens(std::initializer_list<DisplayPtr> objects) {
 }
 
 // 4. The wings sound ------------------------------------------------------------------------------
+LevelUpBaseDialog::GlowingChest LevelUpBaseDialog::addGlowingChest(const std::string& glowName,
+                                                                  double y, double glowScale) {
+    const auto& lib = libraryDefault();
+    GlowingChest made{util::ImageUtil::createLoopPlayMovie(glowName, lib),
+                      util::ImageUtil::createLoopPlayMovie("chest_idle_animation1", lib)};
+    for (const auto& m : {made.glow, made.chest}) {
+        if (!m)
+            continue;
+        m->setPosition(_dWidth / 2.0, adapt(y));
+        _panel->addChild(m);
+        MainJuggler::get().add(m);
+    }
+    if (made.glow)
+        made.glow->setScale(glowScale);
+    if (made.chest && made.chest->numChildren() > 0)
+        listenWings(std::dynamic_pointer_cast<zentrope::display::Movie>(made.chest->getChildAt(0)));
+    return made;
+}
+
 void LevelUpBaseDialog::listenWings(const std::shared_ptr<zentrope::display::Movie>& movie) {
     if (!movie || !movie->labelPassed())
         return;

@@ -104,6 +104,14 @@ protected:
     static void centreButton(platform::display::DisplayObject& button, double x);
     // Stops every tween of the objects.
     static void stopTweens(std::initializer_list<DisplayPtr> objects);
+    // The looping glow `glowName` (at `glowScale`) under the idle chest, both centred at y of the
+    // panel (design units) on the main clock; the chest's wings sound is listened to. Either is
+    // null when the library lacks it.
+    struct GlowingChest {
+        std::shared_ptr<zentrope::display::Movie> glow;
+        std::shared_ptr<zentrope::display::Movie> chest;
+    };
+    GlowingChest addGlowingChest(const std::string& glowName, double y, double glowScale);
 
     // 4. The wings sound --------------------------------------------------------------------------
     // Listens to the movie's passes of "LUWingsS".

@@ -51,19 +51,9 @@ void LevelUpFindKeyDialog::onResourcesLoaded() {
 
     const auto& lib = libraryDefault();
     const double cx = _dWidth / 2.0;
-    _glow = util::ImageUtil::createLoopPlayMovie("effect_blue", lib);
-    _chest = util::ImageUtil::createLoopPlayMovie("chest_idle_animation1", lib);
-    for (const auto& m : {_glow, _chest}) {
-        if (!m)
-            continue;
-        m->setPosition(cx, adapt(CHEST_Y));
-        _panel->addChild(m);
-        MainJuggler::get().add(m);
-    }
-    if (_glow)
-        _glow->setScale(GLOW_SCALE);
-    if (_chest && _chest->numChildren() > 0)
-        listenWings(std::dynamic_pointer_cast<zentrope::display::Movie>(_chest->getChildAt(0)));
+    const auto [glow, chest] = addGlowingChest("effect_blue", CHEST_Y, GLOW_SCALE);
+    _glow = glow;
+    _chest = chest;
 
     _keyHolder = platform::display::Sprite::create();
     _keyHolder->setPosition(cx, adapt(KEY_HOLDER_Y));

@@ -35,6 +35,8 @@ file(GLOB_RECURSE _game_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/project/*
 list(FILTER _game_srcs EXCLUDE REGEX "/src/project/location/driver/")
 file(GLOB _top_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER _top_srcs EXCLUDE REGEX "/src/main\\.cpp$")
+gf_dev_select(_game_srcs ${CMAKE_CURRENT_SOURCE_DIR})
+gf_dev_select(_top_srcs ${CMAKE_CURRENT_SOURCE_DIR})
 add_library(gf_game STATIC ${_game_srcs} ${_top_srcs})
 target_include_directories(gf_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gf_game PUBLIC gf_zentrope gf_orrin PkgConfig::LIBZIP)

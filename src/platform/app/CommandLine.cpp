@@ -126,6 +126,10 @@ const std::map<std::string, Flag, std::less<>>& flags() {
          {true, [](auto& f, auto& v, auto& o) { o.demo = requireText(f, v, "a demo name"); }}},
         {"--help", {false, [](auto&, auto&, auto& o) { o.help = true; }}},
         {"--version", {false, [](auto&, auto&, auto& o) { o.version = true; }}},
+#if GF_DEV_TOOLS
+        // Only a developer build knows the flag; a release build refuses it as unknown.
+        {"--dev-tools", {false, [](auto&, auto&, auto& o) { o.devTools = true; }}},
+#endif
     };
     return table;
 }
@@ -212,6 +216,9 @@ std::string CommandLine::usage(std::string_view program) {
            "                        YYYY-MM-DDTHH:MM[:SS] (default 2026-01-01T12:00)\n"
            "  --mute                start with sound and music off\n"
            "  --demo NAME           run a platform demo scene (display)\n"
+#if GF_DEV_TOOLS
+           "  --dev-tools           the developer tools: the cheat panel (top-left corner, Ctrl)\n"
+#endif
            "  --help                this text\n"
            "  --version             print the version\n";
 }

@@ -25,6 +25,7 @@ struct LaunchOptions {
     std::optional<std::int64_t> dateMs;  // headless device date at frame 0 (ms since 1970, UTC)
     bool mute = false;
     std::string demo;  // a platform demo scene instead of the game
+    bool devTools = false;  // the developer tools (accepted only by a developer build)
     bool help = false;
     bool version = false;
 };

@@ -6,7 +6,7 @@
 //   frame N tap X Y                        press and release at (X, Y) in frame N
 //   frame N drag X1 Y1 X2 Y2 [X Y ...] F   press at the first point, move along the points
 //                                          over F frames, release at the last point
-//   frame N key NAME|CODE                  key press (back, escape, enter, space, or a code)
+//   frame N key NAME|CODE                  key press (back, enter, ctrl, f1, kp5, s, ... or a code)
 //   frame N focus-lost | focus-gained      the window loses or gets the focus
 //   frame N background | foreground       the application leaves or comes back to the screen
 //   frame N screenshot FILE                write the picture of frame N as PNG

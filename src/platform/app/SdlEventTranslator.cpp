@@ -93,7 +93,7 @@ void SdlEventTranslator::translate(const SDL_Event& event, std::vector<InputActi
 
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            auto code = KeyCodes::fromSdl(event.key.keysym.sym);
+            auto code = KeyCodes::fromSdlScancode(event.key.keysym.scancode);
             if (!code)
                 return;
             KeyAction k;

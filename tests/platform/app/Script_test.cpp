@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/app/KeyCodes.h"
 #include "platform/app/Script.h"
@@ -91,13 +92,32 @@ TEST(Script, LoadsAFileAndReportsAMissingOne) {
     EXPECT_THROW(Script::load(dir.file("none.txt")), ScriptError);
 }
 
-TEST(KeyCodes, NamesAndSdlKeysMapToTheGameCodes) {
-    EXPECT_EQ(KeyCodes::fromName("back"), KeyCodes::BACK);
-    EXPECT_EQ(KeyCodes::fromName("Escape"), KeyCodes::BACK);
-    EXPECT_EQ(KeyCodes::fromName("a"), 'A');
-    EXPECT_EQ(KeyCodes::fromName("7"), '7');
-    EXPECT_EQ(KeyCodes::fromName("f3"), KeyCodes::F1 + 2);
-    EXPECT_EQ(KeyCodes::fromName("65"), 65);
-    EXPECT_FALSE(KeyCodes::fromName("f13").has_value());
-    EXPECT_FALSE(KeyCodes::fromName("").has_value());
+TEST(KeyCodes, NamesMapToTheGameCodes) {
+    struct Case {
+        const char* name;
+        std::optional<int> code;
+    };
+    const Case cases[] = {
+        {"back", KeyCodes::BACK}, {"Escape", KeyCodes::BACK}, {"a", 'A'},
+        {"s", 83},                {"R", 82},                  {"q", 81},
+        {"7", '7'},               {"1", 49},                  {"ctrl", 17},
+        {"Control", 17},          {"f1", 112},                {"F3", 114},
+        {"f12", 123},             {"kp0", 96},                {"kp9", 105},
+        {"left", 37},             {"up", 38},                 {"right", 39},
+        {"down", 40},             {"65", 65},                 {"f13", std::nullopt},
+        {"f0", std::nullopt},     {"kp", std::nullopt},       {"kp10", std::nullopt},
+        {"", std::nullopt},       {"-5", std::nullopt},       {"ctl", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyCodes::fromName(c.name), c.code) << c.name;
+}
+
+TEST(Script, KeyCommandsTakeTheNamedCodes) {
+    auto s = Script::parse("frame 5 key ctrl\nframe 6 key kp5\nframe 7 key f2\n");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].keyCode, KeyCodes::CONTROL);
+    EXPECT_EQ(c[1].keyCode, KeyCodes::NUMPAD_0 + 5);
+    EXPECT_EQ(c[2].keyCode, KeyCodes::F2);
+    EXPECT_EQ(c[2].frame, 7);
 }

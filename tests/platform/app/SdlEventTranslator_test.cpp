@@ -86,25 +86,54 @@ TEST(SdlEventTranslator, QuitResizeAndKeys) {
     EXPECT_TRUE(std::holds_alternative<ResizeAction>(out[2]));
 
     out.clear();
-    const std::pair<SDL_Keycode, int> keys[] = {{SDLK_ESCAPE, KeyCodes::BACK},
-                                                {SDLK_AC_BACK, KeyCodes::BACK},
-                                                {SDLK_a, 'A'},
-                                                {SDLK_RETURN, KeyCodes::ENTER},
-                                                {SDLK_F2, KeyCodes::F1 + 1}};
-    for (auto [sym, code] : keys) {
+    // Keys by their place on the keyboard: what a developer presses for each game code.
+    const std::pair<SDL_Scancode, int> keys[] = {{SDL_SCANCODE_ESCAPE, KeyCodes::BACK},
+                                                 {SDL_SCANCODE_AC_BACK, KeyCodes::BACK},
+                                                 {SDL_SCANCODE_A, 'A'},
+                                                 {SDL_SCANCODE_S, 83},
+                                                 {SDL_SCANCODE_R, 82},
+                                                 {SDL_SCANCODE_Q, 81},
+                                                 {SDL_SCANCODE_Z, 'Z'},
+                                                 {SDL_SCANCODE_1, 49},
+                                                 {SDL_SCANCODE_4, 52},
+                                                 {SDL_SCANCODE_9, '9'},
+                                                 {SDL_SCANCODE_0, '0'},
+                                                 {SDL_SCANCODE_LCTRL, 17},
+                                                 {SDL_SCANCODE_RCTRL, 17},
+                                                 {SDL_SCANCODE_RETURN, KeyCodes::ENTER},
+                                                 {SDL_SCANCODE_F1, 112},
+                                                 {SDL_SCANCODE_F2, 113},
+                                                 {SDL_SCANCODE_F3, 114},
+                                                 {SDL_SCANCODE_F12, 123},
+                                                 {SDL_SCANCODE_KP_0, 96},
+                                                 {SDL_SCANCODE_KP_1, 97},
+                                                 {SDL_SCANCODE_KP_5, 101},
+                                                 {SDL_SCANCODE_KP_9, 105},
+                                                 {SDL_SCANCODE_LEFT, 37},
+                                                 {SDL_SCANCODE_UP, 38},
+                                                 {SDL_SCANCODE_RIGHT, 39},
+                                                 {SDL_SCANCODE_DOWN, 40}};
+    for (auto [scancode, code] : keys) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scancode;
         out.clear();
         t.translate(e, out);
-        ASSERT_EQ(out.size(), 1u) << sym;
+        ASSERT_EQ(out.size(), 1u) << scancode;
         auto k = std::get<KeyAction>(out[0]);
-        EXPECT_EQ(k.keyCode, code);
+        EXPECT_EQ(k.keyCode, code) << scancode;
         EXPECT_TRUE(k.down);
     }
+    // A key the game has no code for is dropped.
+    SDL_Event unknown{};
+    unknown.type = SDL_KEYDOWN;
+    unknown.key.keysym.scancode = SDL_SCANCODE_PRINTSCREEN;
+    out.clear();
+    t.translate(unknown, out);
+    EXPECT_TRUE(out.empty());
     SDL_Event up{};
     up.type = SDL_KEYUP;
-    up.key.keysym.sym = SDLK_ESCAPE;
+    up.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     out.clear();
     t.translate(up, out);
     ASSERT_EQ(out.size(), 1u);

@@ -1,0 +1,60 @@
+# The developer tools (cheat panel, layout tool, memory tracker, level tools and their windows)
+# are compiled only with GF_DEV_TOOLS on; a release build holds none of them.
+#
+#   GF_DEV_SOURCES  repo-relative files or folders (a folder ends in "/") that exist only in a
+#                   developer build: sources and their tests alike. With the option off they are
+#                   dropped from every library and test program; with it on they compile into
+#                   their layer's library like any other file.
+#   GF_DEV_HOOKS    .cpp files of every build that test `#if GF_DEV_TOOLS`. Only these (and the
+#                   developer sources) see the definition, so a release build of the game shares
+#                   the compiler cache with a developer build for everything else. Headers never
+#                   test it (their includers would disagree); the ctest dev_tools_hooks holds
+#                   both rules.
+#   GF_DEV_CLASSES  fully qualified developer classes; scripts/release-check fails when a release
+#                   binary holds code of any of them.
+#
+# This file is also read by cmake -P scripts (DevToolsCheck.cmake, ReleaseCheck.cmake), so it
+# only sets variables and defines functions.
+
+set(GF_DEV_SOURCES
+  src/project/cheats/
+  tests/project/cheats/
+)
+
+set(GF_DEV_HOOKS
+  src/platform/app/CommandLine.cpp
+  tests/platform/app/DevToolsFlag_test.cpp
+)
+
+set(GF_DEV_CLASSES
+  project::cheats::Cheats
+)
+
+# gf_dev_select(VAR TARGET_DIR): with the option off, drops the developer sources from the list
+# VAR (absolute paths); with it on, defines GF_DEV_TOOLS=1 for those of them and for the hooks, as
+# seen by targets made in TARGET_DIR (source properties belong to a directory).
+function(gf_dev_select var dir)
+  set(_kept "")
+  foreach(_f IN LISTS ${var})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_f})
+    set(_dev FALSE)
+    foreach(_e IN LISTS GF_DEV_SOURCES)
+      if(_e MATCHES "/$")
+        string(FIND "${_rel}" "${_e}" _at)
+        if(_at EQUAL 0)
+          set(_dev TRUE)
+        endif()
+      elseif(_rel STREQUAL _e)
+        set(_dev TRUE)
+      endif()
+    endforeach()
+    if(_dev AND NOT GF_DEV_TOOLS)
+      continue()
+    endif()
+    list(APPEND _kept ${_f})
+    if(GF_DEV_TOOLS AND (_dev OR _rel IN_LIST GF_DEV_HOOKS))
+      set_property(SOURCE ${_f} DIRECTORY ${dir} APPEND PROPERTY COMPILE_DEFINITIONS GF_DEV_TOOLS=1)
+    endif()
+  endforeach()
+  set(${var} ${_kept} PARENT_SCOPE)
+endfunction()

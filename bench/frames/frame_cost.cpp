@@ -7,17 +7,21 @@
 //   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map, its tips marked
 //     as seen before, as for a returning player): blocks of
 //     frames drawn the way the game draws them, blocks of the same frames drawn with the plain
-//     textured shader for every draw, and blocks with every draw blended (opaque ones too), in
-//     turn (the two others are switches of this program, not of the game). Time: the game's
+//     textured shader for every draw, blocks with every draw blended (opaque ones too), and
+//     blocks with no big opaque draw kept (each drawn from its picture every frame), in turn
+//     (the three others are switches of this program, not of the game). Time: the game's
 //     CPU per frame; counters: plain_ms (the plain shader's CPU per frame), ratio (game over
 //     plain), blended_ms (CPU per frame with every draw blended), unblended_gain (blended
 //     over game: what drawing opaque meshes without blending saves), unblended_draws (GL draws
-//     per frame made without blending).
+//     per frame made without blending), unkept_ms (CPU per frame with nothing kept),
+//     kept_gain (unkept over game: what keeping big opaque draws saves), kept_copies (draws
+//     per frame copied from kept pixels).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
 //     groups that their landing makes) are measured, one move drawn as the game draws it, the
-//     next with the plain shader, the next with every draw blended, in turn. The benchmark
+//     next with the plain shader, the next with every draw blended, the next with nothing
+//     kept, in turn. The benchmark
 //     fails when a move and the MOVE_RETRIES moves after it start no cascade, or the board
 //     rests before the cascade has lasted MIN_CASCADE_FRAMES. Time and counters as above,
 //     plus frames (measured frames per move).
@@ -182,12 +186,16 @@ private:
 };
 
 // How the measured frames are drawn: as the game draws them, with the plain textured shader
-// for every draw, or with every draw blended (opaque ones too).
-enum class Drawing { Game, PlainShader, BlendEveryDraw };
+// for every draw, with every draw blended (opaque ones too), or with no big opaque draw kept.
+enum class Drawing { Game, PlainShader, BlendEveryDraw, NothingKept };
+constexpr Drawing DRAWINGS[] = {Drawing::Game, Drawing::PlainShader, Drawing::BlendEveryDraw,
+                                Drawing::NothingKept};
+constexpr int DRAWING_COUNT = 4;
 
 void drawFrames(GameRun& game, Drawing drawing) {
     game.gl()->setPlainShaderOnly(drawing == Drawing::PlainShader);
     game.gl()->setBlendEveryDraw(drawing == Drawing::BlendEveryDraw);
+    game.gl()->setKeepBigOpaqueDraws(drawing != Drawing::NothingKept);
 }
 
 // Process CPU seconds per frame over `frames` frames, drawn as asked.
@@ -200,35 +208,46 @@ double cpuPerFrame(GameRun& game, Drawing drawing, int frames) {
     return seconds;
 }
 
-// Counters of the CPU seconds per frame drawn each way.
-void reportDrawings(benchmark::State& state, GameRun& game, double gamePerFrame,
-                    double plainPerFrame, double blendedPerFrame) {
-    state.counters["plain_ms"] = plainPerFrame * 1000.0;
-    state.counters["ratio"] = plainPerFrame > 0 ? gamePerFrame / plainPerFrame : 0;
-    state.counters["blended_ms"] = blendedPerFrame * 1000.0;
-    state.counters["unblended_gain"] = gamePerFrame > 0 ? blendedPerFrame / gamePerFrame : 0;
+// Counters of the CPU seconds per frame drawn each way (indexed as DRAWINGS).
+void reportDrawings(benchmark::State& state, GameRun& game,
+                    const double (&perFrame)[DRAWING_COUNT]) {
+    const double gamePerFrame = perFrame[0];
+    auto over = [&](double other) { return gamePerFrame > 0 ? other / gamePerFrame : 0; };
+    state.counters["plain_ms"] = perFrame[1] * 1000.0;
+    state.counters["ratio"] = perFrame[1] > 0 ? gamePerFrame / perFrame[1] : 0;
+    state.counters["blended_ms"] = perFrame[2] * 1000.0;
+    state.counters["unblended_gain"] = over(perFrame[2]);
+    state.counters["unkept_ms"] = perFrame[3] * 1000.0;
+    state.counters["kept_gain"] = over(perFrame[3]);
     state.counters["programs"] = game.gl()->programsBuilt();
 }
 
 void measureFrames(benchmark::State& state, GameRun& game) {
-    double gameTotal = 0, plainTotal = 0, blendedTotal = 0;
+    double totals[DRAWING_COUNT] = {};
     int blocks = 0;
-    std::uint64_t unblended = 0;
+    std::uint64_t unblended = 0, copies = 0;
     for (auto _ : state) {
-        const std::uint64_t before = game.gl()->unblendedDraws();
-        double styled = cpuPerFrame(game, Drawing::Game, FRAMES_PER_BLOCK);
-        unblended += game.gl()->unblendedDraws() - before;
-        plainTotal += cpuPerFrame(game, Drawing::PlainShader, FRAMES_PER_BLOCK);
-        blendedTotal += cpuPerFrame(game, Drawing::BlendEveryDraw, FRAMES_PER_BLOCK);
-        state.SetIterationTime(styled);
-        gameTotal += styled;
+        for (int k = 0; k < DRAWING_COUNT; ++k) {
+            const std::uint64_t unblendedBefore = game.gl()->unblendedDraws();
+            const std::uint64_t copiesBefore = game.gl()->keptDrawCopies();
+            double perFrame = cpuPerFrame(game, DRAWINGS[k], FRAMES_PER_BLOCK);
+            if (k == 0) {
+                unblended += game.gl()->unblendedDraws() - unblendedBefore;
+                copies += game.gl()->keptDrawCopies() - copiesBefore;
+                state.SetIterationTime(perFrame);
+            }
+            totals[k] += perFrame;
+        }
         ++blocks;
     }
     if (blocks == 0)
         return;
-    reportDrawings(state, game, gameTotal / blocks, plainTotal / blocks, blendedTotal / blocks);
-    state.counters["unblended_draws"] =
-        static_cast<double>(unblended) / (static_cast<double>(blocks) * FRAMES_PER_BLOCK);
+    for (double& t : totals)
+        t /= blocks;
+    reportDrawings(state, game, totals);
+    const double frames = static_cast<double>(blocks) * FRAMES_PER_BLOCK;
+    state.counters["unblended_draws"] = static_cast<double>(unblended) / frames;
+    state.counters["kept_copies"] = static_cast<double>(copies) / frames;
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
@@ -352,14 +371,13 @@ void BM_CascadeFrame(benchmark::State& state) {
         state.SkipWithError("no level screen: run the level benchmark before this one");
         return;
     }
-    double seconds[3] = {}, frames[3] = {};
-    const Drawing drawings[3] = {Drawing::Game, Drawing::PlainShader, Drawing::BlendEveryDraw};
+    double seconds[DRAWING_COUNT] = {}, frames[DRAWING_COUNT] = {};
     for (auto _ : state) {
-        Cascade moves[3];
-        for (int k = 0; k < 3; ++k) {
-            moves[k] = measureCascade(game, drawings[k]);
+        Cascade moves[DRAWING_COUNT];
+        for (int k = 0; k < DRAWING_COUNT; ++k) {
+            moves[k] = measureCascade(game, DRAWINGS[k]);
             for (int retry = 0; retry < MOVE_RETRIES && moves[k].error == NO_CASCADE; ++retry)
-                moves[k] = measureCascade(game, drawings[k]);
+                moves[k] = measureCascade(game, DRAWINGS[k]);
             if (!moves[k].error.empty()) {
                 state.SkipWithError(moves[k].error.c_str());
                 return;
@@ -369,12 +387,16 @@ void BM_CascadeFrame(benchmark::State& state) {
         }
         state.SetIterationTime(moves[0].cpuSeconds / moves[0].frames);
     }
-    if (frames[0] == 0 || frames[1] == 0 || frames[2] == 0)
-        return;
-    reportDrawings(state, game, seconds[0] / frames[0], seconds[1] / frames[1],
-                   seconds[2] / frames[2]);
+    double perFrame[DRAWING_COUNT] = {}, allFrames = 0;
+    for (int k = 0; k < DRAWING_COUNT; ++k) {
+        if (frames[k] == 0)
+            return;
+        perFrame[k] = seconds[k] / frames[k];
+        allFrames += frames[k];
+    }
+    reportDrawings(state, game, perFrame);
     state.counters["frames"] =
-        (frames[0] + frames[1] + frames[2]) / (3.0 * static_cast<double>(state.iterations()));
+        allFrames / (DRAWING_COUNT * static_cast<double>(state.iterations()));
 }
 
 void BM_TwoMinuteRun(benchmark::State& state) {
@@ -414,7 +436,7 @@ void BM_TwoMinuteRun(benchmark::State& state) {
 
 BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LevelScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CascadeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_CascadeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TwoMinuteRun)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -51,6 +51,7 @@ inline constexpr GLenum DST_COLOR = 0x0306;
 inline constexpr GLenum ARRAY_BUFFER = 0x8892;
 inline constexpr GLenum ELEMENT_ARRAY_BUFFER = 0x8893;
 inline constexpr GLenum STREAM_DRAW = 0x88E0;
+inline constexpr GLenum STATIC_DRAW = 0x88E4;
 inline constexpr GLenum FRAGMENT_SHADER = 0x8B30;
 inline constexpr GLenum VERTEX_SHADER = 0x8B31;
 inline constexpr GLenum COMPILE_STATUS = 0x8B81;
@@ -67,6 +68,10 @@ inline constexpr GLenum ALREADY_SIGNALED = 0x911A;
 inline constexpr GLenum TIMEOUT_EXPIRED = 0x911B;
 inline constexpr GLenum CONDITION_SATISFIED = 0x911C;
 inline constexpr GLenum WAIT_FAILED = 0x911D;
+inline constexpr GLenum FRAMEBUFFER = 0x8D40;
+inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
+inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
+inline constexpr GLenum FRAMEBUFFER_BINDING = 0x8CA6;
 
 struct Api {
 #define GF_GL_FUNCTIONS(X)                                                                      \
@@ -88,6 +93,12 @@ struct Api {
        const void* px))                                                                         \
     X(void, TexParameteri, (GLenum t, GLenum p, GLint v))                                       \
     X(void, PixelStorei, (GLenum p, GLint v))                                                   \
+    X(void, GetIntegerv, (GLenum p, GLint * out))                                               \
+    X(void, GenFramebuffers, (GLsizei n, GLuint * out))                                         \
+    X(void, DeleteFramebuffers, (GLsizei n, const GLuint* ids))                                 \
+    X(void, BindFramebuffer, (GLenum target, GLuint id))                                        \
+    X(void, FramebufferTexture2D, (GLenum t, GLenum a, GLenum tt, GLuint tex, GLint level))     \
+    X(GLenum, CheckFramebufferStatus, (GLenum target))                                          \
     X(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* px)) \
     X(void, Finish, ())                                                                         \
     X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                  \

@@ -18,6 +18,7 @@ namespace platform::render {
 using namespace platform::display;
 
 // Sections: 1. function loading  2. shaders  3. texture cache  4. frame and draws  5. read-back
+//           6. kept draws
 
 // 1. Function loading --------------------------------------------------------------------------
 bool gl::Api::load(std::string& missing) {
@@ -35,8 +36,15 @@ namespace {
 // 2. Shaders -----------------------------------------------------------------------------------
 // One program per style of draw, made on first use: the software rasterizer runs the fragment
 // shader for every pixel, so a draw pays only for what its style does. The features are
-// switched on by defines in front of one source.
-enum Feature : unsigned { TEXTURED = 1, COLOR_OFFSET = 2, COLOR_MATRIX = 4, FEATURE_COUNT = 8 };
+// switched on by defines in front of one source. COPY copies a picture's texels as they are
+// (the kept draws' program).
+enum Feature : unsigned {
+    TEXTURED = 1,
+    COLOR_OFFSET = 2,
+    COLOR_MATRIX = 4,
+    COPY = 8,
+    FEATURE_COUNT = 16
+};
 
 const char* VERTEX_BODY = R"(
 in vec2 aPosition;
@@ -79,6 +87,9 @@ uniform mat4 uColorMatrix;
 uniform vec4 uColorMatrixOffset;
 #endif
 void main() {
+#if COPY
+    fragColor = texture(uTexture, vTexCoords);
+#else
 #if TEXTURED
     vec4 c = texture(uTexture, vTexCoords) * vColor;
 #else
@@ -95,6 +106,7 @@ void main() {
     c = vec4(s.rgb * s.a, s.a);
 #endif
     fragColor = c;
+#endif
 }
 )";
 
@@ -103,7 +115,7 @@ std::string defines(unsigned features) {
         return std::string("#define ") + name + ((features & f) ? " 1\n" : " 0\n");
     };
     return flag("TEXTURED", TEXTURED) + flag("COLOR_OFFSET", COLOR_OFFSET) +
-           flag("COLOR_MATRIX", COLOR_MATRIX);
+           flag("COLOR_MATRIX", COLOR_MATRIX) + flag("COPY", COPY);
 }
 
 gl::GLuint compile(gl::Api& api, gl::GLenum type, const std::string& source) {
@@ -141,6 +153,54 @@ struct Program {
     std::array<float, 4> stageToClip{};  // what was last given to uStageToClip
 };
 
+// 6. Kept draws (the data; the drawing is in GlBackend::Impl) -----------------------------------
+// A big opaque draw that stays the same from frame to frame (a magnified background) pays for
+// sampling and filtering its picture at every pixel of every frame, which on a software
+// rasterizer is most of a frame. Its pixels are kept instead: drawn once into a texture of the
+// framebuffer's size through a framebuffer object, then copied 1:1 with nearest sampling at
+// texel centres, which gives the very same pixels; the copy is made of the same triangles at
+// the same corners, so it covers exactly the pixels the draw covered. Only the draws of one
+// quad (two triangles) that cover at least a quarter of the framebuffer are kept.
+constexpr std::uint32_t KEPT_INDICES = 6;
+constexpr int KEPT_SHARE_OF_FRAMEBUFFER = 4;  // at least 1 / this of its area
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
+           a.b == b.b && a.a == b.a && a.offsetR == b.offsetR && a.offsetG == b.offsetG &&
+           a.offsetB == b.offsetB && a.offsetA == b.offsetA;
+}
+
+// Everything a kept draw's pixels depend on.
+struct KeptKey {
+    std::weak_ptr<GlTexture> source;  // the picture's GPU copy (its end is the picture's end)
+    std::uint64_t picture = 0, version = 0;
+    std::array<Vertex, KEPT_INDICES> corners{};  // in index order
+    std::array<float, 4> stageToClip{};
+    std::array<gl::GLint, 4> viewport{};
+    int fbWidth = 0, fbHeight = 0;
+    std::optional<PixelRect> scissor;
+    gl::GLint filter = -1, wrap = -1;
+    unsigned features = 0;
+
+    bool operator==(const KeptKey& o) const {
+        bool sameSource =
+            !source.expired() && !source.owner_before(o.source) && !o.source.owner_before(source);
+        return sameSource && picture == o.picture && version == o.version &&
+               std::equal(corners.begin(), corners.end(), o.corners.begin(), sameVertex) &&
+               stageToClip == o.stageToClip && viewport == o.viewport && fbWidth == o.fbWidth &&
+               fbHeight == o.fbHeight && scissor == o.scissor && filter == o.filter &&
+               wrap == o.wrap && features == o.features;
+    }
+};
+
+struct KeptDraw {
+    KeptKey key;
+    gl::GLuint texture = 0, framebuffer = 0;
+    int width = 0, height = 0;  // of the texture
+    bool filled = false;        // the texture holds the draw's pixels
+    std::uint64_t lastFrame = 0;
+};
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -165,6 +225,15 @@ struct GlBackend::Impl {
     std::uint64_t unblendedDraws = 0;
     std::optional<std::optional<PixelRect>> scissor;
     gl::GLuint boundTexture = ~0u;
+    // The GL viewport as set for the frame: x, y from the bottom, width, height.
+    std::array<gl::GLint, 4> viewport{};
+
+    // 6. Kept draws.
+    std::vector<KeptDraw> kept;
+    bool keepBigOpaqueDraws = true;
+    bool keepingFailed = false;  // the driver could not make a framebuffer for one
+    std::uint64_t frame = 0, keptCopies = 0, keptFills = 0;
+    gl::GLuint copyVao = 0, copyVbo = 0, copyIbo = 0;
 
     void setBlending(bool on) {
         if (blending == on)
@@ -174,6 +243,187 @@ struct GlBackend::Impl {
         else
             api.Disable(gl::BLEND);
         blending = on;
+    }
+
+    void drawRange(std::uint32_t firstIndex, std::uint32_t count, bool opaque) {
+        setBlending(!opaque);
+        unblendedDraws += opaque;
+        api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(count), gl::UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(firstIndex * sizeof(std::uint16_t)));
+    }
+
+    // Where a vertex lands in the framebuffer, in GL's window coordinates (y up).
+    std::array<double, 2> toWindow(const Vertex& v) const {
+        double cx = v.x * static_cast<double>(stageToClip[0]) + stageToClip[2];
+        double cy = v.y * static_cast<double>(stageToClip[1]) + stageToClip[3];
+        return {viewport[0] + (cx + 1) * 0.5 * viewport[2],
+                viewport[1] + (cy + 1) * 0.5 * viewport[3]};
+    }
+
+    // The key of a mesh of the draw if it is one to keep.
+    std::optional<KeptKey> keptKey(const DrawCommand& cmd, const MeshRange& range,
+                                   unsigned features, const std::shared_ptr<GlTexture>& source) {
+        if (!keepBigOpaqueDraws || keepingFailed || !range.opaque ||
+            range.indexCount != KEPT_INDICES || !source || !cmd.state.texture ||
+            (features & COLOR_MATRIX) || range.firstIndex + KEPT_INDICES > cmd.indices.size())
+            return std::nullopt;
+        KeptKey key;
+        double left = fbWidth, bottom = fbHeight, right = 0, top = 0;
+        for (std::uint32_t k = 0; k < KEPT_INDICES; ++k) {
+            std::uint16_t index = cmd.indices[range.firstIndex + k];
+            if (index >= cmd.vertices.size())
+                return std::nullopt;
+            key.corners[k] = cmd.vertices[index];
+            auto [x, y] = toWindow(key.corners[k]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+        left = std::max(left, 0.0);
+        bottom = std::max(bottom, 0.0);
+        right = std::min(right, static_cast<double>(fbWidth));
+        top = std::min(top, static_cast<double>(fbHeight));
+        if (right <= left || top <= bottom ||
+            (right - left) * (top - bottom) * KEPT_SHARE_OF_FRAMEBUFFER <
+                static_cast<double>(fbWidth) * fbHeight)
+            return std::nullopt;
+        key.source = source;
+        key.picture = cmd.state.texture->id();
+        key.version = cmd.state.texture->version();
+        key.stageToClip = stageToClip;
+        key.viewport = viewport;
+        key.fbWidth = fbWidth;
+        key.fbHeight = fbHeight;
+        key.scissor = cmd.state.scissor;
+        key.filter = source->filter;
+        key.wrap = source->wrap;
+        key.features = features;
+        return key;
+    }
+
+    // Draws a mesh that is one to keep: from its picture the first time it is seen, into its
+    // kept texture when it is seen again unchanged, and from that texture from then on.
+    void drawKept(KeptKey key, const MeshRange& range, Program& drawProgram, gl::GLuint source) {
+        auto found =
+            std::find_if(kept.begin(), kept.end(), [&](const KeptDraw& d) { return d.key == key; });
+        if (found == kept.end()) {
+            KeptDraw& slot = kept.size() < GlBackend::MAX_KEPT_DRAWS
+                                 ? kept.emplace_back()
+                                 : *std::min_element(kept.begin(), kept.end(),
+                                                     [](const KeptDraw& a, const KeptDraw& b) {
+                                                         return a.lastFrame < b.lastFrame;
+                                                     });
+            slot.key = std::move(key);
+            slot.filled = false;
+            slot.lastFrame = frame;
+            drawRange(range.firstIndex, range.indexCount, true);
+            return;
+        }
+        KeptDraw& d = *found;
+        bool seenBefore = d.lastFrame < frame;
+        d.lastFrame = frame;
+        if (!d.filled && !(seenBefore && fill(d, range, source))) {
+            drawRange(range.firstIndex, range.indexCount, true);
+            return;
+        }
+        copy(d, drawProgram, source);
+    }
+
+    void bindTexture(gl::GLuint id) {
+        api.BindTexture(gl::TEXTURE_2D, id);
+        boundTexture = id;
+    }
+
+    // Draws the mesh into the kept texture (made, or made again at the framebuffer's size).
+    bool fill(KeptDraw& d, const MeshRange& range, gl::GLuint source) {
+        gl::GLint previous = 0;
+        api.GetIntegerv(gl::FRAMEBUFFER_BINDING, &previous);
+        if (!d.texture || d.width != fbWidth || d.height != fbHeight) {
+            release(d);
+            api.GenTextures(1, &d.texture);
+            bindTexture(d.texture);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, gl::NEAREST);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::NEAREST);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
+            api.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), fbWidth, fbHeight,
+                           0, gl::RGBA, gl::UNSIGNED_BYTE, nullptr);
+            api.GenFramebuffers(1, &d.framebuffer);
+            api.BindFramebuffer(gl::FRAMEBUFFER, d.framebuffer);
+            api.FramebufferTexture2D(gl::FRAMEBUFFER, gl::COLOR_ATTACHMENT0, gl::TEXTURE_2D,
+                                     d.texture, 0);
+            bool complete = api.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
+            api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(previous));
+            bindTexture(source);
+            if (!complete) {
+                release(d);
+                keepingFailed = true;
+                return false;
+            }
+            d.width = fbWidth;
+            d.height = fbHeight;
+        }
+        // Viewport and scissor are the frame's, so the pixels land where they would have.
+        api.BindFramebuffer(gl::FRAMEBUFFER, d.framebuffer);
+        setBlending(false);
+        api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(range.indexCount),
+                         gl::UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint16_t)));
+        api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(previous));
+        d.filled = true;
+        ++keptFills;
+        return true;
+    }
+
+    // Draws the kept pixels with the draw's triangles, each pixel from its own texel.
+    void copy(const KeptDraw& d, Program& drawProgram, gl::GLuint source) {
+        std::array<Vertex, KEPT_INDICES> quad{};
+        for (std::uint32_t k = 0; k < KEPT_INDICES; ++k) {
+            const Vertex& corner = d.key.corners[k];
+            auto [x, y] = toWindow(corner);
+            quad[k].x = corner.x;
+            quad[k].y = corner.y;
+            quad[k].u = static_cast<float>(x / d.width);
+            quad[k].v = static_cast<float>(y / d.height);
+        }
+        use(program(TEXTURED | COPY));
+        api.BindVertexArray(copyVao);
+        api.BindBuffer(gl::ARRAY_BUFFER, copyVbo);
+        api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(sizeof quad), quad.data(),
+                       gl::STREAM_DRAW);
+        bindTexture(d.texture);
+        drawRange(0, KEPT_INDICES, true);
+        ++keptCopies;
+        api.BindBuffer(gl::ARRAY_BUFFER, vbo);
+        api.BindVertexArray(vao);
+        bindTexture(source);
+        use(drawProgram);
+    }
+
+    void release(KeptDraw& d) {
+        if (d.framebuffer)
+            api.DeleteFramebuffers(1, &d.framebuffer);
+        if (d.texture) {
+            api.DeleteTextures(1, &d.texture);
+            if (boundTexture == d.texture)
+                boundTexture = ~0u;
+        }
+        d.framebuffer = d.texture = 0;
+        d.width = d.height = 0;
+        d.filled = false;
+    }
+
+    // Lets go of kept draws not drawn for a while.
+    void forgetOldKeptDraws() {
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (frame - it->lastFrame > GlBackend::KEPT_DRAW_FRAMES) {
+                release(*it);
+                it = kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void collectGarbage() {
@@ -278,25 +528,34 @@ GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
     // fails here and not at the first draw.
     _impl->program(TEXTURED);
 
-    api.GenVertexArrays(1, &_impl->vao);
-    api.GenBuffers(1, &_impl->vbo);
-    api.GenBuffers(1, &_impl->ibo);
-    api.BindVertexArray(_impl->vao);
-    api.BindBuffer(gl::ARRAY_BUFFER, _impl->vbo);
-    api.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, _impl->ibo);
-    constexpr auto stride = static_cast<gl::GLsizei>(sizeof(Vertex));
-    api.EnableVertexAttribArray(0);
-    api.VertexAttribPointer(0, 2, gl::FLOAT, 0, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    api.EnableVertexAttribArray(1);
-    api.VertexAttribPointer(1, 2, gl::FLOAT, 0, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    api.EnableVertexAttribArray(2);
-    api.VertexAttribPointer(2, 4, gl::UNSIGNED_BYTE, 1, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    api.EnableVertexAttribArray(3);
-    api.VertexAttribPointer(3, 4, gl::FLOAT, 0, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, offsetR)));
+    // The draws' vertex array, and the kept draws' copies' (its indices never change).
+    auto vertexArray = [&](gl::GLuint& vao, gl::GLuint& vbo, gl::GLuint& ibo) {
+        api.GenVertexArrays(1, &vao);
+        api.GenBuffers(1, &vbo);
+        api.GenBuffers(1, &ibo);
+        api.BindVertexArray(vao);
+        api.BindBuffer(gl::ARRAY_BUFFER, vbo);
+        api.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, ibo);
+        constexpr auto stride = static_cast<gl::GLsizei>(sizeof(Vertex));
+        api.EnableVertexAttribArray(0);
+        api.VertexAttribPointer(0, 2, gl::FLOAT, 0, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        api.EnableVertexAttribArray(1);
+        api.VertexAttribPointer(1, 2, gl::FLOAT, 0, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        api.EnableVertexAttribArray(2);
+        api.VertexAttribPointer(2, 4, gl::UNSIGNED_BYTE, 1, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        api.EnableVertexAttribArray(3);
+        api.VertexAttribPointer(3, 4, gl::FLOAT, 0, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, offsetR)));
+    };
+    vertexArray(_impl->copyVao, _impl->copyVbo, _impl->copyIbo);
+    constexpr std::array<std::uint16_t, KEPT_INDICES> inOrder{0, 1, 2, 3, 4, 5};
+    api.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(sizeof inOrder),
+                   inOrder.data(), gl::STATIC_DRAW);
+    // Last, so that its vertex buffer stays bound: the draws upload into it.
+    vertexArray(_impl->vao, _impl->vbo, _impl->ibo);
     api.BindVertexArray(0);
 }
 
@@ -307,12 +566,14 @@ GlBackend::~GlBackend() {
     _impl->framesInFlight.clear();
     // Handles still cached on live pictures cannot reach this backend any more.
     _impl->collectGarbage();
-    if (_impl->vao)
-        api.DeleteVertexArrays(1, &_impl->vao);
-    if (_impl->vbo)
-        api.DeleteBuffers(1, &_impl->vbo);
-    if (_impl->ibo)
-        api.DeleteBuffers(1, &_impl->ibo);
+    for (KeptDraw& d : _impl->kept)
+        _impl->release(d);
+    for (gl::GLuint* vao : {&_impl->vao, &_impl->copyVao})
+        if (*vao)
+            api.DeleteVertexArrays(1, vao);
+    for (gl::GLuint* buffer : {&_impl->vbo, &_impl->ibo, &_impl->copyVbo, &_impl->copyIbo})
+        if (*buffer)
+            api.DeleteBuffers(1, buffer);
     for (const Program& p : _impl->programs)
         if (p.id)
             api.DeleteProgram(p.id);
@@ -329,6 +590,8 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     auto& im = *_impl;
     auto& api = im.api;
     im.collectGarbage();
+    ++im.frame;
+    im.forgetOldKeptDraws();
     if (!im.fixedSize) {
         if (SDL_Window* w = SDL_GL_GetCurrentWindow())
             SDL_GL_GetDrawableSize(w, &im.fbWidth, &im.fbHeight);
@@ -351,9 +614,10 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     api.Clear(gl::COLOR_BUFFER_BIT);
 
     const auto& vp = frame.viewport;
-    api.Viewport(static_cast<gl::GLint>(vp.x),
-                 static_cast<gl::GLint>(im.fbHeight - vp.y - vp.height),
-                 static_cast<gl::GLsizei>(vp.width), static_cast<gl::GLsizei>(vp.height));
+    im.viewport = {static_cast<gl::GLint>(vp.x),
+                   static_cast<gl::GLint>(im.fbHeight - vp.y - vp.height),
+                   static_cast<gl::GLsizei>(vp.width), static_cast<gl::GLsizei>(vp.height)};
+    api.Viewport(im.viewport[0], im.viewport[1], im.viewport[2], im.viewport[3]);
     double sw = frame.stageWidth > 0 ? frame.stageWidth : 1,
            sh = frame.stageHeight > 0 ? frame.stageHeight : 1;
     im.stageToClip = {static_cast<float>(2.0 / sw), static_cast<float>(-2.0 / sh), -1.f, 1.f};
@@ -404,8 +668,9 @@ void GlBackend::draw(const DrawCommand& cmd) {
     }
 
     // 3. Texture cache: the GPU copy hangs on the picture, made or refreshed on first use.
+    std::shared_ptr<GlTexture> handle;
     if (TextureData* t = s.texture) {
-        auto handle = std::static_pointer_cast<GlTexture>(t->backendHandle());
+        handle = std::static_pointer_cast<GlTexture>(t->backendHandle());
         bool fresh = !handle || handle->owner != this;
         if (fresh || t->uploadedVersion() != t->version()) {
             if (!t->hasPixels() && fresh)
@@ -490,18 +755,21 @@ void GlBackend::draw(const DrawCommand& cmd) {
                          gl::UNSIGNED_SHORT, nullptr);
         return;
     }
+    const auto& meshes = cmd.meshes;
+    auto keptKey = [&](std::size_t k) { return im.keptKey(cmd, meshes[k], features, handle); };
     std::size_t i = 0;
-    while (i < cmd.meshes.size()) {
-        bool opaque = cmd.meshes[i].opaque;
-        std::uint32_t first = cmd.meshes[i].firstIndex, count = 0;
-        for (; i < cmd.meshes.size() && cmd.meshes[i].opaque == opaque; ++i)
-            count += cmd.meshes[i].indexCount;
-        if (count == 0)
+    while (i < meshes.size()) {
+        if (auto key = keptKey(i)) {
+            im.drawKept(std::move(*key), meshes[i], program, handle->id);
+            ++i;
             continue;
-        im.setBlending(!opaque);
-        im.unblendedDraws += opaque;
-        api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(count), gl::UNSIGNED_SHORT,
-                         reinterpret_cast<const void*>(first * sizeof(std::uint16_t)));
+        }
+        bool opaque = meshes[i].opaque;
+        std::uint32_t first = meshes[i].firstIndex, count = meshes[i].indexCount;
+        for (++i; i < meshes.size() && meshes[i].opaque == opaque && !(opaque && keptKey(i)); ++i)
+            count += meshes[i].indexCount;
+        if (count > 0)
+            im.drawRange(first, count, opaque);
     }
 }
 
@@ -524,6 +792,22 @@ void GlBackend::setPlainShaderOnly(bool plain) {
 
 void GlBackend::setBlendEveryDraw(bool blend) {
     _impl->blendEveryDraw = blend;
+}
+
+void GlBackend::setKeepBigOpaqueDraws(bool keep) {
+    _impl->keepBigOpaqueDraws = keep;
+}
+
+std::uint64_t GlBackend::keptDrawCopies() const {
+    return _impl->keptCopies;
+}
+
+std::uint64_t GlBackend::keptDrawFills() const {
+    return _impl->keptFills;
+}
+
+std::size_t GlBackend::keptDraws() const {
+    return _impl->kept.size();
 }
 
 std::size_t GlBackend::framesInFlight() const {

@@ -54,6 +54,22 @@ public:
     // only costs more). The game never sets this.
     void setBlendEveryDraw(bool blend);
 
+    // Big opaque draws that stay the same from frame to frame (a magnified background) are kept:
+    // once one has been drawn unchanged in two frames running, its pixels are drawn into a
+    // texture of the framebuffer's size, and later frames copy them 1:1 instead of sampling
+    // and filtering its picture again. A change of its picture (or of the picture's pixels),
+    // corners, texture coordinates, colours, the viewport or the framebuffer's size makes it
+    // another draw. For measuring only: off draws every such draw from its picture each frame.
+    void setKeepBigOpaqueDraws(bool keep);
+    // Big opaque draws copied from their kept pixels, and how often the pixels were drawn.
+    std::uint64_t keptDrawCopies() const;
+    std::uint64_t keptDrawFills() const;
+    // Kept draws, each with a texture of the framebuffer's size (at most MAX_KEPT_DRAWS; one
+    // not drawn for KEPT_DRAW_FRAMES frames is let go).
+    std::size_t keptDraws() const;
+    static constexpr std::size_t MAX_KEPT_DRAWS = 2;
+    static constexpr std::uint64_t KEPT_DRAW_FRAMES = 30;
+
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }
     bool isGles() const { return _gles; }

@@ -343,3 +343,179 @@ TEST(GlBackend, OpaqueMeshesDrawnWithoutBlendingLookAsWhenBlended) {
     EXPECT_FALSE(near(unblended.pixel(93, 5), 0x204060FF, 2));
     EXPECT_TRUE(near(unblended.pixel(80, 52), 0xFF0000FF, 0));
 }
+
+namespace {
+struct KeptScene {
+    std::shared_ptr<Texture> picture, other;
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<Image> background, inBatch;
+};
+
+// A background magnified over the whole stage, an opaque image of the same picture drawn in the
+// same draw after it, and a translucent quad over both.
+KeptScene keptScene(int w, int h) {
+    KeptScene s;
+    s.picture = stripedPicture(32, 16, [](int, int) { return false; });
+    s.picture->root()->setKeepsPixels(true);
+    s.other = stripedPicture(16, 16, [](int, int) { return false; });
+    s.stage = Stage::create(w, h, 0x204060);
+    s.background = Image::create(Texture::fromTexture(s.picture, Rectangle{1, 1, 20, 14}));
+    s.background->setWidth(w);
+    s.background->setHeight(h);
+    s.stage->addChild(s.background);
+    s.inBatch = Image::create(Texture::fromTexture(s.picture, Rectangle{22, 2, 8, 8}));
+    s.inBatch->setPosition(10, 10);
+    s.inBatch->setWidth(20);
+    s.inBatch->setHeight(20);
+    s.stage->addChild(s.inBatch);
+    auto glass = Quad::create(30, 20, 0xFFFFFF);
+    glass->setPosition(50, 30);
+    glass->setAlpha(0.5);
+    s.stage->addChild(glass);
+    return s;
+}
+
+// The frame as drawing everything from its pictures gives it.
+Screenshot drawnFromPictures(GlBackend& backend, Painter& painter, Stage& stage) {
+    backend.setKeepBigOpaqueDraws(false);
+    painter.renderFrame(stage);
+    backend.setKeepBigOpaqueDraws(true);
+    return backend.readPixels();
+}
+
+int differingBytes(const Screenshot& a, const Screenshot& b) {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        n += a.rgba[i] != b.rgba[i];
+    return n;
+}
+}  // namespace
+
+// A big opaque draw seen unchanged in two frames running is copied from its kept pixels; any
+// change of what those pixels depend on draws it anew. Every frame, before and after the
+// change, is pixel for pixel the frame that drawing from the pictures gives.
+TEST(GlBackend, KeptDrawsAreDrawnAnewWhenWhatTheyShowChanges) {
+    constexpr int W = 96, H = 64;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    struct Case {
+        const char* what;
+        std::function<void(KeptScene&, GlBackend&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"its picture's pixels change",
+         [](KeptScene& s, GlBackend&) {
+             std::vector<std::uint8_t> white(6 * 6 * 4, 255);
+             s.picture->root()->updatePixels(4, 4, 6, 6, white.data());
+         }},
+        {"it shows another picture",
+         [](KeptScene& s, GlBackend&) {
+             s.background->setTexture(Texture::fromTexture(s.other, Rectangle{1, 1, 14, 14}));
+         }},
+        {"it shows another region of its picture",
+         [](KeptScene& s, GlBackend&) {
+             s.background->setTexture(Texture::fromTexture(s.picture, Rectangle{3, 1, 20, 14}));
+         }},
+        {"it moves", [](KeptScene& s, GlBackend&) { s.background->setX(5); }},
+        {"it is recoloured", [](KeptScene& s, GlBackend&) { s.background->setColor(0xC0FF80); }},
+        {"the viewport changes",
+         [](KeptScene& s, GlBackend&) {
+             s.stage->setViewport({8, 4, 80, 56});
+         }},
+        {"the framebuffer shrinks",
+         [](KeptScene&, GlBackend& b) { b.setFramebufferSize(W - 16, H - 8); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GlBackend> backend;
+        try {
+            backend = std::make_unique<GlBackend>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "GL backend unavailable: " << e.what();
+        }
+        backend->setFramebufferSize(W, H);
+        Painter painter(*backend);
+        KeptScene scene = keptScene(W, H);
+        scene.stage->setViewport({0, 0, W, H});
+
+        for (int frame = 0; frame < 3; ++frame)
+            painter.renderFrame(*scene.stage);
+        Screenshot kept = backend->readPixels();
+        EXPECT_EQ(backend->keptDrawFills(), 1u) << "kept after two frames unchanged";
+        EXPECT_EQ(backend->keptDrawCopies(), 2u);
+        Screenshot before = drawnFromPictures(*backend, painter, *scene.stage);
+        EXPECT_EQ(differingBytes(kept, before), 0);
+
+        c.change(scene, *backend);
+        Screenshot after = drawnFromPictures(*backend, painter, *scene.stage);
+        EXPECT_NE(differingBytes(after, before), 0) << "the change shows";
+        for (int frame = 0; frame < 3; ++frame) {
+            painter.renderFrame(*scene.stage);
+            EXPECT_EQ(differingBytes(backend->readPixels(), after), 0) << "frame " << frame;
+        }
+        EXPECT_EQ(backend->keptDrawFills(), 2u) << "kept again once unchanged";
+        EXPECT_EQ(backend->keptDrawCopies(), 4u);
+    }
+}
+
+// Only big opaque draws that stay the same are kept, and only while they are drawn.
+TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
+    constexpr int W = 96, H = 64, FRAMES = 6;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    struct Case {
+        const char* what;
+        std::function<void(KeptScene&)> set;  // before the first frame
+        std::function<void(KeptScene&)> eachFrame;
+        std::uint64_t fills;
+    };
+    const std::vector<Case> cases = {
+        {"a background at rest", [](KeptScene&) {}, [](KeptScene&) {}, 1},
+        {"a background moving every frame", [](KeptScene&) {},
+         [](KeptScene& s) { s.background->setX(s.background->x() - 1); }, 0},
+        {"a translucent background", [](KeptScene& s) { s.background->setAlpha(0.9); },
+         [](KeptScene&) {}, 0},
+        {"a background over less than a quarter of the window",
+         [](KeptScene& s) {
+             s.background->setWidth(W / 2 - 2);
+             s.background->setHeight(H / 2);
+         },
+         [](KeptScene&) {}, 0},
+        {"a rotated background", [](KeptScene& s) { s.background->setRotation(0.2); },
+         [](KeptScene&) {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GlBackend> backend;
+        try {
+            backend = std::make_unique<GlBackend>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "GL backend unavailable: " << e.what();
+        }
+        backend->setFramebufferSize(W, H);
+        Painter painter(*backend);
+        KeptScene scene = keptScene(W, H);
+        scene.stage->setViewport({0, 0, W, H});
+        c.set(scene);
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            c.eachFrame(scene);
+            painter.renderFrame(*scene.stage);
+            Screenshot shot = backend->readPixels();
+            EXPECT_EQ(differingBytes(shot, drawnFromPictures(*backend, painter, *scene.stage)), 0)
+                << "frame " << frame;
+        }
+        EXPECT_EQ(backend->keptDrawFills(), c.fills);
+        EXPECT_EQ(backend->keptDrawCopies(), c.fills ? FRAMES - 1u : 0u);
+        EXPECT_LE(backend->keptDraws(), GlBackend::MAX_KEPT_DRAWS);
+
+        // Gone from the frame, it is let go after a while.
+        scene.background->removeFromParent();
+        for (std::uint64_t frame = 0; frame <= GlBackend::KEPT_DRAW_FRAMES; ++frame)
+            painter.renderFrame(*scene.stage);
+        EXPECT_EQ(backend->keptDraws(), 0u);
+    }
+}

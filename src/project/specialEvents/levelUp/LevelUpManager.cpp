@@ -38,8 +38,10 @@ constexpr const char* LOG_TAG = "levelUp";
 [[maybe_unused]] const bool registered =
     platform::core::ServiceContext::atReset([] { LevelUpManager::ParseConfig = nullptr; });
 
+// A chest or key past the last level (-1) is never reached: it has no icon to hide, so the
+// state waits for a later anchor instead of a hiding that never ends.
 bool isReachedLevel(std::int64_t nextLevel, std::int64_t level) {
-    return level == -1 || nextLevel >= level;
+    return level > 0 && nextLevel >= level;
 }
 
 }  // namespace

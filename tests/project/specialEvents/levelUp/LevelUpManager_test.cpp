@@ -561,6 +561,48 @@ TEST_F(LevelUpManagerTest, NextLevelActsOnlyWhileOnAndReached) {
     }
 }
 
+TEST_F(LevelUpManagerTest, ALevelPastTheLastIsNeverReached) {
+    // Chest 2 levels after the start, key 4 levels after its anchor + 1.
+    const int last = data->maxLevelCount();
+    struct Case {
+        const char* name;
+        int state;
+        int levelStartNum, keyLevel, maxDone;
+        int to;
+    };
+    const Case cases[] = {
+        {"chest on the last level", D::STATE_CHEST_ON_STAGE, last - 2, 22, last - 1,
+         D::STATE_CHEST_READY_TO_HIDE},
+        {"chest past the last level", D::STATE_CHEST_ON_STAGE, last - 1, 22, last - 1,
+         D::STATE_CHEST_ON_STAGE},
+        {"chest past the last, all levels won", D::STATE_CHEST_ON_STAGE, last - 1, 22, last,
+         D::STATE_CHEST_ON_STAGE},
+        {"key on the last level", D::STATE_KEY_ON_STAGE, 21, last - 5, last - 1,
+         D::STATE_KEY_FOUND},
+        {"key past the last level", D::STATE_KEY_ON_STAGE, 21, last - 4, last - 1,
+         D::STATE_KEY_ON_STAGE},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        make(c.maxDone, LevelUpWorld::record(c.state, [&](D& d) {
+                 d.welcomeShowed = true;
+                 d.levelStartNum = c.levelStartNum;
+                 d.keyLevel = c.keyLevel;
+                 d.keyShowTime = now() - 10 * MIN;
+                 d.keyStartRestoreTime = now() + 110 * MIN;
+             }));
+        ASSERT_TRUE(manager->IsEventReady()) << c.name;
+        const bool past = c.to == c.state;
+        const auto level = c.state == D::STATE_CHEST_ON_STAGE
+                               ? manager->eventData()->getChestLevelNumber()
+                               : manager->eventData()->getKeyLevelNumber();
+        EXPECT_EQ(level, past ? -1 : last) << c.name;
+        manager->nextLevelReached();
+        EXPECT_EQ(manager->chestState(), c.to) << c.name;
+        EXPECT_EQ(savedState(), c.to) << c.name << ": saved";
+    }
+}
+
 TEST_F(LevelUpManagerTest, Predicates) {
     struct Case {
         int state;

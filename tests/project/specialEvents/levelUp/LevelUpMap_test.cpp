@@ -292,12 +292,34 @@ TEST_F(LevelUpMapTest, IconsStandOnTheirLevelsAboveTheLevelButtons) {
 
 TEST_F(LevelUpMapTest, ALevelBeyondTheLastShowsNoIconAndTheStateWaits) {
     const int last = app().data->maxLevelCount();
-    event(D::STATE_ACTIVE, std::nullopt, std::nullopt, [last](D& d) { d.levelStartNum = last; });
-    open(PLAYER_LEVEL);
-    ASSERT_TRUE(layer());
-    EXPECT_FALSE(hasChest());
-    play(1);
-    EXPECT_EQ(state(), D::STATE_ACTIVE);
+    struct Row {
+        int state;
+        std::optional<std::int64_t> keyLeft;
+        // The chest's and the key's anchors, both past the last level with the settings here.
+        int levelStartNum, keyLevel;
+    };
+    const Row rows[] = {
+        {D::STATE_ACTIVE, std::nullopt, last, PLAYER_LEVEL},
+        {D::STATE_CHEST_ON_STAGE, std::nullopt, last, PLAYER_LEVEL},
+        {D::STATE_KEY_ON_STAGE, HOUR, PLAYER_LEVEL, last},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.state);
+        event(r.state, r.keyLeft, std::nullopt, [&r](D& d) {
+            d.levelStartNum = r.levelStartNum;
+            d.keyLevel = r.keyLevel;
+        });
+        open(PLAYER_LEVEL);
+        ASSERT_TRUE(layer());
+        EXPECT_FALSE(hasChest());
+        EXPECT_FALSE(hasKey());
+        play(1);
+        // Nothing to reach and nothing to hide: no blocker, and the state stays for a later
+        // anchor rather than waiting for an icon that never plays.
+        EXPECT_FALSE(blocked());
+        EXPECT_EQ(state(), r.state);
+        EXPECT_EQ(app().data->levelUp->data->chestState, r.state);
+    }
 }
 
 // ---- the key's countdown ---------------------------------------------------------------------

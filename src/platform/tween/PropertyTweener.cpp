@@ -116,6 +116,28 @@ PropertyTweener::TweenId PropertyTweener::tweenAccessors(TweenKey key, double ti
     return add(std::move(e));
 }
 
+PropertyTweener::TweenId PropertyTweener::tweenThroughPoints(
+    std::shared_ptr<TweenTarget> target, double time,
+    std::shared_ptr<const ThroughPointsCurve> curve, PropertyTweenOptions options) {
+    if (!curve)
+        curve = std::make_shared<ThroughPointsCurve>(std::vector<ThroughPointsCurve::Point>{});
+    const TweenKey key(target);
+    const std::weak_ptr<TweenTarget> weak = target;
+    // Both accessors run 0 -> 1 with the same eased progress; each writes its axis of the point
+    // at that fraction of the curve's length.
+    auto axis = [&](const char* name, bool isX) {
+        return PropertyAccessor{name, [] { return 0.0; },
+                                [weak, curve, isX, name](double f) {
+                                    if (auto t = weak.lock()) {
+                                        const auto p = curve->pointAt(f);
+                                        t->setTweenProperty(name, isX ? p.x : p.y);
+                                    }
+                                },
+                                1.0};
+    };
+    return tweenAccessors(key, time, {axis("x", true), axis("y", false)}, std::move(options));
+}
+
 PropertyTweener::TweenId PropertyTweener::timer(TweenKey key, double time,
                                                 std::function<void()> onComplete, double delay) {
     return tweenAccessors(

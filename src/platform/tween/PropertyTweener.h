@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/tween/ThroughPointsCurve.h"
 #include "platform/tween/Transitions.h"
 #include "platform/tween/TweenKey.h"
 #include "platform/tween/TweenTarget.h"
@@ -66,6 +67,11 @@ public:
     // Values reached through accessors; `key` identifies the tween for removeTweens.
     TweenId tweenAccessors(TweenKey key, double time, std::vector<PropertyAccessor> accessors,
                            PropertyTweenOptions options = {});
+    // Moves the target's "x" and "y" along the curve in `time` seconds at constant pace (the ease
+    // shapes the pace: linear keeps it constant). Overwrites and is removed as a tween of x and y.
+    TweenId tweenThroughPoints(std::shared_ptr<TweenTarget> target, double time,
+                               std::shared_ptr<const ThroughPointsCurve> curve,
+                               PropertyTweenOptions options = {});
     // A tween without properties: onComplete after delay + time seconds.
     TweenId timer(TweenKey key, double time, std::function<void()> onComplete, double delay = 0);
 

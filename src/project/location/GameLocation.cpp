@@ -154,7 +154,7 @@ void GameLocation::create() {
     isLevelUpKeyActiveAtLevelStart =
         events && events->levelUp && events->levelUp->isKeyActive(false);
     if (data && data->santaQuestEventData && data->santaQuestEventData->isSantaQuestLevelLaunched)
-        specialEvents::xmasGift::XmasGiftVaseTipDialog::show(layers->gameMenu);
+        specialEvents::xmasGift::XmasGiftVaseTipDialog::show();
     if (events && events->competitions &&
         (events->competitions->isEventAvailable() ||
          events->competitions->isOfflineConfigAndEventExist()) &&

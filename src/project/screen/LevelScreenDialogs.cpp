@@ -2,22 +2,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DIZeroroRezor.h"
 #include "platform/core/ServiceContext.h"
+#include "project/app/GameStates.h"
 #include "project/dialog/AwesomeDealDialog.h"
 #include "project/dialog/BatchDialog.h"
 #include "project/dialog/HelperTipDialog.h"
 #include "project/dialog/TimeConfirmDialog.h"
-#include "project/dialog/shopDialog/ShopDialog.h"
 #include "project/dialog/levelEnd/CompleteDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/PreCompleteDialog.h"
 #include "project/dialog/levelEnd/PreDefeatDialog.h"
 #include "project/dialog/pauseDialog/PauseDialog.h"
 #include "project/dialog/pushSaleDialog/PushSaleDialog.h"
-#include "DIZeroroRezor.h"
+#include "project/dialog/shopDialog/ShopDialog.h"
 #include "project/screen/LevelStandInDialog.h"
+#include "project/specialEvents/xmasGift/SantaQuestDefeatDialog.h"
+#include "project/specialEvents/xmasGift/complete/EventCompleteDialog.h"
 
 namespace project::screen {
+
+namespace xmasGift = specialEvents::xmasGift;
 
 const char* LevelScreenDialogs::kindName(Kind kind) {
     switch (kind) {
@@ -54,14 +59,14 @@ const char* LevelScreenDialogs::kindName(Kind kind) {
 }
 
 LevelScreenDialogs::Kind LevelScreenDialogs::offerKind(Kind asked, const nlohmann::json& offer) {
-    if (asked == Kind::PushSale &&
-        dialog::pushSaleDialog::PushSaleDialog::isPushSaleProduct(DIZeroroRezor::offerProduct(offer)))
+    if (asked == Kind::PushSale && dialog::pushSaleDialog::PushSaleDialog::isPushSaleProduct(
+                                       DIZeroroRezor::offerProduct(offer)))
         return Kind::PushSale;
     return Kind::AwesomeDeal;
 }
 
 std::shared_ptr<dialog::Dialog> LevelScreenDialogs::makeOfferWindow(Kind asked,
-                                                                     const nlohmann::json& offer) {
+                                                                    const nlohmann::json& offer) {
     if (offerKind(asked, offer) == Kind::PushSale)
         return dialog::Dialog::create<dialog::pushSaleDialog::PushSaleDialog>(offer);
     return dialog::Dialog::create<dialog::AwesomeDealDialog>(offer);
@@ -93,6 +98,10 @@ LevelScreenDialogs standIns() {
                                                                    "free_bonus_desc");
             case Kind::Shop:
                 return dialog::Dialog::create<dialog::shopDialog::ShopDialog>(tab);
+            case Kind::EventComplete:
+                return dialog::Dialog::create<xmasGift::complete::EventCompleteDialog>();
+            case Kind::SantaQuestDefeat:
+                return dialog::Dialog::create<xmasGift::SantaQuestDefeatDialog>();
             default:
                 return dialog::Dialog::create<LevelStandInDialog>(kind, tab);
         }
@@ -113,6 +122,10 @@ LevelScreenDialogs standIns() {
             return Kind::PreDefeat;
         if (dynamic_cast<const end::DefeatDialog*>(&dialog))
             return Kind::Defeat;
+        if (dynamic_cast<const xmasGift::complete::EventCompleteDialog*>(&dialog))
+            return Kind::EventComplete;
+        if (dynamic_cast<const xmasGift::SantaQuestDefeatDialog*>(&dialog))
+            return Kind::SantaQuestDefeat;
         if (dynamic_cast<const dialog::TimeConfirmDialog*>(&dialog))
             return Kind::TimeConfirm;
         if (dynamic_cast<const dialog::HelperTipDialog*>(&dialog))
@@ -127,7 +140,7 @@ LevelScreenDialogs standIns() {
             return Kind::Shop;
         return Kind::Other;
     };
-    d.gameState = [] { return 0; };
+    d.gameState = [] { return app::GameStates::GetGameState(); };
     return d;
 }
 }  // namespace

@@ -6,7 +6,8 @@
 // they exist, `make` builds a plain framed stand-in of the asked kind (a title naming it and a
 // close button), which `kindOf` recognises. A subsystem that brings its window replaces the two
 // functions' cases for its kinds; the pause window, the level-end dialogs (pre-complete,
-// complete, pre-defeat, defeat) and the shop are the real ones.
+// complete, pre-defeat, defeat), the gift quest's complete and defeat dialogs and the shop are
+// the real ones.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ struct LevelScreenDialogs {
     static std::shared_ptr<dialog::Dialog> makeOfferWindow(Kind asked, const nlohmann::json& offer);
     // What an open dialog is, for the pause rules.
     std::function<Kind(const dialog::Dialog& dialog)> kindOf;
-    // 0 for a normal level, 1 for a gift-quest level.
+    // 0 for a normal level, 1 for a gift-quest level (the saved quest-level flag).
     std::function<int()> gameState;
 
     // The set the level screens of this process use (in the process's service context: its

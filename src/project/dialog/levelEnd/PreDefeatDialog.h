@@ -14,11 +14,11 @@ class UseTimeButton;
 class TimeRewardButton;
 }  // namespace project::buttons::timeActions
 
-namespace project::dialog {
-class ExitEventLevelDialog;
-}
 namespace project::specialEvents::competition {
 class CompetitionPreDefeatExitDialog;
+}
+namespace project::specialEvents::xmasGift {
+class SantaQuestPreDefeatExitDialog;
 }
 
 namespace project::dialog::levelEnd {
@@ -78,7 +78,8 @@ private:
     bool _timeIsSelected = false;
     std::shared_ptr<buttons::timeActions::UseTimeButton> _useBtn;
     std::shared_ptr<buttons::timeActions::TimeRewardButton> _rewardTimeBtn;
-    std::shared_ptr<ExitEventLevelDialog> _santaQuestPreDefeatExitDialog;
+    std::shared_ptr<specialEvents::xmasGift::SantaQuestPreDefeatExitDialog>
+        _santaQuestPreDefeatExitDialog;
     std::shared_ptr<specialEvents::competition::CompetitionPreDefeatExitDialog>
         _competitionPreDefeatExitDialog;
     std::shared_ptr<platform::display::Sprite> _overlay;

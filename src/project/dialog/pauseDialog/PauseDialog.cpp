@@ -15,16 +15,17 @@
 #include "project/dialog/pauseDialog/HintButton.h"
 #include "project/dialog/pauseDialog/TimeSideButton.h"
 #include "project/location/FailuresDataCalculator.h"
+#include "project/location/GameLocation.h"
 #include "project/screen/LevelScreen.h"
+#include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/levelPack/LevelPackInitData.h"
 #include "project/sound/SoundAssets.h"
-#include "project/location/GameLocation.h"
-#include "project/screen/ScreenManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
-#include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/competition/CompetitionPauseExitDialog.h"
+#include "project/specialEvents/competition/managers/CompetitionManager.h"
+#include "project/specialEvents/xmasGift/SantaQuestPauseExitDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "project/util/ButtonUtil.h"
 #include "project/util/TextUtil.h"
@@ -134,9 +135,8 @@ void PauseDialog::onMenuTouched() {
     const auto competition = events ? events->competitions : nullptr;
     const auto* level = loc();
     if (competition &&
-        (competition->isEventAvailable() || competition->isOfflineConfigAndEventExist()) &&
-        level && level->competitionController &&
-        level->competitionController->isSameEventStillHappening()) {
+        (competition->isEventAvailable() || competition->isOfflineConfigAndEventExist()) && level &&
+        level->competitionController && level->competitionController->isSameEventStillHappening()) {
         const std::weak_ptr<PauseDialog> weak = weakSelf<PauseDialog>();
         const auto& screens = app().screenManager;
         if (screens && screens->currentScreen)
@@ -151,8 +151,24 @@ void PauseDialog::onMenuTouched() {
                     })));
         return;
     }
+    if (giftQuestLevel) {
+        // A gift-quest level asks first; its "yes" leaves from here, its "no" comes back.
+        const std::weak_ptr<PauseDialog> weak = weakSelf<PauseDialog>();
+        const auto& screens = app().screenManager;
+        if (screens && screens->currentScreen) {
+            screens->currentScreen->addDialog(
+                Dialog::create<specialEvents::xmasGift::SantaQuestPauseExitDialog>(
+                    std::function<void()>([weak] {
+                        auto self = weak.lock();
+                        if (!self || self->isDisposed || self->_pressed)
+                            return;
+                        self->_pressed = true;
+                        self->exitToMap(false);
+                    })));
+            return;
+        }
+    }
     _pressed = true;
-    // A gift-quest level asks first whether to leave once the gift quest brings its question.
     exitToMap(!giftQuestLevel);
 }
 

@@ -12,28 +12,28 @@
 #include "project/buttons/timeActions/TimeRewardButton.h"
 #include "project/buttons/timeActions/UseTimeButton.h"
 #include "project/data/RewardedAdsSaveData.h"
-#include "project/dialog/ExitEventLevelDialog.h"
-#include "project/specialEvents/competition/CompetitionArtFixture.h"
-#include "project/specialEvents/competition/CompetitionPreDefeatExitDialog.h"
 #include "project/dialog/InfoDialog.h"
 #include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/LevelEndFixture.h"
 #include "project/dialog/shopDialog/ShopDialog.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/specialEvents/competition/CompetitionArtFixture.h"
 #include "project/specialEvents/competition/CompetitionGameplayController.h"
+#include "project/specialEvents/competition/CompetitionPreDefeatExitDialog.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
+#include "project/specialEvents/xmasGift/SantaQuestPreDefeatExitDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 #include "support/game/CompetitionWorld.h"
 #include "support/game/ScriptedRewardedAds.h"
 
 namespace {
 
-using project::dialog::ExitEventLevelDialog;
-using project::specialEvents::competition::CompetitionPreDefeatExitDialog;
 using project::dialog::levelEnd::DefeatDialog;
 using project::dialog::levelEnd::PreDefeatDialog;
 using project::screen::LevelScreenDialogs;
 using project::screen::levelPack::LevelPack;
+using project::specialEvents::competition::CompetitionPreDefeatExitDialog;
+using project::specialEvents::xmasGift::SantaQuestPreDefeatExitDialog;
 
 class PreDefeatTest : public level_end_test::LevelEndFixture {
 protected:
@@ -312,7 +312,7 @@ TEST_F(PreDefeatTest, LeavingAGiftQuestLevelOpensTheMapWithoutADefeat) {
     app().data->santaQuestEventData->isSantaQuestLevelLaunched = true;
     auto d = offer();
     tap(d->closeButton());
-    auto ask = level->getDialogByClass<ExitEventLevelDialog>();
+    auto ask = level->getDialogByClass<SantaQuestPreDefeatExitDialog>();
     ASSERT_TRUE(ask);
     seconds(0.6);
     tap(ask->exitButton());

@@ -8,6 +8,7 @@
 #include "project/localization/Language.h"
 #include "project/location/Engine.h"
 #include "project/screen/LevelStandInDialog.h"
+#include "project/specialEvents/xmasGift/complete/EventCompleteDialog.h"
 
 namespace {
 
@@ -101,9 +102,11 @@ TEST_F(WinRoadTest, AGiftQuestLevelGoesStraightToItsOwnDialog) {
     const std::vector<std::string> road = {"completed", "preCompleted"};
     EXPECT_EQ(log, road);
     EXPECT_FALSE(level->getDialogByClass<PreCompleteDialog>());
-    auto own = level->getDialogByClass<project::screen::LevelStandInDialog>();
+    auto own =
+        level->getDialogByClass<project::specialEvents::xmasGift::complete::EventCompleteDialog>();
     ASSERT_TRUE(own);
-    EXPECT_EQ(own->kind, project::screen::LevelScreenDialogs::Kind::EventComplete);
+    EXPECT_EQ(project::screen::LevelScreenDialogs::current().kindOf(*own),
+              project::screen::LevelScreenDialogs::Kind::EventComplete);
     seconds(3);
     EXPECT_EQ(log, road) << "no pot and no final blast";
 }

@@ -16,6 +16,7 @@
 #include "project/screen/LevelStandInDialog.h"
 #include "project/screen/ScreenFixture.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/specialEvents/xmasGift/SantaQuestPauseExitDialog.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
 
 namespace {
@@ -181,19 +182,41 @@ TEST_F(PauseDialogTest, TheLevelStaysStoppedWhileThePauseWindowStaysOpen) {
     EXPECT_TRUE(GameLocation::instance()->engine->isRunning());
 }
 
-TEST_F(PauseDialogTest, AGiftQuestLevelHasNoRetry) {
-    app().data->santaQuestEventData =
-        std::make_shared<project::specialEvents::xmasGift::data::SantaQuestSavableData>();
-    app().data->santaQuestEventData->isSantaQuestLevelLaunched = true;
-    app().data->setMaxDoneLevel(3);
-    auto d = pause();
-    EXPECT_FALSE(d->retryButton());
-    EXPECT_TRUE(d->menuButton() && d->resumeButton());
-    tap(d->menuButton());
-    auto map = std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen());
-    ASSERT_TRUE(map);
-    screens().onResourceLoaded();
-    EXPECT_EQ(map->startLevelNum(), 3) << "the event exit opens the map at the last done level";
+TEST_F(PauseDialogTest, AGiftQuestLevelHasNoRetryAndAsksBeforeLeaving) {
+    using project::specialEvents::xmasGift::SantaQuestPauseExitDialog;
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "yes" : "no");
+        app().data->santaQuestEventData =
+            std::make_shared<project::specialEvents::xmasGift::data::SantaQuestSavableData>();
+        app().data->santaQuestEventData->isSantaQuestLevelLaunched = true;
+        app().data->setMaxDoneLevel(3);
+        auto d = pause();
+        EXPECT_FALSE(d->retryButton());
+        EXPECT_TRUE(d->menuButton() && d->resumeButton());
+        tap(d->menuButton());
+        EXPECT_FALSE(std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen()))
+            << "nothing leaves before the answer";
+        auto ask = level->getDialogByClass<SantaQuestPauseExitDialog>();
+        ASSERT_TRUE(ask);
+        seconds(0.6);
+        tap(leave ? ask->yesButton() : ask->noButton());
+        tap(leave ? ask->noButton() : ask->yesButton());  // the other answer is too late
+        EXPECT_TRUE(ask->answered());
+        if (leave) {
+            auto map = std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen());
+            ASSERT_TRUE(map);
+            screens().onResourceLoaded();
+            EXPECT_EQ(map->startLevelNum(), 3)
+                << "the event exit opens the map at the last done level";
+        } else {
+            EXPECT_FALSE(std::dynamic_pointer_cast<LevelPack>(screens().incomeScreen()));
+            seconds(0.7);
+            EXPECT_FALSE(level->getDialogByClass<SantaQuestPauseExitDialog>());
+            EXPECT_EQ(level->getDialogByClass<PauseDialog>(), d) << "the pause stays";
+            d->startDestroy();
+            seconds(0.7);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "project/specialEvents/xmasGift/NotEnoughKeysDialog.h"
+
+#include "orrinFramework/display/SmartTextField.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "project/buttons/LargeButton.h"
+#include "project/util/TextUtil.h"
+
+namespace project::specialEvents::xmasGift {
+
+namespace {
+constexpr int TEXT_Y = 130;
+constexpr int TEXT_HEIGHT = 240;
+constexpr int TEXT_WIDTH = 900;
+constexpr int BUTTON_WIDTH = 390;
+constexpr int BUTTON_Y = 500;
+}  // namespace
+
+void NotEnoughKeysDialog::build() {
+    _dWidth = static_cast<int>(adapt(WIDTH));
+    _dHeight = static_cast<int>(adapt(HEIGHT));
+    createBlackBack();
+    createZentropeDialog("BgIventPopUpMC");
+    using util::TextUtil;
+    // Wrapped in its box, the box centred on the panel.
+    if (auto text = TextUtil::newTextWithWordWrap(getText("not_enogh_key"), 52, TEXT_WIDTH,
+                                                  TEXT_HEIGHT, TextUtil::WHITE, "center")) {
+        text->setTouchable(false);
+        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
+        _panel->addChild(text);
+    }
+    const std::weak_ptr<NotEnoughKeysDialog> weak = weakSelf<NotEnoughKeysDialog>();
+    _okBtn = buttons::LargeButton::create(
+        true, BUTTON_WIDTH, platform::display::Point{_dWidth / 2.0, adapt(BUTTON_Y)},
+        getText("ok_txt"), [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->onClose();
+        });
+    _okBtn->setX(_dWidth / 2.0);
+    _panel->addChild(_okBtn);
+    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_okBtn));
+    tweenDialog();
+}
+
+void NotEnoughKeysDialog::destroy() {
+    if (isDisposed)
+        return;
+    if (_okBtn)
+        _okBtn->destroy();
+    _okBtn.reset();
+    ZentropeDialog::destroy();
+}
+
+}  // namespace project::specialEvents::xmasGift

@@ -1,0 +1,69 @@
+#include "project/specialEvents/xmasGift/SantaQuestPreDefeatExitDialog.h"
+
+#include "orrinFramework/display/SmartTextField.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "project/buttons/LargeButton.h"
+#include "project/util/TextUtil.h"
+
+namespace project::specialEvents::xmasGift {
+
+namespace {
+constexpr int TEXT_Y = 130;
+constexpr int TEXT_HEIGHT = 240;
+constexpr int TEXT_WIDTH = 768;
+constexpr int BUTTON_WIDTH = 400;
+constexpr int BUTTON_Y = 500;
+}  // namespace
+
+void SantaQuestPreDefeatExitDialog::build() {
+    _dWidth = static_cast<int>(adapt(WIDTH));
+    _dHeight = static_cast<int>(adapt(HEIGHT));
+    createBlackBack();
+    createZentropeDialog("BgIventPopUpMC");
+    using util::TextUtil;
+    // Wrapped in its box, the box centred on the panel.
+    if (auto text = TextUtil::newTextWithWordWrap(getText("exit_event_level"), 52, TEXT_WIDTH,
+                                                  TEXT_HEIGHT, TextUtil::WHITE, "center")) {
+        text->setTouchable(false);
+        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
+        _panel->addChild(text);
+    }
+    const std::weak_ptr<SantaQuestPreDefeatExitDialog> weak =
+        weakSelf<SantaQuestPreDefeatExitDialog>();
+    _exitBtn = buttons::LargeButton::create(
+        false, BUTTON_WIDTH, platform::display::Point{_dWidth / 2.0, adapt(BUTTON_Y)},
+        getText("exit_level_button"), [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->onExitTouched();
+        });
+    _exitBtn->setX(_dWidth / 2.0);
+    _panel->addChild(_exitBtn);
+    tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(_exitBtn));
+    // No slide-in: it stands where it was placed.
+}
+
+void SantaQuestPreDefeatExitDialog::updateDialogPositionAfterCreation() {
+    ZentropeDialog::updateDialogPositionAfterCreation();
+    _panel->setY(_panel->y() - adapt(ABOVE_CENTRE));
+}
+
+void SantaQuestPreDefeatExitDialog::onExitTouched() {
+    if (_confirmed || isDisposed)
+        return;
+    _confirmed = true;
+    ExitLevelConfirm->dispatch();
+}
+
+void SantaQuestPreDefeatExitDialog::destroy() {
+    if (isDisposed)
+        return;
+    ExitLevelConfirm->removeAllListeners();
+    ExitLevelConfirm->destroy();
+    if (_exitBtn)
+        _exitBtn->destroy();
+    _exitBtn.reset();
+    ZentropeDialog::destroy();
+}
+
+}  // namespace project::specialEvents::xmasGift

@@ -31,9 +31,9 @@ using project::dialog::Dialog;
 using namespace project::specialEvents::xmasGift;
 using support::game::meanOf;
 
-class GiftQuestPictures : public support::game::MenuDialogPictureFixture {
+class GiftQuestEndDialogPictures : public support::game::MenuDialogPictureFixture {
 protected:
-    GiftQuestPictures() { menuMaxDoneLevel = 14; }
+    GiftQuestEndDialogPictures() { menuMaxDoneLevel = 14; }
     // A running gift quest whose only slot was tried once an hour ago, the quest level in play.
     void beforeMenu() override {
         auto& app = Application::instance();
@@ -67,7 +67,7 @@ protected:
     nlohmann::json kept;
 };
 
-TEST_F(GiftQuestPictures, TheSmallDialogs) {
+TEST_F(GiftQuestEndDialogPictures, TheSmallDialogs) {
     show("gift-quest-welcome", Dialog::create<SantaQuestWelcomeDialog>(), 1.0);
     closeAll();
     show("gift-quest-not-enough-keys", Dialog::create<NotEnoughKeysDialog>(), 1.0);
@@ -81,7 +81,7 @@ TEST_F(GiftQuestPictures, TheSmallDialogs) {
     show("gift-quest-predefeat-exit", Dialog::create<SantaQuestPreDefeatExitDialog>(), 0.2);
 }
 
-TEST_F(GiftQuestPictures, TheCompleteDialogAndItsKeyInTheAir) {
+TEST_F(GiftQuestEndDialogPictures, TheCompleteDialogAndItsKeyInTheAir) {
     RandomUtil::setSource([] { return 0.9; });
     auto d = Dialog::create<complete::EventCompleteDialog>();
     menu->addDialog(d);
@@ -104,7 +104,7 @@ TEST_F(GiftQuestPictures, TheCompleteDialogAndItsKeyInTheAir) {
     RandomUtil::setSource(nullptr);
 }
 
-TEST_F(GiftQuestPictures, TheTryBanner) {
+TEST_F(GiftQuestEndDialogPictures, TheTryBanner) {
     XmasGiftVaseTipDialog::show();  // no level: it is put over the dialogs by hand below
     auto tip = XmasGiftVaseTipDialog::current();
     ASSERT_TRUE(tip);

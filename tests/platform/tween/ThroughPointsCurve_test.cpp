@@ -80,8 +80,9 @@ TEST(ThroughPointsCurve, CurvinessSwingsTheCurveWiderAndZeroIsTheStraightLine) {
     double last = -1;
     for (double c : {0.0, 0.5, 1.0, 1.7}) {
         ThroughPointsCurve curve(pts, c);
-        if (c == 0)
+        if (c == 0) {
             EXPECT_NEAR(curve.length(), 2 * distance(pts[0], pts[1]), 1e-6);
+        }
         EXPECT_GT(curve.length(), last);
         last = curve.length();
     }

@@ -79,10 +79,11 @@ TEST_F(CompetitionPlayButtonsTest, TheRowKeepsThreeEntriesReversedOnWhiteBlueOra
             const auto r = b->getBounds(row->content.get());
             const double centre = r.x + r.width / 2;
             EXPECT_GT(centre, lastX);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NEAR(
                     centre - lastX,
                     project::location::QuickView::adapt(CompetitionPlayButtonsElement::SPACING), 1);
+            }
             lastX = centre;
             sum += centre;
         }

@@ -223,8 +223,9 @@ TEST_F(GiftQuestDialogsTest, TheStatisticsRowsFollowTheLevel) {
         EXPECT_EQ(rows[2].score, 10 * c.bombs);
         EXPECT_EQ(rows[3].score, rows[0].score + rows[1].score + rows[2].score);
         EXPECT_EQ(rows[3].score, calc.levelSore);
-        if (c.matches == 0 && c.bombs == 0)
+        if (c.matches == 0 && c.bombs == 0) {
             EXPECT_EQ(calc.levelSore, calc.timeScore);
+        }
         endScreens();
     }
 }

@@ -69,6 +69,7 @@
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/util/LogHelper.h"
 #include "project/util/TextManager.h"
 
@@ -303,6 +304,8 @@ void Application::startEvents() {
     eventsManager->init();
     rateUsManager = std::make_shared<managers::rateUs::RateUsManager>();
     santaEventManager = eventsManager->XmasEvent;
+    // A chest's boosters whose flight the last process did not finish.
+    specialEvents::xmasGift::SantaQuestEventManager::payOwedChestGifts();
     eventsManager->refreshData();
     step("eventsManager");
 }

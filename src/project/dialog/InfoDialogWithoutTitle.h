@@ -12,6 +12,8 @@ public:
     // With `localize` the text is an id looked up at construction.
     explicit InfoDialogWithoutTitle(const std::string& description, bool localize = true);
     void destroy() override;
+    // The text as shown.
+    const std::string& description() const { return _description; }
 
 protected:
     void build() override;

@@ -97,7 +97,7 @@ void MoreGamesDialog::destroy() {
         _pictureBtn->destroy();
     _pictureBtn.reset();
     _picture.reset();
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::dialog

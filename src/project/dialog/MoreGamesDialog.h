@@ -4,7 +4,7 @@
 // to the screen above the bottom banner (adaptDialogSize).
 #include <memory>
 
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace platform::display {
 class Texture;
@@ -12,7 +12,7 @@ class Texture;
 
 namespace project::dialog {
 
-class MoreGamesDialog : public ZentropeDialog {
+class MoreGamesDialog : public ::project::specialEvents::xmasGift::BaseSantaEventDialog {
 public:
     // Panel and picture sizes (design units) on phones and on tablets.
     static constexpr double PHONE_WIDTH = 1912;

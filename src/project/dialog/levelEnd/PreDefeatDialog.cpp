@@ -332,7 +332,7 @@ void PreDefeatDialog::startDestroy() {
         if (b)
             b->removeListener();
     _buildCall = destroyOneDCObject(_buildCall);
-    Dialog::startDestroy();
+    BaseSantaEventDialog::startDestroy();
 }
 
 void PreDefeatDialog::onRemove() {
@@ -368,7 +368,7 @@ void PreDefeatDialog::destroy() {
     }
     _santaQuestPreDefeatExitDialog.reset();
     _competitionPreDefeatExitDialog.reset();
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::dialog::levelEnd

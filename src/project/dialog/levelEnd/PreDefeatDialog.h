@@ -7,7 +7,7 @@
 // Sections: 1. building  2. use  3. free (the ad)  4. close, give up, exit  5. removal
 #include <memory>
 
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::buttons::timeActions {
 class UseTimeButton;
@@ -23,7 +23,7 @@ class SantaQuestPreDefeatExitDialog;
 
 namespace project::dialog::levelEnd {
 
-class PreDefeatDialog : public ZentropeDialog {
+class PreDefeatDialog : public ::project::specialEvents::xmasGift::BaseSantaEventDialog {
 public:
     static constexpr int WIDTH = 1266;
     static constexpr int HEIGHT = 920;

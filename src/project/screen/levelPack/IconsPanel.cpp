@@ -17,6 +17,7 @@
 #include "project/app/Application.h"
 #include "project/buttons/BigShopButton.h"
 #include "project/buttons/LargeIconButton.h"
+#include "project/cloud/appleSignIn/AppleSignInManager.h"
 #include "project/data/AppData.h"
 #include "project/dialog/AwesomeDealDialog.h"
 #include "project/dialog/Dialog.h"
@@ -36,6 +37,9 @@
 #include "project/specialEvents/levelUp/LevelUpMapButton.h"
 #include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "project/specialEvents/xmasGift/SantaEventLevelsMapIcon.h"
+#include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
+#include "project/specialEvents/xmasGift/data/SantaEventData.h"
 #include "project/util/ImageUtil.h"
 #include "project/util/MovieUtils.h"
 #include "project/util/TextUtil.h"
@@ -110,7 +114,7 @@ void IconsPanel::init() {
     createShop();
     createDeal();
     createPushSale();
-    // The gift quest's map icon joins the left side with the gift quest's event.
+    createSantaQuestIcon();
     createPot();
     createLevelUpButton();
     refreshPositions();
@@ -280,6 +284,31 @@ void IconsPanel::destroyLevelUpButton() {
         view->destroy();
 }
 
+bool IconsPanel::showsSantaQuestIcon() {
+    const auto event = specialEvents::xmasGift::SantaQuestEventManager::currentOfApp();
+    const auto& data = app::Application::instance().data;
+    return event && data && data->maxDoneLevel() >= event->availableFromLevel;
+}
+
+void IconsPanel::createSantaQuestIcon() {
+    if (_santaQuestIcon || !showsSantaQuestIcon())
+        return;
+    _santaQuestIcon = specialEvents::xmasGift::SantaEventLevelsMapIcon::create();
+    content->addChild(_santaQuestIcon->content);
+    _santaQuestIcon->eventIconInit();
+    placeSantaQuestIcon();
+}
+
+void IconsPanel::placeSantaQuestIcon() {
+    if (!_santaQuestIcon || _santaQuestIcon->isDisposed)
+        return;
+    const auto& data = appData();
+    const auto& apple = app().appleSignIn;
+    const bool signedIn = (data && data->isFacebookConnected) || (apple && apple->isSignedIn());
+    _santaQuestIcon->content->setPosition(
+        0, adaptSize(signedIn ? SANTA_QUEST_Y_CONNECTED : SANTA_QUEST_Y));
+}
+
 std::int32_t IconsPanel::buttonsCount() const {
     std::int32_t n = 0;
     for (const platform::display::DisplayObject* icon :
@@ -302,6 +331,10 @@ void IconsPanel::destroy() {
           static_cast<const specialEvents::competition::IFreezable*>(_pushSale.icon.get())})
         CompetitionFreezeController::remove(item);
     destroyLevelUpButton();
+    if (_santaQuestIcon) {
+        _santaQuestIcon->destroy();
+        _santaQuestIcon.reset();
+    }
     if (_potIcon) {
         _potIcon->destroy();
         _potIcon.reset();

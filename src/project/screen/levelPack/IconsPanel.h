@@ -2,9 +2,10 @@
 // The icons over the level map that stay put while it scrolls: the total-star counter in the
 // top-left corner; the right-hand column of offer icons (the shop, the current deal, the current
 // push sale and the golden pot, each only when it applies, packed from the top without gaps); the
-// level-up event's button at the bottom left. It runs the deal's and the push sale's one-second
-// countdowns and tells the map when either has run out, so that the map builds a new panel
-// without it. A panel is built once (init) and never reused: the map makes a new one.
+// level-up event's button at the bottom left; the gift quest's icon on the left side. It runs the
+// deal's and the push sale's one-second countdowns and tells the map when either has run out, so
+// that the map builds a new panel without it. A panel is built once (init) and never reused: the
+// map makes a new one.
 //
 // Sections: 1. constants and making  2. what the map asks  3. countdown  4. for tests
 #include <cstdint>
@@ -29,6 +30,9 @@ class DelayedCall;
 namespace project::specialEvents::levelUp {
 class LevelUpMapButton;
 }
+namespace project::specialEvents::xmasGift {
+class SantaEventLevelsMapIcon;
+}
 namespace project::buttons {
 class BigShopButton;
 class LargeIconButton;
@@ -49,6 +53,10 @@ public:
     static constexpr double COLUMN_RIGHT_OFFSET = 146;
     static constexpr double LEVEL_UP_X = 374;
     static constexpr double LEVEL_UP_Y = 1370 + 24;
+    // The gift quest icon's top-left corner (design units): in the Facebook icon's place for a
+    // connected player, right below it otherwise.
+    static constexpr double SANTA_QUEST_Y_CONNECTED = 110;
+    static constexpr double SANTA_QUEST_Y = 380;
     // Minutes an offer counts down from when its record says nothing.
     static constexpr double DEFAULT_MINUTES = 5;
     // Boosters by the deal's promoted number 0..4 (5 is the super pack of three bombs).
@@ -70,6 +78,10 @@ public:
     // grows in from nothing.
     void createLevelUpButton(bool withAnimation = false);
     void destroyLevelUpButton();
+    // The gift quest has a current event the player has reached.
+    static bool showsSantaQuestIcon();
+    // Puts the gift quest icon where the player's sign-in state wants it.
+    void placeSantaQuestIcon();
     // The column's icons on the display (shop, deal, push sale, pot).
     std::int32_t buttonsCount() const;
     const EventPtr iapPromoTimeExpiredEvent;
@@ -99,6 +111,10 @@ public:
     const std::shared_ptr<specialEvents::levelUp::LevelUpMapButton>& levelUpView() const {
         return _levelUpView;
     }
+    const std::shared_ptr<specialEvents::xmasGift::SantaEventLevelsMapIcon>& santaQuestIcon()
+        const {
+        return _santaQuestIcon;
+    }
     const std::shared_ptr<platform::display::TextField>& starText() const { return _starText; }
     const std::shared_ptr<platform::display::TextField>& dealText() const { return _deal.text; }
     const std::shared_ptr<platform::display::TextField>& pushSaleText() const {
@@ -122,6 +138,7 @@ private:
     void createDeal();
     void createPushSale();
     void createPot();
+    void createSantaQuestIcon();
     void refreshPositions();
     void pulse(const std::shared_ptr<platform::display::DisplayObject>& icon);
     void addBadge(buttons::LargeIconButton& icon);
@@ -143,6 +160,7 @@ private:
     std::shared_ptr<PotIcon> _potIcon;
     std::shared_ptr<platform::display::DisplayObject> _levelUpBtn;
     std::shared_ptr<specialEvents::levelUp::LevelUpMapButton> _levelUpView;
+    std::shared_ptr<specialEvents::xmasGift::SantaEventLevelsMapIcon> _santaQuestIcon;
     std::int32_t _dealExtras = 0;
 };
 

@@ -52,9 +52,9 @@
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionDialogAutoOpenManager.h"
 #include "project/specialEvents/competition/CompetitionFreezeController.h"
+#include "project/specialEvents/competition/CompetitionIconManager.h"
 #include "project/specialEvents/competition/CompetitionMultiplierElement.h"
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
-#include "project/specialEvents/competition/CompetitionIconManager.h"
 #include "project/specialEvents/levelUp/LevelUpData.h"
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
@@ -312,7 +312,8 @@ platform::display::Point LevelPack::competitionIconPosition() const {
     int k = 0;
     if (_fbConnectBtn && _fbConnectBtn->visible())
         ++k;
-    // One more step down under the gift quest's icon, once the gift quest brings it.
+    if (IconsPanel::showsSantaQuestIcon())
+        ++k;
     return {146, 258 + 276.0 * k};
 }
 
@@ -606,6 +607,8 @@ void LevelPack::wireFriends() {
             // The column moved up: the competition's icon is made again in its new place.
             specialEvents::competition::CompetitionIconManager::removeIcon();
             self->placeCompetitionIcon();
+            if (self->_iconsPanel)
+                self->_iconsPanel->placeSantaQuestIcon();
         }
     };
 }
@@ -927,9 +930,9 @@ void LevelPack::showLevelUpFindKeyDialog() {
 void LevelPack::showLevelUpWelcomeDialog() {
     const auto& events = app().eventsManager;
     const auto manager = events ? events->levelUp : nullptr;
-    runLevelUpHandler(StartUpDialogs::Kind::LevelUpWelcome,
-                      manager && manager->controller() &&
-                          manager->controller()->canShowWelcomeDialog());
+    runLevelUpHandler(
+        StartUpDialogs::Kind::LevelUpWelcome,
+        manager && manager->controller() && manager->controller()->canShowWelcomeDialog());
 }
 
 void LevelPack::autoOpenCompetitionDialogs() {

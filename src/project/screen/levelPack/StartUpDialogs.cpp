@@ -15,6 +15,7 @@
 #include "project/specialEvents/levelUp/LevelUpFindKeyDialog.h"
 #include "project/specialEvents/levelUp/LevelUpKeyGoneDialog.h"
 #include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
+#include "project/specialEvents/xmasGift/SantaEventDialog.h"
 
 namespace project::screen::levelPack {
 
@@ -123,6 +124,9 @@ bool withWindow(Kind kind, F&& f) {
         case Kind::LevelUpWelcome:
             f(static_cast<specialEvents::levelUp::LevelUpWelcomeDialog*>(nullptr));
             return true;
+        case Kind::SantaEvent:
+            f(static_cast<specialEvents::xmasGift::SantaEventDialog*>(nullptr));
+            return true;
         default:
             return false;
     }
@@ -179,6 +183,8 @@ StartUpDialogs standIns() {
             return Kind::LevelUpFindKey;
         if (dynamic_cast<const specialEvents::levelUp::LevelUpWelcomeDialog*>(&dialog))
             return Kind::LevelUpWelcome;
+        if (dynamic_cast<const specialEvents::xmasGift::SantaEventDialog*>(&dialog))
+            return Kind::SantaEvent;
         return std::nullopt;
     };
     d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };

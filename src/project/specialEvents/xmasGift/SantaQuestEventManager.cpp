@@ -5,6 +5,9 @@
 #include "platform/core/Log.h"
 #include "project/app/Application.h"
 #include "project/cloud/CloudManager.h"
+#include "project/data/AppData.h"
+#include "project/dialog/bonusAnimator/BoosterCredit.h"
+#include "project/dialog/bonusAnimator/PendingGrants.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 
 namespace project::specialEvents::xmasGift {
@@ -32,6 +35,17 @@ void SantaQuestEventManager::refreshEventDataFromConfig() {
     if (!_ready)
         _current->updateData();
     _ready = true;
+}
+
+void SantaQuestEventManager::payOwedChestGifts() {
+    using dialog::bonusAnimator::PendingGrants;
+    const auto data = app::Application::instance().data;
+    if (!data || !PendingGrants::has(*data, CHEST_GRANT_SOURCE))
+        return;
+    for (const auto& gift : PendingGrants::owed(*data, CHEST_GRANT_SOURCE))
+        dialog::bonusAnimator::BoosterCredit::add(*data, gift.bonusName, gift.count);
+    PendingGrants::clear(*data, CHEST_GRANT_SOURCE);
+    data->write();
 }
 
 std::shared_ptr<data::SantaEventData> SantaQuestEventManager::CurrentEvent() {

@@ -18,6 +18,8 @@ class SantaQuestEventManager : public abstract::EventsAppHelper,
                                public std::enable_shared_from_this<SantaQuestEventManager> {
 public:
     static constexpr std::size_t TOP_ROWS = 10;
+    // The owed-boosters record of the chests' gifts (PendingGrants).
+    static constexpr const char* CHEST_GRANT_SOURCE = "santaQuest";
 
     // Ready once a refresh parsed a usable configuration.
     bool IsEventReady() const override { return _ready; }
@@ -38,6 +40,10 @@ public:
     std::vector<data::LeaderboardData> leaderboardList;
     const std::shared_ptr<orrinFramework::util::EventSender> Event_LeaderReady =
         orrinFramework::util::EventSender::create();
+
+    // Chest boosters a process that ended mid-flight still owes, credited at once (once per
+    // start, before any dialog can fly more); the store is written when anything was owed.
+    static void payOwedChestGifts();
 
     // How often refreshEventDataFromConfig ran.
     int refreshes = 0;

@@ -37,8 +37,9 @@ double waitSince(const std::string& stamp, double delayHours) {
         return 0;  // an elapsed time that is not a number counts as no wait
     const double elapsed =
         static_cast<double>(platform::core::Clock::device().nowMs() - *then) / 1000.0;
-    if (!(elapsed > 0))
+    if (elapsed < 0)
         return 0;  // a stamp in the future
+    // (A stamp of this very moment waits the whole delay.)
     const double wait = delayHours * 3600.0;
     if (elapsed > wait)
         return 0;
@@ -116,8 +117,12 @@ nlohmann::json EventChestData::toObject() const {
 }
 
 void EventChestData::SetOpenTime() {
-    lastOpenTime = nowText();
+    MarkOpenTime();
     writeStore();
+}
+
+void EventChestData::MarkOpenTime() {
+    lastOpenTime = nowText();
 }
 
 double EventChestData::GetTimeForOpenChest() const {

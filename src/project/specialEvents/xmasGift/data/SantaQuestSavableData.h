@@ -59,6 +59,8 @@ struct EventChestData {
 
     // Opened now; the store written.
     void SetOpenTime();
+    // Opened now; the caller writes (with the rest of a purchase, in one write).
+    void MarkOpenTime();
     // Milliseconds until the chest may open again, by the rule of the level slot's wait over
     // chests_delay.
     double GetTimeForOpenChest() const;

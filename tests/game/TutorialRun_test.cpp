@@ -12,23 +12,14 @@
 // Sections: running the program; the run (replayed); writing the script.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "orrinFramework/util/DeviceAdapt.h"
@@ -39,10 +30,8 @@
 #include "project/location/driver/BoardDriver.h"
 #include "project/location/menu/StarProgress.h"
 #include "support/app/TempDir.h"
+#include "support/game/GameProgram.h"
 #include "support/game/LineSearch.h"
-#include "support/render/GlContext.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,82 +48,13 @@ constexpr const char* WINDOW = "512x384";
 constexpr double WINDOW_PER_STAGE = 0.5;
 constexpr const char* SEED = "1";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::game::canRunGame;
+using support::game::logged;
+using support::game::readFile;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and error
-};
-
-// Runs the game program headless on a script and a data folder; kills it past `limit`.
-RunResult runGame(const fs::path& script, const fs::path& data, const fs::path& logFile,
-                  std::chrono::seconds limit) {
-    std::vector<std::string> all{GF_GAME_PROGRAM, "--headless", "--window", WINDOW,
-                                 "--mute",        "--seed",     SEED,       "--script",
-                                 script.string(), "--data-dir", data.string()};
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    RunResult r;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        r.output = std::string("cannot start the game: ") + std::strerror(rc);
-        return r;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    for (;;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            r.output = "the game did not end within " + std::to_string(limit.count()) + " s\n" +
-                       readFile(logFile);
-            return r;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.output = readFile(logFile);
-    return r;
-}
-
-// The numbers logged after `prefix` ("GameLocation: level 3 seed " -> the seed), in order.
-std::vector<std::string> logged(const std::string& log, const std::string& pattern) {
-    std::vector<std::string> out;
-    const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator();
-         ++it)
-        out.push_back((*it)[1].str());
-    return out;
-}
-
-bool canRun(std::string& why) {
-#ifndef GF_GAME_PROGRAM
-    why = "no game program in this build";
-    return false;
-#else
-    support::render::GlContext gl(16, 16);
-    if (!gl.ok()) {
-        why = "no offscreen GL: " + gl.why();
-        return false;
-    }
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-#endif
+support::game::RunResult runGame(const fs::path& script, const fs::path& data,
+                                 const fs::path& logFile, std::chrono::seconds limit) {
+    return support::game::runGame(script, data, logFile, limit, WINDOW, SEED);
 }
 
 // ---- the run (replayed) -----------------------------------------------------------------
@@ -148,7 +68,7 @@ TEST(TutorialRun, LevelsOneToEightShowTheTipsInOrderAndSetTheFlags) {
         GTEST_SKIP() << "plays levels 1 to 8 in the game program: set GF_TUTORIAL_RUN=1 "
                         "(.ci/run does)";
     std::string why;
-    if (!canRun(why))
+    if (!canRunGame(why))
         GTEST_SKIP() << why;
     support::app::TempDir temp("gf_tutorial");
     // The script's pictures go to this run's folder.
@@ -284,7 +204,7 @@ TEST(TutorialRun, WritesTheRunsScript) {
     if (!target)
         GTEST_SKIP() << "writes the tutorial run's script: set GF_TUTORIAL_RUN_SCRIPT=FILE";
     std::string why;
-    if (!canRun(why))
+    if (!canRunGame(why))
         GTEST_SKIP() << why;
     support::app::TempDir temp("gf_tutorial_write");
     ScriptWriter script;

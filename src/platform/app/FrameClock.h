@@ -19,6 +19,8 @@ public:
     double realSeconds() const override;
 
     void advanceFrames(std::int64_t frames = 1) { _frames += frames; }
+    // The date moves on by ms at once; realSeconds (the frames' time) does not.
+    void jumpMs(std::int64_t ms) { _startMs += ms; }
     std::int64_t frames() const { return _frames; }
 
 private:

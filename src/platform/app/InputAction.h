@@ -28,7 +28,12 @@ struct LifecycleAction {
 
 struct QuitAction {};
 struct ResizeAction {};
+// The device date of a headless run jumps forward (a script's "clock").
+struct ClockAction {
+    std::int64_t ms = 0;
+};
 
-using InputAction = std::variant<TouchAction, KeyAction, LifecycleAction, QuitAction, ResizeAction>;
+using InputAction =
+    std::variant<TouchAction, KeyAction, LifecycleAction, QuitAction, ResizeAction, ClockAction>;
 
 }  // namespace platform::app

@@ -336,6 +336,10 @@ void Runtime::handle(const InputAction& action) {
                 quit();
             } else if constexpr (std::is_same_v<T, ResizeAction>) {
                 updateViewport();
+            } else if constexpr (std::is_same_v<T, ClockAction>) {
+                // Only a headless run owns its date; a windowed one keeps the device's.
+                if (_frameClock)
+                    _frameClock->jumpMs(a.ms);
             }
         },
         action);
@@ -434,6 +438,9 @@ void Runtime::setScript(Script script) {
                 break;
             case ScriptCommand::Kind::Screenshot:
                 _screenshots.emplace(f, c.file);
+                break;
+            case ScriptCommand::Kind::Clock:
+                _pending.emplace(f, ClockAction{c.clockMs});
                 break;
             case ScriptCommand::Kind::Quit:
                 _pending.emplace(f, QuitAction{});

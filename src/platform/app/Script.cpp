@@ -13,6 +13,8 @@ namespace platform::app {
 namespace {
 
 constexpr int MAX_FRAME = 100'000'000;
+// Ten years of seconds: a jump of the date in a scripted run, never an overflow of it.
+constexpr int MAX_CLOCK_JUMP_S = 10 * 366 * 24 * 3600;
 
 std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
@@ -98,6 +100,15 @@ Script Script::parse(std::string_view text, std::string_view sourceName) {
             needArgs(1, "screenshot FILE");
             c.kind = ScriptCommand::Kind::Screenshot;
             c.file = args[0];
+        } else if (cmd == "clock") {
+            needArgs(1, "clock +SECONDS");
+            c.kind = ScriptCommand::Kind::Clock;
+            int seconds = 0;
+            if (args[0].size() < 2 || args[0][0] != '+' || !toInt(args[0].substr(1), seconds) ||
+                seconds < 1 || seconds > MAX_CLOCK_JUMP_S)
+                fail("clock: expected '+SECONDS', a whole number from 1 to " +
+                     std::to_string(MAX_CLOCK_JUMP_S) + ", got '" + args[0] + "'");
+            c.clockMs = static_cast<std::int64_t>(seconds) * 1000;
         } else {
             static const std::pair<const char*, ScriptCommand::Kind> plain[] = {
                 {"focus-lost", ScriptCommand::Kind::FocusLost},

@@ -10,8 +10,12 @@
 //   frame N focus-lost | focus-gained      the window loses or gets the focus
 //   frame N background | foreground       the application leaves or comes back to the screen
 //   frame N screenshot FILE                write the picture of frame N as PNG
+//   frame N clock +SECONDS                 the device date of a headless run jumps forward
+//                                          (whole seconds, at most ten years); the frames,
+//                                          tweens and timers go on at their pace
 //   frame N quit                           stop after frame N
 // Commands of one frame run in the order of the file.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +39,7 @@ struct ScriptCommand {
         Background,
         Foreground,
         Screenshot,
+        Clock,
         Quit
     };
     int frame = 0;
@@ -43,6 +48,7 @@ struct ScriptCommand {
     int frames = 1;                   // drag: how many frames the movement takes
     int keyCode = 0;                  // key
     std::string file;                 // screenshot
+    std::int64_t clockMs = 0;         // clock: how far the date jumps
     int line = 0;                     // line in the source, for messages
 };
 

@@ -537,3 +537,25 @@ TEST(RuntimeHeadless, TheDeviceDateStartsAtAFixedMomentOrTheOneGiven) {
     ASSERT_TRUE(rt.open());
     EXPECT_EQ(core::Clock::device().nowMs(), 1'900'000'000'000);
 }
+
+TEST(RuntimeHeadless, AScriptsClockJumpMovesTheDateButNotTheFramesTime) {
+    auto config = recording();
+    config.headlessStartMs = 1'900'000'000'000;
+    Runtime rt(config);
+    ASSERT_TRUE(rt.open());
+    std::vector<std::pair<std::int64_t, double>> seen;  // (date, frames' seconds) per frame
+    rt.stage()->addEventListener(display::Event::ENTER_FRAME, [&](display::Event&) {
+        seen.emplace_back(core::Clock::device().nowMs(), core::Clock::device().realSeconds());
+    });
+    rt.setScript(Script::parse("frame 3 clock +3600\nframe 5 clock +60\nframe 6 quit\n"));
+    rt.run(100);
+    ASSERT_EQ(seen.size(), 6u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const std::int64_t jumped = (i >= 2 ? 3'600'000 : 0) + (i >= 4 ? 60'000 : 0);
+        SCOPED_TRACE(i);
+        // Whole milliseconds of the frames, so within one of the exact sum.
+        EXPECT_NEAR(static_cast<double>(seen[i].first - seen[0].first),
+                    static_cast<double>(i) * 1000 / 60 + static_cast<double>(jumped), 1.0);
+        EXPECT_DOUBLE_EQ(seen[i].second - seen[0].second, static_cast<double>(i) / 60);
+    }
+}

@@ -23,10 +23,11 @@ TEST(Script, ReadsEveryCommandSortedByFrameKeepingFileOrderWithinAFrame) {
         "frame 52 background\n"
         "frame 53 foreground\n"
         "frame 60 screenshot /tmp/x.png\n"
+        "frame 60 clock +259200\n"
         "frame 61 quit\n"
         "frame 30 key 16777238\r\n");
     const auto& c = s.commands();
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].frame, 30);
     EXPECT_EQ(c[0].points, (std::vector<ScriptPoint>{{512, 384}}));
@@ -34,7 +35,7 @@ TEST(Script, ReadsEveryCommandSortedByFrameKeepingFileOrderWithinAFrame) {
     EXPECT_EQ(c[1].keyCode, KeyCodes::BACK);
     EXPECT_EQ(c[2].kind, Kind::Key);
     EXPECT_EQ(c[2].keyCode, 16777238);
-    EXPECT_EQ(c[2].line, 12);
+    EXPECT_EQ(c[2].line, 13);
     EXPECT_EQ(c[3].kind, Kind::Drag);
     EXPECT_EQ(c[3].points, (std::vector<ScriptPoint>{{100, 100}, {300, 100}}));
     EXPECT_EQ(c[3].frames, 20);
@@ -44,7 +45,9 @@ TEST(Script, ReadsEveryCommandSortedByFrameKeepingFileOrderWithinAFrame) {
     EXPECT_EQ(c[7].kind, Kind::Foreground);
     EXPECT_EQ(c[8].kind, Kind::Screenshot);
     EXPECT_EQ(c[8].file, "/tmp/x.png");
-    EXPECT_EQ(c[9].kind, Kind::Quit);
+    EXPECT_EQ(c[9].kind, Kind::Clock);
+    EXPECT_EQ(c[9].clockMs, 259'200'000);
+    EXPECT_EQ(c[10].kind, Kind::Quit);
     EXPECT_EQ(s.lastFrame(), 61);
 }
 
@@ -73,6 +76,14 @@ TEST(Script, BadLinesNameSourceLineAndProblem) {
         {"frame 3 key warp", "s.txt:1: key: unknown key 'warp'"},
         {"frame 3 quit now", "s.txt:1: quit: expected 'quit'"},
         {"frame 3 screenshot", "s.txt:1: screenshot: expected 'screenshot FILE'"},
+        {"frame 3 clock", "s.txt:1: clock: expected 'clock +SECONDS'"},
+        {"frame 3 clock 60", "s.txt:1: clock: expected '+SECONDS', a whole number from 1"},
+        {"frame 3 clock +0", "got '+0'"},
+        {"frame 3 clock -60", "got '-60'"},
+        {"frame 3 clock +1.5", "got '+1.5'"},
+        {"frame 3 clock +", "got '+'"},
+        {"frame 3 clock +316224001", "got '+316224001'"},
+        {"frame 3 clock +99999999999", "got '+99999999999'"},
     };
     for (const auto& [text, message] : cases) {
         try {

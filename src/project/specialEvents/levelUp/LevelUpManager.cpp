@@ -247,6 +247,9 @@ void LevelUpManager::clearProgress() {
 }
 
 void LevelUpManager::onStateChanged() {
+    // One line per move, so a scripted run's log shows the cycle it went through.
+    if (_eventData)
+        platform::core::Log::info(LOG_TAG, "state " + std::to_string(_eventData->chestState));
     stateChangedEvent->dispatch();
     if (_eventData && _eventData->chestState == D::STATE_KEY_START_SHOW)
         updateSegmentRow();

@@ -1,9 +1,10 @@
 // The level-up event on a headless level map with a device clock of the test's own: the chest
 // and the key on their levels in every state, the icon-column button, the blocked input and the
 // held queue while an icon hides, the state each animation leads to, the start-up dialog that
-// follows, the lost key's return after its restore time, the key's countdown running out on the
-// map, the pop-ups of the chest and the button, the icons' places on long phones, and the
-// sounds of their moves.
+// follows, the map's start-up queue with the real dialogs and the 1.2 s between a dialog's exit
+// and the next one, the lost key's return after its restore time, the key's countdown running
+// out on the map, the pop-ups of the chest and the button, the icons' places on long phones,
+// and the sounds of their moves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "project/app/GameBlocker.h"
+#include "project/buttons/LargeButton.h"
 #include "project/buttons/TouchButton.h"
 #include "project/screen/levelPack/IconsPanel.h"
 #include "project/screen/levelPack/LevelPackFixture.h"
@@ -31,12 +33,14 @@
 #include "project/specialEvents/general/TimerElement.h"
 #include "project/specialEvents/levelUp/LevelUpChestElement.h"
 #include "project/specialEvents/levelUp/LevelUpEventController.h"
+#include "project/specialEvents/levelUp/LevelUpFindKeyDialog.h"
 #include "project/specialEvents/levelUp/LevelUpKeyElement.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/levelUp/LevelUpMapButton.h"
 #include "project/specialEvents/levelUp/LevelUpMapElement.h"
 #include "project/specialEvents/levelUp/LevelUpPopUp.h"
 #include "project/specialEvents/levelUp/LevelUpSavableData.h"
+#include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
 #include "support/audio/FakeAudioEngine.h"
 #include "project/specialEvents/levelUp/LevelUpResources.h"
 #include "platform/assets/AssetPaths.h"
@@ -319,6 +323,110 @@ TEST_F(LevelUpMapTest, ALevelBeyondTheLastShowsNoIconAndTheStateWaits) {
         EXPECT_FALSE(blocked());
         EXPECT_EQ(state(), r.state);
         EXPECT_EQ(app().data->levelUp->data->chestState, r.state);
+    }
+}
+
+// ---- the start-up queue with the real dialogs ---------------------------------------------
+
+// The real map's queue: the state the map opens in, what it shows first, the level-up dialog
+// that opens, and the next start-up dialog waiting behind it, which opens only 1.2 s after the
+// level-up dialog's exit has reported.
+TEST_F(LevelUpMapTest, TheQueueOpensTheLevelUpDialogAndTheNextOneWaitsItsRemoval) {
+    using project::specialEvents::levelUp::LevelUpFindKeyDialog;
+    using project::specialEvents::levelUp::LevelUpWelcomeDialog;
+    struct Row {
+        const char* name;
+        int state;
+        bool welcomeShown;
+        std::optional<std::int64_t> keyLeft;
+        // At the opening: the state, the blocker, the queue held.
+        int opening;
+        bool blocks;
+        // Once the map's own animation is over: the state and the dialog that opened.
+        int before;
+        Kind dialog;
+        // What its exit reports: the state.
+        int reported;
+    };
+    const Row rows[] = {
+        // The chest reached: it hides behind the blocker, then the player is sent for the key.
+        {"chest reached", D::STATE_CHEST_READY_TO_HIDE, true, HOUR, D::STATE_CHEST_START_HIDE, true,
+         D::STATE_CHEST_HIDED, Kind::LevelUpFindKey, D::STATE_KEY_START_SHOW},
+        {"chest hidden before", D::STATE_CHEST_HIDED, true, HOUR, D::STATE_CHEST_HIDED, false,
+         D::STATE_CHEST_HIDED, Kind::LevelUpFindKey, D::STATE_KEY_START_SHOW},
+        {"the event begins", D::STATE_NORMAL, false, std::nullopt, D::STATE_NORMAL, false,
+         D::STATE_NORMAL, Kind::LevelUpWelcome, D::STATE_ACTIVE},
+    };
+    // The frames until `done` holds, at most `limit` seconds; the seconds they took.
+    const auto until = [this](const std::function<bool()>& done, double limit) {
+        int frames = 0;
+        while (!done() && frames < limit * 60) {
+            play(1.0 / 60);
+            ++frames;
+        }
+        return frames / 60.0;
+    };
+    const auto openNow = [this](Kind kind) {
+        const auto& dialogs = StartUpDialogs::current();
+        for (const auto& d : map->dialogs)
+            if (d && !d->isDisposed && dialogs.kindOf && dialogs.kindOf(*d) == kind)
+                return d;
+        return std::shared_ptr<project::dialog::Dialog>{};
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        event(r.state, r.keyLeft, std::nullopt, [&r](D& d) {
+            d.welcomeShowed = r.welcomeShown;
+            if (!r.welcomeShown)
+                d.levelStartNum = 0;
+        });
+        if (map && !map->isDisposed)
+            map->destroy();
+        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
+        if (!project::specialEvents::levelUp::LevelUpResources::isLoading())
+            project::specialEvents::levelUp::LevelUpResources::load([] {});
+        ASSERT_TRUE(support::assets::pumpUntil(
+            [] { return project::specialEvents::levelUp::LevelUpResources::isLoaded(); }));
+        open(PLAYER_LEVEL);
+        EXPECT_EQ(state(), r.opening);
+        EXPECT_EQ(blocked(), r.blocks);
+        EXPECT_EQ(map->dialogsQueue().wasLaunched(), !r.blocks);
+        // Another start-up dialog waits behind the event's.
+        map->addDialogQueueByHandler(
+            [this] { map->addDialog(StartUpDialogs::current().make(Kind::Pot, nullptr)); },
+            StartUpDialogs::current().classOf(Kind::Pot));
+        if (r.blocks) {
+            EXPECT_EQ(openDialog(), std::nullopt) << "nothing opens while the chest hides";
+            EXPECT_TRUE(hasChest());
+        }
+        until([&] { return openDialog().has_value(); }, 3);
+        EXPECT_EQ(state(), r.before);
+        EXPECT_FALSE(blocked());
+        EXPECT_FALSE(hasChest());
+        ASSERT_EQ(openDialog(), r.dialog);
+        const auto dialog = openNow(r.dialog);
+        ASSERT_TRUE(dialog);
+        // Its button once it takes taps.
+        play(0.6);
+        std::shared_ptr<platform::display::DisplayObject> button;
+        if (auto w = std::dynamic_pointer_cast<LevelUpWelcomeDialog>(dialog))
+            button = w->button();
+        else if (auto f = std::dynamic_pointer_cast<LevelUpFindKeyDialog>(dialog))
+            button = f->button();
+        ASSERT_TRUE(button);
+        const auto bounds = button->getBounds(nullptr);
+        press(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        play(1.0 / 60);
+        release(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        // The exit reports, and the next dialog waits its 1.2 s.
+        const double exit = until([&] { return state() != r.before; }, 2);
+        EXPECT_EQ(state(), r.reported);
+        EXPECT_NEAR(exit, 0.4, 0.05) << "the exit's 0.4 s";
+        const double gap = until([&] { return openDialog() != r.dialog; }, 3);
+        EXPECT_NEAR(gap, LevelUpWelcomeDialog::REMOVAL_DELAY, 2.0 / 60);
+        EXPECT_TRUE(dialog->isDisposed);
+        EXPECT_EQ(openDialog(), Kind::Pot) << "the next one opens as the level-up dialog goes";
+        EXPECT_EQ(app().data->levelUp->data->chestState, state());
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include "orrinFramework/display/Free.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#if GF_DEV_TOOLS
+#include "orrinFramework/util/LayoutHelper.h"
+#endif
 #include "platform/display/TextureAtlas.h"
 #include "project/app/Application.h"
 #include "project/buttons/TouchButton.h"
@@ -117,6 +120,12 @@ QuickView::DisplayPtr QuickView::align(std::string_view alignX, std::string_view
     auto t = target(nullptr);
     t->alignPivot(alignX, alignY);
     return t;
+}
+
+void QuickView::layout([[maybe_unused]] const DisplayPtr& object) {
+#if GF_DEV_TOOLS
+    orrinFramework::util::LayoutHelper::setObjectToOperate(target(object));
+#endif
 }
 
 // 3. Drawing -------------------------------------------------------------------------------------

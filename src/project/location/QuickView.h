@@ -67,6 +67,9 @@ protected:
                          const DisplayPtr& object = nullptr);
     DisplayPtr rotate(double degrees, const DisplayPtr& object = nullptr);
     DisplayPtr align(std::string_view alignX = "center", std::string_view alignY = "center");
+    // Names the object for the developer build's layout tool: the object given, else the last
+    // drawn, else the content. Does nothing in other builds.
+    void layout(const DisplayPtr& object = nullptr);
 
     // 3. Drawing --------------------------------------------------------------------------------
     // A movie or static movie of the library, else an image of the atlas; null when neither

@@ -12,8 +12,10 @@
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
 #include "project/dialog/Dialog.h"
+#if GF_DEV_TOOLS
 #include "project/editor/PersonDialog.h"
 #include "project/editor/SavedLevelDialog.h"
+#endif
 #include "project/preloader/ScreenNames.h"
 #include "project/snow/SnowManager.h"
 
@@ -28,17 +30,28 @@ void Screen::add() {
             _savedLevelSource = data->savedLevelEvent;
             _savedLevelSource->addListener(this, &Screen::onSavedLevel);
         }
+#if GF_DEV_TOOLS
         if (data->personId.empty() && (name == preloader::ScreenNames::LEVEL_EDITOR ||
                                        name == preloader::ScreenNames::LEVELS))
             addDialog(dialog::Dialog::create<editor::PersonDialog>());
+#endif
     }
     auto layers = appLayers();
     createContent(layers ? layers->screen : nullptr);
 }
 
-void Screen::onSavedLevel() {
-    if (!isDisposed)
-        addDialog(dialog::Dialog::create<editor::SavedLevelDialog>());
+void Screen::onSavedLevel([[maybe_unused]] const orrinFramework::util::EventSender::Sender& sender,
+                          [[maybe_unused]] const orrinFramework::util::EventSender::Argument& result) {
+#if GF_DEV_TOOLS
+    if (isDisposed)
+        return;
+    std::string text;
+    if (const auto* s = std::any_cast<std::string>(&result))
+        text = *s;
+    else if (const auto* c = std::any_cast<const char*>(&result); c && *c)
+        text = *c;
+    addDialog(dialog::Dialog::create<editor::SavedLevelDialog>(std::move(text)));
+#endif
 }
 
 void Screen::createBackGround() {

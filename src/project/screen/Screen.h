@@ -94,7 +94,9 @@ protected:
     std::int32_t _touchLockTimer = 0;
 
 private:
-    void onSavedLevel();
+    // The save's result text as argument (a std::string).
+    void onSavedLevel(const orrinFramework::util::EventSender::Sender& sender,
+                      const orrinFramework::util::EventSender::Argument& result);
 
     // The save store's event this screen listens to (the store may be replaced meanwhile).
     std::shared_ptr<orrinFramework::util::EventSender> _savedLevelSource;

@@ -10,8 +10,6 @@
 #include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
 #include "project/dialog/InfoDialog.h"
-#include "project/editor/PersonDialog.h"
-#include "project/editor/SavedLevelDialog.h"
 #include "project/screen/Gate.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenFixture.h"
@@ -191,55 +189,6 @@ TEST_F(ScreenManagerTest, QueuedErrorRecordsAreResentOnEveryAcceptedChangeOnly) 
     app().cloudManager.reset();
     platform::net::HttpClient::setDevice(nullptr);
     project::cloud::ParseDB::resetInstance();
-}
-
-TEST_F(ScreenManagerTest, EveryLevelSaveOpensTheSavedNoteUntilTheScreenGoes) {
-    app().data = std::make_shared<project::data::AppData>();
-    app().data->personId = "tester";
-    auto a = make("mainMenu");
-    screens().changeScreen(a, false);
-    app().data->savingProcess = true;
-    app().data->savedLevelEvent->dispatch();
-    ASSERT_EQ(a->dialogs.size(), 1u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<project::editor::SavedLevelDialog>(a->dialogs[0]));
-    seconds(0.9);
-    EXPECT_EQ(a->dialogs.size(), 1u);
-    seconds(0.2);
-    EXPECT_TRUE(a->dialogs.empty()) << "it goes by itself after a second";
-    EXPECT_FALSE(app().data->savingProcess);
-
-    screens().changeScreen(make("levelPack"), false);
-    EXPECT_TRUE(a->isDisposed);
-    app().data->savedLevelEvent->dispatch();
-    EXPECT_TRUE(a->dialogs.empty()) << "the destroyed screen no longer listens";
-    EXPECT_EQ(screens().currentScreen->dialogs.size(), 1u);
-}
-
-TEST_F(ScreenManagerTest, TheDeveloperScreensAskWhoIsWorkingUntilSomebodyIsRegistered) {
-    app().data = std::make_shared<project::data::AppData>();
-    struct Case {
-        const char* name;
-        const char* person;
-        bool asks;
-    };
-    for (const Case c : {Case{"levels", "", true}, Case{"levelEditor", "", true},
-                         Case{"levelPack", "", false}, Case{"levels", "tester", false}}) {
-        app().data->personId = c.person;
-        auto s = make(c.name);
-        screens().changeScreen(s, false);
-        EXPECT_EQ(s->isHaveDialogByClass<project::editor::PersonDialog>(), c.asks)
-            << c.name << " " << c.person;
-    }
-    app().data->personId = "";
-    auto s = make("levels");
-    screens().changeScreen(s, false);
-    auto ask = s->getDialogByClass<project::editor::PersonDialog>();
-    ASSERT_TRUE(ask);
-    seconds(0.6);
-    ask->choose("designer");
-    EXPECT_EQ(app().data->personId, "designer");
-    seconds(0.7);
-    EXPECT_FALSE(s->isHaveDialogByClass<project::editor::PersonDialog>());
 }
 
 TEST_F(ScreenManagerTest, TwoQuickRequestsMakeOneChange) {

@@ -19,15 +19,48 @@
 set(GF_DEV_SOURCES
   src/project/cheats/
   tests/project/cheats/
+  src/MemoryTracker.cpp
+  src/MemoryTracker.h
+  src/MemoryTrackerEvent.h
+  src/MemoryTrackerGCEvent.h
+  src/orrinFramework/util/LayoutHelper.cpp
+  src/orrinFramework/util/LayoutHelper.h
+  src/project/editor/BugDialog.cpp
+  src/project/editor/BugDialog.h
+  src/project/editor/CheckBox.cpp
+  src/project/editor/CheckBox.h
+  src/project/editor/DeveloperText.cpp
+  src/project/editor/DeveloperText.h
+  src/project/editor/PersonDialog.cpp
+  src/project/editor/PersonDialog.h
+  src/project/editor/RemoveLevelDialog.cpp
+  src/project/editor/RemoveLevelDialog.h
+  src/project/editor/SavedLevelDialog.cpp
+  src/project/editor/SavedLevelDialog.h
+  tests/project/MemoryTracker_test.cpp
+  tests/orrinFramework/util/LayoutHelper_test.cpp
+  tests/project/location/QuickViewLayout_test.cpp
+  tests/project/editor/DeveloperDialogs_test.cpp
+  tests/game/DeveloperDialogPictures_test.cpp
 )
 
 set(GF_DEV_HOOKS
   src/platform/app/CommandLine.cpp
   tests/platform/app/DevToolsFlag_test.cpp
+  src/project/location/QuickView.cpp
+  src/project/screen/Screen.cpp
 )
 
 set(GF_DEV_CLASSES
   project::cheats::Cheats
+  MemoryTracker
+  orrinFramework::util::LayoutHelper
+  project::editor::BugDialog
+  project::editor::CheckBox
+  project::editor::DeveloperText
+  project::editor::PersonDialog
+  project::editor::RemoveLevelDialog
+  project::editor::SavedLevelDialog
 )
 
 # gf_dev_select(VAR TARGET_DIR): with the option off, drops the developer sources from the list

@@ -65,8 +65,7 @@ TEST_F(DeveloperDialogPictures, TheSavedLevelNoteForASuccessAndForARefusal) {
         const auto picture = grab(c.picture);
         ASSERT_TRUE(note->text());
         // No backdrop: the menu's corner is as bright as without the note.
-        EXPECT_NEAR(meanOf(picture, 0, 0.9, 0.04, 1).sum(), meanOf(bare, 0, 0.9, 0.04, 1).sum(),
-                    6)
+        EXPECT_NEAR(meanOf(picture, 0, 0.9, 0.04, 1).sum(), meanOf(bare, 0, 0.9, 0.04, 1).sum(), 6)
             << c.picture;
         // Pale yellow letters on the dark strip.
         const auto text = meanOver(picture, *note->text());

@@ -37,16 +37,14 @@ protected:
         field = platform::display::TextField::create(100, 100);
         MemoryTracker::setDebugTextField(field);
         MemoryTracker::setTimers(&timers);
-        stage->addEventListener(MemoryTrackerEvent::INSTANCE_EXISTS,
-                                [this](platform::display::Event& e) {
-                                    warnings.push_back(
-                                        dynamic_cast<MemoryTrackerEvent&>(e).instanceClass);
-                                });
-        stage->addEventListener(MemoryTrackerGCEvent::GC_COMPLETE,
-                                [this](platform::display::Event& e) {
-                                    counts.push_back(
-                                        dynamic_cast<MemoryTrackerGCEvent&>(e).objectsCount);
-                                });
+        stage->addEventListener(
+            MemoryTrackerEvent::INSTANCE_EXISTS, [this](platform::display::Event& e) {
+                warnings.push_back(dynamic_cast<MemoryTrackerEvent&>(e).instanceClass);
+            });
+        stage->addEventListener(
+            MemoryTrackerGCEvent::GC_COMPLETE, [this](platform::display::Event& e) {
+                counts.push_back(dynamic_cast<MemoryTrackerGCEvent&>(e).objectsCount);
+            });
     }
     void TearDown() override { platform::core::ServiceContext::resetForTests(); }
 

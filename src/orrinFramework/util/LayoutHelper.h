@@ -42,7 +42,8 @@ public:
 
     // Makes the tool and listens for key presses on the stage; a second one fails with
     // "LayoutHelper is Singleton".
-    static std::shared_ptr<LayoutHelper> create(const std::shared_ptr<platform::display::Stage>& mainStage);
+    static std::shared_ptr<LayoutHelper> create(
+        const std::shared_ptr<platform::display::Stage>& mainStage);
     static std::shared_ptr<LayoutHelper> instance();
 
     // The object the keys act on (held weakly: naming an object does not keep it alive).

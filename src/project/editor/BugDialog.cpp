@@ -109,15 +109,15 @@ void BugDialog::build() {
     if (auto title = TextUtil::createTxt(PANEL_WIDTH / 2, static_cast<int>(TITLE_Y), TITLE,
                                          TextUtil::ZA_DOD_MAIN, TITLE_SIZE, "center"))
         _panel->addChild(title);
-    if (auto text = TextUtil::createTxt(PANEL_WIDTH / 2, static_cast<int>(EXPLANATION_Y),
-                                        EXPLANATION, TextUtil::ZA_DOD_MAIN, EXPLANATION_SIZE,
-                                        "center"))
+    if (auto text =
+            TextUtil::createTxt(PANEL_WIDTH / 2, static_cast<int>(EXPLANATION_Y), EXPLANATION,
+                                TextUtil::ZA_DOD_MAIN, EXPLANATION_SIZE, "center"))
         _panel->addChild(text);
 
     double y = adaptSize(FIRST_ENTRY_Y);
     for (const auto& line : entriesOf(_record)) {
-        auto entry = TextUtil::createTxt(static_cast<int>(ENTRY_X), 0, line,
-                                         TextUtil::ZA_DOD_MAIN, ENTRY_SIZE, "left");
+        auto entry = TextUtil::createTxt(static_cast<int>(ENTRY_X), 0, line, TextUtil::ZA_DOD_MAIN,
+                                         ENTRY_SIZE, "left");
         if (!entry)
             continue;
         if (entry->width() > w)

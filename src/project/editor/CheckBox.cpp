@@ -20,7 +20,8 @@ void CheckBox::build(platform::display::Point position) {
     createContent();
     setPosition(position);
     // Within its column (the columns are 400 apart).
-    _label = DeveloperText::create(name, LABEL_SIZE, 0xFFFFFF, 400 - static_cast<int>(LABEL_X) - 20);
+    _label =
+        DeveloperText::create(name, LABEL_SIZE, 0xFFFFFF, 400 - static_cast<int>(LABEL_X) - 20);
     _label->setX(adaptSize(LABEL_X));
     // Beside the frame, on its middle line.
     makeFrame();
@@ -32,11 +33,11 @@ void CheckBox::makeFrame() {
     if (_frame)
         freeTouchButton(_frame);
     const std::weak_ptr<CheckBox> weak = std::static_pointer_cast<CheckBox>(shared_from_this());
-    _frame = util::ButtonUtil::createButton(_selected ? FRAME_ON : FRAME_OFF, "",
-                                            platform::display::Point{0, 0}, [weak] {
-                                                if (auto self = weak.lock(); self && !self->isDisposed)
-                                                    self->touchEvent->dispatch();
-                                            });
+    _frame = util::ButtonUtil::createButton(
+        _selected ? FRAME_ON : FRAME_OFF, "", platform::display::Point{0, 0}, [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed)
+                self->touchEvent->dispatch();
+        });
     content->addChildAt(_frame, 0);
 }
 

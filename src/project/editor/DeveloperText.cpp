@@ -10,10 +10,9 @@ std::shared_ptr<platform::display::TextField> DeveloperText::create(const std::s
                                                                     std::uint32_t color,
                                                                     int maxWidth) {
     using platform::display::TextField;
-    platform::display::TextFormat format(std::string(TextField::DEVICE_FONT),
-                                         orrinFramework::util::DeviceAdapt::adaptSize(size * 2),
-                                         color, platform::display::HAlign::Left,
-                                         platform::display::VAlign::Top);
+    platform::display::TextFormat format(
+        std::string(TextField::DEVICE_FONT), orrinFramework::util::DeviceAdapt::adaptSize(size * 2),
+        color, platform::display::HAlign::Left, platform::display::VAlign::Top);
     platform::display::TextOptions options;
     options.wordWrap = false;
     options.autoSize = platform::display::TextFieldAutoSize::BothDirections;

@@ -24,8 +24,7 @@ class PersonDialog : public dialog::Dialog {
 public:
     // Roles, not names; the seventh is what the bulk level tools send.
     static constexpr std::array<const char*, 8> PERSONS = {
-        "designer1", "designer2", "designer3", "designer4",
-        "designer5", "qa",        "production", "dev"};
+        "designer1", "designer2", "designer3", "designer4", "designer5", "qa", "production", "dev"};
     static constexpr const char* TITLE = "You have to register";
     static constexpr const char* INVALID = "Invalid data";
     static constexpr std::uint32_t INVALID_COLOR = 0xFF0000;

@@ -40,8 +40,9 @@ void Screen::add() {
     createContent(layers ? layers->screen : nullptr);
 }
 
-void Screen::onSavedLevel([[maybe_unused]] const orrinFramework::util::EventSender::Sender& sender,
-                          [[maybe_unused]] const orrinFramework::util::EventSender::Argument& result) {
+void Screen::onSavedLevel(
+    [[maybe_unused]] const orrinFramework::util::EventSender::Sender& sender,
+    [[maybe_unused]] const orrinFramework::util::EventSender::Argument& result) {
 #if GF_DEV_TOOLS
     if (isDisposed)
         return;

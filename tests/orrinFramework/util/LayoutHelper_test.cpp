@@ -70,7 +70,8 @@ TEST_F(LayoutHelperTest, ScaleStepsAreCutToTwoDecimalsTowardsZero) {
         {"1.01 up", {LayoutHelper::KEY_1, LayoutHelper::KEY_UP}, 1.01},
         {"1.01 down", {LayoutHelper::KEY_1, LayoutHelper::KEY_DOWN}, 0.99},
         {"1.05 down", {LayoutHelper::KEY_2, LayoutHelper::KEY_DOWN}, 0.95},
-        {"1.05 down then up", {LayoutHelper::KEY_2, LayoutHelper::KEY_DOWN, LayoutHelper::KEY_UP},
+        {"1.05 down then up",
+         {LayoutHelper::KEY_2, LayoutHelper::KEY_DOWN, LayoutHelper::KEY_UP},
          0.99},
         {"the start factor is 1.05", {LayoutHelper::KEY_UP}, 1.05},
         {"1.5 up twice", {LayoutHelper::KEY_4, LayoutHelper::KEY_UP, LayoutHelper::KEY_UP}, 2.25},
@@ -133,9 +134,9 @@ TEST_F(LayoutHelperTest, TheNumberPadPutsThePivotWhereThePadHasTheKey) {
         int digit;
         double pivotX, pivotY;
     };
-    const std::vector<Case> cases = {{1, 0, 50},   {2, 50, 50}, {3, 100, 50}, {4, 0, 25},
-                                     {5, 50, 25},  {6, 100, 25}, {7, 0, 0},   {8, 50, 0},
-                                     {9, 100, 0},  {0, 0, 0}};
+    const std::vector<Case> cases = {{1, 0, 50},  {2, 50, 50},  {3, 100, 50}, {4, 0, 25},
+                                     {5, 50, 25}, {6, 100, 25}, {7, 0, 0},    {8, 50, 0},
+                                     {9, 100, 0}, {0, 0, 0}};
     LayoutHelper::create(stage);
     LayoutHelper::setObjectToOperate(quad);
     for (const auto& c : cases) {

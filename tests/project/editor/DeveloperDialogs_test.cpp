@@ -267,8 +267,8 @@ TEST_F(DeveloperDialogsTest, AChoiceIsStoredAndReloadsALevelBrowserButNotTheEdit
         std::size_t box;
         bool reloads;
     };
-    for (const Case c : {Case{"levelEditor", 6, false}, Case{"levels", 7, true},
-                         Case{"levels", 0, true}}) {
+    for (const Case c :
+         {Case{"levelEditor", 6, false}, Case{"levels", 7, true}, Case{"levels", 0, true}}) {
         app().data->personId = "";
         browsersMade = 0;
         auto s = show(c.screen);
@@ -310,8 +310,8 @@ TEST_F(DeveloperDialogsTest, TheRemovalQuestionAnswersOnce) {
         bool yes;
         std::vector<std::string> heard;
     };
-    for (const Case& c : std::vector<Case>{{"yes", true, {"yes", "remove"}},
-                                          {"no", false, {"remove"}}}) {
+    for (const Case& c :
+         std::vector<Case>{{"yes", true, {"yes", "remove"}}, {"no", false, {"remove"}}}) {
         app().data->personId = "qa";
         auto s = show("levels");
         auto question = Dialog::create<RemoveLevelDialog>();
@@ -344,21 +344,28 @@ TEST_F(DeveloperDialogsTest, TheReportListsTheRecordInItsOrder) {
     };
     const std::vector<Case> cases = {
         {"no player, no description",
-         {{"version", 131}, {"message", "boom"}, {"errorId", 1009}, {"name", "TypeError"},
+         {{"version", 131},
+          {"message", "boom"},
+          {"errorId", 1009},
+          {"name", "TypeError"},
           {"stacktrace", "at a()"}},
          {"version: 131", "playerId: none", "errorId: 1009", "name: TypeError", "message: boom",
           "stacktrace: at a()"}},
         {"a player and two pairs",
-         {{"version", 131}, {"playerId", pointer}, {"message", "m"}, {"description", "sc=Map&max=22"}},
-         {"version: 131", "playerId: pl4Y3r", "errorId: ", "name: ", "message: m", "stacktrace: ",
-          "sc: Map", "max: 22"}},
+         {{"version", 131},
+          {"playerId", pointer},
+          {"message", "m"},
+          {"description", "sc=Map&max=22"}},
+         {"version: 131", "playerId: pl4Y3r", "errorId: ", "name: ", "message: m",
+          "stacktrace: ", "sc: Map", "max: 22"}},
         {"the error context's tab-separated pairs",
          {{"version", 2}, {"description", "sc=LevelPack\tdialog=InfoDialog\tmax=3"}},
          {"version: 2", "playerId: none", "errorId: ", "name: ", "message: ", "stacktrace: ",
           "sc: LevelPack", "dialog: InfoDialog", "max: 3"}},
-        {"a pair without value", {{"version", 1}, {"description", "paid"}},
-         {"version: 1", "playerId: none", "errorId: ", "name: ", "message: ", "stacktrace: ",
-          "paid: "}},
+        {"a pair without value",
+         {{"version", 1}, {"description", "paid"}},
+         {"version: 1", "playerId: none",
+          "errorId: ", "name: ", "message: ", "stacktrace: ", "paid: "}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BugDialog::entriesOf(c.record), c.entries) << c.name;

@@ -33,7 +33,7 @@ TEST(QuickViewLayout, NamesTheObjectGivenElseTheLastDrawnElseTheContent) {
             view->select(drawn);
         view->layout(c.give ? given : nullptr);
         const std::shared_ptr<platform::display::DisplayObject> expected =
-            c.give ? std::static_pointer_cast<platform::display::DisplayObject>(given)
+            c.give   ? std::static_pointer_cast<platform::display::DisplayObject>(given)
             : c.drew ? std::static_pointer_cast<platform::display::DisplayObject>(drawn)
                      : std::static_pointer_cast<platform::display::DisplayObject>(view->content);
         EXPECT_EQ(LayoutHelper::objectToOperate(), expected) << c.name;

@@ -46,6 +46,8 @@ set(GF_DEV_SOURCES
 
 set(GF_DEV_HOOKS
   src/platform/app/CommandLine.cpp
+  src/project/app/Application.cpp
+  tests/project/app/Application_test.cpp
   tests/platform/app/DevToolsFlag_test.cpp
   src/project/location/QuickView.cpp
   src/project/screen/Screen.cpp

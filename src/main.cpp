@@ -5,6 +5,7 @@
 #include "platform/app/Launcher.h"
 #include "platform/app/demo/DisplayDemo.h"
 #include "platform/assets/AssetPaths.h"
+#include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
 #include "project/config/Config.h"
 
@@ -14,8 +15,10 @@ namespace {
 // lives as long as the frame loop.
 std::unique_ptr<Main> g_main;
 
-void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions&) {
+void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions& options) {
     project::config::BackendSettings::load(platform::assets::AssetPaths::applicationDirectory());
+    // Only a developer build accepts --dev-tools; the application then makes the cheat panel.
+    project::app::Application::withDevTools = options.devTools;
     // The game goes after the workers have stopped and before the runtime closes.
     runtime.addShutdownListener([] { g_main.reset(); });
     g_main = std::make_unique<Main>(runtime);

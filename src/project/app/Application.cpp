@@ -31,6 +31,9 @@
 #include "project/app/AppLayers.h"
 #include "project/app/AppLooper.h"
 #include "project/app/GameBlocker.h"
+#if GF_DEV_TOOLS
+#include "project/cheats/Cheats.h"
+#endif
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
@@ -192,6 +195,11 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     startGameConfig();
     startCommonLoad();
     startManagers();
+#if GF_DEV_TOOLS
+    // Started with --dev-tools: the cheat panel, now that the managers exist.
+    if (_services.devTools && !cheats)
+        cheats = ::project::cheats::Cheats::create();
+#endif
     startFrameLoopAndConsent();
 }
 
@@ -411,6 +419,10 @@ void Application::startFrameLoopAndConsent() {
 void Application::onCommonAssetsLoaded() {
     if (commonLoad && commonLoad->gameLib)
         gameLib = commonLoad->gameLib;
+#if GF_DEV_TOOLS
+    if (cheats)
+        cheats->onCommonLoaded();
+#endif
 
     // The texts in the chosen language; on a first launch the device's language.
     localization::Language::setStore(data);

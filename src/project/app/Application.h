@@ -107,6 +107,9 @@ namespace project::preloader {
 class CommonLoad;
 class ResourceManager;
 }  // namespace project::preloader
+namespace project::cheats {
+class Cheats;
+}
 
 namespace project::app {
 
@@ -145,6 +148,8 @@ public:
 
     // What Services::makeApiConnector starts as.
     static inline bool makeApiConnectorByDefault = true;
+    // What Services::devTools starts as: the process was started with --dev-tools.
+    static inline bool withDevTools = false;
     // Where initialize listens; each empty one is taken from the process's runtime.
     struct Services {
         platform::device::Lifecycle* lifecycle = nullptr;
@@ -156,6 +161,9 @@ public:
         // The API connector is one per process for good; false leaves it unmade (test processes
         // that make their own), and the privacy manager then works without one.
         bool makeApiConnector = makeApiConnectorByDefault;
+        // The developer tools: a developer build makes the cheat panel; a release build, which
+        // refuses the flag, never does.
+        bool devTools = withDevTools;
     };
     // Builds every manager once, in a fixed order (later constructors read the fields that
     // earlier steps set), and starts the common load; called once by Game::launchApp.
@@ -194,6 +202,8 @@ public:
     std::shared_ptr<orrinFramework::managers::PrivacyManager> privacyManager;
     std::shared_ptr<managers::statistic::StatisticManager> statisticManager;
     std::shared_ptr<managers::endlessLevels::EndlessLevelsController> endlessLevelsController;
+    // The developer's cheat panel, when the developer tools run; empty otherwise.
+    std::shared_ptr<::project::cheats::Cheats> cheats;
     // Created with the application: the bottom-banner switch and the full-screen ad call.
     const std::shared_ptr<orrinFramework::managers::AdManager> ads;
 

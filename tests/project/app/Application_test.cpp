@@ -24,6 +24,10 @@
 #include "project/app/AppLayers.h"
 #include "project/app/AppLooper.h"
 #include "project/app/Application.h"
+#if GF_DEV_TOOLS
+#include "project/buttons/TouchButton.h"
+#include "project/cheats/Cheats.h"
+#endif
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
@@ -416,3 +420,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The cheat panel exists only in a developer build started with the flag: made with the
+// managers, its corner button once the common atlas is there; without the flag nothing of it.
+class DeveloperToolsTest : public ApplicationTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        Application::withDevTools = false;
+        ApplicationTest::TearDown();
+    }
+};
+
+TEST_P(DeveloperToolsTest, TheCheatPanelIsMadeOnlyWhenTheDeveloperToolsAreAskedFor) {
+    const bool asked = GetParam();
+    Application::withDevTools = asked;
+    auto& app = start();
+#if GF_DEV_TOOLS
+    const bool made = asked;
+#else
+    const bool made = false;
+#endif
+    EXPECT_EQ(static_cast<bool>(app.cheats), made);
+    ASSERT_TRUE(framesUntil([&] { return app.wasLoadedToResponsiveState; }, 600));
+    EXPECT_EQ(app.layers->cheat->numChildren() > 0, made);
+#if GF_DEV_TOOLS
+    if (made) {
+        ASSERT_TRUE(app.cheats->cornerButton());
+        EXPECT_EQ(app.cheats->cornerButton()->parent(), app.layers->cheat.get());
+        // The native stage's Ctrl reaches it.
+        runtime->pressKey(17);
+        frames(1);
+        EXPECT_TRUE(app.cheats->isMenuOpen());
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag, DeveloperToolsTest, ::testing::Bool());

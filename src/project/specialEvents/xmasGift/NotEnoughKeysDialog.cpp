@@ -48,7 +48,7 @@ void NotEnoughKeysDialog::destroy() {
     if (_okBtn)
         _okBtn->destroy();
     _okBtn.reset();
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::specialEvents::xmasGift

@@ -2,7 +2,7 @@
 // The gift quest's answer to a chest the keys owned do not buy: one text and an "ok".
 #include <memory>
 
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::buttons {
 class LargeButton;
@@ -10,7 +10,7 @@ class LargeButton;
 
 namespace project::specialEvents::xmasGift {
 
-class NotEnoughKeysDialog : public dialog::ZentropeDialog {
+class NotEnoughKeysDialog : public BaseSantaEventDialog {
 public:
     static constexpr int WIDTH = 1042;
     static constexpr int HEIGHT = 650;

@@ -7,7 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "project/buttons/LargeButton.h"
-#include "project/specialEvents/general/TimerElement.h"
+#include "project/dialog/specialEvents/general/TimerElement.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/data/SantaEventData.h"
 #include "project/util/TextUtil.h"
@@ -63,13 +63,12 @@ void SantaQuestLevelNotAvailableDialog::build() {
     if (!std::isfinite(left))
         return;
     _startedWith = left;
-    _timer = general::TimerElement::create(TIMER_WIDTH, TIMER_FONT_SIZE, 0xFFFFFF);
-    _timer->setShortViewMode();
+    _timer = dialog::specialEvents::general::TimerElement::create(TIMER_WIDTH, TIMER_FONT_SIZE,
+                                                                  0xFFFFFF);
     _timer->content->setPosition(_dWidth / 2.0, adapt(TIMER_Y));
     _panel->addChild(_timer->content);
     _timer->StartTimer(left);
-    _timer->TimerExpiredEvent->addListener(this,
-                                           &SantaQuestLevelNotAvailableDialog::onTimerExpired);
+    _timer->TimerExpired->addListener(this, &SantaQuestLevelNotAvailableDialog::onTimerExpired);
 }
 
 // An expiry during the slide-in is ignored by onClose itself.
@@ -81,15 +80,15 @@ void SantaQuestLevelNotAvailableDialog::destroy() {
     if (isDisposed)
         return;
     if (_timer) {
-        _timer->TimerExpiredEvent->removeListener(
-            this, &SantaQuestLevelNotAvailableDialog::onTimerExpired);
+        _timer->TimerExpired->removeListener(this,
+                                             &SantaQuestLevelNotAvailableDialog::onTimerExpired);
         _timer->destroy();
         _timer.reset();
     }
     if (_okBtn)
         _okBtn->destroy();
     _okBtn.reset();
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::specialEvents::xmasGift

@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::buttons {
 class LargeButton;
 }
-namespace project::specialEvents::general {
+namespace project::dialog::specialEvents::general {
 class TimerElement;
 }
 
 namespace project::specialEvents::xmasGift {
 
-class SantaQuestLevelNotAvailableDialog : public dialog::ZentropeDialog {
+class SantaQuestLevelNotAvailableDialog : public BaseSantaEventDialog {
 public:
     static constexpr int WIDTH = 1042;
     static constexpr int HEIGHT = 550;
@@ -26,7 +26,9 @@ public:
     explicit SantaQuestLevelNotAvailableDialog(std::int32_t eventLevelIndex);
 
     std::int32_t eventLevelIndex() const { return _eventLevelIndex; }
-    const std::shared_ptr<general::TimerElement>& timer() const { return _timer; }
+    const std::shared_ptr<dialog::specialEvents::general::TimerElement>& timer() const {
+        return _timer;
+    }
     // The countdown's start (ms); not a number when there is no countdown.
     double startedWithMs() const { return _startedWith; }
     const std::shared_ptr<buttons::LargeButton>& okButton() const { return _okBtn; }
@@ -40,7 +42,7 @@ private:
 
     std::int32_t _eventLevelIndex;
     double _startedWith;
-    std::shared_ptr<general::TimerElement> _timer;
+    std::shared_ptr<dialog::specialEvents::general::TimerElement> _timer;
     std::shared_ptr<buttons::LargeButton> _okBtn;
 };
 

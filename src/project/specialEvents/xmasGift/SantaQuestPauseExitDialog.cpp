@@ -82,7 +82,7 @@ void SantaQuestPauseExitDialog::destroy() {
             (*b)->destroy();
             b->reset();
         }
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::specialEvents::xmasGift

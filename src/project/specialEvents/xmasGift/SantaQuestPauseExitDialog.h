@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::buttons {
 class LargeButton;
@@ -13,7 +13,7 @@ class LargeButton;
 
 namespace project::specialEvents::xmasGift {
 
-class SantaQuestPauseExitDialog : public dialog::ZentropeDialog {
+class SantaQuestPauseExitDialog : public BaseSantaEventDialog {
 public:
     static constexpr int WIDTH = 1042;
     static constexpr int HEIGHT = 650;

@@ -44,7 +44,7 @@ void SantaQuestPreDefeatExitDialog::build() {
 }
 
 void SantaQuestPreDefeatExitDialog::updateDialogPositionAfterCreation() {
-    ZentropeDialog::updateDialogPositionAfterCreation();
+    BaseSantaEventDialog::updateDialogPositionAfterCreation();
     _panel->setY(_panel->y() - adapt(ABOVE_CENTRE));
 }
 
@@ -63,7 +63,7 @@ void SantaQuestPreDefeatExitDialog::destroy() {
     if (_exitBtn)
         _exitBtn->destroy();
     _exitBtn.reset();
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::specialEvents::xmasGift

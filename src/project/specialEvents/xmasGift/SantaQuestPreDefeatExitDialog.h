@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "orrinFramework/util/EventSender.h"
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::buttons {
 class LargeButton;
@@ -15,7 +15,7 @@ class LargeButton;
 
 namespace project::specialEvents::xmasGift {
 
-class SantaQuestPreDefeatExitDialog : public dialog::ZentropeDialog {
+class SantaQuestPreDefeatExitDialog : public BaseSantaEventDialog {
 public:
     static constexpr int WIDTH = 1042;
     static constexpr int HEIGHT = 650;

@@ -77,7 +77,7 @@ void SantaQuestWelcomeDialog::destroy() {
     if (_playBtn)
         _playBtn->destroy();
     _playBtn.reset();
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::specialEvents::xmasGift

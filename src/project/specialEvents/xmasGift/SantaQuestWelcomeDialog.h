@@ -4,7 +4,7 @@
 // anything is drawn, so closing it by its cross counts too).
 #include <memory>
 
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::buttons {
 class LargeButton;
@@ -12,7 +12,7 @@ class LargeButton;
 
 namespace project::specialEvents::xmasGift {
 
-class SantaQuestWelcomeDialog : public dialog::ZentropeDialog {
+class SantaQuestWelcomeDialog : public BaseSantaEventDialog {
 public:
     static constexpr int WIDTH = 942;
     static constexpr int HEIGHT = 1090;

@@ -24,6 +24,7 @@
 #include "project/screen/LevelScreenDialogs.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/specialEvents/general/TimerElement.h"
+#include "project/specialEvents/xmasGift/KeysCounter.h"
 #include "project/specialEvents/xmasGift/NotEnoughKeysDialog.h"
 #include "project/specialEvents/xmasGift/SantaQuestDefeatDialog.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
@@ -179,6 +180,8 @@ TEST_F(GiftQuestDialogsTest, ManyQuickTapsGiveOneFlightAndOneScreenChange) {
     ASSERT_TRUE(firstFlight);
     EXPECT_TRUE(d->keyElement()->isHiding() || d->keyElement()->isDisposed);
     EXPECT_EQ(changes, 0) << "the counter keeps the old count while the key flies";
+    ASSERT_TRUE(d->keysCounter());
+    EXPECT_EQ(d->keysCounter()->countText(), "2");
     for (int i = 0; i < 3; ++i) {
         tap(d->tapArea());
         frame();
@@ -186,7 +189,8 @@ TEST_F(GiftQuestDialogsTest, ManyQuickTapsGiveOneFlightAndOneScreenChange) {
     run(firstFlight->flightTime() + 0.05);
     EXPECT_TRUE(firstFlight->isDisposed) << "the key is freed as it lands";
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(record().goldKeysCount, 4 - 1) << "the landing writes the same count";
+    EXPECT_EQ(record().goldKeysCount, 3) << "the landing writes the same count";
+    EXPECT_EQ(d->keysCounter()->countText(), "3") << "the counter catches up";
     run(1.3);
     auto map = screens().incomeScreen();
     ASSERT_TRUE(std::dynamic_pointer_cast<LevelPack>(map));

@@ -81,6 +81,8 @@ void EventCompleteDialog::build() {
     _santa->build(_panel, SANTA_POS.x, SANTA_POS.y);
     _winText = std::make_shared<WinAnimationElement>();
     _winText->build(_panel, WIN_TEXT_POS.x, WIN_TEXT_POS.y);
+    // The count before this win until the key lands.
+    createKeysCounter(COUNTER_POS.x, COUNTER_POS.y, data::SantaEventData::KeysCount() - 1);
     _tapToContinue = std::make_shared<TapToContinueElement>();
     _tapToContinue->build(_panel, TAP_LINE_POS.x, TAP_LINE_POS.y);
     placePanel();
@@ -191,7 +193,7 @@ void EventCompleteDialog::destroy() {
         _tapArea->destroy();
         _tapArea.reset();
     }
-    ZentropeDialog::destroy();
+    BaseSantaEventDialog::destroy();
 }
 
 }  // namespace project::specialEvents::xmasGift::complete

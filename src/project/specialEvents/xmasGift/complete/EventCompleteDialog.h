@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/display/Point.h"
-#include "project/dialog/ZentropeDialog.h"
+#include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
 namespace project::location {
 class WinDataCalculator;
@@ -36,7 +36,7 @@ class TapToContinueElement;
 class TextContaiterElement;
 class WinAnimationElement;
 
-class EventCompleteDialog : public dialog::ZentropeDialog {
+class EventCompleteDialog : public BaseSantaEventDialog {
 public:
     static constexpr int HEIGHT = 1274;
     static constexpr double TAKE_OFF_DELAY = 0.15;

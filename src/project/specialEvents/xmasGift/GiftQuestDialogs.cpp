@@ -3,7 +3,9 @@
 #include <type_traits>
 
 #include "platform/core/ServiceContext.h"
-#include "project/specialEvents/xmasGift/GiftQuestStandInDialog.h"
+#include "project/specialEvents/xmasGift/NotEnoughKeysDialog.h"
+#include "project/specialEvents/xmasGift/SantaQuestLevelNotAvailableDialog.h"
+#include "project/specialEvents/xmasGift/SantaQuestWelcomeDialog.h"
 
 namespace project::specialEvents::xmasGift {
 
@@ -22,18 +24,18 @@ const char* GiftQuestDialogs::kindName(Kind kind) {
 }
 
 namespace {
-// Calls f with the class of the kind's window as a type tag (the stand-in while there is none).
+// Calls f with the class of the kind's window as a type tag.
 template <class F>
 auto withWindow(Kind kind, F&& f) {
     switch (kind) {
         case Kind::Welcome:
-            return f(static_cast<GiftQuestStandIn<Kind::Welcome>*>(nullptr));
+            return f(static_cast<SantaQuestWelcomeDialog*>(nullptr));
         case Kind::NotEnoughKeys:
-            return f(static_cast<GiftQuestStandIn<Kind::NotEnoughKeys>*>(nullptr));
+            return f(static_cast<NotEnoughKeysDialog*>(nullptr));
         case Kind::LevelNotAvailable:
             break;
     }
-    return f(static_cast<GiftQuestStandIn<Kind::LevelNotAvailable>*>(nullptr));
+    return f(static_cast<SantaQuestLevelNotAvailableDialog*>(nullptr));
 }
 
 // Makes a T, with the level index when T takes one.

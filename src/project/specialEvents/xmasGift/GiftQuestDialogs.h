@@ -1,10 +1,8 @@
 #pragma once
 // The gift quest's secondary windows as its icons and dialogs make and recognise them: the
 // welcome (queued by the map icon), the not-enough-keys notice (a chest tap without the keys)
-// and the level-not-available notice (a tap on a waiting event level).
-//
-// Until the windows are built, `make` builds a framed stand-in of the asked kind (a title naming
-// it and a close button), one class per kind, so the map's queue tells them apart.
+// and the level-not-available notice (a tap on a waiting event level). Tests may put other
+// makers in place.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -17,9 +17,9 @@
 #include "project/specialEvents/xmasGift/ChestIcon.h"
 #include "project/specialEvents/xmasGift/EventLevelIcon.h"
 #include "project/specialEvents/xmasGift/GiftQuestDialogs.h"
-#include "project/specialEvents/xmasGift/GiftQuestStandInDialog.h"
 #include "project/specialEvents/xmasGift/GiftQuestViewFixture.h"
 #include "project/specialEvents/xmasGift/SantaEventDialog.h"
+#include "project/specialEvents/xmasGift/SantaQuestLevelNotAvailableDialog.h"
 #include "zentrope/display/Movie.h"
 
 namespace {
@@ -29,8 +29,8 @@ using project::dialog::bonusAnimator::PendingGrants;
 using project::specialEvents::xmasGift::ChestIcon;
 using project::specialEvents::xmasGift::EventLevelIcon;
 using project::specialEvents::xmasGift::GiftQuestDialogs;
-using project::specialEvents::xmasGift::GiftQuestStandInDialog;
 using project::specialEvents::xmasGift::SantaEventDialog;
+using project::specialEvents::xmasGift::SantaQuestLevelNotAvailableDialog;
 using project::specialEvents::xmasGift::data::IconStates;
 namespace snd = project::sound::assets;
 
@@ -126,9 +126,10 @@ TEST_F(GiftQuestViewsTest, TheLevelIconsTapsOpenTheirWindows) {
         if (c.info.empty()) {
             const auto kind = GiftQuestDialogs::current().kindOf(*opened);
             EXPECT_EQ(kind, GiftQuestDialogs::Kind::LevelNotAvailable);
-            if (const auto* standIn = dynamic_cast<const GiftQuestStandInDialog*>(opened.get())) {
-                EXPECT_EQ(standIn->levelIndex, 0);
-            }
+            const auto notAvailable =
+                std::dynamic_pointer_cast<SantaQuestLevelNotAvailableDialog>(opened);
+            ASSERT_TRUE(notAvailable);
+            EXPECT_EQ(notAvailable->eventLevelIndex(), 0);
         } else {
             const auto info = std::dynamic_pointer_cast<InfoDialogWithoutTitle>(opened);
             ASSERT_TRUE(info);

@@ -234,4 +234,41 @@ TEST_F(GiftQuestMapIconTest, TheLeaderboardFreezesItsPulse) {
     EXPECT_FALSE(CompetitionFreezeController::contains(i.get()));
 }
 
+TEST_F(GiftQuestMapIconTest, BackFromTheQuestLevelTheMapReopensTheMainDialog) {
+    struct Case {
+        const char* name;
+        int maxDone;
+        bool launched;
+        bool reopens;
+    };
+    const Case cases[] = {
+        {"back from the quest's level", 20, true, true},
+        {"back from a normal level", 20, false, false},
+        {"not beyond the event's first level", 12, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record().isTipsShowed = true;
+        record().isSantaQuestLevelLaunched = c.launched;
+        open(c.maxDone);
+        const auto mainDialogs = [this] {
+            int n = 0;
+            for (const auto& d : map->dialogs)
+                n += std::dynamic_pointer_cast<SantaEventDialog>(d) != nullptr;
+            return n;
+        };
+        EXPECT_EQ(mainDialogs(), 0);
+        play(0.05);
+        EXPECT_EQ(mainDialogs(), 0) << "not before 0.1 s";
+        play(0.1);
+        EXPECT_EQ(mainDialogs(), c.reopens ? 1 : 0);
+        if (c.reopens) {
+            EXPECT_FALSE(record().isSantaQuestLevelLaunched);
+        }
+        for (const auto& d : std::vector(map->dialogs))
+            d->destroy();
+        map->dialogs.clear();
+    }
+}
+
 }  // namespace

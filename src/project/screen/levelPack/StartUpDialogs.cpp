@@ -15,6 +15,7 @@
 #include "project/specialEvents/levelUp/LevelUpFindKeyDialog.h"
 #include "project/specialEvents/levelUp/LevelUpKeyGoneDialog.h"
 #include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
+#include "project/specialEvents/pot/PotDialog.h"
 #include "project/specialEvents/xmasGift/SantaEventDialog.h"
 
 namespace project::screen::levelPack {
@@ -127,6 +128,9 @@ bool withWindow(Kind kind, F&& f) {
         case Kind::SantaEvent:
             f(static_cast<specialEvents::xmasGift::SantaEventDialog*>(nullptr));
             return true;
+        case Kind::Pot:
+            f(static_cast<specialEvents::pot::PotDialog*>(nullptr));
+            return true;
         default:
             return false;
     }
@@ -185,6 +189,8 @@ StartUpDialogs standIns() {
             return Kind::LevelUpWelcome;
         if (dynamic_cast<const specialEvents::xmasGift::SantaEventDialog*>(&dialog))
             return Kind::SantaEvent;
+        if (dynamic_cast<const specialEvents::pot::PotDialog*>(&dialog))
+            return Kind::Pot;
         return std::nullopt;
     };
     d.updateShouldBeShown = [] { return dialog::UpdatesDialog::shouldBeShown(); };

@@ -33,6 +33,7 @@
 #include "project/dialog/InfoDialogWithoutTitle.h"
 #include "project/localization/Language.h"
 #include "project/screen/ScreenFixture.h"
+#include "project/screen/levelPack/StartUpDialogs.h"
 #include "project/specialEvents/pot/PotConfig.h"
 #include "project/specialEvents/pot/PotManager.h"
 #include "project/specialEvents/pot/PotTutorial.h"
@@ -149,6 +150,22 @@ TEST_F(PotDialogTest, ItsLookFollowsThePotsTotal) {
         d->destroy();
         screen->dialogs.clear();
     }
+}
+
+// The map's automatic opening goes through its start-up queue: it must bring the pot's own
+// window, known again as the pot's kind when it is on the screen.
+TEST_F(PotDialogTest, TheMapsStartUpQueueOpensThePotsOwnWindow) {
+    using project::screen::levelPack::StartUpDialogs;
+    const auto& kinds = StartUpDialogs::current();
+    auto made = kinds.make(StartUpDialogs::Kind::Pot, nullptr);
+    ASSERT_TRUE(std::dynamic_pointer_cast<PotDialog>(made));
+    EXPECT_EQ(kinds.classOf(StartUpDialogs::Kind::Pot),
+              project::dialog::DialogClass::of<PotDialog>());
+    screen->addDialog(made);
+    seconds(Dialog::TIME + 0.1);
+    ASSERT_TRUE(kinds.kindOf(*made));
+    EXPECT_EQ(*kinds.kindOf(*made), StartUpDialogs::Kind::Pot);
+    EXPECT_EQ(count<PotDialog>(), 1);
 }
 
 TEST_F(PotDialogTest, TheProgressFrameTable) {

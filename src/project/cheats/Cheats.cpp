@@ -6,6 +6,7 @@
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/EventSender.h"
+#include "orrinFramework/util/LayoutHelper.h"
 #include "platform/app/KeyboardEvent.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/CivilDate.h"
@@ -62,13 +63,17 @@ std::shared_ptr<Cheats> Cheats::create() {
 
 void Cheats::start() {
     auto& application = app();
-    // The layout tool goes on the native stage here, once it exists.
+    // The layout tool on the native stage; a second panel fails here with its
+    // "LayoutHelper is Singleton", before anything else is made.
+    auto* runtime = platform::app::Runtime::current();
+    _layoutHelper =
+        orrinFramework::util::LayoutHelper::create(runtime ? runtime->stage() : nullptr);
     _content = platform::display::Sprite::create();
     if (application.layers)
         application.layers->cheat->addChild(_content);
 
     const std::weak_ptr<Cheats> weak = std::static_pointer_cast<Cheats>(shared_from_this());
-    if (auto* runtime = platform::app::Runtime::current()) {
+    if (runtime) {
         _keyListener = runtime->addKeyListener([weak](platform::app::KeyboardEvent& event) {
             if (!event.isKeyDown())
                 return;
@@ -152,6 +157,10 @@ void Cheats::destroy() {
     if (_backButton)
         MainJuggler::get().removeTweens(_backButton);
     _buttons.clear();
+    if (_layoutHelper) {
+        _layoutHelper->dispose();
+        _layoutHelper.reset();
+    }
     View::destroy();
 }
 

@@ -19,6 +19,9 @@ class Sprite;
 class TextField;
 class Texture;
 }  // namespace platform::display
+namespace orrinFramework::util {
+class LayoutHelper;
+}
 namespace project::buttons {
 class TouchButton;
 class TextButton;
@@ -78,8 +81,9 @@ public:
     static inline std::function<void()> onQCheat;
 
     // 3. Making ----------------------------------------------------------------------------------
-    // The panel's content container on the cheat layer, the key listener on the native stage
-    // and the online-time refresh. Once the managers exist.
+    // The layout tool (LayoutHelper) on the native stage, the panel's content container on the
+    // cheat layer, the key listener on the native stage and the online-time refresh. Once the
+    // managers exist; a second panel fails with "LayoutHelper is Singleton".
     static std::shared_ptr<Cheats> create();
     Cheats() = default;
     // The corner button, once the common atlas is there.
@@ -161,6 +165,7 @@ private:
     std::shared_ptr<platform::display::TextField> _buildDate;
     std::vector<std::shared_ptr<buttons::TextButton>> _buttons;
     std::uint64_t _keyListener = 0;
+    std::shared_ptr<orrinFramework::util::LayoutHelper> _layoutHelper;
 };
 
 }  // namespace project::cheats

@@ -4,11 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "orrinFramework/util/LayoutHelper.h"
 #include "platform/core/TimeZone.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -413,6 +415,12 @@ TEST_F(CheatsTest, KeysPressedOnTheNativeStageReachThePanel) {
     rt->pressKey(17);
     rt->stepFrames(1);
     EXPECT_FALSE(cheats->isMenuOpen());
+    // The layout tool the panel made listens on the same stage.
+    ASSERT_TRUE(orrinFramework::util::LayoutHelper::instance());
+    rt->pressKey(113);  // F2: scale
+    rt->stepFrames(1);
+    EXPECT_EQ(orrinFramework::util::LayoutHelper::instance()->mode(),
+              orrinFramework::util::LayoutHelper::STATE_SCALE);
     // A destroyed panel no longer listens.
     cheats->destroy();
     rt->pressKey(17);
@@ -462,6 +470,18 @@ TEST_F(CheatsTest, ROnTheMapRefreshesItAndTogglesTheMenuOnAnotherScreenOnlyToggl
     EXPECT_TRUE(std::dynamic_pointer_cast<project::screen::levelPack::LevelPack>(incoming[0]));
     // Without the gate: none was made.
     EXPECT_FALSE(app.screenManager->gate);
+}
+
+TEST_F(CheatsTest, ASecondPanelFailsOnTheSingleLayoutTool) {
+    try {
+        Cheats::create();
+        ADD_FAILURE() << "a second panel was made";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "LayoutHelper is Singleton");
+    }
+    // The first panel still works.
+    cheats->onKeyDown(17);
+    EXPECT_TRUE(cheats->isMenuOpen());
 }
 
 TEST_F(CheatsTest, SetEnabledHidesAndShowsTheCornerButton) {

@@ -17,6 +17,7 @@ TestRuntime::TestRuntime(Options options) {
     c.width = options.width;
     c.height = options.height;
     c.lifecycle = &_lifecycle;
+    c.headlessStartMs = options.startMs;
     _runtime = std::make_unique<platform::app::Runtime>(c);
     if (!_runtime->open())
         throw std::runtime_error("test runtime: " + _runtime->lastError());

@@ -2,7 +2,9 @@
 // A runtime for tests of code above the platform: headless, drawing into the recording backend
 // (or offscreen GL when asked), with a lifecycle service of its own and every frame error
 // collected instead of reported.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ public:
         int width = 1024;
         int height = 768;
         bool gl = false;  // offscreen GL (screenshots) instead of the recording backend
+        // The device date at frame 0 (ms since 1970, UTC); none: the runtime's fixed default.
+        std::optional<std::int64_t> startMs = std::nullopt;
     };
     TestRuntime();
     explicit TestRuntime(Options options);

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "Main.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/Internet.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateText.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/Juggler.h"
 #include "project/app/Application.h"
@@ -22,6 +25,7 @@
 #include "project/specialEvents/competition/config/CompetitionSettings.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
 #include "project/specialEvents/general/TimerElement.h"
+#include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "support/game/CompetitionWorld.h"
 #include "zentrope/display/Movie.h"
 
@@ -167,20 +171,45 @@ TEST_F(CompetitionIconTest, StandsOneStepLowerForEachIconShownAboveIt) {
     struct Case {
         const char* name;
         bool facebookShown;
+        bool giftQuestShown;
         double y;
     };
-    const Case cases[] = {{"the Facebook button shows", true, 258 + 276},
-                          {"nothing above it", false, 258}};
+    const Case cases[] = {{"the Facebook button and the gift quest's icon", true, true, 258 + 552},
+                          {"the Facebook button shows", true, false, 258 + 276},
+                          {"the gift quest's icon alone", false, true, 258 + 276},
+                          {"nothing above it", false, false, 258}};
+    const auto keptQuest = Main::SantaEventConfig;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         world({.joined = true, .welcomeShown = true});
         app().data->isFacebookConnected = !c.facebookShown;
+        // A gift quest that opened an hour ago, from level 12 on (the player is at 20), or none;
+        // the application's own gift quest manager is the one the column asks.
+        const std::int64_t now = platform::core::Clock::device().nowMs();
+        Main::SantaEventConfig = nullptr;
+        if (c.giftQuestShown)
+            Main::SantaEventConfig = {{"name", "quest"},
+                                      {"startTime", platform::core::DateText::localIso(now - HOUR)},
+                                      {"duration", 12},
+                                      {"delay", 12},
+                                      {"availableFromLevel", 12},
+                                      {"levelsId", {101, 102, 103}},
+                                      {"freeGift", {{{"name", "hammer"}, {"count", 1}}}},
+                                      {"levels_delay", 0.5},
+                                      {"level_repeats", 2},
+                                      {"chests_delay", 24}};
+        auto quest = std::make_shared<project::specialEvents::xmasGift::SantaQuestEventManager>();
+        app().santaEventManager = quest;
+        quest->refreshEventDataFromConfig();
+        ASSERT_EQ(quest->CurrentEvent() != nullptr, c.giftQuestShown);
         open(20);
         ASSERT_TRUE(icon());
         EXPECT_DOUBLE_EQ(icon()->content->x(), orrinFramework::util::DeviceAdapt::adaptSize(146));
         EXPECT_DOUBLE_EQ(icon()->content->y(), orrinFramework::util::DeviceAdapt::adaptSize(c.y));
         map->destroy();
     }
+    app().santaEventManager.reset();
+    Main::SantaEventConfig = keptQuest;
 }
 
 TEST_F(CompetitionIconTest, CountdownWhileConnectedElseTheSignCheckedEverySecond) {

@@ -45,6 +45,7 @@ set(GF_DEV_SOURCES
 )
 
 set(GF_DEV_HOOKS
+  src/project/location/menu/StarProgress.cpp
   src/platform/app/CommandLine.cpp
   src/project/app/Application.cpp
   tests/project/app/Application_test.cpp

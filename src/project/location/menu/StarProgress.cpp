@@ -19,6 +19,9 @@
 #include "project/location/menu/StarSpark.h"
 #include "project/location/menu/TimeEffect.h"
 #include "project/location/menu/TimeRewardEffect.h"
+#if GF_DEV_TOOLS
+#include "project/cheats/Cheats.h"
+#endif
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
 #include "project/util/TextUtil.h"
@@ -282,6 +285,11 @@ void StarProgress::countDown() {
         showTip13();
     if (isActive)
         --index;
+#if GF_DEV_TOOLS
+    // A developer's test time gives way once the level's own last ten seconds begin.
+    if (index < BADGE_FRAMES)
+        cheats::Cheats::cheatedTime = 0;
+#endif
     redraw();
     updateStars();
 }

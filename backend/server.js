@@ -7,6 +7,8 @@
 //   GF_PORT        the port to listen on (else the one of the configured address)
 //   GF_DATABASE_URI, GF_MASTER_KEY, GF_MAINTENANCE_KEY
 //   GF_STATIC_EXTRA  a folder of generated static files served after backend/static/ (optional)
+//   GF_DEVLEVELS_PORT, GF_DEVLEVELS_DIR  the development level server's port and access folder
+//                  (optional: without a port it is not started; see devlevels/index.js)
 'use strict';
 
 const fs = require('fs');
@@ -15,6 +17,7 @@ const express = require('express');
 const { ParseServer } = require('parse-server');
 const { definitions } = require('./schema');
 const social = require('./social');
+const devlevels = require('./devlevels');
 
 function fail(message) {
   console.error(`server: ${message}`);
@@ -129,6 +132,14 @@ async function main() {
   });
   await seedParams(serverURL, appId, masterKey);
   await seedCompetition(serverURL, appId, masterKey);
+  if (process.env.GF_DEVLEVELS_PORT) {
+    const levels = await devlevels.start({
+      databaseUri: required('GF_DATABASE_URI'),
+      port: Number(process.env.GF_DEVLEVELS_PORT),
+      dir: required('GF_DEVLEVELS_DIR'),
+    });
+    console.log(`devlevels: listening on http://${host}:${levels.port}`);
+  }
   console.log(`server: listening on ${serverURL}`);
 }
 

@@ -5,7 +5,7 @@
 #include "project/data/EditingLevelData.h"
 #include "project/location/BackMatrix.h"
 #include "project/location/BackTile.h"
-#include "project/location/BackTilesInfo.h"
+#include "project/location/CellCodes.h"
 #include "project/location/Engine.h"
 #include "project/location/GameLocation.h"
 #include "project/location/LevelCreator.h"
@@ -63,31 +63,10 @@ int EditingLevelCreator::valueOfEditorTile(int tileNum) {
     return TilesInfo::TILE_TO_CHANGE_COLOR;
 }
 
-int EditingLevelCreator::valueOfCode(int code) {
-    if (code >= BackTilesInfo::TILE_RND_COLOR && code <= BackTilesInfo::LOCK_TWO)
+int EditingLevelCreator::valueOfCellContent(const CellContent& content) {
+    if (content.kind == 0)
         return TilesInfo::TILE_TO_CHANGE_COLOR;
-    if (TilesInfo::isBonus(code))
-        return code;
-    // 40 (an empty cell), 0, 6, 7 and anything unknown: no tile.
-    return editorOnlyTile(code);
-}
-
-int EditingLevelCreator::layersOfCode(int code) {
-    switch (code) {
-        case BackTilesInfo::CHOCO_ONE:
-        case BackTilesInfo::EMPTY_CHOCO_ONE:
-            return 1;
-        case BackTilesInfo::CHOCO_TWO:
-        case BackTilesInfo::LOCK_ONE:
-        case BackTilesInfo::LOCK_TWO:
-        case BackTilesInfo::EMPTY_CHOCO_TWO:
-        case 32:
-        case 33:
-        case 34:
-            return 2;
-        default:
-            return 0;
-    }
+    return content.kind < 0 ? TilesInfo::TILE_EMPTY : content.kind;
 }
 
 EditingLevelCreator::EditingLevelCreator() {
@@ -186,11 +165,11 @@ void EditingLevelCreator::cellsFromRecord() {
     auto* level = loc();
     for (int i = 0; i < _rows; ++i) {
         for (int j = 0; j < _columns; ++j) {
-            const int code = _codes[at(i)][at(j)];
-            if (code <= BackTilesInfo::HOLE_TILE)
+            const auto content = CellCodes::decode(_codes[at(i)][at(j)], CellCodePolicy::TestPlay);
+            if (content.layers < 0)
                 continue;
             auto cell = BackTile::create(i, j);
-            cell->matchNum = layersOfCode(code);
+            cell->matchNum = content.layers;
             if (cell->matchNum > 0) {
                 level->setBlockCount(level->blockCount() + 1);
                 ++_layeredCellCount;
@@ -223,15 +202,15 @@ void EditingLevelCreator::colorsFromRecord() {
     auto* level = loc();
     for (int i = 0; i < _rows; ++i) {
         for (int j = 0; j < _columns; ++j) {
-            const int code = _codes[at(i)][at(j)];
-            if (code <= BackTilesInfo::HOLE_TILE)
+            const auto content = CellCodes::decode(_codes[at(i)][at(j)], CellCodePolicy::TestPlay);
+            if (content.layers < 0)
                 continue;
-            const int value = valueOfCode(code);
+            const int value = valueOfCellContent(content);
             _tileValues[at(i)][at(j)] = value;
             if (value == TilesInfo::TILE_TO_CHANGE_COLOR)
                 _drawnColors[at(i)][at(j)] = level->getRandomTileColor();
             if (value != TilesInfo::TILE_EMPTY)
-                _locks[at(i)][at(j)] = BackTilesInfo::lockOf(code);
+                _locks[at(i)][at(j)] = content.lock;
         }
     }
 }

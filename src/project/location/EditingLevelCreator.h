@@ -20,6 +20,8 @@ class LevelData;
 
 namespace project::location {
 
+struct CellContent;
+
 class EditingLevelCreator : public BaseLevelCreator {
 public:
     EditingLevelCreator();
@@ -34,11 +36,9 @@ public:
                          const std::shared_ptr<data::LevelData>& record);
 
     // The working value of a place from the editor's tile number (0 none), or from a record's
-    // code; TilesInfo::TILE_TO_CHANGE_COLOR for a place that gets a drawn colour.
+    // code read as content; TilesInfo::TILE_TO_CHANGE_COLOR for a place that gets a drawn colour.
     static int valueOfEditorTile(int tileNum);
-    static int valueOfCode(int code);
-    // Under-layers of a record's cell code.
-    static int layersOfCode(int code);
+    static int valueOfCellContent(const CellContent& content);
 
 protected:
     // The no-line test: values above 6 always pass; a colour fails when it equals both places

@@ -2,19 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "project/data/EditingLevelData.h"
 #include "project/editor/EditorNullTile.h"
 #include "project/editor/TestPlay.h"
 #include "project/location/BackMatrix.h"
 #include "project/location/BackTile.h"
 #include "project/location/BoardFixture.h"
+#include "project/location/CellCodes.h"
+#include "project/location/LevelLayers.h"
 #include "project/location/Tile.h"
 #include "project/location/TileFactory.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/TilesInfo.h"
 #include "project/location/managers/TouchManager.h"
 #include "project/location/menu/BonusIcon.h"
-#include "project/location/LevelLayers.h"
 
 namespace {
 
@@ -91,11 +94,13 @@ protected:
 };
 
 TEST(TestPlayCodes, EditorTilesAndRecordCodesGiveTheirWorkingValues) {
+    using project::location::CellCodePolicy;
+    using project::location::CellCodes;
     struct Case {
         int number;
         int fromEditor;  // as the editor's tile number
         int fromRecord;  // as a record's cell code
-        int layers;      // under-layers of the record's cell
+        int layers;      // under-layers of the record's cell (a hole has none)
     };
     const Case cases[] = {
         {-1, 0, 0, 0},          {0, 0, 0, 0},           {1, RANDOM, RANDOM, 0},
@@ -109,8 +114,9 @@ TEST(TestPlayCodes, EditorTilesAndRecordCodesGiveTheirWorkingValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(EditingLevelCreator::valueOfEditorTile(c.number), c.fromEditor);
-        EXPECT_EQ(EditingLevelCreator::valueOfCode(c.number), c.fromRecord);
-        EXPECT_EQ(EditingLevelCreator::layersOfCode(c.number), c.layers);
+        const auto content = CellCodes::decode(c.number, CellCodePolicy::TestPlay);
+        EXPECT_EQ(EditingLevelCreator::valueOfCellContent(content), c.fromRecord);
+        EXPECT_EQ(std::max(content.layers, 0), c.layers);
     }
 }
 
@@ -265,8 +271,8 @@ TEST_F(TestPlayTest, ArmedBoostersTakeTheTappedCell) {
             ASSERT_TRUE(level.isTakenHammer);
         const auto tile = level.tileMatrix->getValue(2, 2);
         ASSERT_TRUE(tile && tile->content);
-        const auto at = level.layers->tile->localToGlobal(
-            {2.5 * level.blockSize, 2.5 * level.blockSize});
+        const auto at =
+            level.layers->tile->localToGlobal({2.5 * level.blockSize, 2.5 * level.blockSize});
         const platform::display::DisplayObject* touched = tile->content.get();
         if (const auto image = tile->tileImage())
             touched = image.get();

@@ -42,6 +42,14 @@ set(GF_DEV_SOURCES
   tests/project/location/QuickViewLayout_test.cpp
   tests/project/editor/DeveloperDialogs_test.cpp
   tests/game/DeveloperDialogPictures_test.cpp
+  src/platform/app/StatsDisplay.cpp
+  src/platform/app/StatsDisplay.h
+  src/platform/display/BitmapData.cpp
+  src/platform/display/BitmapData.h
+  tests/platform/app/StatsDisplay_test.cpp
+  tests/platform/app/RuntimeDevControls_test.cpp
+  tests/integration/cloud/CheatsClearData_test.cpp
+  tests/platform/display/BitmapData_test.cpp
 )
 
 set(GF_DEV_HOOKS
@@ -52,6 +60,7 @@ set(GF_DEV_HOOKS
   tests/platform/app/DevToolsFlag_test.cpp
   src/project/location/QuickView.cpp
   src/project/screen/Screen.cpp
+  src/platform/app/Runtime.cpp
 )
 
 set(GF_DEV_CLASSES
@@ -64,6 +73,8 @@ set(GF_DEV_CLASSES
   project::editor::PersonDialog
   project::editor::RemoveLevelDialog
   project::editor::SavedLevelDialog
+  platform::app::StatsDisplay
+  platform::display::BitmapData
 )
 
 # gf_dev_select(VAR TARGET_DIR): with the option off, drops the developer sources from the list

@@ -14,6 +14,7 @@
 #include "platform/app/QuitSignals.h"
 #include "platform/app/RenderHost.h"
 #include "platform/app/SdlEventTranslator.h"
+#include "platform/app/StatsDisplay.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -264,6 +265,7 @@ void Runtime::runFrame(double passedSeconds) {
     if (_config.headless && !waitForOutstandingJobs())
         return;
     ++_frame;
+    _lastPassedSeconds = passedSeconds;
     if (_frameClock)
         _frameClock->advanceFrames(1);
 
@@ -611,7 +613,36 @@ void Runtime::placeOverlay() {
         _stage->addChild(_overlay);  // adding again moves it to the top
 }
 
+void Runtime::setShowStats(bool show) {
+#if GF_DEV_TOOLS
+    if (show == showStats())
+        return;
+    if (show) {
+        _stats = std::make_unique<StatsDisplay>();
+        _overlay->addChild(_stats->view());
+    } else {
+        _stats->view()->removeFromParent();
+        _stats.reset();
+    }
+#else
+    (void)show;
+#endif
+}
+
+void Runtime::setFrameRate(int framesPerSecond) {
+#if GF_DEV_TOOLS
+    _frameRate = std::clamp(framesPerSecond, 1, 1000);
+#else
+    (void)framesPerSecond;
+#endif
+}
+
 void Runtime::renderPhase(bool lastFrame) {
+    if (_stats) {
+        _stats->update(_lastPassedSeconds, _render->drawCallsOfLastFrame());
+        // Above whatever else the native list holds.
+        _overlay->addChild(_stats->view());
+    }
     placeOverlay();
     auto due = _screenshots.equal_range(_frame);
     bool wantShot = due.first != due.second || (lastFrame && _screenshots.count(0));
@@ -644,7 +675,7 @@ int Runtime::run(std::optional<int> frames) {
         SDL_DisplayMode mode;
         int display = SDL_GetWindowDisplayIndex(_surface->window());
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
-            mode.refresh_rate >= 59 && mode.refresh_rate <= 61)
+            mode.refresh_rate >= 59 && mode.refresh_rate <= 61 && _frameRate == 60)
             pacedBySwap = true;
         else
             SDL_GL_SetSwapInterval(0);
@@ -668,10 +699,15 @@ int Runtime::run(std::optional<int> frames) {
         }
         last = frameStart;
         runFrame(passed);
+        // A frame rate other than the display's turns the swap's wait off.
+        if (pacedBySwap && _frameRate != 60) {
+            pacedBySwap = false;
+            SDL_GL_SetSwapInterval(0);
+        }
         // A minimised window's swap may not wait for anything: the timer paces it then.
         if (!_config.headless && (!pacedBySwap || lifecycle().isInBackground())) {
             auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(FRAME_SECONDS));
+                                           std::chrono::duration<double>(1.0 / _frameRate));
             auto now = Clock::now();
             if (now < target)
                 SDL_Delay(static_cast<Uint32>(

@@ -53,6 +53,7 @@ class FrameClock;
 class GlSurface;
 class RenderHost;
 class SdlEventTranslator;
+class StatsDisplay;
 
 struct RuntimeConfig {
     std::string title = "Glimmerfall 2";
@@ -134,6 +135,15 @@ public:
     // painter draws the same at every quality.
     void setStageQuality(std::string quality) { _stageQuality = std::move(quality); }
     const std::string& stageQuality() const { return _stageQuality; }
+    // Developer builds: the statistics display (frame rate, memory, draw calls) over
+    // everything on the native display list. A player's build shows none.
+    void setShowStats(bool show);
+    bool showStats() const { return _stats != nullptr; }
+    StatsDisplay* statsDisplay() const { return _stats.get(); }
+    // Developer builds: the frames a second a window is paced at (60 in a player's build,
+    // where this changes nothing). Headless frames stay 1/60 s whatever the rate.
+    void setFrameRate(int framesPerSecond);
+    int frameRate() const { return _frameRate; }
 
     // 3. The frame loop ------------------------------------------------------------------------
     // Runs frames until quit(), a quit signal (QuitSignals) or, when given, `frames` frames have
@@ -253,6 +263,9 @@ private:
 
     bool _started = true;
     std::string _stageQuality = "high";
+    std::unique_ptr<StatsDisplay> _stats;
+    int _frameRate = 60;
+    double _lastPassedSeconds = 0;
     bool _suspendRendering = false;
     bool _quitRequested = false;
     std::int64_t _frame = 0;

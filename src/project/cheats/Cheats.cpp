@@ -1,8 +1,17 @@
 #include "project/cheats/Cheats.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
 
+#include "DIZeroroRezor.h"
 #include "Main.h"
+#include "MemoryTracker.h"
+#include "RandomUtil.h"
+#include "orrinFramework/managers/AdManager.h"
 #include "orrinFramework/motion/MainJuggler.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "orrinFramework/util/EventSender.h"
@@ -10,7 +19,12 @@
 #include "platform/app/KeyboardEvent.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/CivilDate.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateText.h"
+#include "platform/core/Log.h"
 #include "platform/core/TimeZone.h"
+#include "platform/device/CrashReporter.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/Transitions.h"
@@ -18,15 +32,49 @@
 #include "project/app/Application.h"
 #include "project/buttons/LanguageButton.h"
 #include "project/buttons/TextButton.h"
+#include "project/cloud/CloudManager.h"
+#include "project/cloud/ParseDB.h"
+#include "project/common/accountDeletion/dialogs/AccountDeletionConfirmDialog.h"
+#include "project/config/Config.h"
 #include "project/data/AppData.h"
+#include "project/dialog/AllLevelsDoneDialog.h"
+#include "project/dialog/AwesomeDealDialog.h"
+#include "project/dialog/BatchDialog.h"
+#include "project/dialog/BeatenDialog.h"
+#include "project/dialog/FacebookDialog.h"
+#include "project/dialog/HelperTipDialog.h"
+#include "project/dialog/InfoDialog.h"
+#include "project/dialog/InfoDialogWithoutTitle.h"
+#include "project/dialog/NoAdsDialog.h"
+#include "project/dialog/NoInternetDialog.h"
+#include "project/dialog/ShufflingDialog.h"
+#include "project/dialog/pushSaleDialog/PushSaleDialog.h"
+#include "project/dialog/rateUs/RateUsDialog.h"
+#include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
+#include "project/facebook/FbManager.h"
+#include "project/location/GameLocation.h"
 #include "project/location/managers/ShufflingManager.h"
+#include "project/location/menu/StarProgress.h"
 #include "project/managers/OnlineTimeManager.h"
+#include "project/managers/rewardedAds/RewardedAdsManager.h"
+#include "project/managers/statistic/StatisticManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/mainMenu/MainMenu.h"
+#include "project/specialEvents/SpecialEventsManager.h"
+#include "project/specialEvents/levelUp/LevelUpChestOpenDialog.h"
+#include "project/specialEvents/levelUp/LevelUpData.h"
+#include "project/specialEvents/levelUp/LevelUpFindKeyDialog.h"
+#include "project/specialEvents/levelUp/LevelUpKeyGoneDialog.h"
+#include "project/specialEvents/levelUp/LevelUpManager.h"
+#include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "project/specialEvents/xmasGift/data/SantaEventData.h"
+#include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
+#include "project/util/AdUtils.h"
 #include "project/util/ButtonUtil.h"
+#include "project/util/Log.h"
 #include "project/util/ServerDate.h"
 #include "project/util/TextUtil.h"
 
@@ -38,6 +86,12 @@ using platform::display::Point;
 using platform::tween::Transitions;
 
 namespace {
+
+constexpr const char* TAG = "Cheats";
+
+app::Application& theApp() {
+    return app::Application::instance();
+}
 
 double adapt(double designUnits) {
     return DeviceAdapt::adaptSize(designUnits);
@@ -51,6 +105,72 @@ std::string numberText(double value) {
     std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
+
+// The level screen's level, or nothing on any other screen.
+location::GameLocation* levelScreenLocation() {
+    const auto& screens = theApp().screenManager;
+    if (!screens || !std::dynamic_pointer_cast<screen::LevelScreen>(screens->currentScreen))
+        return nullptr;
+    return location::GameLocation::instance();
+}
+
+location::menu::StarProgress* levelScreenCountdown() {
+    auto* level = levelScreenLocation();
+    return level ? level->starProgress.get() : nullptr;
+}
+
+void openOnCurrentScreen(const std::shared_ptr<dialog::Dialog>& dialog) {
+    const auto& screens = theApp().screenManager;
+    if (dialog && screens && screens->currentScreen)
+        screens->currentScreen->addDialog(dialog);
+}
+
+// The score and star lists reach every playable level, so the rules can write any of them.
+void fitLevelLists(data::AppData& data) {
+    const auto count = static_cast<std::size_t>(std::max(0, data.maxLevelCount()));
+    if (data.scores.size() < count)
+        data.scores.resize(count, 0);
+    if (data.stars.size() < count)
+        data.stars.resize(count, 0);
+}
+
+// The level screen, the main menu and the level map are made anew, without the gate; any
+// other screen stays.
+void refreshCurrentScreen() {
+    auto& application = theApp();
+    const auto current =
+        application.screenManager ? application.screenManager->currentScreen : nullptr;
+    if (std::dynamic_pointer_cast<screen::LevelScreen>(current))
+        application.changeScreen(screen::LevelScreen::create(), false);
+    else if (std::dynamic_pointer_cast<screen::mainMenu::MainMenu>(current))
+        application.changeScreen(screen::mainMenu::MainMenu::create(), false);
+    else if (std::dynamic_pointer_cast<screen::levelPack::LevelPack>(current))
+        application.changeScreen(screen::levelPack::LevelPack::create(), false);
+}
+
+// The display framework's statistics display: toggled, or switched on.
+void toggleStats(std::optional<bool> on = std::nullopt) {
+    if (auto* runtime = platform::app::Runtime::current())
+        runtime->setShowStats(on.value_or(!runtime->showStats()));
+}
+
+// The native frame rate and the main clock's time scale of the slow and fast display.
+void applyDisplaySpeed(int frameRate, double timeScale) {
+    if (auto* runtime = platform::app::Runtime::current())
+        runtime->setFrameRate(frameRate);
+    MainJuggler::get().setTimeScale(timeScale);
+}
+
+// The personal cheat (the "Pelk" button and the Q key).
+void personalCheat() {
+    if (auto data = theApp().data) {
+        data->isFacebookConnected = true;
+        data->write();
+    }
+}
+
+// "ResetQuestDate" dates the first gift-quest slot this long ago.
+constexpr std::int64_t QUEST_DATE_SHIFT_MS = 36'000'000;
 
 }  // namespace
 
@@ -116,7 +236,7 @@ void Cheats::onInstantCheat() {
         onQCheat();
         return;
     }
-    // The personal cheat of the "Pelk" button comes with the buttons' actions.
+    personalCheat();
 }
 
 void Cheats::resetSharedState() {
@@ -157,6 +277,7 @@ void Cheats::destroy() {
     if (_backButton)
         MainJuggler::get().removeTweens(_backButton);
     _buttons.clear();
+    _actions.clear();
     if (_layoutHelper) {
         _layoutHelper->dispose();
         _layoutHelper.reset();
@@ -199,6 +320,7 @@ void Cheats::showCheatMenu() {
     if (_backButton)
         MainJuggler::get().removeTweens(_backButton);
     _buttons.clear();
+    _actions.clear();
     _languageButton.reset();
     _content = platform::display::Sprite::create();
     _buttonsBox = platform::display::Sprite::create();
@@ -262,6 +384,7 @@ void Cheats::hideCheatMenu() {
 std::shared_ptr<buttons::TextButton> Cheats::placeButton(const std::string& txt,
                                                          std::function<void()> listener, double x,
                                                          double y, int width, std::uint32_t color) {
+    _actions.emplace_back(txt, listener);
     auto button = util::ButtonUtil::createTextButton(width, txt, Point{x, y},
                                                      [listener = std::move(listener)] {
                                                          if (listener)
@@ -290,53 +413,81 @@ std::shared_ptr<buttons::TextButton> Cheats::createNewButton(const std::string& 
     return button;
 }
 
-void Cheats::addHalfButtons(const std::string& left, const std::string& right, int stateToShowAt) {
+void Cheats::addHalfButtons(const std::string& left, std::function<void()> leftListener,
+                            const std::string& right, std::function<void()> rightListener,
+                            int stateToShowAt) {
     if (stateToShowAt != state || !_buttonsBox)
         return;
     // Two buttons of half the width share one row.
     const int half = BUTTON_WIDTH / 2;
     const double x = MARGIN + _col * (MARGIN_2 + MARGIN);
     const double y = MARGIN + _row * (MARGIN_1 + MARGIN);
-    placeButton(left, nullptr, x, y, half, COLOR_TEXT_STATES);
-    placeButton(right, nullptr, x + half, y, half, COLOR_TEXT_STATES);
+    placeButton(left, std::move(leftListener), x, y, half, COLOR_TEXT_STATES);
+    placeButton(right, std::move(rightListener), x + half, y, half, COLOR_TEXT_STATES);
     ++_row;
 }
 
-// The buttons of every tab in their one creation order; those of other tabs are skipped. Until
-// the actions are built only "...", the tab selectors and the keys act: the other buttons stand
-// in their places.
+// The buttons of every tab in their one creation order; those of other tabs are skipped. Each
+// listener runs its action (Cheats actions below) and then does to the menu what the action
+// asks: close it, leave it as built, or rebuild it.
 void Cheats::addButtons() {
     const std::weak_ptr<Cheats> weak = std::static_pointer_cast<Cheats>(shared_from_this());
-    auto act = [weak](void (Cheats::*method)()) {
-        return [weak, method] {
+    // The action on a live panel.
+    auto on = [weak](std::function<void(Cheats&)> action) -> std::function<void()> {
+        return [weak, action = std::move(action)] {
             if (auto self = weak.lock(); self && !self->isDisposed)
-                ((*self).*method)();
+                action(*self);
         };
     };
-    auto button = [this](const std::string& txt, int tab = -1,
-                         std::uint32_t color = COLOR_TEXT_DEFAULT) {
-        createNewButton(txt, nullptr, tab, color);
+    auto act = [&on](void (Cheats::*method)()) {
+        return on([method](Cheats& self) { (self.*method)(); });
     };
-    auto buttons = [&](std::initializer_list<const char*> labels, int tab) {
-        for (const char* label : labels)
-            button(label, tab);
+    // Menu effects after an action.
+    auto closes = [&on](std::function<void()> action) {
+        return on([action = std::move(action)](Cheats& self) {
+            if (action)
+                action();
+            self.closeMenu();
+        });
     };
+    auto stays = [&on](std::function<void()> action) {
+        return on([action = std::move(action)](Cheats&) {
+            if (action)
+                action();
+        });
+    };
+    auto rebuilt = [&on](std::function<void()> action) {
+        return on([action = std::move(action)](Cheats& self) {
+            if (action)
+                action();
+            self.updateScreen(false);
+            self.rebuildCheatMenu();
+        });
+    };
+    // A dialog made on tap and opened on the then current screen.
+    auto opens = [](std::function<std::shared_ptr<dialog::Dialog>()> make) {
+        return [make = std::move(make)] { openOnCurrentScreen(make()); };
+    };
+    auto button = [this](const std::string& txt, std::function<void()> listener = nullptr,
+                         int tab = -1, std::uint32_t color = COLOR_TEXT_DEFAULT) {
+        createNewButton(txt, std::move(listener), tab, color);
+    };
+    using dialog::Dialog;
 
     // First column, on every tab.
     createNewButton("...", act(&Cheats::switchCheatMenu), -1, COLOR_CLOSE);
     for (int tab = 0; tab < static_cast<int>(STATE_NAMES.size()); ++tab) {
-        createNewButton(
-            STATE_NAMES[tab],
-            [weak, tab] {
-                if (auto self = weak.lock(); self && !self->isDisposed)
-                    self->changeState(tab);
-            },
-            -1, tab == state ? COLOR_TEXT_STATE_SELECTED : COLOR_TEXT_STATE);
+        createNewButton(STATE_NAMES[tab], on([tab](Cheats& self) { self.changeState(tab); }), -1,
+                        tab == state ? COLOR_TEXT_STATE_SELECTED : COLOR_TEXT_STATE);
     }
-    button("show fps", STATE_DEV);
-    button("clear data", -1, COLOR_DANGER);
-    button("remove half time", STATE_QA);
-    button("RewADs", STATE_DEFAULT);
+    button("show fps", closes([] { toggleStats(); }), STATE_DEV);
+    button("clear data", act(&Cheats::clearData), -1, COLOR_DANGER);
+    button("remove half time", stays([] {
+               if (auto* bar = levelScreenCountdown())
+                   bar->index = bar->oneStarScore() / 2 + 4;
+           }),
+           STATE_QA);
+    button("RewADs", on([](Cheats& self) { self.onRewardedAds(); }), STATE_DEFAULT);
     incCol();
 
     // Second column.
@@ -348,78 +499,282 @@ void Cheats::addButtons() {
         incRow();
         incRow();
     }
-    buttons({"LevelPack", ".level editor", ".edit level", ".levels"}, STATE_QA);
-    button("restart", -1, COLOR_DANGER);
-    buttons({"open all", "open 20"}, STATE_QA_2);
-    button("open 72");
-    buttons({"endlessLevels", "santaDaily", "Clear Stars", "Win 1 star", "Win 2 star"}, STATE_QA);
-    buttons({"open 250", "Reusable dialogs"}, STATE_QA_2);
-    button("Dummy Error", STATE_QA_2, COLOR_DANGER);
-    button("Crashlytics Crash", STATE_QA_2, COLOR_CRASH);
-    addHalfButtons("T R A S H", "S T O P", STATE_QA_2);
-    buttons({"Boosters +5", slowTime ? "Normal Time" : "Slow Time",
-             fastTime ? "Normal Time" : "Fast Time", "Quad Time", "switch Time 5", "switch Time 10",
-             "switch Time 30", "switch left-right"},
-            STATE_DEV);
+    button("LevelPack", stays([] { app().changeScreen(screen::levelPack::LevelPack::create()); }),
+           STATE_QA);
+    button(".level editor", nullptr, STATE_QA);
+    button(".edit level", nullptr, STATE_QA);
+    button(".levels", nullptr, STATE_QA);
+    button("restart", on([](Cheats& self) { self.updateScreen(); }), -1, COLOR_DANGER);
+    button("open all", act(&Cheats::openAll), STATE_QA_2);
+    button("open 20", on([](Cheats& self) { self.openLevels(20); }), STATE_QA_2);
+    button("open 72", on([](Cheats& self) { self.openLevels(72); }));
+    button("endlessLevels", nullptr, STATE_QA);
+    button("santaDaily", nullptr, STATE_QA);
+    button("Clear Stars", stays([] {
+               if (auto data = app().data) {
+                   data->stars.clear();
+                   data->write();
+               }
+           }),
+           STATE_QA);
+    button("Win 1 star", on([](Cheats& self) { self.winLevel(1); }), STATE_QA);
+    button("Win 2 star", on([](Cheats& self) { self.winLevel(2); }), STATE_QA);
+    button("open 250", on([](Cheats& self) { self.openLevels(250); }), STATE_QA_2);
+    button("Reusable dialogs", stays([] {
+               openOnCurrentScreen(
+                   Dialog::create<dialog::InfoDialogWithoutTitle>("InfoDialogWithoutTitle", false));
+               openOnCurrentScreen(
+                   Dialog::create<dialog::InfoDialog>("InfoDialog", "InfoDialog", false));
+           }),
+           STATE_QA_2);
+    button("Dummy Error", act(&Cheats::dummyError), STATE_QA_2, COLOR_DANGER);
+    button("Crashlytics Crash", stays([] { platform::device::CrashReporter::forceCrash(); }),
+           STATE_QA_2, COLOR_CRASH);
+    addHalfButtons("T R A S H", closes([] {
+                       toggleStats(true);
+                       addTrash();
+                   }),
+                   "S T O P", stays([] { trashRate = std::max(1, trashRate / 2); }), STATE_QA_2);
+    button("Boosters +5", stays([] {
+               // The change events fire; the store is left for the next write.
+               if (auto data = app().data) {
+                   data->setHammerCount(data->hammerCount() + 5);
+                   data->setBomb1Count(data->bomb1Count() + 5);
+                   data->setBomb2Count(data->bomb2Count() + 5);
+                   data->setBomb3Count(data->bomb3Count() + 5);
+                   data->setTimeCount(data->timeCount() + 5);
+               }
+           }),
+           STATE_DEV);
+    button(slowTime ? "Normal Time" : "Slow Time", stays([] { switchSlowTime(); }), STATE_DEV);
+    button(fastTime ? "Normal Time" : "Fast Time", stays([] { switchFastTime(); }), STATE_DEV);
+    button(fastTime ? "Normal Time" : "Quad Time", stays([] { switchFastTime(); }), STATE_DEV);
+    for (int seconds : {5, 10, 30})
+        button("switch Time " + std::to_string(seconds),
+               stays([seconds] { cheatedTime = cheatedTime == 0 ? seconds : 0; }), STATE_DEV);
+    button("switch left-right", stays([] {
+               if (auto data = app().data)
+                   data->isTimeRight = !data->isTimeRight;
+           }),
+           STATE_DEV);
     button(
         "Pot add (" + std::to_string(specialEvents::pot::PotManager::totalBoostersWonCount()) + ")",
-        STATE_EVENTS);
-    buttons({"Pot +5", "Pot clear", "Pot Log"}, STATE_EVENTS);
+        rebuilt([] { specialEvents::pot::PotManager::winNextBooster(); }), STATE_EVENTS);
+    button("Pot +5", rebuilt([] {
+               for (int i = 0; i < 5; ++i)
+                   specialEvents::pot::PotManager::winNextBooster();
+           }),
+           STATE_EVENTS);
+    button("Pot clear", rebuilt([] { specialEvents::pot::PotManager::clearData(); }), STATE_EVENTS);
+    button("Pot Log", stays([] {
+               using specialEvents::pot::PotManager;
+               std::string text;
+               for (int kind = 1; kind <= 5; ++kind)
+                   text += std::to_string(kind) + ": " +
+                           std::to_string(PotManager::getBoostersWonCount(kind)) + "\n";
+               util::Log::showDevDialog(
+                   text + "total: " + std::to_string(PotManager::totalBoostersWonCount()));
+           }),
+           STATE_EVENTS);
     // The competition's own buttons (with their own column breaks) come in with the
     // competition cheats, through createNewButton, incRow and incCol.
-    buttons({"Welcome Dialog", "Find Key Dialog", "Key Gone Dialog", "Open Dialog", "MaxDone - 10",
-             "ChestLevel-", "ChestLevel+"},
-            STATE_LEVEL_UP);
+    const char* levelUpDialogs[] = {"Welcome Dialog", "Find Key Dialog", "Key Gone Dialog",
+                                    "Open Dialog"};
+    for (int which = 0; which < 4; ++which)
+        button(levelUpDialogs[which], on([which](Cheats& self) { self.openLevelUpDialog(which); }),
+               STATE_LEVEL_UP);
+    button("MaxDone - 10", closes([] {
+               auto data = app().data;
+               if (!data)
+                   return;
+               const std::int32_t last = data->maxLevelCount() - 10;
+               data->setMaxDoneLevel(last);
+               fitLevelLists(*data);
+               for (std::int32_t i = 0; i < last; ++i)
+                   data->stars[static_cast<std::size_t>(i)] = 3;
+               data->write();
+               refreshCurrentScreen();
+           }),
+           STATE_LEVEL_UP);
+    for (int step : {-1, 1})
+        button(step < 0 ? "ChestLevel-" : "ChestLevel+", stays([step] {
+                   const auto& events = app().eventsManager;
+                   const auto manager = events ? events->levelUp : nullptr;
+                   if (!manager || !manager->eventData())
+                       return;
+                   manager->eventData()->levelStartNum += step;
+                   manager->saveData();
+               }),
+               STATE_LEVEL_UP);
     if (state == STATE_LEVEL_UP)
         incCol();
-    buttons({"open 6 with stats", "open 2 with stats"}, STATE_LEVEL_UP);
+    button("open 6 with stats", on([](Cheats& self) { self.openWithStats(6); }), STATE_LEVEL_UP);
+    button("open 2 with stats", on([](Cheats& self) { self.openWithStats(2); }), STATE_LEVEL_UP);
     if (state != STATE_COMPETITION && state != STATE_TIME)
         incCol();
 
     // The buttons shared by every tab.
-    buttons({"Win Level", "PreComplete", "PreDefeat Level", "Defeat Level", "Next Level",
-             "ShowBanner", "ShowFS", "DelAcc"},
-            -1);
-    buttons(
-        {"Help Dialog", "Awesome Deal", "Facebook", "Shuffling", "No Internet", "Logout Dialog"},
-        STATE_QA);
+    button("Win Level", on([](Cheats& self) { self.winLevel(3); }));
+    button("PreComplete", closes([] {
+               if (auto* level = levelScreenLocation()) {
+                   level->isCompleted = true;
+                   level->preCompletedEvent->dispatch();
+               }
+           }));
+    button("PreDefeat Level", closes([] {
+               // The countdown reaches zero five steps later; the pre-defeat flow follows.
+               if (auto* bar = levelScreenCountdown())
+                   bar->index = 5;
+           }));
+    button("Defeat Level", closes([] {
+               if (auto* level = levelScreenLocation())
+                   level->defeatEvent->dispatch();
+           }));
+    button("Next Level", act(&Cheats::nextLevel));
+    button("ShowBanner",
+           stays([] { DIZeroroRezor::showNativeBannerAd(DIZeroroRezor::BANNERAD_BOTTOM_RECT); }));
+    button("ShowFS", stays([] { util::AdUtils::showFullscreenAd(); }));
+    button(
+        "DelAcc", stays(opens([] {
+            return Dialog::create<common::accountDeletion::dialogs::AccountDeletionConfirmDialog>();
+        })));
+    button("Help Dialog", closes(opens([] { return Dialog::create<dialog::HelperTipDialog>(); })),
+           STATE_QA);
+    button("Awesome Deal", closes(opens([] {
+               return Dialog::create<dialog::AwesomeDealDialog>(
+                   nlohmann::json{{"product", "gfl_hammer1"},
+                                  {"text", "Only today! Get it now!\nSuper price for diamonds!"}});
+           })),
+           STATE_QA);
+    button("Facebook", closes(opens([] { return Dialog::create<dialog::FacebookDialog>(); })),
+           STATE_QA);
+    button("Shuffling", closes(opens([] { return Dialog::create<dialog::ShufflingDialog>(); })),
+           STATE_QA);
+    button("No Internet", closes(opens([] { return Dialog::create<dialog::NoInternetDialog>(); })),
+           STATE_QA);
+    button("Logout Dialog", closes(opens([] {
+               return Dialog::create<dialog::InfoDialog>("facebook_logout", "facebook_logout_desc");
+           })),
+           STATE_QA);
     if (state == STATE_DEFAULT || state == STATE_QA || state == STATE_QA_2)
         incCol();
-    button(app().data ? app().data->playerId() : std::string(), -1, COLOR_PLAYER_ID);
+    button(app().data ? app().data->playerId() : std::string(),
+           closes([] { util::Log::showDevDialog(); }), -1, COLOR_PLAYER_ID);
 
-    buttons({"Facebook Reward", "Smart D Bonus", "Beaten Dialog", "No Ads", "All Levels Done",
-             "Purchase failed", "Purchase canceled", "starter pack", "awesome pack",
-             "ultimate pack", "Rate it !"},
-            STATE_QA);
-    buttons({"Batch1 Reward", "Batch2 Reward", "Batch3 Reward", "Batch4 Reward", "Batch5 Reward"},
-            STATE_QA_2);
-    buttons({"Refill 0", "Refill 0.5", "Refill 1"}, STATE_DEV);
-    button("back++ " + numberText(Main::bottomBackgroundBorderIOS), STATE_DEV);
-    buttons({"ResetQuestDate", "CatchBug", "track mem", "Pelk"}, STATE_DEV);
+    auto batch = [&opens](std::string item, std::int32_t count, std::string message) {
+        return opens([item, count, message] {
+            return Dialog::create<dialog::BatchDialog>(item, count, message);
+        });
+    };
+    button("Facebook Reward", closes(batch("CONTINUES", 2, "free_bonus_desc_2")), STATE_QA);
+    button("Smart D Bonus", closes(opens([] {
+               return Dialog::create<dialog::smartDailyBonus::SmartDailyBonusDialog>();
+           })),
+           STATE_QA);
+    button("Beaten Dialog",
+           closes(opens([] { return Dialog::create<dialog::BeatenDialog>(true); })), STATE_QA);
+    button("No Ads", closes(opens([] { return Dialog::create<dialog::NoAdsDialog>(); })), STATE_QA);
+    button("All Levels Done",
+           closes(opens([] { return Dialog::create<dialog::AllLevelsDoneDialog>(); })), STATE_QA);
+    for (const auto& [label, text] : {std::pair{"Purchase failed", "purchase_failed_desc1"},
+                                      std::pair{"Purchase canceled", "purchase_failed_desc2"}}) {
+        const std::string desc = text;
+        button(label, closes(opens([desc] {
+                   return Dialog::create<dialog::InfoDialog>("purchase_failed", desc);
+               })),
+               STATE_QA);
+    }
+    for (const auto& [label, product, discount] :
+         {std::tuple{"starter pack", "gfl_starter", 40},
+          std::tuple{"awesome pack", "gfl_awesome", 70},
+          std::tuple{"ultimate pack", "gfl_ultimate", 90}}) {
+        const nlohmann::json offer = {{"product", product}, {"discount", discount}};
+        button(label, closes(opens([offer] {
+                   return Dialog::create<dialog::pushSaleDialog::PushSaleDialog>(offer);
+               })),
+               STATE_QA);
+    }
+    button("Rate it !", stays(opens([] { return Dialog::create<dialog::rateUs::RateUsDialog>(); })),
+           STATE_QA);
+    button("Batch1 Reward", closes(batch("BOMBS", 1, "free_bonus_desc")), STATE_QA_2);
+    button("Batch2 Reward", closes(batch("HAMMER", 1, "free_bonus_desc")), STATE_QA_2);
+    button("Batch3 Reward", closes(batch("CROSS_BOMBS", 1, "free_bonus_desc")), STATE_QA_2);
+    button("Batch4 Reward", closes(batch("COLOR_BOMBS", 1, "free_bonus_desc")), STATE_QA_2);
+    button("Batch5 Reward", closes(batch("CONTINUES", 1, "free_bonus_desc")), STATE_QA_2);
+    for (const auto& [label, share] :
+         {std::pair{"Refill 0", 0.1}, std::pair{"Refill 0.5", 0.5}, std::pair{"Refill 1", 1.0}}) {
+        const double value = share;
+        button(label, stays([value] {
+                   if (auto* level = location::GameLocation::instance();
+                       level && level->starProgress)
+                       level->starProgress->recastTimePercent(value);
+               }),
+               STATE_DEV);
+    }
+    button("back++ " + numberText(Main::bottomBackgroundBorderIOS), rebuilt([] {
+               Main::bottomBackgroundBorderIOS += 20;
+               if (Main::bottomBackgroundBorderIOS > 200)
+                   Main::bottomBackgroundBorderIOS = 0;
+               Main::recalculateIPhoneXBottomOffset();
+           }),
+           STATE_DEV);
+    button("ResetQuestDate", stays([] {
+               using specialEvents::xmasGift::data::SantaEventData;
+               if (auto* slot = SantaEventData::GetEventLevelDataByIndex(0))
+                   slot->lastPlayTime = platform::core::DateText::localIso(
+                       platform::core::Clock::device().nowMs() - QUEST_DATE_SHIFT_MS);
+           }),
+           STATE_DEV);
+    button("CatchBug", stays([] {
+               const auto* level = location::GameLocation::instance();
+               if (!level)
+                   return;
+               for (const auto& [name, value] :
+                    {std::pair{"isPaused", level->isPaused},
+                     std::pair{"isChangingProcess", level->isChangingProcess},
+                     std::pair{"isFallingProcess", level->isFallingProcess},
+                     std::pair{"isRemovingProcess", level->isRemovingProcess},
+                     std::pair{"isHammerProcess", level->isHammerProcess},
+                     std::pair{"isRayProcess", level->isRayProcess},
+                     std::pair{"isCompleted", level->isCompleted}})
+                   util::Log::dev(std::string(name) + ": " + (value ? "true" : "false"));
+           }),
+           STATE_DEV);
+    button("track mem", closes([] { MemoryTracker::gcAndCheck(); }), STATE_DEV);
+    button("Pelk", stays([] { personalCheat(); }), STATE_DEV);
 
     if (state == STATE_TIME) {
+        using managers::OnlineTimeManager;
+        auto shift = [&stays](void (OnlineTimeManager::*call)(int), int count) {
+            return stays([call, count] {
+                if (const auto& time = app().onlineTimeManager)
+                    ((*time).*call)(count);
+            });
+        };
         incCol();
-        buttons({"Add 1 Day", "Remove 1 Day"}, STATE_TIME);
+        button("Add 1 Day", shift(&OnlineTimeManager::cheatsAddDay, 1), STATE_TIME);
+        button("Remove 1 Day", shift(&OnlineTimeManager::cheatsAddDay, -1), STATE_TIME);
         incRow();
-        buttons({"Add 1 Hour", "Remove 1 Hour", "Add 5 Hour", "Remove 5 Hour"}, STATE_TIME);
+        button("Add 1 Hour", shift(&OnlineTimeManager::cheatsAddHour, 1), STATE_TIME);
+        button("Remove 1 Hour", shift(&OnlineTimeManager::cheatsAddHour, -1), STATE_TIME);
+        button("Add 5 Hour", shift(&OnlineTimeManager::cheatsAddHour, 5), STATE_TIME);
+        button("Remove 5 Hour", shift(&OnlineTimeManager::cheatsAddHour, -5), STATE_TIME);
         incCol();
-        buttons({"Add 1 Minute", "Remove 1 Minute", "Add 10 Minute", "Remove 10 Minute"},
-                STATE_TIME);
+        button("Add 1 Minute", shift(&OnlineTimeManager::cheatsAddMinute, 1), STATE_TIME);
+        button("Remove 1 Minute", shift(&OnlineTimeManager::cheatsAddMinute, -1), STATE_TIME);
+        button("Add 10 Minute", shift(&OnlineTimeManager::cheatsAddMinute, 10), STATE_TIME);
+        button("Remove 10 Minute", shift(&OnlineTimeManager::cheatsAddMinute, -10), STATE_TIME);
         incRow();
-        button("Reset Cheats", STATE_TIME);
+        button("Reset Cheats", stays([] {
+                   if (const auto& time = app().onlineTimeManager)
+                       time->cheatsReset();
+               }),
+               STATE_TIME);
     }
 }
 
 void Cheats::updateScreen(bool changeCheatMenu) {
-    auto& application = app();
-    const auto current =
-        application.screenManager ? application.screenManager->currentScreen : nullptr;
-    if (std::dynamic_pointer_cast<screen::LevelScreen>(current))
-        application.changeScreen(screen::LevelScreen::create(), false);
-    else if (std::dynamic_pointer_cast<screen::mainMenu::MainMenu>(current))
-        application.changeScreen(screen::mainMenu::MainMenu::create(), false);
-    else if (std::dynamic_pointer_cast<screen::levelPack::LevelPack>(current))
-        application.changeScreen(screen::levelPack::LevelPack::create(), false);
+    refreshCurrentScreen();
     if (changeCheatMenu)
         switchCheatMenu();
 }
@@ -439,6 +794,21 @@ void Cheats::refreshOnlineTime() {
     _content->addChild(_onlineTime);
 }
 
+bool Cheats::runAction(const std::string& label) {
+    if (!_menuOpen)
+        return false;
+    for (const auto& [text, listener] : _actions) {
+        if (text != label)
+            continue;
+        // A copy: the action may rebuild the menu, and with it this list.
+        const auto action = listener;
+        if (action)
+            action();
+        return true;
+    }
+    return false;
+}
+
 std::string Cheats::dateTimeText(std::int64_t ms) {
     const std::int64_t local =
         ms - static_cast<std::int64_t>(platform::core::TimeZone::minutesBehindUtc(ms)) * 60000;
@@ -451,6 +821,267 @@ std::string Cheats::dateTimeText(std::int64_t ms) {
                   static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
                   static_cast<long long>(seconds % 60));
     return text;
+}
+
+// 7. The actions ---------------------------------------------------------------------------------
+void Cheats::closeMenu() {
+    if (_menuOpen)
+        switchCheatMenu();
+}
+
+void Cheats::rebuildCheatMenu() {
+    if (isDisposed)
+        return;
+    if (_menuOpen)
+        hideCheatMenu();
+    showCheatMenu();
+    setCornerFull(true);
+}
+
+void Cheats::openLevels(int qtt) {
+    auto data = app().data;
+    if (!data || qtt <= 0)
+        return;
+    const std::int32_t last = data->maxLevelCount();
+    const std::int32_t done = data->maxDoneLevel();
+    const std::int32_t opened = done < qtt ? qtt : std::min(done + qtt, last);
+    fitLevelLists(*data);
+    for (std::int32_t i = std::max(0, opened - qtt); i < opened; ++i) {
+        if (static_cast<std::size_t>(i) >= data->scores.size())
+            break;
+        data->scores[static_cast<std::size_t>(i)] = CHEAT_SCORE;
+        data->stars[static_cast<std::size_t>(i)] = RandomUtil::generateRandom(1, 4);
+    }
+    data->setMaxDoneLevel(opened);
+    data->write();
+    updateScreen(false);
+    rebuildCheatMenu();
+}
+
+void Cheats::openAll() {
+    auto data = app().data;
+    if (!data)
+        return;
+    const std::int32_t last = data->maxLevelCount();
+    fitLevelLists(*data);
+    for (std::int32_t i = 0; i < last; ++i) {
+        data->scores[static_cast<std::size_t>(i)] = CHEAT_SCORE;
+        data->stars[static_cast<std::size_t>(i)] = RandomUtil::generateRandom(1, 4);
+    }
+    data->setMaxDoneLevel(last);
+    data->write();
+    updateScreen(false);
+    rebuildCheatMenu();
+}
+
+void Cheats::winLevel(int stars) {
+    auto& application = app();
+    if (auto* level = levelScreenLocation()) {
+        if (stars < 3 && level->starProgress)
+            level->starProgress->starCount = stars;
+        level->isCompleted = true;
+        level->completedEvent->dispatch();
+        closeMenu();
+        return;
+    }
+    auto data = application.data;
+    if (!data)
+        return;
+    const std::int32_t done = data->maxDoneLevel();
+    if (done >= data->maxLevelCount())
+        return;
+    fitLevelLists(*data);
+    data->scores[static_cast<std::size_t>(done)] = CHEAT_SCORE;
+    data->stars[static_cast<std::size_t>(done)] = stars;
+    // The new highest level writes the store.
+    data->setMaxDoneLevel(done + 1);
+    const auto& screens = application.screenManager;
+    if (screens &&
+        std::dynamic_pointer_cast<screen::levelPack::LevelPack>(screens->currentScreen)) {
+        updateScreen(false);
+        closeMenu();
+    }
+}
+
+void Cheats::nextLevel() {
+    auto& application = app();
+    auto data = application.data;
+    if (!data || data->isLevelLaunchedFromEditor)
+        return;
+    if (location::GameLocation::instance()) {
+        ++data->levelNum;
+        application.changeScreen(screen::LevelScreen::create());
+        return;
+    }
+    const std::int32_t done = data->maxDoneLevel();
+    if (done >= data->maxLevelCount())
+        return;
+    fitLevelLists(*data);
+    data->stars[static_cast<std::size_t>(done)] = 2;
+    data->setMaxDoneLevel(done + 1);
+    updateScreen(false);
+    rebuildCheatMenu();
+}
+
+void Cheats::openWithStats(int n) {
+    auto& application = app();
+    auto data = application.data;
+    if (!data)
+        return;
+    const std::int32_t old = data->maxDoneLevel();
+    const std::int32_t last = data->maxLevelCount();
+    data->setMaxDoneLevel(std::min(old + n, last));
+    fitLevelLists(*data);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t index = old + i;
+        if (index >= 0 && index < last)
+            data->stars[static_cast<std::size_t>(index)] = 3;
+        if (application.statisticManager)
+            application.statisticManager->onCommonLevelWon();
+    }
+    data->write();
+    updateScreen(false);
+    closeMenu();
+}
+
+void Cheats::openLevelUpDialog(int which) {
+    closeMenu();
+    // On whatever screen is current when the delay ends.
+    MainJuggler::get().delayCall(
+        [which] {
+            using namespace specialEvents::levelUp;
+            using dialog::Dialog;
+            std::shared_ptr<Dialog> made;
+            switch (which) {
+                case 0:
+                    made = Dialog::create<LevelUpWelcomeDialog>();
+                    break;
+                case 1:
+                    made = Dialog::create<LevelUpFindKeyDialog>();
+                    break;
+                case 2:
+                    made = Dialog::create<LevelUpKeyGoneDialog>();
+                    break;
+                default:
+                    made = Dialog::create<LevelUpChestOpenDialog>();
+                    break;
+            }
+            openOnCurrentScreen(made);
+        },
+        DIALOG_DELAY);
+}
+
+void Cheats::onRewardedAds() {
+    const auto& manager = app().rewardedAdsManager;
+    if (!manager)
+        return;
+    // Nothing is granted: the answer only spends the listeners (once-listeners cannot be
+    // taken away one by one, so the other one goes with its own event's next answer).
+    manager->adsWatchedEvent->listenOnce([] {});
+    manager->adsWatchFailedEvent->listenOnce([] {});
+    manager->tryToShowRewardedAd("cheats");
+}
+
+void Cheats::dummyError() {
+    static constexpr const char* MESSAGES[] = {"FAKE: Dummy Error 1 ONE", "FAKE: Dummy Error 2 TWO",
+                                               "FAKE: Dummy Error 3 THREE"};
+    // Leaves the action to the shell's error capture, as any uncaught error.
+    throw std::runtime_error(MESSAGES[RandomUtil::generateRandom(0, 3)]);
+}
+
+void Cheats::clearData() {
+    auto& application = app();
+    auto data = application.data;
+    if (!data)
+        return;
+    // 1. The cloud, with the ids from before the reset; the answers are not awaited.
+    const std::string playerId = data->playerId();
+    const std::string deviceId = data->deviceId;
+    cloud::ParseDB::instance().updatePlayer(
+        nlohmann::json{{"maxDoneLevel", 0}, {"isPaid", false}, {"IAPs", 0}});
+    if (application.cloudManager && !playerId.empty())
+        application.cloudManager->removeLevelData(playerId, true);
+    if (!playerId.empty())
+        cloud::ParseDB::removePlayer(playerId, true);
+    if (!deviceId.empty())
+        cloud::ParseDB::instance().removeDevice(deviceId);
+    // 2. Ads as for a player who never paid.
+    config::Config::CONFIG()["paid"] = false;
+    if (application.ads)
+        application.ads->isBottomAds = true;
+    data->wasAnyPurchase = false;
+    // 3. The store back to first-launch values.
+    const bool wasFacebookConnected = data->isFacebookConnected;
+    data->setMaxDoneLevel(0);
+    data->clear();
+    data->write();
+    // 4. The social account goes too.
+    if (application.fbManager && wasFacebookConnected) {
+        const std::weak_ptr<data::AppData> weakData = data;
+        application.fbManager->logOut([weakData] {
+            auto& current = app();
+            auto store = weakData.lock();
+            if (!store)
+                return;
+            store->isFacebookConnected = false;
+            store->wasFBConnected = false;
+            store->profilePictureBitmap.reset();
+            store->clear();
+            store->write();
+            if (current.fbManager)
+                current.fbManager->facebookLogoutEvent->dispatch();
+            if (current.cloudManager) {
+                current.cloudManager->disconnectFb();
+                current.cloudManager->fbFriendsData.clear();
+            }
+        });
+    }
+    // 5. The level-up event's progress.
+    if (application.eventsManager && application.eventsManager->levelUp)
+        application.eventsManager->levelUp->clearProgress();
+    // 6. The publisher utility's own data, and the last remote configuration again.
+    DIZeroroRezor::clearSavedData();
+    DIZeroroRezor::setRemoteConfig(Main::REMOTE_CONFIG);
+    // 7.
+    updateScreen(false);
+    rebuildCheatMenu();
+}
+
+void Cheats::switchSlowTime() {
+    slowTime = !slowTime;
+    fastTime = false;
+    applyDisplaySpeed(slowTime ? SLOW_FRAME_RATE : NORMAL_FRAME_RATE,
+                      slowTime ? SLOW_TIME_SCALE : 1.0);
+}
+
+void Cheats::switchFastTime() {
+    fastTime = !fastTime;
+    slowTime = false;
+    applyDisplaySpeed(fastTime ? FAST_FRAME_RATE : NORMAL_FRAME_RATE,
+                      fastTime ? FAST_TIME_SCALE : 1.0);
+}
+
+void Cheats::addTrash() {
+    if (trashRate <= 0)
+        return;
+    for (int i = 0; i < trashRate; ++i) {
+        const std::uint64_t held =
+            static_cast<std::uint64_t>(trash.size()) * TRASH_SIZE * TRASH_SIZE * 4;
+        if (held + std::uint64_t{TRASH_SIZE} * TRASH_SIZE * 4 > TRASH_LIMIT_BYTES) {
+            platform::core::Log::warning(
+                TAG, "memory stress test stops at " + std::to_string(held >> 20) + " MiB held");
+            return;
+        }
+        auto bitmap = platform::display::BitmapData::create(TRASH_SIZE, TRASH_SIZE, true, 0);
+        if (!bitmap) {
+            platform::core::Log::warning(TAG, "memory stress test stops: an allocation failed at " +
+                                                  std::to_string(held >> 20) + " MiB held");
+            return;
+        }
+        bitmap->drawRect({0, 0, TRASH_SIZE, TRASH_SIZE}, 0xFF0000, 0.7);
+        trash.push_back(std::move(bitmap));
+    }
+    MainJuggler::get().delayCall([] { addTrash(); }, TRASH_STEP_SECONDS);
 }
 
 // 5. Keys ---------------------------------------------------------------------------------------

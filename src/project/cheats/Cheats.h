@@ -4,7 +4,7 @@
 // shortcuts. Only a developer build holds it, and only --dev-tools makes it (Application).
 //
 // Sections: 1. tabs, layout and colours  2. shared test state  3. making  4. the menu and its
-//           grid  5. keys  6. what tests read
+//           grid  5. keys  6. what tests read  7. the actions (Cheats.cpp, Cheats actions)
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,9 +15,9 @@
 #include "project/abstract/View.h"
 
 namespace platform::display {
+class BitmapData;
 class Sprite;
 class TextField;
-class Texture;
 }  // namespace platform::display
 namespace orrinFramework::util {
 class LayoutHelper;
@@ -75,8 +75,23 @@ public:
     // The DEV tab's test time (0, 5, 10 or 30); the level countdown clears it near its end.
     static inline int cheatedTime = 0;
     // Memory held by the stress test, and the bitmaps it adds a second.
-    static inline std::vector<std::shared_ptr<platform::display::Texture>> trash;
+    static inline std::vector<std::shared_ptr<platform::display::BitmapData>> trash;
     static inline int trashRate = 1;
+    // The stress test's bitmaps (pixels a side), and the most it holds: past it, or at a failed
+    // allocation, it stops adding and says so in the log rather than end the process.
+    static constexpr int TRASH_SIZE = 1000;
+    static constexpr std::uint64_t TRASH_LIMIT_BYTES = std::uint64_t{2} << 30;
+    static constexpr double TRASH_STEP_SECONDS = 1;
+    // Slow and fast display: the native frame rate and the main clock's time scale.
+    static constexpr int SLOW_FRAME_RATE = 6;
+    static constexpr int NORMAL_FRAME_RATE = 60;
+    static constexpr int FAST_FRAME_RATE = 240;
+    static constexpr double SLOW_TIME_SCALE = 0.1;
+    static constexpr double FAST_TIME_SCALE = 4;
+    // The level dialogs of the LEVEL UP tab open this long after the tap (main clock seconds).
+    static constexpr double DIALOG_DELAY = 0.5;
+    // What the level-opening rules give each level they open.
+    static constexpr std::int32_t CHEAT_SCORE = 500;
     // Run by the Q key instead of the personal cheat, when set.
     static inline std::function<void()> onQCheat;
 
@@ -136,17 +151,46 @@ public:
     const std::shared_ptr<platform::display::TextField>& buildDateText() const {
         return _buildDate;
     }
+    // Runs the action of the shown button with that label, as a tap does; false when the menu
+    // shows none (closed, or on another tab).
+    bool runAction(const std::string& label);
     // "YYYY-MM-DD HH:MM:SS" of an instant (ms since 1970) in the device's local time.
     static std::string dateTimeText(std::int64_t ms);
 
     void destroy() override;
 
+    // 7. The actions ----------------------------------------------------------------------------
+    // The level-opening rule: maxDoneLevel to qtt (below it) or qtt further (at most the last
+    // level); the qtt levels ending there get CHEAT_SCORE and 1 to 3 stars; write; refresh;
+    // the menu is rebuilt.
+    void openLevels(int qtt);
+    // "open all": every level opened with CHEAT_SCORE and 1 to 3 stars.
+    void openAll();
+    // The progress reset of "clear data", in its seven steps.
+    void clearData();
+    // The slow and fast display toggles; each clears the other mode.
+    static void switchSlowTime();
+    static void switchFastTime();
+    // One step of the memory stress test: trashRate bitmaps, then the next step a second later.
+    static void addTrash();
+    // The menu closes and is built again at once, with fresh labels.
+    void rebuildCheatMenu();
+
 private:
     void start();
+    void closeMenu();
+    void winLevel(int stars);
+    void nextLevel();
+    void openWithStats(int n);
+    void openLevelUpDialog(int which);
+    void onRewardedAds();
+    void dummyError();
     void showCheatMenu();
     void hideCheatMenu();
     void addButtons();
-    void addHalfButtons(const std::string& left, const std::string& right, int stateToShowAt);
+    void addHalfButtons(const std::string& left, std::function<void()> leftListener,
+                        const std::string& right, std::function<void()> rightListener,
+                        int stateToShowAt);
     void refreshOnlineTime();
     void setCornerFull(bool full);
     std::shared_ptr<buttons::TextButton> placeButton(const std::string& txt,
@@ -164,6 +208,8 @@ private:
     std::shared_ptr<platform::display::TextField> _onlineTime;
     std::shared_ptr<platform::display::TextField> _buildDate;
     std::vector<std::shared_ptr<buttons::TextButton>> _buttons;
+    // The listener of each shown button, in creation order.
+    std::vector<std::pair<std::string, std::function<void()>>> _actions;
     std::uint64_t _keyListener = 0;
     std::shared_ptr<orrinFramework::util::LayoutHelper> _layoutHelper;
 };

@@ -1,5 +1,6 @@
 // Installs the crash catcher into the folder given as the first argument, then dies in the way
-// the second argument names: segv, abort, fpe, ill, bus, or exit (no crash).
+// the second argument names: segv, abort, fpe, ill, bus, forced (the crash reporter's desktop
+// stand-in on the same folder), or exit (no crash).
 #include <signal.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "platform/device/CrashCatcher.h"
+#include "platform/device/CrashReporter.h"
 
 namespace {
 volatile int* volatile nowhere = nullptr;
@@ -33,5 +35,10 @@ int main(int argc, char** argv) {
         ::raise(SIGILL);
     if (std::strcmp(how, "bus") == 0)
         ::raise(SIGBUS);
+    if (std::strcmp(how, "forced") == 0) {
+        platform::device::CrashReporter::setShared(
+            std::make_shared<platform::device::DesktopCrashReporter>(argv[1]));
+        platform::device::CrashReporter::forceCrash();
+    }
     return 0;
 }

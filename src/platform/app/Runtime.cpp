@@ -14,7 +14,9 @@
 #include "platform/app/QuitSignals.h"
 #include "platform/app/RenderHost.h"
 #include "platform/app/SdlEventTranslator.h"
+#if GF_DEV_TOOLS
 #include "platform/app/StatsDisplay.h"
+#endif
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -618,7 +620,7 @@ void Runtime::setShowStats(bool show) {
     if (show == showStats())
         return;
     if (show) {
-        _stats = std::make_unique<StatsDisplay>();
+        _stats = std::make_shared<StatsDisplay>();
         _overlay->addChild(_stats->view());
     } else {
         _stats->view()->removeFromParent();
@@ -638,11 +640,13 @@ void Runtime::setFrameRate(int framesPerSecond) {
 }
 
 void Runtime::renderPhase(bool lastFrame) {
+#if GF_DEV_TOOLS
     if (_stats) {
         _stats->update(_lastPassedSeconds, _render->drawCallsOfLastFrame());
         // Above whatever else the native list holds.
         _overlay->addChild(_stats->view());
     }
+#endif
     placeOverlay();
     auto due = _screenshots.equal_range(_frame);
     bool wantShot = due.first != due.second || (lastFrame && _screenshots.count(0));

@@ -263,7 +263,8 @@ private:
 
     bool _started = true;
     std::string _stageQuality = "high";
-    std::unique_ptr<StatsDisplay> _stats;
+    // Shared, so that a player's build (which never makes one) holds none of its code.
+    std::shared_ptr<StatsDisplay> _stats;
     int _frameRate = 60;
     double _lastPassedSeconds = 0;
     bool _suspendRendering = false;

@@ -32,7 +32,8 @@ void StatsDisplay::update(double passedSeconds, int drawCalls) {
     _drawCalls = drawCalls;
     _sinceRefresh += passedSeconds;
     ++_framesSinceRefresh;
-    if (_sinceRefresh < REFRESH_SECONDS)
+    // A period of exact frames (30 of 1/60 s) ends on its last frame, rounding aside.
+    if (_sinceRefresh + 1e-9 < REFRESH_SECONDS)
         return;
     _fps = _framesSinceRefresh / _sinceRefresh;
     _sinceRefresh = 0;

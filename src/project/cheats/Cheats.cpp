@@ -460,7 +460,6 @@ void Cheats::addButtons() {
         return on([action = std::move(action)](Cheats& self) {
             if (action)
                 action();
-            self.updateScreen(false);
             self.rebuildCheatMenu();
         });
     };
@@ -716,6 +715,7 @@ void Cheats::addButtons() {
                if (Main::bottomBackgroundBorderIOS > 200)
                    Main::bottomBackgroundBorderIOS = 0;
                Main::recalculateIPhoneXBottomOffset();
+               refreshCurrentScreen();
            }),
            STATE_DEV);
     button("ResetQuestDate", stays([] {

@@ -481,8 +481,12 @@ TEST_F(CheatsActionsTest, SlowAndFastDisplaySetTheMainClocksScaleAndClearEachOth
 }
 
 TEST_F(CheatsActionsTest, BackPlusPlusRaisesTheBorderByTwentyAndWrapsAboveTwoHundred) {
+    // The map is refreshed after each.
+    int changes = 0;
+    screens().onChangeEvent->addListener([&changes] { ++changes; });
     const std::pair<double, double> cases[] = {{0, 20}, {180, 200}, {200, 0}, {190, 0}};
     for (const auto& [before, after] : cases) {
+        screens().currentScreen = project::screen::levelPack::LevelPack::create();
         Main::bottomBackgroundBorderIOS = before;
         cheats->rebuildCheatMenu();
         char label[32];
@@ -492,11 +496,16 @@ TEST_F(CheatsActionsTest, BackPlusPlusRaisesTheBorderByTwentyAndWrapsAboveTwoHun
         std::snprintf(label, sizeof label, "back++ %g", after);
         EXPECT_TRUE(shows(label)) << "the rebuilt menu shows the new border";
     }
+    EXPECT_EQ(changes, 4);
 }
 
 TEST_F(CheatsActionsTest, ThePotButtonsChangeThePotAndRebuildTheMenu) {
     using project::specialEvents::pot::PotManager;
     PotManager::clearData();
+    // The map is not refreshed for the pot.
+    screens().currentScreen = project::screen::levelPack::LevelPack::create();
+    int changes = 0;
+    screens().onChangeEvent->addListener([&changes] { ++changes; });
     const int start = PotManager::totalBoostersWonCount();
     EXPECT_EQ(press(Cheats::STATE_EVENTS, "Pot add (" + std::to_string(start) + ")"),
               Menu::Rebuilt);
@@ -508,6 +517,7 @@ TEST_F(CheatsActionsTest, ThePotButtonsChangeThePotAndRebuildTheMenu) {
     EXPECT_EQ(press(Cheats::STATE_EVENTS, "Pot clear"), Menu::Rebuilt);
     EXPECT_EQ(PotManager::totalBoostersWonCount(), 0);
     EXPECT_TRUE(shows("Pot add (0)"));
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(CheatsActionsTest, DummyErrorRaisesOneOfItsThreeMessages) {

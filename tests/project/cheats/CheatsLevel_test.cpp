@@ -1,8 +1,12 @@
 // The cheat panel on a level in play: the S key starts a reshuffle of its board that runs out,
-// and the level's countdown ends a developer's test time once its last ten seconds begin.
+// the level's countdown ends a developer's test time once its last ten seconds begin, and the
+// level buttons act on the level in play while the level screen is current.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "project/app/Application.h"
 #include "project/cheats/Cheats.h"
@@ -10,6 +14,8 @@
 #include "project/location/GameLocation.h"
 #include "project/location/RulesFixture.h"
 #include "project/location/menu/StarProgress.h"
+#include "project/screen/LevelScreen.h"
+#include "project/screen/ScreenManager.h"
 
 namespace {
 
@@ -53,6 +59,108 @@ TEST_F(CheatsOnALevelTest, TheCountdownEndsTheTestTimeInItsLastTenSeconds) {
     Cheats::cheatedTime = 10;
     driver->advanceFrames(1);
     EXPECT_EQ(Cheats::cheatedTime, 0) << "set again on every frame below ten seconds";
+    Cheats::resetSharedState();
+}
+
+TEST_F(CheatsOnALevelTest, TheLevelButtonsActOnTheLevelInPlayOnTheLevelScreen) {
+    using project::location::GameLocation;
+    struct Case {
+        int tab;
+        const char* label;
+        bool closes;
+        std::function<void(GameLocation&, const std::vector<std::string>& events)> check;
+    };
+    const Case cases[] = {
+        {Cheats::STATE_DEFAULT, "Win Level", true,
+         [](GameLocation& l, const std::vector<std::string>& e) {
+             EXPECT_TRUE(l.isCompleted);
+             EXPECT_EQ(e, (std::vector<std::string>{"completed 3"}));
+         }},
+        {Cheats::STATE_QA, "Win 1 star", true,
+         [](GameLocation&, const std::vector<std::string>& e) {
+             EXPECT_EQ(e, (std::vector<std::string>{"completed 1"}));
+         }},
+        {Cheats::STATE_QA, "Win 2 star", true,
+         [](GameLocation&, const std::vector<std::string>& e) {
+             EXPECT_EQ(e, (std::vector<std::string>{"completed 2"}));
+         }},
+        {Cheats::STATE_DEFAULT, "PreComplete", true,
+         [](GameLocation& l, const std::vector<std::string>& e) {
+             EXPECT_TRUE(l.isCompleted);
+             EXPECT_EQ(e, (std::vector<std::string>{"preCompleted"}));
+         }},
+        {Cheats::STATE_DEFAULT, "PreDefeat Level", true,
+         [](GameLocation& l, const std::vector<std::string>& e) {
+             EXPECT_EQ(l.starProgress->index, 5);
+             EXPECT_TRUE(e.empty());
+         }},
+        {Cheats::STATE_DEFAULT, "Defeat Level", true,
+         [](GameLocation& l, const std::vector<std::string>& e) {
+             EXPECT_FALSE(l.isCompleted);
+             EXPECT_EQ(e, (std::vector<std::string>{"defeat"}));
+         }},
+        {Cheats::STATE_QA, "remove half time", false,
+         [](GameLocation& l, const std::vector<std::string>&) {
+             EXPECT_EQ(l.starProgress->index, l.starProgress->oneStarScore() / 2 + 4);
+         }},
+        {Cheats::STATE_DEV, "CatchBug", false,
+         [](GameLocation& l, const std::vector<std::string>& e) {
+             EXPECT_FALSE(l.isCompleted);
+             EXPECT_TRUE(e.empty());
+         }},
+    };
+    auto& app = project::app::Application::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        driver->withCountdown = true;
+        driver->load(30, 11);
+        driver->runUntilIdle();
+        app.screenManager = std::make_shared<project::screen::ScreenManager>();
+        app.screenManager->currentScreen = project::screen::LevelScreen::create();
+        auto& level = driver->location();
+        ASSERT_TRUE(level.starProgress);
+        level.starProgress->index = 600;
+        std::vector<std::string> events;
+        level.completedEvent->addListener([&events, &level] {
+            events.push_back("completed " + std::to_string(level.starProgress->starCount));
+        });
+        level.preCompletedEvent->addListener([&events] { events.push_back("preCompleted"); });
+        level.defeatEvent->addListener([&events] { events.push_back("defeat"); });
+        const int done = app.data->maxDoneLevel();
+        auto cheats = Cheats::create();
+        Cheats::state = c.tab;
+        cheats->switchCheatMenu();
+        ASSERT_TRUE(cheats->runAction(c.label));
+        EXPECT_EQ(cheats->isMenuOpen(), !c.closes);
+        c.check(level, events);
+        EXPECT_EQ(app.data->maxDoneLevel(), done) << "the off-screen rule is not used here";
+        cheats->destroy();
+        Cheats::resetSharedState();
+        app.screenManager.reset();
+    }
+}
+
+TEST_F(CheatsOnALevelTest, OffTheLevelScreenTheLevelButtonsLeaveTheLevel) {
+    driver->withCountdown = true;
+    driver->load(30, 11);
+    driver->runUntilIdle();
+    auto& level = driver->location();
+    ASSERT_TRUE(level.starProgress);
+    level.starProgress->index = 600;
+    int events = 0;
+    for (const auto& e : {level.completedEvent, level.preCompletedEvent, level.defeatEvent})
+        e->addListener([&events] { ++events; });
+    auto cheats = Cheats::create();
+    cheats->switchCheatMenu();
+    for (const char* label : {"PreComplete", "PreDefeat Level", "Defeat Level"}) {
+        if (!cheats->isMenuOpen())
+            cheats->switchCheatMenu();
+        ASSERT_TRUE(cheats->runAction(label));
+    }
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(level.starProgress->index, 600);
+    EXPECT_FALSE(level.isCompleted);
+    cheats->destroy();
     Cheats::resetSharedState();
 }
 

@@ -40,7 +40,12 @@ async function seedParams(serverURL, appId, masterKey) {
       'X-Parse-Master-Key': masterKey,
       'Content-Type': 'application/json',
     },
-    body: JSON.stringify({ params }),
+    // Local play and the tests let the cheat panel's invented players into the caller's
+    // competition group (backend/cloud/competition.js); no client can read the switch.
+    body: JSON.stringify({
+      params: { ...params, devTestPlayers: true },
+      masterKeyOnly: { devTestPlayers: true },
+    }),
   });
   if (!reply.ok) throw new Error(`seeding the configuration failed: ${reply.status}`);
 }

@@ -50,6 +50,7 @@ set(GF_DEV_SOURCES
   tests/platform/app/RuntimeDevControls_test.cpp
   tests/integration/cloud/CheatsClearData_test.cpp
   tests/platform/display/BitmapData_test.cpp
+  tests/integration/cloud/CompetitionCheatsIntegration_test.cpp
 )
 
 set(GF_DEV_HOOKS
@@ -65,6 +66,10 @@ set(GF_DEV_HOOKS
 
 set(GF_DEV_CLASSES
   project::cheats::Cheats
+  project::cheats::CompetitionCheats
+  project::cheats::SpecialEventsCheatDialog
+  project::cheats::SantaQuestCheatDialog
+  project::cheats::EndlessLevelsCheatDialog
   MemoryTracker
   orrinFramework::util::LayoutHelper
   project::editor::BugDialog

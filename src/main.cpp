@@ -8,6 +8,7 @@
 #include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
 #include "project/config/Config.h"
+#include "project/managers/LockalLevelsManager.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions
     project::config::BackendSettings::load(platform::assets::AssetPaths::applicationDirectory());
     // Only a developer build accepts --dev-tools; the application then makes the cheat panel.
     project::app::Application::withDevTools = options.devTools;
+    project::managers::LockalLevelsManager::runAtStart = options.reshuffleLevels;
     // The game goes after the workers have stopped and before the runtime closes.
     runtime.addShutdownListener([] { g_main.reset(); });
     g_main = std::make_unique<Main>(runtime);

@@ -3,7 +3,13 @@
 // its league that has room and answers the group's ranking, and the progress lookup. Both act
 // only for a player the calling installation acts for.
 //
-// Sections: checks; groups; ranking; functions; the iteration rows' order.
+// One exception, for the developer's cheat panel on the loopback back end only: while the
+// master-key-only configuration parameter DEV_TEST_PLAYERS is true (it is absent, so off, on a
+// back end that nobody turned it on for), an update may also write an invented player
+// "test<N>" into a group that holds a player the calling installation acts for.
+//
+// Sections: checks; the development switch; groups; ranking; functions; the iteration rows'
+// order.
 'use strict';
 
 const { actsFor } = require('./access');
@@ -46,6 +52,27 @@ async function requireActsFor(request, playerId) {
   if (request.master) return;
   if (!(await actsFor(request.installationId, playerId)))
     throw forbidden('not allowed for this player');
+}
+
+// ---- the development switch -------------------------------------------------------------
+const DEV_TEST_PLAYERS = 'devTestPlayers';
+const TEST_PLAYER = /^test[0-9]{1,3}$/;
+
+async function devTestPlayersAllowed() {
+  const config = await Parse.Config.get({ useMasterKey: true });
+  return config.get(DEV_TEST_PLAYERS) === true;
+}
+// The group of the iteration and league that the invented player joins: one where a player the
+// caller acts for already is.
+async function requireCallersGroup(request, eventId, league, group) {
+  const members = await new Parse.Query(CLASS).equalTo('eventId', eventId)
+    .equalTo('league', league).equalTo('group', group).select('playerId')
+    .limit(MAX_LIMIT + 10).find({ useMasterKey: true });
+  for (const m of members) {
+    if (TEST_PLAYER.test(m.get('playerId'))) continue;
+    if (await actsFor(request.installationId, m.get('playerId'))) return;
+  }
+  throw forbidden('not allowed for this player');
 }
 
 // ---- groups ----------------------------------------------------------------------------
@@ -96,7 +123,13 @@ Parse.Cloud.define('competitionUpdate', async request => {
   const level = whole(p, 'level', 0, MAX_SCORE, 0);
   const playerName = shownName(text(p, 'playerName', true));
   const facebookId = text(p, 'facebookId', true);
-  await requireActsFor(request, playerId);
+  let joinGroup = null;
+  if (!request.master && TEST_PLAYER.test(playerId) && await devTestPlayersAllowed()) {
+    joinGroup = whole(p, 'group', 1, MAX_SCORE);
+    await requireCallersGroup(request, eventId, league, joinGroup);
+  } else {
+    await requireActsFor(request, playerId);
+  }
 
   let row = await new Parse.Query(CLASS).equalTo('playerId', playerId)
     .equalTo('eventId', eventId).first({ useMasterKey: true });
@@ -113,8 +146,12 @@ Parse.Cloud.define('competitionUpdate', async request => {
   row.set('collected', Math.max(row.get('collected') || 0, collected));
   row.set('playerName', playerName);
   row.set('facebookId', facebookId);
-  if (!(row.get('group') >= 1))
+  if (joinGroup !== null) {
+    row.set('league', league);
+    row.set('group', joinGroup);
+  } else if (!(row.get('group') >= 1)) {
     row.set('group', await freeGroup(eventId, row.get('league'), limit));
+  }
   await row.save(null, { useMasterKey: true });
 
   const rows = await new Parse.Query(CLASS).equalTo('eventId', eventId)

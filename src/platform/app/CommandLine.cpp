@@ -129,6 +129,7 @@ const std::map<std::string, Flag, std::less<>>& flags() {
 #if GF_DEV_TOOLS
         // Only a developer build knows the flag; a release build refuses it as unknown.
         {"--dev-tools", {false, [](auto&, auto&, auto& o) { o.devTools = true; }}},
+        {"--reshuffle-levels", {false, [](auto&, auto&, auto& o) { o.reshuffleLevels = true; }}},
 #endif
     };
     return table;
@@ -218,6 +219,8 @@ std::string CommandLine::usage(std::string_view program) {
            "  --demo NAME           run a platform demo scene (display)\n"
 #if GF_DEV_TOOLS
            "  --dev-tools           the developer tools: the cheat panel (top-left corner, Ctrl)\n"
+           "  --reshuffle-levels    write new levels 709 to 1009 made of levels 101 to 708 to\n"
+           "                        dev/levels-reshuffled.xml in the data folder\n"
 #endif
            "  --help                this text\n"
            "  --version             print the version\n";

@@ -24,8 +24,9 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::int64_t> dateMs;  // headless device date at frame 0 (ms since 1970, UTC)
     bool mute = false;
-    std::string demo;  // a platform demo scene instead of the game
-    bool devTools = false;  // the developer tools (accepted only by a developer build)
+    std::string demo;              // a platform demo scene instead of the game
+    bool devTools = false;         // the developer tools (accepted only by a developer build)
+    bool reshuffleLevels = false;  // the level reshuffler's run (developer builds only)
     bool help = false;
     bool version = false;
 };

@@ -353,6 +353,11 @@ void Application::startShell() {
     layers = std::make_shared<AppLayers>(*appRoot);
     step("looperAndLayers");
     levelLoadManager = std::make_shared<managers::LockalLevelsManager>();
+#if GF_DEV_TOOLS
+    // Only the developer's flag runs it; a failure is in the log.
+    if (managers::LockalLevelsManager::runAtStart)
+        levelLoadManager->loadLevelsFromLockal();
+#endif
     step("levelLoadManager");
 }
 

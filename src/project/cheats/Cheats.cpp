@@ -32,6 +32,9 @@
 #include "project/app/Application.h"
 #include "project/buttons/LanguageButton.h"
 #include "project/buttons/TextButton.h"
+#include "project/cheats/CompetitionCheats.h"
+#include "project/cheats/EndlessLevelsCheatDialog.h"
+#include "project/cheats/SantaQuestCheatDialog.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/ParseDB.h"
 #include "project/common/accountDeletion/dialogs/AccountDeletionConfirmDialog.h"
@@ -507,8 +510,8 @@ void Cheats::addButtons() {
     button("open all", act(&Cheats::openAll), STATE_QA_2);
     button("open 20", on([](Cheats& self) { self.openLevels(20); }), STATE_QA_2);
     button("open 72", on([](Cheats& self) { self.openLevels(72); }));
-    button("endlessLevels", nullptr, STATE_QA);
-    button("santaDaily", nullptr, STATE_QA);
+    button("endlessLevels", &EndlessLevelsCheatDialog::open, STATE_QA);
+    button("santaDaily", &SantaQuestCheatDialog::open, STATE_QA);
     button("Clear Stars", stays([] {
                if (auto data = app().data) {
                    data->stars.clear();
@@ -575,8 +578,19 @@ void Cheats::addButtons() {
                    text + "total: " + std::to_string(PotManager::totalBoostersWonCount()));
            }),
            STATE_EVENTS);
-    // The competition's own buttons (with their own column breaks) come in with the
-    // competition cheats, through createNewButton, incRow and incCol.
+    // The competition's own buttons, with their own column breaks.
+    if (state == STATE_COMPETITION)
+        CompetitionCheats::createButtons(
+            [this](const std::string& txt, std::function<void()> listener, int stateToShowAt,
+                   std::uint32_t aColor) {
+                return createNewButton(txt, std::move(listener), stateToShowAt, aColor);
+            },
+            [this] { incRow(); }, [this] { incCol(); },
+            [weak](bool changeCheatMenu) {
+                if (auto self = weak.lock(); self && !self->isDisposed)
+                    self->updateScreen(changeCheatMenu);
+            },
+            act(&Cheats::switchCheatMenu));
     const char* levelUpDialogs[] = {"Welcome Dialog", "Find Key Dialog", "Key Gone Dialog",
                                     "Open Dialog"};
     for (int which = 0; which < 4; ++which)

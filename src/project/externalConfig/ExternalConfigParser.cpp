@@ -24,6 +24,10 @@ void ExternalConfigParser::setRemoteConfigReceiver(RemoteConfigReceiver r) {
 }
 
 void ExternalConfigParser::ParseConfig(const nlohmann::json& result) {
+    ParseConfig(result, app::CheatsConfigs::isAllowed());
+}
+
+void ExternalConfigParser::ParseConfig(const nlohmann::json& result, bool overridesAllowed) {
     using managers::endlessLevels::EndlessLevelsModel;
     using specialEvents::competition::config::CompConfigManager;
     using specialEvents::levelUp::LevelUpManager;
@@ -61,15 +65,16 @@ void ExternalConfigParser::ParseConfig(const nlohmann::json& result) {
     if (auto it = params.find("levelUp_config"); it != params.end())
         LevelUpManager::ParseConfig = *it;
 
-    if constexpr (app::CheatsConfigs::isAllowed) {
-        if (!app::CheatsConfigs::mainConfig.is_null())
-            Main::REMOTE_CONFIG = app::CheatsConfigs::mainConfig;
-        if (!app::CheatsConfigs::santaQuestConfig.is_null())
-            Main::SantaEventConfig = app::CheatsConfigs::santaQuestConfig;
-        if (!app::CheatsConfigs::levelUpConfig.is_null())
-            LevelUpManager::ParseConfig = app::CheatsConfigs::levelUpConfig;
-        if (!app::CheatsConfigs::competitionConfig.is_null())
-            CompConfigManager::ExternalSettings = app::CheatsConfigs::competitionConfig;
+    // The developer overrides come last, so the publisher utility gets what they leave.
+    if (overridesAllowed) {
+        auto replace = [](nlohmann::json& kept, const nlohmann::json& override) {
+            if (!override.is_null())
+                kept = override;
+        };
+        replace(Main::REMOTE_CONFIG, app::CheatsConfigs::mainConfig);
+        replace(CompConfigManager::ExternalSettings, app::CheatsConfigs::competitionConfig);
+        replace(Main::SantaEventConfig, app::CheatsConfigs::santaQuestConfig);
+        replace(LevelUpManager::ParseConfig, app::CheatsConfigs::levelUpConfig);
     }
 
     if (receiver())

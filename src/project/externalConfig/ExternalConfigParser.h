@@ -16,6 +16,9 @@ public:
     // The decoded reply of a successful configuration request. Nothing at all happens for a
     // reply that is not a map or has no map under "params".
     static void ParseConfig(const nlohmann::json& result);
+    // The same with the developer overrides' switch given (CheatsConfigs::isAllowed() above):
+    // when on, each kept section is replaced by its override where one is set.
+    static void ParseConfig(const nlohmann::json& result, bool overridesAllowed);
 
     // Who takes the Android section last of all (the publisher utility's setRemoteConfig, which
     // the start-up connects; null means "no configuration came").

@@ -33,3 +33,20 @@ TEST(DevToolsFlag, OnlyADeveloperBuildAcceptsIt) {
     EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{"--dev-tools=1"}).ok());
     EXPECT_EQ(CommandLine::usage("g").find("--dev-tools") != std::string::npos, DEVELOPER_BUILD);
 }
+
+TEST(DevToolsFlag, OnlyADeveloperBuildAcceptsTheReshuffleFlag) {
+    auto r = CommandLine::parse(std::vector<std::string>{"--headless", "--reshuffle-levels"});
+    if (DEVELOPER_BUILD) {
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(r.options.reshuffleLevels);
+        EXPECT_FALSE(r.options.devTools) << "a flag of its own";
+    } else {
+        EXPECT_EQ(r.exitCode, CommandLine::USAGE_ERROR);
+        EXPECT_EQ(r.error, "unknown flag '--reshuffle-levels'");
+        EXPECT_FALSE(r.options.reshuffleLevels);
+    }
+    EXPECT_FALSE(
+        CommandLine::parse(std::vector<std::string>{"--headless"}).options.reshuffleLevels);
+    EXPECT_EQ(CommandLine::usage("g").find("--reshuffle-levels") != std::string::npos,
+              DEVELOPER_BUILD);
+}

@@ -61,6 +61,33 @@ struct TabCase {
     Columns columns;
 };
 
+// The competition tab's own buttons by column, "" for an empty row.
+const std::vector<std::vector<std::string>> COMPETITION = {
+    {"welcomeDialog", "mainDialog", "multipliersDialog", "prizeDialog", "leaguesDialog", "",
+     "elementForGrab", "activateIteration", "getPrize"},
+    {"tryChangeLeague", "clearProgressSaves", "clearAllSaves", "collected = 1", "collected+1000",
+     "EventEndAfter15sec", "TimeEventEnd", "setNow", "30 levels hard ", "50 levels rndStart ",
+     "50 levels 3Start "},
+    {"devLog", "Competition logs", "my group +5"}};
+
+std::vector<std::string> competitionColumn(std::size_t column) {
+    return COMPETITION[column];
+}
+
+// Their label colours alternate in creation order, starting with 0x005588.
+std::map<std::string, std::uint32_t> competitionColours() {
+    std::map<std::string, std::uint32_t> colours;
+    bool second = false;
+    for (const auto& column : COMPETITION)
+        for (const auto& label : column) {
+            if (label.empty())
+                continue;
+            colours[label] = second ? 0x006699 : 0x005588;
+            second = !second;
+        }
+    return colours;
+}
+
 std::vector<TabCase> tabCases() {
     return {
         {Cheats::STATE_DEFAULT,
@@ -93,9 +120,10 @@ std::vector<TabCase> tabCases() {
          {firstColumn({"clear data"}),
           {"restart", "open 72", "Pot add (0)", "Pot +5", "Pot clear", "Pot Log"},
           join({SHARED, {PLAYER}})}},
-        // No break before the shared buttons (the competition's own come with its cheats).
+        // The competition's own columns; no break before the shared buttons.
         {Cheats::STATE_COMPETITION,
-         {firstColumn({"clear data"}), join({{"restart", "open 72"}, SHARED, {PLAYER}})}},
+         {firstColumn({"clear data"}), join({{"restart", "open 72"}, competitionColumn(0)}),
+          competitionColumn(1), join({competitionColumn(2), SHARED, {PLAYER}})}},
         {Cheats::STATE_LEVEL_UP,
          {firstColumn({"clear data"}),
           {"restart", "open 72", "Welcome Dialog", "Find Key Dialog", "Key Gone Dialog",
@@ -119,6 +147,9 @@ std::uint32_t expectedColour(const std::string& label, int tab, bool onEveryTab)
         {"...", 0x5599CC},         {"clear data", 0x770000},        {"restart", 0x770000},
         {"Dummy Error", 0x770000}, {"Crashlytics Crash", 0xFF0000}, {PLAYER, 0x111111}};
     if (auto it = special.find(label); it != special.end())
+        return it->second;
+    static const auto competition = competitionColours();
+    if (auto it = competition.find(label); it != competition.end())
         return it->second;
     for (std::size_t t = 0; t < TABS.size(); ++t)
         if (label == TABS[t])

@@ -5,14 +5,17 @@
 #include <cmath>
 
 #include "Main.h"
+#include "project/app/CheatsConfigs.h"
 #include "project/data/AppDataFixture.h"
 #include "project/managers/endlessLevels/EndlessLevelsLocalData.h"
 #include "project/managers/endlessLevels/EndlessLevelsModel.h"
 #include "project/managers/rewardedAds/RewardedAdsManager.h"
 #include "project/specialEvents/competition/config/CompConfigManager.h"
+#include "project/specialEvents/levelUp/LevelUpConfig.h"
 #include "project/specialEvents/levelUp/LevelUpManager.h"
 
 using nlohmann::json;
+using project::app::CheatsConfigs;
 using project::externalConfig::ExternalConfigParser;
 using project::managers::endlessLevels::EndlessLevelsModel;
 using project::managers::rewardedAds::RewardedAdsManager;
@@ -137,6 +140,109 @@ TEST_F(ExternalConfigParserTest, RewardedAdValuesStartAtTheirDefaults) {
     manager->rvAttemptsPreDefeat = 4;
     ExternalConfigParser::ParseConfig({{"params", json::object()}});
     EXPECT_EQ(manager->rvAttemptsPreDefeat, 4);
+}
+
+// ---- the developer overrides ----------------------------------------------------------------
+// Sets the four overrides for one test and puts back what they were.
+class OverridesTest : public ExternalConfigParserTest {
+protected:
+    void SetUp() override {
+        ExternalConfigParserTest::SetUp();
+        kept = {CheatsConfigs::mainConfig, CheatsConfigs::competitionConfig,
+                CheatsConfigs::santaQuestConfig, CheatsConfigs::levelUpConfig};
+    }
+    void TearDown() override {
+        CheatsConfigs::mainConfig = kept[0];
+        CheatsConfigs::competitionConfig = kept[1];
+        CheatsConfigs::santaQuestConfig = kept[2];
+        CheatsConfigs::levelUpConfig = kept[3];
+        ExternalConfigParserTest::TearDown();
+    }
+    static void setAll() {
+        CheatsConfigs::mainConfig = {{"main", "override"}};
+        CheatsConfigs::competitionConfig = {{"competition", "override"}};
+        CheatsConfigs::santaQuestConfig = {{"santa", "override"}};
+    }
+    std::vector<json> kept;
+};
+
+const json FULL_REPLY = {{"params",
+                          {{"config_android", {{"reviewVersion", 374}}},
+                           {"santa_event_config", {{"enabled", true}}},
+                           {"competition_config", {{"league", 2}}},
+                           {"levelUp_config", {{"name", "levelUp"}, {"enabled", 0}}}}}};
+
+TEST_F(OverridesTest, WithTheSwitchOffTheReplysObjectsReachTheirConsumersUnchanged) {
+    EXPECT_FALSE(CheatsConfigs::isAllowed());
+    setAll();
+    ExternalConfigParser::ParseConfig(FULL_REPLY);
+    const auto& params = FULL_REPLY["params"];
+    EXPECT_EQ(Main::REMOTE_CONFIG, params["config_android"]);
+    EXPECT_EQ(Main::SantaEventConfig, params["santa_event_config"]);
+    EXPECT_EQ(CompConfigManager::ExternalSettings, params["competition_config"]);
+    EXPECT_EQ(LevelUpManager::ParseConfig, params["levelUp_config"]);
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver[0], params["config_android"]);
+}
+
+TEST_F(OverridesTest, WithTheSwitchOnASetOverrideReplacesItsObjectAndANullOneKeepsIt) {
+    struct Case {
+        const char* name;
+        json reply;
+        bool overridesSet;
+        json main, santa, competition;
+    };
+    const json params = FULL_REPLY["params"];
+    const std::vector<Case> cases = {
+        {"all set",
+         FULL_REPLY,
+         true,
+         {{"main", "override"}},
+         {{"santa", "override"}},
+         {{"competition", "override"}}},
+        {"none but the level-up one", FULL_REPLY, false, params["config_android"],
+         params["santa_event_config"], params["competition_config"]},
+        {"a reply without sections",
+         {{"params", json::object()}},
+         false,
+         nullptr,
+         nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSections();
+        handedOver.clear();
+        CheatsConfigs::mainConfig = CheatsConfigs::competitionConfig =
+            CheatsConfigs::santaQuestConfig = nullptr;
+        if (c.overridesSet)
+            setAll();
+        ExternalConfigParser::ParseConfig(c.reply, true);
+        EXPECT_EQ(Main::REMOTE_CONFIG, c.main);
+        EXPECT_EQ(Main::SantaEventConfig, c.santa);
+        EXPECT_EQ(CompConfigManager::ExternalSettings, c.competition);
+        // The level-up override is set from the start.
+        EXPECT_EQ(LevelUpManager::ParseConfig, CheatsConfigs::levelUpConfig);
+        ASSERT_EQ(handedOver.size(), 1u);
+        EXPECT_EQ(handedOver[0], c.main) << "the publisher gets the main object after the step";
+    }
+}
+
+TEST_F(OverridesTest, AReplyWithoutTheLevelUpSectionStillGivesTheEventTheBuiltInObject) {
+    ExternalConfigParser::ParseConfig({{"params", {{"config_android", json::object()}}}}, true);
+    EXPECT_EQ(LevelUpManager::ParseConfig, CheatsConfigs::builtInLevelUpConfig());
+    // The event's reader takes it as a running event with a gift rotation.
+    const auto config = project::specialEvents::levelUp::LevelUpConfig::parseFromObject(
+        LevelUpManager::ParseConfig);
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(config->isSwitchedOn());
+    EXPECT_TRUE(config->hasGiftRotation());
+    EXPECT_TRUE(project::specialEvents::levelUp::LevelUpConfig::isWithinLimits(
+        LevelUpManager::ParseConfig));
+}
+
+TEST_F(OverridesTest, ConstructingTheStaticClassFails) {
+    EXPECT_THROW({ CheatsConfigs c; }, std::logic_error);
 }
 
 }  // namespace

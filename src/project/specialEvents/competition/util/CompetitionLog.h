@@ -13,6 +13,8 @@ public:
     CompetitionLog();
 
     static constexpr std::int32_t ITEM_TYPE_OFFSET = 31;
+    // The developer's switch for the competition's developer log lines (which show nothing).
+    static inline bool logToDev = false;
 
     // Adds the last played level and hands the row to the cloud manager's economy log.
     static void logEconomy(nlohmann::json data);

@@ -7,21 +7,26 @@
 //   BM_MainMenuFrame, BM_LevelScreenFrame (play, then level 1 on the level map, its tips marked
 //     as seen before, as for a returning player): blocks of
 //     frames drawn the way the game draws them, blocks of the same frames drawn with the plain
-//     textured shader for every draw, blocks with every draw blended (opaque ones too), and
-//     blocks with no big opaque draw kept (each drawn from its picture every frame), in turn
-//     (the three others are switches of this program, not of the game). Time: the game's
+//     textured shader for every draw, blocks with every draw blended (opaque ones too),
+//     blocks with nothing kept (each big opaque draw drawn from its picture, each frame drawn
+//     whole), and blocks with each frame drawn whole, in turn
+//     (the four others are switches of this program, not of the game). Time: the game's
 //     CPU per frame; counters: plain_ms (the plain shader's CPU per frame), ratio (game over
 //     plain), blended_ms (CPU per frame with every draw blended), unblended_gain (blended
 //     over game: what drawing opaque meshes without blending saves), unblended_draws (GL draws
 //     per frame made without blending), unkept_ms (CPU per frame with nothing kept),
-//     kept_gain (unkept over game: what keeping big opaque draws saves), kept_copies (draws
-//     per frame copied from kept pixels).
+//     kept_gain (unkept over game: what keeping big opaque draws and frames saves),
+//     whole_ms (CPU per frame with every frame drawn whole, big opaque draws still kept),
+//     kept_frame_gain (whole over game: what drawing a frame only where it changed saves),
+//     partial_frames (share of frames drawn only where they changed), redrawn_share (share of
+//     the window drawn again in such a frame), kept_copies (draws per frame copied from kept
+//     pixels).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
 //     groups that their landing makes) are measured, one move drawn as the game draws it, the
 //     next with the plain shader, the next with every draw blended, the next with nothing
-//     kept, in turn. The benchmark
+//     kept, the next with each frame drawn whole, in turn. The benchmark
 //     fails when a move and the MOVE_RETRIES moves after it start no cascade, or the board
 //     rests before the cascade has lasted MIN_CASCADE_FRAMES. Time and counters as above,
 //     plus frames (measured frames per move).
@@ -73,6 +78,7 @@ namespace fs = std::filesystem;
 using platform::app::Runtime;
 
 constexpr int FRAMES_PER_BLOCK = 60;
+constexpr int WIDTH = 1024, HEIGHT = 768;
 // Frames that a screen is left to settle after its gate has gone (snowfall, intro tweens).
 constexpr int SETTLE_FRAMES = 60;
 // A screen that has not come after this many frames is not coming.
@@ -171,8 +177,8 @@ private:
         platform::assets::AssetPaths::setStorageDirectory(platform::device::DataFolder::get());
         platform::app::RuntimeConfig config;
         config.headless = true;
-        config.width = 1024;
-        config.height = 768;
+        config.width = WIDTH;
+        config.height = HEIGHT;
         _runtime = std::make_unique<Runtime>(config);
         _runtime->open();
         project::config::BackendSettings::load(
@@ -186,16 +192,19 @@ private:
 };
 
 // How the measured frames are drawn: as the game draws them, with the plain textured shader
-// for every draw, with every draw blended (opaque ones too), or with no big opaque draw kept.
-enum class Drawing { Game, PlainShader, BlendEveryDraw, NothingKept };
+// for every draw, with every draw blended (opaque ones too), with nothing kept (no big opaque
+// draw, no frame), or with every frame drawn whole (big opaque draws kept, no frame kept).
+enum class Drawing { Game, PlainShader, BlendEveryDraw, NothingKept, FramesWhole };
 constexpr Drawing DRAWINGS[] = {Drawing::Game, Drawing::PlainShader, Drawing::BlendEveryDraw,
-                                Drawing::NothingKept};
-constexpr int DRAWING_COUNT = 4;
+                                Drawing::NothingKept, Drawing::FramesWhole};
+constexpr int DRAWING_COUNT = 5;
 
 void drawFrames(GameRun& game, Drawing drawing) {
     game.gl()->setPlainShaderOnly(drawing == Drawing::PlainShader);
     game.gl()->setBlendEveryDraw(drawing == Drawing::BlendEveryDraw);
     game.gl()->setKeepBigOpaqueDraws(drawing != Drawing::NothingKept);
+    game.gl()->setKeepUnchangedPixels(drawing != Drawing::NothingKept &&
+                                      drawing != Drawing::FramesWhole);
 }
 
 // Process CPU seconds per frame over `frames` frames, drawn as asked.
@@ -219,21 +228,27 @@ void reportDrawings(benchmark::State& state, GameRun& game,
     state.counters["unblended_gain"] = over(perFrame[2]);
     state.counters["unkept_ms"] = perFrame[3] * 1000.0;
     state.counters["kept_gain"] = over(perFrame[3]);
+    state.counters["whole_ms"] = perFrame[4] * 1000.0;
+    state.counters["kept_frame_gain"] = over(perFrame[4]);
     state.counters["programs"] = game.gl()->programsBuilt();
 }
 
 void measureFrames(benchmark::State& state, GameRun& game) {
     double totals[DRAWING_COUNT] = {};
     int blocks = 0;
-    std::uint64_t unblended = 0, copies = 0;
+    std::uint64_t unblended = 0, copies = 0, partial = 0, redrawn = 0;
     for (auto _ : state) {
         for (int k = 0; k < DRAWING_COUNT; ++k) {
             const std::uint64_t unblendedBefore = game.gl()->unblendedDraws();
             const std::uint64_t copiesBefore = game.gl()->keptDrawCopies();
+            const std::uint64_t partialBefore = game.gl()->partialFrames();
+            const std::uint64_t redrawnBefore = game.gl()->redrawnPixels();
             double perFrame = cpuPerFrame(game, DRAWINGS[k], FRAMES_PER_BLOCK);
             if (k == 0) {
                 unblended += game.gl()->unblendedDraws() - unblendedBefore;
                 copies += game.gl()->keptDrawCopies() - copiesBefore;
+                partial += game.gl()->partialFrames() - partialBefore;
+                redrawn += game.gl()->redrawnPixels() - redrawnBefore;
                 state.SetIterationTime(perFrame);
             }
             totals[k] += perFrame;
@@ -248,6 +263,9 @@ void measureFrames(benchmark::State& state, GameRun& game) {
     const double frames = static_cast<double>(blocks) * FRAMES_PER_BLOCK;
     state.counters["unblended_draws"] = static_cast<double>(unblended) / frames;
     state.counters["kept_copies"] = static_cast<double>(copies) / frames;
+    state.counters["partial_frames"] = static_cast<double>(partial) / frames;
+    state.counters["redrawn_share"] =
+        partial ? static_cast<double>(redrawn) / partial / (WIDTH * HEIGHT) : 0;
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {

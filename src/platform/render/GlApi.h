@@ -72,6 +72,8 @@ inline constexpr GLenum FRAMEBUFFER = 0x8D40;
 inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
 inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
 inline constexpr GLenum FRAMEBUFFER_BINDING = 0x8CA6;
+inline constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
+inline constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
 
 struct Api {
 #define GF_GL_FUNCTIONS(X)                                                                      \
@@ -99,6 +101,9 @@ struct Api {
     X(void, BindFramebuffer, (GLenum target, GLuint id))                                        \
     X(void, FramebufferTexture2D, (GLenum t, GLenum a, GLenum tt, GLuint tex, GLint level))     \
     X(GLenum, CheckFramebufferStatus, (GLenum target))                                          \
+    X(void, BlitFramebuffer,                                                                    \
+      (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,  \
+       GLbitfield mask, GLenum filter))                                                         \
     X(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* px)) \
     X(void, Finish, ())                                                                         \
     X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                  \

@@ -11,6 +11,7 @@
 
 #include "platform/display/Color.h"
 #include "platform/display/ColorOffsetStyle.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/GlApi.h"
 
 namespace platform::render {
@@ -18,7 +19,7 @@ namespace platform::render {
 using namespace platform::display;
 
 // Sections: 1. function loading  2. shaders  3. texture cache  4. frame and draws  5. read-back
-//           6. kept draws
+//           6. kept draws  7. kept frames
 
 // 1. Function loading --------------------------------------------------------------------------
 bool gl::Api::load(std::string& missing) {
@@ -235,6 +236,18 @@ struct GlBackend::Impl {
     std::uint64_t frame = 0, keptCopies = 0, keptFills = 0;
     gl::GLuint copyVao = 0, copyVbo = 0, copyIbo = 0;
 
+    // 7. Kept frames.
+    FrameDamage damage;
+    bool keepUnchangedPixels = true;
+    bool keepingFramesFailed = false;  // the driver could not make the frame's framebuffer
+    bool deferring = false;            // this frame's draws wait for its end
+    gl::GLint target = 0;              // the framebuffer the frame is for
+    gl::GLuint frameTexture = 0, frameFramebuffer = 0;
+    int frameWidth = 0, frameHeight = 0;
+    bool frameKept = false;      // the texture holds the last frame's pixels
+    bool intoKeptFrame = false;  // draws go into the kept frame's framebuffer
+    std::uint64_t partialFrames = 0, redrawnPixels = 0;
+
     void setBlending(bool on) {
         if (blending == on)
             return;
@@ -414,6 +427,84 @@ struct GlBackend::Impl {
         d.filled = false;
     }
 
+    // 7. Kept frames: the texture that holds the last frame, made at the framebuffer's size.
+    bool makeFrameTexture() {
+        if (frameTexture && frameWidth == fbWidth && frameHeight == fbHeight)
+            return true;
+        releaseFrame();
+        api.GenTextures(1, &frameTexture);
+        bindTexture(frameTexture);
+        api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, gl::NEAREST);
+        api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::NEAREST);
+        api.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), fbWidth, fbHeight, 0,
+                       gl::RGBA, gl::UNSIGNED_BYTE, nullptr);
+        api.GenFramebuffers(1, &frameFramebuffer);
+        api.BindFramebuffer(gl::FRAMEBUFFER, frameFramebuffer);
+        api.FramebufferTexture2D(gl::FRAMEBUFFER, gl::COLOR_ATTACHMENT0, gl::TEXTURE_2D,
+                                 frameTexture, 0);
+        bool complete = api.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
+        api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(target));
+        if (!complete) {
+            releaseFrame();
+            keepingFramesFailed = true;
+            return false;
+        }
+        frameWidth = fbWidth;
+        frameHeight = fbHeight;
+        return true;
+    }
+
+    void releaseFrame() {
+        if (frameFramebuffer)
+            api.DeleteFramebuffers(1, &frameFramebuffer);
+        if (frameTexture) {
+            api.DeleteTextures(1, &frameTexture);
+            if (boundTexture == frameTexture)
+                boundTexture = ~0u;
+        }
+        frameFramebuffer = frameTexture = 0;
+        frameWidth = frameHeight = 0;
+        frameKept = false;
+    }
+
+    // GL's scissor y of a rectangle in window pixels (top-left origin).
+    gl::GLint scissorY(const PixelRect& r) const { return fbHeight - r.y - r.height; }
+
+    // Draws from now on go into the kept frame, or again into the framebuffer the frame is for.
+    void drawIntoKeptFrame(bool into) {
+        if (into == intoKeptFrame)
+            return;
+        intoKeptFrame = into;
+        api.BindFramebuffer(gl::FRAMEBUFFER,
+                            into ? frameFramebuffer : static_cast<gl::GLuint>(target));
+        scissor.reset();
+    }
+
+    // Copies the kept frame into the framebuffer the frame is for, pixel for pixel.
+    void showKeptFrame() {
+        api.Disable(gl::SCISSOR_TEST);
+        scissor.reset();
+        api.BindFramebuffer(gl::READ_FRAMEBUFFER, frameFramebuffer);
+        api.BindFramebuffer(gl::DRAW_FRAMEBUFFER, static_cast<gl::GLuint>(target));
+        api.BlitFramebuffer(0, 0, fbWidth, fbHeight, 0, 0, fbWidth, fbHeight, gl::COLOR_BUFFER_BIT,
+                            static_cast<gl::GLenum>(gl::NEAREST));
+        api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(target));
+    }
+
+    // Clears the whole framebuffer bound, or only `within` (window pixels, top-left origin).
+    void clear(const std::optional<PixelRect>& within) {
+        if (within) {
+            api.Enable(gl::SCISSOR_TEST);
+            api.Scissor(within->x, scissorY(*within), within->width, within->height);
+        } else {
+            api.Disable(gl::SCISSOR_TEST);
+        }
+        scissor.reset();
+        api.Viewport(0, 0, fbWidth, fbHeight);
+        api.Clear(gl::COLOR_BUFFER_BIT);
+        api.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+
     // Lets go of kept draws not drawn for a while.
     void forgetOldKeptDraws() {
         for (auto it = kept.begin(); it != kept.end();) {
@@ -568,6 +659,7 @@ GlBackend::~GlBackend() {
     _impl->collectGarbage();
     for (KeptDraw& d : _impl->kept)
         _impl->release(d);
+    _impl->releaseFrame();
     for (gl::GLuint* vao : {&_impl->vao, &_impl->copyVao})
         if (*vao)
             api.DeleteVertexArrays(1, vao);
@@ -604,31 +696,51 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     im.scissor.reset();
     im.boundTexture = ~0u;
 
-    api.Disable(gl::SCISSOR_TEST);
     api.Disable(gl::DEPTH_TEST);
     api.Disable(gl::CULL_FACE);
-    api.Viewport(0, 0, im.fbWidth, im.fbHeight);
     auto c = frame.clearColor;
     api.ClearColor(color::red(c) / 255.f, color::green(c) / 255.f, color::blue(c) / 255.f,
                    static_cast<float>(frame.clearAlpha));
-    api.Clear(gl::COLOR_BUFFER_BIT);
+    api.GetIntegerv(gl::FRAMEBUFFER_BINDING, &im.target);
 
     const auto& vp = frame.viewport;
     im.viewport = {static_cast<gl::GLint>(vp.x),
                    static_cast<gl::GLint>(im.fbHeight - vp.y - vp.height),
                    static_cast<gl::GLsizei>(vp.width), static_cast<gl::GLsizei>(vp.height)};
-    api.Viewport(im.viewport[0], im.viewport[1], im.viewport[2], im.viewport[3]);
     double sw = frame.stageWidth > 0 ? frame.stageWidth : 1,
            sh = frame.stageHeight > 0 ? frame.stageHeight : 1;
     im.stageToClip = {static_cast<float>(2.0 / sw), static_cast<float>(-2.0 / sh), -1.f, 1.f};
+    // A frame whose pixels may be kept is drawn at its end, once it is known where it differs
+    // from the last one.
+    im.deferring = im.keepUnchangedPixels && !im.keepingFramesFailed;
+    if (im.deferring) {
+        unsigned flags = (im.plainShaderOnly ? 1u : 0u) | (im.blendEveryDraw ? 2u : 0u);
+        im.damage.begin(
+            {im.fbWidth, im.fbHeight, im.viewport, im.stageToClip, c, frame.clearAlpha, flags});
+        api.Viewport(im.viewport[0], im.viewport[1], im.viewport[2], im.viewport[3]);
+    } else {
+        im.damage.forget();
+        im.frameKept = false;
+        im.clear(std::nullopt);
+    }
     im.current = nullptr;  // someone else may have used a program since the last frame
     api.ActiveTexture(gl::TEXTURE0);
     api.Enable(gl::BLEND);
     im.blending = true;
     api.BindVertexArray(im.vao);
+    // The array buffer is not part of the vertex array: another backend may have bound its own.
+    api.BindBuffer(gl::ARRAY_BUFFER, im.vbo);
 }
 
 void GlBackend::draw(const DrawCommand& cmd) {
+    if (_impl->deferring) {
+        _impl->damage.add(cmd);
+        return;
+    }
+    drawNow(cmd, true);
+}
+
+bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, bool uploadVertices) {
     auto& im = *_impl;
     auto& api = im.api;
     const RenderState& s = cmd.state;
@@ -660,8 +772,7 @@ void GlBackend::draw(const DrawCommand& cmd) {
         im.scissor = s.scissor;
         if (s.scissor) {
             api.Enable(gl::SCISSOR_TEST);
-            api.Scissor(s.scissor->x, im.fbHeight - s.scissor->y - s.scissor->height,
-                        s.scissor->width, s.scissor->height);
+            api.Scissor(s.scissor->x, im.scissorY(*s.scissor), s.scissor->width, s.scissor->height);
         } else {
             api.Disable(gl::SCISSOR_TEST);
         }
@@ -674,7 +785,7 @@ void GlBackend::draw(const DrawCommand& cmd) {
         bool fresh = !handle || handle->owner != this;
         if (fresh || t->uploadedVersion() != t->version()) {
             if (!t->hasPixels() && fresh)
-                return;  // nothing to upload: skip rather than show garbage
+                return false;  // nothing to upload: skip rather than show garbage
             if (fresh) {
                 handle = std::make_shared<GlTexture>();
                 handle->graveyard = im.graveyard;
@@ -741,8 +852,9 @@ void GlBackend::draw(const DrawCommand& cmd) {
         api.Uniform4f(program.uColorMatrixOffset, m[4], m[9], m[14], m[19]);
     }
 
-    api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.vertices.size_bytes()),
-                   cmd.vertices.data(), gl::STREAM_DRAW);
+    if (uploadVertices)
+        api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.vertices.size_bytes()),
+                       cmd.vertices.data(), gl::STREAM_DRAW);
     api.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.indices.size_bytes()),
                    cmd.indices.data(), gl::STREAM_DRAW);
     // Opaque meshes replace what is below them whatever the blend function says, and the
@@ -753,10 +865,12 @@ void GlBackend::draw(const DrawCommand& cmd) {
         im.setBlending(true);
         api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(cmd.indices.size()),
                          gl::UNSIGNED_SHORT, nullptr);
-        return;
+        return true;
     }
     const auto& meshes = cmd.meshes;
-    auto keptKey = [&](std::size_t k) { return im.keptKey(cmd, meshes[k], features, handle); };
+    auto keptKey = [&](std::size_t k) {
+        return mayKeep ? im.keptKey(cmd, meshes[k], features, handle) : std::nullopt;
+    };
     std::size_t i = 0;
     while (i < meshes.size()) {
         if (auto key = keptKey(i)) {
@@ -771,11 +885,14 @@ void GlBackend::draw(const DrawCommand& cmd) {
         if (count > 0)
             im.drawRange(first, count, opaque);
     }
+    return true;
 }
 
 void GlBackend::endFrame() {
     auto& im = *_impl;
     auto& api = im.api;
+    if (im.deferring)
+        drawDeferred();
     api.BindVertexArray(0);
     api.Disable(gl::SCISSOR_TEST);
     // Without a display to pace it (headless, or a swap that does not wait) the driver would
@@ -784,6 +901,104 @@ void GlBackend::endFrame() {
     if (gl::GLsync sync = api.FenceSync(gl::SYNC_GPU_COMMANDS_COMPLETE, 0))
         im.framesInFlight.push_back(sync);
     im.boundFramesInFlight(MAX_FRAMES_IN_FLIGHT);
+}
+
+// 7. Kept frames ---------------------------------------------------------------------------------
+namespace {
+std::optional<PixelRect> intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
+    if (!a)
+        return b;
+    int left = std::max(a->x, b.x), top = std::max(a->y, b.y);
+    int right = std::min(a->x + a->width, b.x + b.width);
+    int bottom = std::min(a->y + a->height, b.y + b.height);
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    return PixelRect{left, top, right - left, bottom - top};
+}
+}  // namespace
+
+void GlBackend::drawDeferred() {
+    auto& im = *_impl;
+    auto& api = im.api;
+    im.deferring = false;
+    auto rects = im.damage.finish(MAX_REDRAWN_SHARE);
+    auto draws = im.damage.draws();
+    auto drawWhole = [&] {
+        im.clear(std::nullopt);
+        for (const FrameDamage::Draw& d : draws) {
+            RenderState s = d.state;
+            s.texture = d.texture;
+            drawNow(DrawCommand{s, d.vertices, d.indices, d.meshes}, true);
+        }
+    };
+    if (rects && im.frameKept) {
+        // Only where this frame differs from the last: each rectangle cleared and drawn with
+        // the triangles that reach it, scissored to it.
+        im.drawIntoKeptFrame(true);
+        for (const PixelRect& r : *rects) {
+            im.clear(r);
+            im.redrawnPixels += static_cast<std::uint64_t>(r.width) * r.height;
+        }
+        std::vector<std::uint16_t> indices;
+        std::vector<MeshRange> meshes;
+        for (const FrameDamage::Draw& d : draws) {
+            bool uploaded = false;  // the draw's vertices, once for all its rectangles
+            for (const PixelRect& r : *rects) {
+                RenderState s = d.state;
+                s.texture = d.texture;
+                s.scissor = intersect(d.state.scissor, r);
+                if (!s.scissor)
+                    continue;
+                indices.clear();
+                meshes.clear();
+                for (std::size_t t = 0; t < d.boxes.size(); ++t) {
+                    if (!d.boxes[t].overlaps(*s.scissor))
+                        continue;
+                    auto first = static_cast<std::uint32_t>(indices.size());
+                    indices.insert(indices.end(), d.indices.begin() + t * 3,
+                                   d.indices.begin() + t * 3 + 3);
+                    bool opaque = d.opaque[t] != 0;
+                    if (!meshes.empty() && meshes.back().opaque == opaque)
+                        meshes.back().indexCount += 3;
+                    else
+                        meshes.push_back({first, 3, opaque});
+                }
+                if (indices.empty())
+                    continue;
+                if (d.meshes.empty())
+                    meshes.clear();
+                uploaded = drawNow(DrawCommand{s, d.vertices, indices, meshes}, false, !uploaded) ||
+                           uploaded;
+            }
+        }
+        im.drawIntoKeptFrame(false);
+        im.showKeptFrame();
+        ++im.partialFrames;
+    } else if (rects && im.makeFrameTexture()) {
+        // Like the last frame but for a part: drawn whole into the kept frame, so that the
+        // next frame may draw only its own differences.
+        im.drawIntoKeptFrame(true);
+        drawWhole();
+        im.drawIntoKeptFrame(false);
+        im.showKeptFrame();
+        im.frameKept = true;
+    } else {
+        api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(im.target));
+        drawWhole();
+        im.frameKept = false;
+    }
+}
+
+void GlBackend::setKeepUnchangedPixels(bool keep) {
+    _impl->keepUnchangedPixels = keep;
+}
+
+std::uint64_t GlBackend::partialFrames() const {
+    return _impl->partialFrames;
+}
+
+std::uint64_t GlBackend::redrawnPixels() const {
+    return _impl->redrawnPixels;
 }
 
 void GlBackend::setPlainShaderOnly(bool plain) {

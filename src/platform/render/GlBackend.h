@@ -70,6 +70,19 @@ public:
     static constexpr std::size_t MAX_KEPT_DRAWS = 2;
     static constexpr std::uint64_t KEPT_DRAW_FRAMES = 30;
 
+    // The last frame's pixels are kept in a texture of the framebuffer's size, and a frame
+    // whose draws differ from the last frame's only in places (snow falling over a board at
+    // rest) is drawn into it only in the window rectangles where they differ, then copied to
+    // the framebuffer whole. The pixels are those of drawing the whole frame. A frame that
+    // differs over more than MAX_REDRAWN_SHARE of the window, or in how the stage maps onto it,
+    // is drawn whole straight into the framebuffer. For measuring only: off draws every frame
+    // whole.
+    void setKeepUnchangedPixels(bool keep);
+    static constexpr double MAX_REDRAWN_SHARE = 0.5;
+    // Frames drawn in rectangles only, and the pixels of those rectangles over all of them.
+    std::uint64_t partialFrames() const;
+    std::uint64_t redrawnPixels() const;
+
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }
     bool isGles() const { return _gles; }
@@ -80,6 +93,13 @@ public:
     struct Impl;
 
 private:
+    // Draws the command at once; big opaque draws are kept only when `mayKeep`. Without
+    // `uploadVertices` the vertices are those of the draw before. False when nothing was drawn
+    // (a picture with nothing to upload).
+    bool drawNow(const DrawCommand& command, bool mayKeep, bool uploadVertices = true);
+    // Draws the frame's draws, kept until its end, where they differ from the last frame's.
+    void drawDeferred();
+
     std::unique_ptr<Impl> _impl;
     std::string _version;
     bool _gles = true;

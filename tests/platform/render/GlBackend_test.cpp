@@ -437,6 +437,7 @@ TEST(GlBackend, KeptDrawsAreDrawnAnewWhenWhatTheyShowChanges) {
             GTEST_SKIP() << "GL backend unavailable: " << e.what();
         }
         backend->setFramebufferSize(W, H);
+        backend->setKeepUnchangedPixels(false);  // the kept draws alone
         Painter painter(*backend);
         KeptScene scene = keptScene(W, H);
         scene.stage->setViewport({0, 0, W, H});
@@ -497,6 +498,7 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
             GTEST_SKIP() << "GL backend unavailable: " << e.what();
         }
         backend->setFramebufferSize(W, H);
+        backend->setKeepUnchangedPixels(false);  // the kept draws alone
         Painter painter(*backend);
         KeptScene scene = keptScene(W, H);
         scene.stage->setViewport({0, 0, W, H});
@@ -517,5 +519,157 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
         for (std::uint64_t frame = 0; frame <= GlBackend::KEPT_DRAW_FRAMES; ++frame)
             painter.renderFrame(*scene.stage);
         EXPECT_EQ(backend->keptDraws(), 0u);
+    }
+}
+
+namespace {
+// A board at rest over a magnified background: pieces of one picture in one draw, a clipped
+// piece, plain quads, and a translucent flake that may fall over all of them.
+struct StillScene {
+    std::shared_ptr<Texture> picture;
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<Image> background, piece;
+    std::shared_ptr<Sprite> clipped;
+    std::shared_ptr<Quad> flake, block;
+};
+
+StillScene stillScene(int w, int h) {
+    StillScene s;
+    s.picture = stripedPicture(32, 16, [](int x, int) { return x >= 26; });
+    s.picture->root()->setKeepsPixels(true);
+    s.stage = Stage::create(w, h, 0x204060);
+    s.stage->setViewport({0, 0, static_cast<double>(w), static_cast<double>(h)});
+    s.background = Image::create(Texture::fromTexture(s.picture, Rectangle{1, 1, 20, 14}));
+    s.background->setWidth(w);
+    s.background->setHeight(h);
+    s.stage->addChild(s.background);
+    for (int i = 0; i < 6; ++i) {
+        auto p = Image::create(Texture::fromTexture(s.picture, Rectangle{20, 2, 10, 10}));
+        p->setPosition(8 + 18 * i, 40 + (i % 2) * 6);
+        p->setWidth(16);
+        p->setHeight(16);
+        s.stage->addChild(p);
+        if (i == 2)
+            s.piece = p;
+    }
+    s.clipped = Sprite::create();
+    s.clipped->setClipRect(Rectangle{0, 0, 30, 20});
+    s.clipped->setPosition(60, 8);
+    auto inClip = Image::create(Texture::fromTexture(s.picture, Rectangle{4, 2, 20, 12}));
+    inClip->setWidth(50);
+    inClip->setHeight(30);
+    s.clipped->addChild(inClip);
+    s.stage->addChild(s.clipped);
+    s.block = Quad::create(12, 12, 0xFF8000);
+    s.block->setPosition(100, 70);
+    s.stage->addChild(s.block);
+    s.flake = Quad::create(5, 5, 0xFFFFFF);
+    s.flake->setAlpha(0.7);
+    s.flake->setPosition(20, 2);
+    s.stage->addChild(s.flake);
+    return s;
+}
+}  // namespace
+
+// A frame that differs from the last only in places is drawn only there into the kept frame;
+// whatever changes, every frame is pixel for pixel the frame that drawing it whole gives.
+TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
+    constexpr int W = 128, H = 96, FRAMES = 5;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    struct Case {
+        const char* what;
+        std::function<void(StillScene&, int frame, GlBackend&, GlBackend&)> change;
+        std::uint64_t partial;  // frames of the FRAMES after the change drawn in places only
+    };
+    auto both = [](GlBackend& a, GlBackend& b, int w, int h) {
+        a.setFramebufferSize(w, h);
+        b.setFramebufferSize(w, h);
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", [](StillScene&, int, GlBackend&, GlBackend&) {}, FRAMES},
+        {"a flake falls over the board",
+         [](StillScene& s, int, GlBackend&, GlBackend&) { s.flake->setY(s.flake->y() + 9); },
+         FRAMES},
+        {"a piece of the board is recoloured",
+         [](StillScene& s, int f, GlBackend&, GlBackend&) {
+             s.piece->setColor(f % 2 ? 0xFF80FF : 0x80FFFF);
+         },
+         FRAMES},
+        {"a piece goes, then comes back",
+         [](StillScene& s, int f, GlBackend&, GlBackend&) {
+             if (f == 0)
+                 s.piece->setVisible(false);
+             if (f == 2)
+                 s.piece->setVisible(true);
+         },
+         FRAMES},
+        {"the clip moves over what it clips",
+         [](StillScene& s, int, GlBackend&, GlBackend&) {
+             auto r = *s.clipped->clipRect();
+             s.clipped->setClipRect(Rectangle{r.x + 3, r.y + 1, r.width, r.height});
+         },
+         FRAMES},
+        {"a quad turns translucent, then opaque",
+         [](StillScene& s, int f, GlBackend&, GlBackend&) { s.block->setAlpha(f % 2 ? 0.5 : 1); },
+         FRAMES},
+        // Drawn whole at once (the mapping changed), whole into the kept frame the next frame,
+        // then in places again.
+        {"the viewport changes",
+         [](StillScene& s, int f, GlBackend&, GlBackend&) {
+             if (f == 0)
+                 s.stage->setViewport({8, 4, W - 16, H - 8});
+         },
+         FRAMES - 2},
+        {"the framebuffer shrinks",
+         [&](StillScene&, int f, GlBackend& a, GlBackend& b) {
+             if (f == 0)
+                 both(a, b, W - 16, H - 8);
+         },
+         FRAMES - 2},
+        // Changes over most of the window are drawn whole, straight into the framebuffer.
+        {"the background moves",
+         [](StillScene& s, int, GlBackend&, GlBackend&) {
+             s.background->setX(s.background->x() - 1);
+         },
+         0},
+        {"the background's picture changes",
+         [](StillScene& s, int, GlBackend&, GlBackend&) {
+             std::vector<std::uint8_t> px(4 * 4 * 4, 90);
+             s.picture->root()->updatePixels(2, 2, 4, 4, px.data());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GlBackend> backend, whole;
+        try {
+            backend = std::make_unique<GlBackend>();
+            whole = std::make_unique<GlBackend>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "GL backend unavailable: " << e.what();
+        }
+        whole->setKeepUnchangedPixels(false);
+        both(*backend, *whole, W, H);
+        Painter painter(*backend), wholePainter(*whole);
+        StillScene scene = stillScene(W, H);
+        auto check = [&](const std::string& when) {
+            painter.renderFrame(*scene.stage);
+            Screenshot shot = backend->readPixels();
+            wholePainter.renderFrame(*scene.stage);
+            EXPECT_EQ(differingBytes(shot, whole->readPixels()), 0) << when;
+        };
+        // Drawn whole, then whole into the kept frame, then in places only.
+        for (int f = 0; f < 3; ++f)
+            check("before, frame " + std::to_string(f));
+        EXPECT_EQ(backend->partialFrames(), 1u);
+        EXPECT_EQ(backend->redrawnPixels(), 0u) << "nothing changed";
+        for (int f = 0; f < FRAMES; ++f) {
+            c.change(scene, f, *backend, *whole);
+            check("after, frame " + std::to_string(f));
+        }
+        EXPECT_EQ(backend->partialFrames() - 1, c.partial);
+        EXPECT_EQ(whole->partialFrames(), 0u);
     }
 }

@@ -1,0 +1,205 @@
+#include "platform/render/FrameDamage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace platform::render {
+
+using display::Vertex;
+
+void FrameDamage::begin(const Frame& frame) {
+    if (_finished) {
+        std::swap(_draws, _last);
+        _lastCount = _count;
+        _lastFrame = _frame;
+        _hasLast = true;
+        _finished = false;
+    }
+    _count = 0;
+    _frame = frame;
+}
+
+void FrameDamage::add(const DrawCommand& cmd) {
+    if (_count == _draws.size())
+        _draws.emplace_back();
+    Draw& d = _draws[_count++];
+    d.state = cmd.state;
+    d.state.texture = nullptr;
+    d.texture = cmd.state.texture;
+    d.textureId = d.texture ? d.texture->id() : 0;
+    d.textureVersion = d.texture ? d.texture->version() : 0;
+    d.vertices.assign(cmd.vertices.begin(), cmd.vertices.end());
+    d.indices.assign(cmd.indices.begin(), cmd.indices.end());
+    d.meshes.assign(cmd.meshes.begin(), cmd.meshes.end());
+    std::size_t triangles = d.indices.size() / 3;
+    d.opaque.assign(triangles, 0);
+    for (const MeshRange& m : d.meshes) {
+        if (!m.opaque)
+            continue;
+        std::size_t end = std::min<std::size_t>((m.firstIndex + m.indexCount) / 3, triangles);
+        for (std::size_t t = m.firstIndex / 3; t < end; ++t)
+            d.opaque[t] = 1;
+    }
+    d.boxes.clear();
+}
+
+void FrameDamage::forget() {
+    _hasLast = false;
+    _finished = false;
+    _count = _lastCount = 0;
+}
+
+// The window box of each triangle, one pixel wider on each side than its corners (what the
+// rasterizer's rounding may reach).
+void FrameDamage::boxTriangles(Draw& d) const {
+    const auto& vp = _frame.viewport;
+    const auto& m = _frame.stageToClip;
+    const Box whole{0, 0, _frame.fbWidth, _frame.fbHeight};
+    std::size_t triangles = d.indices.size() / 3;
+    d.boxes.resize(triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        bool finite = true;
+        for (int k = 0; k < 3; ++k) {
+            std::uint16_t i = d.indices[t * 3 + k];
+            if (i >= d.vertices.size()) {
+                finite = false;
+                break;
+            }
+            const Vertex& v = d.vertices[i];
+            double x = vp[0] + (v.x * static_cast<double>(m[0]) + m[2] + 1) * 0.5 * vp[2];
+            double y = _frame.fbHeight -
+                       (vp[1] + (v.y * static_cast<double>(m[1]) + m[3] + 1) * 0.5 * vp[3]);
+            finite = finite && std::isfinite(x) && std::isfinite(y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (!finite) {
+            d.boxes[t] = whole;
+            continue;
+        }
+        auto clamp = [](double v, int hi) {
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi)));
+        };
+        d.boxes[t] = {
+            clamp(std::floor(left) - 1, whole.right), clamp(std::floor(top) - 1, whole.bottom),
+            clamp(std::ceil(right) + 1, whole.right), clamp(std::ceil(bottom) + 1, whole.bottom)};
+    }
+}
+
+bool FrameDamage::sameDraw(const Draw& a, const Draw& b) const {
+    return a.state == b.state && a.textureId == b.textureId &&
+           a.textureVersion == b.textureVersion && a.meshes.empty() == b.meshes.empty();
+}
+
+namespace {
+bool sameTriangle(const FrameDamage::Draw& a, const FrameDamage::Draw& b, std::size_t t) {
+    if (a.opaque[t] != b.opaque[t])
+        return false;
+    for (std::size_t k = t * 3; k < t * 3 + 3; ++k) {
+        std::uint16_t ia = a.indices[k], ib = b.indices[k];
+        if (ia >= a.vertices.size() || ib >= b.vertices.size() ||
+            std::memcmp(&a.vertices[ia], &b.vertices[ib], sizeof(Vertex)) != 0)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<std::vector<PixelRect>> FrameDamage::finish(double maxShare) {
+    for (std::size_t j = 0; j < _count; ++j)
+        boxTriangles(_draws[j]);
+    _finished = true;
+    if (!_hasLast || !(_frame == _lastFrame) || _frame.fbWidth <= 0 || _frame.fbHeight <= 0)
+        return std::nullopt;
+
+    std::vector<Box> damage;
+    auto all = [&](const Draw& d) { damage.insert(damage.end(), d.boxes.begin(), d.boxes.end()); };
+    for (std::size_t j = 0; j < std::max(_count, _lastCount); ++j) {
+        const Draw* now = j < _count ? &_draws[j] : nullptr;
+        const Draw* before = j < _lastCount ? &_last[j] : nullptr;
+        if (!now || !before || !sameDraw(*now, *before)) {
+            if (now)
+                all(*now);
+            if (before)
+                all(*before);
+            continue;
+        }
+        std::size_t tn = now->boxes.size(), tb = before->boxes.size();
+        for (std::size_t t = 0; t < std::max(tn, tb); ++t) {
+            if (t < tn && t < tb && sameTriangle(*now, *before, t))
+                continue;
+            if (t < tn)
+                damage.push_back(now->boxes[t]);
+            if (t < tb)
+                damage.push_back(before->boxes[t]);
+        }
+    }
+    for (int tile : {TILE, TILE * 2}) {
+        auto rects = rectangles(damage, tile, maxShare);
+        if (!rects)
+            return std::nullopt;
+        if (rects->size() <= MAX_RECTS)
+            return rects;
+    }
+    return std::nullopt;
+}
+
+// The damaged tiles as rectangles: runs of tiles in a row, merged with the run of the same
+// columns in the row above. Nothing when they cover more than `maxShare` of the window.
+std::optional<std::vector<PixelRect>> FrameDamage::rectangles(const std::vector<Box>& damage,
+                                                              int tile, double maxShare) const {
+    const int width = _frame.fbWidth, height = _frame.fbHeight;
+    const int cols = (width + tile - 1) / tile, rows = (height + tile - 1) / tile;
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(cols) * rows, 0);
+    for (const Box& b : damage) {
+        if (b.empty())
+            continue;
+        for (int r = b.top / tile; r <= (b.bottom - 1) / tile; ++r)
+            for (int c = b.left / tile; c <= (b.right - 1) / tile; ++c)
+                marked[static_cast<std::size_t>(r) * cols + c] = 1;
+    }
+    std::vector<PixelRect> rects;
+    struct Run {
+        int first, last;  // columns, inclusive
+        std::size_t rect;
+    };
+    std::vector<Run> above, here;
+    double area = 0;
+    for (int r = 0; r < rows; ++r) {
+        here.clear();
+        for (int c = 0; c < cols;) {
+            if (!marked[static_cast<std::size_t>(r) * cols + c]) {
+                ++c;
+                continue;
+            }
+            int first = c;
+            while (c < cols && marked[static_cast<std::size_t>(r) * cols + c])
+                ++c;
+            int last = c - 1;
+            int top = r * tile, bottom = std::min(height, (r + 1) * tile);
+            int left = first * tile, right = std::min(width, (last + 1) * tile);
+            area += static_cast<double>(right - left) * (bottom - top);
+            auto same = std::find_if(above.begin(), above.end(), [&](const Run& a) {
+                return a.first == first && a.last == last;
+            });
+            if (same != above.end()) {
+                rects[same->rect].height = bottom - rects[same->rect].y;
+                here.push_back({first, last, same->rect});
+            } else {
+                rects.push_back({left, top, right - left, bottom - top});
+                here.push_back({first, last, rects.size() - 1});
+            }
+        }
+        std::swap(above, here);
+    }
+    if (area > maxShare * width * height)
+        return std::nullopt;
+    return rects;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,92 @@
+#pragma once
+// Keeps one frame's draws and compares them with the next frame's, to find the window pixels
+// that may differ between the two. A pixel outside every damaged rectangle is covered by the
+// very same triangles, in the same order, with the same render state, picture and pixels, as
+// in the last frame, so drawing it again would give the very same value: a backend that keeps
+// the last frame's pixels needs to draw only the damaged rectangles.
+//
+// Triangles are matched by their place in the frame (draw, then index within the draw). One
+// that changed damages the window box it covered in the last frame and the one it covers now;
+// a draw whose state, picture or picture's pixels changed damages all of its triangles'
+// boxes, old and new. Boxes are counted in tiles of TILE pixels and merged into rectangles.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace platform::render {
+
+class FrameDamage {
+public:
+    // What maps a frame's stage onto the window; any change damages the whole window.
+    struct Frame {
+        int fbWidth = 0, fbHeight = 0;
+        // The GL viewport: x, y from the bottom, width, height.
+        std::array<int, 4> viewport{};
+        // Stage units to clip space: x, y scale, then x, y offset.
+        std::array<float, 4> stageToClip{};
+        std::uint32_t clearColor = 0;
+        double clearAlpha = 1;
+        // Anything else of the backend's that changes pixels (its measuring switches).
+        unsigned flags = 0;
+        friend bool operator==(const Frame&, const Frame&) = default;
+    };
+
+    // A box in window pixels, origin at the top-left corner: [left, right) x [top, bottom).
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool empty() const { return right <= left || bottom <= top; }
+        bool overlaps(const PixelRect& r) const {
+            return left < r.x + r.width && r.x < right && top < r.y + r.height && r.y < bottom;
+        }
+    };
+
+    // One draw as it came, with its triangles' window boxes (filled by finish()).
+    struct Draw {
+        RenderState state;  // its texture is null: the picture is named by id and version
+        display::TextureData* texture = nullptr;  // the picture; valid in its own frame only
+        std::uint64_t textureId = 0, textureVersion = 0;
+        std::vector<display::Vertex> vertices;
+        std::vector<std::uint16_t> indices;
+        std::vector<MeshRange> meshes;
+        std::vector<std::uint8_t> opaque;  // per triangle
+        std::vector<Box> boxes;            // per triangle
+    };
+
+    static constexpr int TILE = 32;
+    // More rectangles than this are drawn as coarser ones (tiles twice as big), then as the
+    // whole window.
+    static constexpr std::size_t MAX_RECTS = 40;
+
+    void begin(const Frame& frame);
+    // Keeps a copy of the draw.
+    void add(const DrawCommand& command);
+    // Ends the frame: the rectangles (top-left origin, window pixels, disjoint) outside which
+    // it equals the last frame, or nothing when the whole window may differ (no last frame,
+    // another mapping, or damage over more than `maxShare` of the window). The frame becomes
+    // the one the next is compared with.
+    std::optional<std::vector<PixelRect>> finish(double maxShare);
+    // The next frame is compared with nothing.
+    void forget();
+
+    // The frame being made (after finish(): the frame just ended).
+    std::span<const Draw> draws() const { return {_draws.data(), _count}; }
+
+private:
+    void boxTriangles(Draw& d) const;
+    bool sameDraw(const Draw& a, const Draw& b) const;
+    std::optional<std::vector<PixelRect>> rectangles(const std::vector<Box>& damage, int tile,
+                                                     double maxShare) const;
+
+    Frame _frame, _lastFrame;
+    bool _hasLast = false, _finished = false;
+    // Draws are reused from frame to frame (their vectors keep their room).
+    std::vector<Draw> _draws, _last;
+    std::size_t _count = 0, _lastCount = 0;
+};
+
+}  // namespace platform::render

@@ -97,11 +97,13 @@ bool FrameDamage::sameDraw(const Draw& a, const Draw& b) const {
 }
 
 namespace {
-bool sameTriangle(const FrameDamage::Draw& a, const FrameDamage::Draw& b, std::size_t t) {
-    if (a.opaque[t] != b.opaque[t])
+// Whether triangle `ta` of `a` is triangle `tb` of `b`.
+bool sameTriangle(const FrameDamage::Draw& a, const FrameDamage::Draw& b, std::size_t ta,
+                  std::size_t tb) {
+    if (a.opaque[ta] != b.opaque[tb])
         return false;
-    for (std::size_t k = t * 3; k < t * 3 + 3; ++k) {
-        std::uint16_t ia = a.indices[k], ib = b.indices[k];
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::uint16_t ia = a.indices[ta * 3 + k], ib = b.indices[tb * 3 + k];
         if (ia >= a.vertices.size() || ib >= b.vertices.size() ||
             std::memcmp(&a.vertices[ia], &b.vertices[ib], sizeof(Vertex)) != 0)
             return false;
@@ -118,26 +120,67 @@ std::optional<std::vector<PixelRect>> FrameDamage::finish(double maxShare) {
         return std::nullopt;
 
     std::vector<Box> damage;
-    auto all = [&](const Draw& d) { damage.insert(damage.end(), d.boxes.begin(), d.boxes.end()); };
-    for (std::size_t j = 0; j < std::max(_count, _lastCount); ++j) {
-        const Draw* now = j < _count ? &_draws[j] : nullptr;
-        const Draw* before = j < _lastCount ? &_last[j] : nullptr;
-        if (!now || !before || !sameDraw(*now, *before)) {
-            if (now)
-                all(*now);
-            if (before)
-                all(*before);
+    auto all = [&](const Draw& d, std::size_t from, std::size_t to) {
+        damage.insert(damage.end(), d.boxes.begin() + static_cast<std::ptrdiff_t>(from),
+                      d.boxes.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    // Draws are paired by place, or when their number changed, from the start as long as
+    // their states match and from the end as long as theirs do (a draw that came or went
+    // moves the ones after it); an unpaired draw damages all of its boxes.
+    std::vector<std::pair<const Draw*, const Draw*>> pairs;
+    const std::size_t common = std::min(_count, _lastCount);
+    std::size_t head = common, tail = 0;
+    if (_count != _lastCount) {
+        head = 0;
+        while (head < common && sameDraw(_draws[head], _last[head]))
+            ++head;
+        while (tail < common - head &&
+               sameDraw(_draws[_count - 1 - tail], _last[_lastCount - 1 - tail]))
+            ++tail;
+    }
+    for (std::size_t j = 0; j < head; ++j)
+        pairs.emplace_back(&_draws[j], &_last[j]);
+    for (std::size_t k = 0; k < tail; ++k)
+        pairs.emplace_back(&_draws[_count - 1 - k], &_last[_lastCount - 1 - k]);
+    for (std::size_t j = head; j < _count - tail; ++j)
+        all(_draws[j], 0, _draws[j].boxes.size());
+    for (std::size_t j = head; j < _lastCount - tail; ++j)
+        all(_last[j], 0, _last[j].boxes.size());
+    for (auto [now, before] : pairs) {
+        std::size_t tn = now->boxes.size(), tb = before->boxes.size();
+        if (!sameDraw(*now, *before)) {
+            all(*now, 0, tn);
+            all(*before, 0, tb);
             continue;
         }
-        std::size_t tn = now->boxes.size(), tb = before->boxes.size();
-        for (std::size_t t = 0; t < std::max(tn, tb); ++t) {
-            if (t < tn && t < tb && sameTriangle(*now, *before, t))
+        // Walked side by side: equal triangles are passed, a few that came or went are
+        // stepped over (the rest then pairs up again), others are changed in place.
+        std::size_t i = 0, k = 0;
+        while (i < tn && k < tb) {
+            if (sameTriangle(*now, *before, i, k)) {
+                ++i;
+                ++k;
                 continue;
-            if (t < tn)
-                damage.push_back(now->boxes[t]);
-            if (t < tb)
-                damage.push_back(before->boxes[t]);
+            }
+            bool stepped = false;
+            for (std::size_t d = 1; d <= RESYNC_TRIANGLES && !stepped; ++d) {
+                if (i + d < tn && sameTriangle(*now, *before, i + d, k)) {
+                    all(*now, i, i + d);  // came
+                    i += d;
+                    stepped = true;
+                } else if (k + d < tb && sameTriangle(*now, *before, i, k + d)) {
+                    all(*before, k, k + d);  // went
+                    k += d;
+                    stepped = true;
+                }
+            }
+            if (stepped)
+                continue;
+            damage.push_back(now->boxes[i++]);
+            damage.push_back(before->boxes[k++]);
         }
+        all(*now, i, tn);
+        all(*before, k, tb);
     }
     for (int tile : {TILE, TILE * 2}) {
         auto rects = rectangles(damage, tile, maxShare);
@@ -159,10 +202,14 @@ std::optional<std::vector<PixelRect>> FrameDamage::rectangles(const std::vector<
     for (const Box& b : damage) {
         if (b.empty())
             continue;
+        int first = b.left / tile, last = (b.right - 1) / tile;
         for (int r = b.top / tile; r <= (b.bottom - 1) / tile; ++r)
-            for (int c = b.left / tile; c <= (b.right - 1) / tile; ++c)
-                marked[static_cast<std::size_t>(r) * cols + c] = 1;
+            std::fill_n(marked.begin() + static_cast<std::ptrdiff_t>(r) * cols + first,
+                        last - first + 1, std::uint8_t{1});
     }
+    if (static_cast<double>(std::count(marked.begin(), marked.end(), 1)) * tile * tile >
+        maxShare * width * height + static_cast<double>(cols + rows) * tile * tile)
+        return std::nullopt;  // surely too much (the last row and column may be cut short)
     std::vector<PixelRect> rects;
     struct Run {
         int first, last;  // columns, inclusive

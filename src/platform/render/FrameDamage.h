@@ -5,10 +5,12 @@
 // in the last frame, so drawing it again would give the very same value: a backend that keeps
 // the last frame's pixels needs to draw only the damaged rectangles.
 //
-// Triangles are matched by their place in the frame (draw, then index within the draw). One
-// that changed damages the window box it covered in the last frame and the one it covers now;
-// a draw whose state, picture or picture's pixels changed damages all of its triangles'
-// boxes, old and new. Boxes are counted in tiles of TILE pixels and merged into rectangles.
+// Triangles are matched by their place in the frame (draw, then index within the draw; where
+// draws came or went, from the start and from the end; a few triangles that came or went in
+// one place are stepped over). One that
+// changed damages the window box it covered in the last frame and the one it covers now; a
+// draw whose state, picture or picture's pixels changed damages all of its triangles' boxes,
+// old and new. Boxes are counted in tiles of TILE pixels and merged into rectangles.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +62,9 @@ public:
     static constexpr int TILE = 32;
     // More rectangles than this are drawn as coarser ones (tiles twice as big), then as the
     // whole window.
-    static constexpr std::size_t MAX_RECTS = 40;
+    static constexpr std::size_t MAX_RECTS = 64;
+    // How many triangles that came or went in one place a draw's comparison steps over.
+    static constexpr std::size_t RESYNC_TRIANGLES = 8;
 
     void begin(const Frame& frame);
     // Keeps a copy of the draw.

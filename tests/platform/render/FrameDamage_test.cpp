@@ -124,6 +124,23 @@ TEST(FrameDamage, DamagesWhereTheFrameDiffersFromTheLast) {
          false,
          {{150, 90}, {157, 97}},
          {{25, 25}, {205, 205}, {105, 45}}},
+        {"a quad comes in the middle of a draw",
+         [](Scene& s) {
+             s.draws[0].quads.insert(s.draws[0].quads.begin() + 2, Piece{150, 150, 8, 8});
+         },
+         false,
+         {{150, 150}, {157, 157}},
+         {{25, 25}, {205, 205}, {105, 45}}},
+        {"a draw comes between two",
+         [](Scene& s) {
+             SceneDraw added;
+             added.state.blendMode = BlendMode::Add;
+             added.quads = {{150, 90, 8, 8}};
+             s.draws.insert(s.draws.begin() + 1, added);
+         },
+         false,
+         {{150, 90}, {157, 97}},
+         {{25, 25}, {205, 205}, {105, 45}}},
         {"a draw goes",
          [](Scene& s) { s.draws.pop_back(); },
          false,

@@ -1,5 +1,9 @@
 #include "platform/app/RenderHost.h"
 
+#include <SDL.h>
+
+#include <string_view>
+
 #include "platform/assets/PictureDecoder.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GlBackend.h"
@@ -12,7 +16,12 @@ namespace {
 
 class GlHost final : public RenderHost {
 public:
-    GlHost() : _painter(_backend) {}
+    GlHost() : _painter(_backend) {
+        // SDL's offscreen windows are pixel buffers, whose swap does nothing: what a frame
+        // drew is still there at the next.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        _backend.setFramebufferKeepsPixels(driver && std::string_view(driver) == "offscreen");
+    }
     bool hasGl() const override { return true; }
     render::GlBackend* glBackend() override { return &_backend; }
     void render(display::Stage& stage) override {

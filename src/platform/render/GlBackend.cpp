@@ -235,6 +235,9 @@ struct GlBackend::Impl {
     bool keepingFailed = false;  // the driver could not make a framebuffer for one
     std::uint64_t frame = 0, keptCopies = 0, keptFills = 0;
     gl::GLuint copyVao = 0, copyVbo = 0, copyIbo = 0;
+    // While a part of a frame is drawn: the scissor of the whole draw, which names its kept
+    // draws (the part's own scissor only limits what is drawn).
+    std::optional<std::optional<PixelRect>> keptScissor;
 
     // 7. Kept frames.
     FrameDamage damage;
@@ -246,6 +249,8 @@ struct GlBackend::Impl {
     int frameWidth = 0, frameHeight = 0;
     bool frameKept = false;      // the texture holds the last frame's pixels
     bool intoKeptFrame = false;  // draws go into the kept frame's framebuffer
+    // The framebuffer keeps its pixels from one frame to the next: no kept frame is needed.
+    bool framebufferKeepsPixels = false;
     std::uint64_t partialFrames = 0, redrawnPixels = 0;
 
     void setBlending(bool on) {
@@ -308,7 +313,7 @@ struct GlBackend::Impl {
         key.viewport = viewport;
         key.fbWidth = fbWidth;
         key.fbHeight = fbHeight;
-        key.scissor = cmd.state.scissor;
+        key.scissor = keptScissor ? *keptScissor : cmd.state.scissor;
         key.filter = source->filter;
         key.wrap = source->wrap;
         key.features = features;
@@ -320,6 +325,16 @@ struct GlBackend::Impl {
     void drawKept(KeptKey key, const MeshRange& range, Program& drawProgram, gl::GLuint source) {
         auto found =
             std::find_if(kept.begin(), kept.end(), [&](const KeptDraw& d) { return d.key == key; });
+        if (keptScissor) {
+            // A part of the frame: kept pixels are copied (scissored to the part), never made.
+            if (found != kept.end() && found->filled) {
+                found->lastFrame = frame;
+                copy(*found, drawProgram, source);
+            } else {
+                drawRange(range.firstIndex, range.indexCount, true);
+            }
+            return;
+        }
         if (found == kept.end()) {
             KeptDraw& slot = kept.size() < GlBackend::MAX_KEPT_DRAWS
                                  ? kept.emplace_back()
@@ -714,7 +729,8 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     // from the last one.
     im.deferring = im.keepUnchangedPixels && !im.keepingFramesFailed;
     if (im.deferring) {
-        unsigned flags = (im.plainShaderOnly ? 1u : 0u) | (im.blendEveryDraw ? 2u : 0u);
+        unsigned flags = (im.plainShaderOnly ? 1u : 0u) | (im.blendEveryDraw ? 2u : 0u) |
+                         (static_cast<unsigned>(im.target) << 2);
         im.damage.begin(
             {im.fbWidth, im.fbHeight, im.viewport, im.stageToClip, c, frame.clearAlpha, flags});
         api.Viewport(im.viewport[0], im.viewport[1], im.viewport[2], im.viewport[3]);
@@ -931,10 +947,12 @@ void GlBackend::drawDeferred() {
             drawNow(DrawCommand{s, d.vertices, d.indices, d.meshes}, true);
         }
     };
-    if (rects && im.frameKept) {
+    const bool inPlace = im.framebufferKeepsPixels;
+    if (rects && (inPlace || im.frameKept)) {
         // Only where this frame differs from the last: each rectangle cleared and drawn with
-        // the triangles that reach it, scissored to it.
-        im.drawIntoKeptFrame(true);
+        // the triangles that reach it, scissored to it, into the framebuffer if it still holds
+        // the last frame, else into the kept frame.
+        im.drawIntoKeptFrame(!inPlace);
         for (const PixelRect& r : *rects) {
             im.clear(r);
             im.redrawnPixels += static_cast<std::uint64_t>(r.width) * r.height;
@@ -951,30 +969,36 @@ void GlBackend::drawDeferred() {
                     continue;
                 indices.clear();
                 meshes.clear();
-                for (std::size_t t = 0; t < d.boxes.size(); ++t) {
-                    if (!d.boxes[t].overlaps(*s.scissor))
-                        continue;
+                // The triangles that reach the rectangle, mesh by mesh.
+                auto take = [&](std::size_t from, std::size_t to) {
+                    for (std::size_t t = from; t < to && t < d.boxes.size(); ++t)
+                        if (d.boxes[t].overlaps(*s.scissor))
+                            indices.insert(indices.end(), d.indices.begin() + t * 3,
+                                           d.indices.begin() + t * 3 + 3);
+                };
+                if (d.meshes.empty())
+                    take(0, d.boxes.size());
+                for (const MeshRange& m : d.meshes) {
                     auto first = static_cast<std::uint32_t>(indices.size());
-                    indices.insert(indices.end(), d.indices.begin() + t * 3,
-                                   d.indices.begin() + t * 3 + 3);
-                    bool opaque = d.opaque[t] != 0;
-                    if (!meshes.empty() && meshes.back().opaque == opaque)
-                        meshes.back().indexCount += 3;
-                    else
-                        meshes.push_back({first, 3, opaque});
+                    take(m.firstIndex / 3, (m.firstIndex + m.indexCount) / 3);
+                    auto count = static_cast<std::uint32_t>(indices.size()) - first;
+                    if (count > 0)
+                        meshes.push_back({first, count, m.opaque});
                 }
                 if (indices.empty())
                     continue;
-                if (d.meshes.empty())
-                    meshes.clear();
-                uploaded = drawNow(DrawCommand{s, d.vertices, indices, meshes}, false, !uploaded) ||
+                im.keptScissor = d.state.scissor;
+                uploaded = drawNow(DrawCommand{s, d.vertices, indices, meshes}, true, !uploaded) ||
                            uploaded;
+                im.keptScissor.reset();
             }
         }
-        im.drawIntoKeptFrame(false);
-        im.showKeptFrame();
+        if (!inPlace) {
+            im.drawIntoKeptFrame(false);
+            im.showKeptFrame();
+        }
         ++im.partialFrames;
-    } else if (rects && im.makeFrameTexture()) {
+    } else if (rects && !inPlace && im.makeFrameTexture()) {
         // Like the last frame but for a part: drawn whole into the kept frame, so that the
         // next frame may draw only its own differences.
         im.drawIntoKeptFrame(true);
@@ -991,6 +1015,14 @@ void GlBackend::drawDeferred() {
 
 void GlBackend::setKeepUnchangedPixels(bool keep) {
     _impl->keepUnchangedPixels = keep;
+}
+
+void GlBackend::setFramebufferKeepsPixels(bool keeps) {
+    if (keeps != _impl->framebufferKeepsPixels)
+        _impl->damage.forget();
+    _impl->framebufferKeepsPixels = keeps;
+    if (keeps)
+        _impl->releaseFrame();
 }
 
 std::uint64_t GlBackend::partialFrames() const {

@@ -78,6 +78,10 @@ public:
     // is drawn whole straight into the framebuffer. For measuring only: off draws every frame
     // whole.
     void setKeepUnchangedPixels(bool keep);
+    // The framebuffer keeps its pixels from one frame to the next (an offscreen surface whose
+    // swap does nothing): a frame is then drawn in place where it differs from the last, with
+    // no kept frame and no copy.
+    void setFramebufferKeepsPixels(bool keeps);
     static constexpr double MAX_REDRAWN_SHARE = 0.5;
     // Frames drawn in rectangles only, and the pixels of those rectangles over all of them.
     std::uint64_t partialFrames() const;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -581,22 +582,24 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
     struct Case {
         const char* what;
         std::function<void(StillScene&, int frame, GlBackend&, GlBackend&)> change;
-        std::uint64_t partial;  // frames of the FRAMES after the change drawn in places only
+        // Frames of the FRAMES after the change drawn in places only, into a kept frame and in
+        // place (where no frame is drawn whole into the kept frame first).
+        std::uint64_t partial, partialInPlace;
     };
     auto both = [](GlBackend& a, GlBackend& b, int w, int h) {
         a.setFramebufferSize(w, h);
         b.setFramebufferSize(w, h);
     };
     const std::vector<Case> cases = {
-        {"nothing changes", [](StillScene&, int, GlBackend&, GlBackend&) {}, FRAMES},
+        {"nothing changes", [](StillScene&, int, GlBackend&, GlBackend&) {}, FRAMES, FRAMES},
         {"a flake falls over the board",
          [](StillScene& s, int, GlBackend&, GlBackend&) { s.flake->setY(s.flake->y() + 9); },
-         FRAMES},
+         FRAMES, FRAMES},
         {"a piece of the board is recoloured",
          [](StillScene& s, int f, GlBackend&, GlBackend&) {
              s.piece->setColor(f % 2 ? 0xFF80FF : 0x80FFFF);
          },
-         FRAMES},
+         FRAMES, FRAMES},
         {"a piece goes, then comes back",
          [](StillScene& s, int f, GlBackend&, GlBackend&) {
              if (f == 0)
@@ -604,16 +607,16 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
              if (f == 2)
                  s.piece->setVisible(true);
          },
-         FRAMES},
+         FRAMES, FRAMES},
         {"the clip moves over what it clips",
          [](StillScene& s, int, GlBackend&, GlBackend&) {
              auto r = *s.clipped->clipRect();
              s.clipped->setClipRect(Rectangle{r.x + 3, r.y + 1, r.width, r.height});
          },
-         FRAMES},
+         FRAMES, FRAMES},
         {"a quad turns translucent, then opaque",
          [](StillScene& s, int f, GlBackend&, GlBackend&) { s.block->setAlpha(f % 2 ? 0.5 : 1); },
-         FRAMES},
+         FRAMES, FRAMES},
         // Drawn whole at once (the mapping changed), whole into the kept frame the next frame,
         // then in places again.
         {"the viewport changes",
@@ -621,55 +624,65 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
              if (f == 0)
                  s.stage->setViewport({8, 4, W - 16, H - 8});
          },
-         FRAMES - 2},
+         FRAMES - 2, FRAMES - 1},
         {"the framebuffer shrinks",
          [&](StillScene&, int f, GlBackend& a, GlBackend& b) {
              if (f == 0)
                  both(a, b, W - 16, H - 8);
          },
-         FRAMES - 2},
+         FRAMES - 2, FRAMES - 1},
         // Changes over most of the window are drawn whole, straight into the framebuffer.
         {"the background moves",
          [](StillScene& s, int, GlBackend&, GlBackend&) {
              s.background->setX(s.background->x() - 1);
          },
-         0},
+         0, 0},
         {"the background's picture changes",
          [](StillScene& s, int, GlBackend&, GlBackend&) {
              std::vector<std::uint8_t> px(4 * 4 * 4, 90);
              s.picture->root()->updatePixels(2, 2, 4, 4, px.data());
          },
-         0},
+         0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<GlBackend> backend, whole;
-        try {
-            backend = std::make_unique<GlBackend>();
-            whole = std::make_unique<GlBackend>();
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "GL backend unavailable: " << e.what();
+    // Into a kept frame copied to the window, and straight into a window that keeps its
+    // pixels (SDL's offscreen windows do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::vector<bool> inPlace = {false};
+    if (driver && std::string(driver) == "offscreen")
+        inPlace.push_back(true);
+    for (bool place : inPlace)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(place ? "in place" : "in a kept frame");
+            std::unique_ptr<GlBackend> backend, whole;
+            try {
+                backend = std::make_unique<GlBackend>();
+                whole = std::make_unique<GlBackend>();
+            } catch (const std::exception& e) {
+                GTEST_SKIP() << "GL backend unavailable: " << e.what();
+            }
+            whole->setKeepUnchangedPixels(false);
+            backend->setFramebufferKeepsPixels(place);
+            both(*backend, *whole, W, H);
+            Painter painter(*backend), wholePainter(*whole);
+            StillScene scene = stillScene(W, H);
+            auto check = [&](const std::string& when) {
+                painter.renderFrame(*scene.stage);
+                Screenshot shot = backend->readPixels();
+                wholePainter.renderFrame(*scene.stage);
+                EXPECT_EQ(differingBytes(shot, whole->readPixels()), 0) << when;
+            };
+            // Drawn whole, then whole into the kept frame (or in place), then in places only.
+            for (int f = 0; f < 3; ++f)
+                check("before, frame " + std::to_string(f));
+            const std::uint64_t before = place ? 2u : 1u;
+            EXPECT_EQ(backend->partialFrames(), before);
+            EXPECT_EQ(backend->redrawnPixels(), 0u) << "nothing changed";
+            for (int f = 0; f < FRAMES; ++f) {
+                c.change(scene, f, *backend, *whole);
+                check("after, frame " + std::to_string(f));
+            }
+            EXPECT_EQ(backend->partialFrames() - before, place ? c.partialInPlace : c.partial);
+            EXPECT_EQ(whole->partialFrames(), 0u);
         }
-        whole->setKeepUnchangedPixels(false);
-        both(*backend, *whole, W, H);
-        Painter painter(*backend), wholePainter(*whole);
-        StillScene scene = stillScene(W, H);
-        auto check = [&](const std::string& when) {
-            painter.renderFrame(*scene.stage);
-            Screenshot shot = backend->readPixels();
-            wholePainter.renderFrame(*scene.stage);
-            EXPECT_EQ(differingBytes(shot, whole->readPixels()), 0) << when;
-        };
-        // Drawn whole, then whole into the kept frame, then in places only.
-        for (int f = 0; f < 3; ++f)
-            check("before, frame " + std::to_string(f));
-        EXPECT_EQ(backend->partialFrames(), 1u);
-        EXPECT_EQ(backend->redrawnPixels(), 0u) << "nothing changed";
-        for (int f = 0; f < FRAMES; ++f) {
-            c.change(scene, f, *backend, *whole);
-            check("after, frame " + std::to_string(f));
-        }
-        EXPECT_EQ(backend->partialFrames() - 1, c.partial);
-        EXPECT_EQ(whole->partialFrames(), 0u);
-    }
 }

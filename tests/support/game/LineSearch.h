@@ -14,8 +14,10 @@ namespace support::game {
 
 using Move = std::pair<project::location::managers::TileCoo, project::location::managers::TileCoo>;
 
-// The swaps that make a line or move a bonus tile, best first (the first in row order on a tie).
-inline std::vector<Move> rankedMoves(const project::location::driver::BoardDriver& driver) {
+// The swaps that make a line or move a bonus tile, best first (the first in row order on a tie),
+// on a board driver or on anything that answers the same queries (a running game's board).
+template <class Board>
+std::vector<Move> rankedMoves(const Board& driver) {
     using project::location::managers::TileCoo;
     const auto grid = driver.tileGrid();
     const int rows = driver.rowCount(), cols = driver.colCount();

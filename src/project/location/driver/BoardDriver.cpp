@@ -347,17 +347,23 @@ void BoardDriver::advanceFrames(int frames) {
     for (int k = 0; k < frames; ++k) frameStep();
 }
 
-bool BoardDriver::isIdle() const {
-    auto* l = GameLocation::instance();
-    if (!l) return true;
-    if (l->isBoardBusy()) return false;
+bool BoardDriver::isAtRest(const GameLocation& l) {
+    if (l.isBoardBusy()) return false;
     // A hammer in its swing has its strike still to come.
-    if (l->isHammerProcess) return false;
-    if (l->tileManager && l->tileManager->waitingForRemovingCount() > 0) return false;
-    const auto& tiles = l->tileMatrix;
+    if (l.isHammerProcess) return false;
+    if (l.tileManager && l.tileManager->waitingForRemovingCount() > 0) return false;
+    const auto& tiles = l.tileMatrix;
+    if (!tiles) return true;
     for (int i = 0; i < tiles->rowCount; ++i)
         for (int j = 0; j < tiles->colCount; ++j)
             if (auto t = tiles->getValue(i, j); t && t->isFalling) return false;
+    return true;
+}
+
+bool BoardDriver::isIdle() const {
+    auto* l = GameLocation::instance();
+    if (!l) return true;
+    if (!isAtRest(*l)) return false;
     // A won level rests once the final blast has ended.
     if (l->isCompleted && !l->isDefeated) {
         for (const auto& e : _events)

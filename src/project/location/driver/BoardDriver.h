@@ -83,6 +83,9 @@ public:
     // hammer swinging) or maxFrames have passed; returns the frames stepped.
     int runUntilIdle(int maxFrames = 60 * 60);
     bool isIdle() const;
+    // Whether a level's board rests: nothing busy, swinging, falling or waiting to be removed
+    // (the level being the driver's or a running game's).
+    static bool isAtRest(const GameLocation& level);
     std::int64_t frame() const { return _frame; }
     // When set, each frame's engine step runs inside it (a benchmark times it there).
     std::function<void(const std::function<void()>& engineStep)> aroundEngineStep;

@@ -100,6 +100,8 @@ void ChestIcon::buildContent() {
         _chest = lib->createMovie(CHEST_MOVIE);
         _chest->goTo(0);
         _chest->stop();
+        // Its frames are what the button's touches land on.
+        _chest->setTouchable(true);
     }
     const std::weak_ptr<ChestIcon> weak = std::static_pointer_cast<ChestIcon>(shared_from_this());
     _button = util::ButtonUtil::createDisplayTextButton(

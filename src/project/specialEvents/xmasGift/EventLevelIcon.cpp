@@ -73,10 +73,11 @@ std::string EventLevelIcon::getTextByButtonState() const {
 
 void EventLevelIcon::buildContent() {
     const bool done = _state == IconStates::Done;
+    // The picture is what the button's touches land on.
     if (done) {
-        _picture = util::ImageUtil::createGraphics(DONE_PICTURE);
+        _picture = util::ImageUtil::createGraphics(DONE_PICTURE, true);
     } else {
-        _picture = util::ImageUtil::createGraphics(PICTURE);
+        _picture = util::ImageUtil::createGraphics(PICTURE, true);
         if (_picture && _state != IconStates::Active)
             util::ImageUtil::setGreyColor(_picture);
     }

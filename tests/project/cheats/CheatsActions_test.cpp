@@ -45,14 +45,19 @@
 #include "project/location/GameLocation.h"
 #include "project/location/menu/StarProgress.h"
 #include "project/managers/OnlineTimeManager.h"
+#include "project/managers/statistic/StatisticManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenFixture.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/levelUp/LevelUpChestOpenDialog.h"
+#include "project/specialEvents/levelUp/LevelUpData.h"
 #include "project/specialEvents/levelUp/LevelUpFindKeyDialog.h"
 #include "project/specialEvents/levelUp/LevelUpKeyGoneDialog.h"
+#include "project/specialEvents/levelUp/LevelUpManager.h"
 #include "project/specialEvents/levelUp/LevelUpWelcomeDialog.h"
 #include "project/specialEvents/pot/PotManager.h"
+#include "support/app/TestRuntime.h"
 #include "support/device/FakeCrashReporter.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/social/FakeSocialSignIn.h"
@@ -608,6 +613,70 @@ TEST_F(CheatsActionsTest, ShowFpsTogglesTheStatisticsDisplayAndTrashTurnsItOn) {
     // Without a running native stage neither has anything to show; the menu still closes.
     EXPECT_EQ(press(Cheats::STATE_DEV, "show fps"), Menu::Closes);
     EXPECT_EQ(press(Cheats::STATE_DEV, "show fps"), Menu::Closes);
+}
+
+TEST_F(CheatsActionsTest, OpeningWithStatsCountsOneCommonWinAStep) {
+    app().statisticManager = std::make_shared<project::managers::statistic::StatisticManager>();
+    auto wins = [this] {
+        const auto& days = app().statisticManager->pastDaysData();
+        return days.empty() ? 0 : days.back().winCount;
+    };
+    struct Case {
+        const char* label;
+        int doneBefore;  // from the last level: -1 is one below it
+        int counted;
+    };
+    const int last = data().maxLevelCount();
+    const Case cases[] = {{"open 6 with stats", 50, 6},
+                          {"open 2 with stats", 60, 2},
+                          {"open 6 with stats", last - 1, 6}};  // one level left, six counted
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        data().setMaxDoneLevel(c.doneBefore);
+        const int before = wins();
+        EXPECT_EQ(press(Cheats::STATE_LEVEL_UP, c.label), Menu::Closes);
+        EXPECT_EQ(wins(), before + c.counted);
+    }
+    app().statisticManager.reset();
+}
+
+TEST_F(CheatsActionsTest, ChestLevelButtonsMoveTheChestsStartLevelAndSaveIt) {
+    using project::specialEvents::levelUp::LevelUpManager;
+    app().eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
+    app().eventsManager->levelUp = std::make_shared<LevelUpManager>();
+    app().eventsManager->levelUp->refreshEventDataFromConfig();
+    const auto& event = app().eventsManager->levelUp->eventData();
+    ASSERT_TRUE(event);
+    const int start = event->levelStartNum;
+    const std::pair<const char*, int> steps[] = {
+        {"ChestLevel+", 1}, {"ChestLevel+", 1}, {"ChestLevel-", -1}};
+    int expected = start;
+    for (const auto& [label, step] : steps) {
+        const int flushesBefore = flushes();
+        EXPECT_EQ(press(Cheats::STATE_LEVEL_UP, label), Menu::Stays);
+        expected += step;
+        EXPECT_EQ(app().eventsManager->levelUp->eventData()->levelStartNum, expected) << label;
+        EXPECT_GT(flushes(), flushesBefore) << label << " saves";
+    }
+    app().eventsManager.reset();
+}
+
+TEST_F(CheatsActionsTest, DummyErrorReachesTheFrameLoopsErrorCapture) {
+    support::app::TestRuntime rt;
+    Cheats::state = Cheats::STATE_QA_2;
+    cheats->switchCheatMenu();
+    bool tapped = false;
+    rt->addEnterFrameListener([&](double) {
+        if (!tapped) {
+            tapped = true;
+            cheats->runAction("Dummy Error");
+        }
+    });
+    rt->stepFrames(3);
+    ASSERT_EQ(rt.errors().size(), 1u);
+    const std::string& error = rt.errors()[0];
+    EXPECT_NE(error.find("FAKE: Dummy Error "), std::string::npos) << error;
+    EXPECT_TRUE(cheats->isMenuOpen());
 }
 
 // ---- the TIME tab ---------------------------------------------------------------------------

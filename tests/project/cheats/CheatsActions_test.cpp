@@ -59,6 +59,7 @@
 #include "project/specialEvents/pot/PotManager.h"
 #include "support/app/TestRuntime.h"
 #include "support/device/FakeCrashReporter.h"
+#include "support/game/LevelUpWorld.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/social/FakeSocialSignIn.h"
 #include "support/store/MemoryStore.h"
@@ -641,10 +642,8 @@ TEST_F(CheatsActionsTest, OpeningWithStatsCountsOneCommonWinAStep) {
 }
 
 TEST_F(CheatsActionsTest, ChestLevelButtonsMoveTheChestsStartLevelAndSaveIt) {
-    using project::specialEvents::levelUp::LevelUpManager;
-    app().eventsManager = std::make_shared<project::specialEvents::SpecialEventsManager>();
-    app().eventsManager->levelUp = std::make_shared<LevelUpManager>();
-    app().eventsManager->levelUp->refreshEventDataFromConfig();
+    using support::game::LevelUpWorld;
+    LevelUpWorld::make(20, LevelUpWorld::record(1));
     const auto& event = app().eventsManager->levelUp->eventData();
     ASSERT_TRUE(event);
     const int start = event->levelStartNum;

@@ -51,6 +51,7 @@ set(GF_DEV_SOURCES
   tests/integration/cloud/CheatsClearData_test.cpp
   tests/platform/display/BitmapData_test.cpp
   tests/integration/cloud/CompetitionCheatsIntegration_test.cpp
+  tests/integration/cloud/DevToolsRun_test.cpp
 )
 
 set(GF_DEV_HOOKS

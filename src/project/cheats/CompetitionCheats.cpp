@@ -157,7 +157,14 @@ void CompetitionCheats::openMainDialog() {
     const auto m = manager();
     const auto rows = m && m->lastStateOfLeaders() ? *m->lastStateOfLeaders()
                                                    : CompetitionMainDialog::generateTestData();
-    auto open = [rows] { addToScreen(dialog::Dialog::create<CompetitionMainDialog>(rows)); };
+    auto open = [rows] {
+        // On the level map the leaderboard takes the first place of the map's dialog queue, as
+        // the competition opens it there; elsewhere it opens at once.
+        if (auto map = std::dynamic_pointer_cast<screen::levelPack::LevelPack>(currentScreen()))
+            map->addDialogQueueByClass<CompetitionMainDialog>(true, rows);
+        else
+            addToScreen(dialog::Dialog::create<CompetitionMainDialog>(rows));
+    };
     // The refresh replaces the level map, the main menu or the level screen, and a dialog goes
     // with its screen: the leaderboard opens on the screen that comes.
     const auto current = currentScreen();

@@ -2,8 +2,12 @@
 // switch on, the five invented players join the developer's own group; with it off, the first
 // is refused and the fill ends there; and even with it on, nobody fills a group without a player
 // of its own in it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -31,9 +35,30 @@ int randomEvent() {
     return 200000 + int(rng() % 1'000'000'000);
 }
 
+// The development switch is one setting of the whole back end, which the suite's programs share
+// and run side by side: a test that turns it off holds this lock from before it changes it until
+// it is back on, so no other such test sees it turned under its feet.
+class SwitchLock {
+public:
+    SwitchLock() : _fd(::open("/tmp/gf2-dev-test-players.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (_fd >= 0)
+            ::flock(_fd, LOCK_EX);
+    }
+    ~SwitchLock() {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    SwitchLock(const SwitchLock&) = delete;
+    SwitchLock& operator=(const SwitchLock&) = delete;
+
+private:
+    int _fd;
+};
+
 class CompetitionCheatsCloudTest : public support::game::LocalBackendTest {
 protected:
     void SetUp() override {
+        _switchLock = std::make_unique<SwitchLock>();
         LocalBackendTest::SetUp();
         if (IsSkipped())
             return;
@@ -43,7 +68,9 @@ protected:
         if (!IsSkipped())
             setSwitch(true);  // as local play has it
         LocalBackendTest::TearDown();
+        _switchLock.reset();
     }
+    std::unique_ptr<SwitchLock> _switchLock;
     static void setSwitch(bool on) {
         const auto r = backend().master(
             platform::net::Method::Put, "config",

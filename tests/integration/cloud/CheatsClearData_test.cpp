@@ -61,7 +61,12 @@ TEST_F(CheatsClearDataTest, ThePlayersRowsThePlayerAndTheDeviceLeaveTheCloud) {
 
     auto cheats = project::cheats::Cheats::create();
     cheats->clearData();
-    ASSERT_TRUE(LocalBackend::pumpUntil([] { return Parse::httpClient()->pending() == 0; }));
+    // The cheat sends its removals without awaiting their answers, and some of them go out only
+    // after others have come back: wait for what they do, not for a moment with nothing in flight.
+    LocalBackend::pumpUntil([&] {
+        return Parse::httpClient()->pending() == 0 && rows("LevelData", id).empty() &&
+               player(id).is_null() && backend().rows("Device", {{"objectId", device}}).empty();
+    });
     settle();
 
     EXPECT_EQ(rows("LevelData", id).size(), 0u);

@@ -52,6 +52,45 @@ set(GF_DEV_SOURCES
   tests/platform/display/BitmapData_test.cpp
   tests/integration/cloud/CompetitionCheatsIntegration_test.cpp
   tests/integration/cloud/DevToolsRun_test.cpp
+  src/project/editor/EditorScreen.cpp
+  src/project/editor/EditorScreen.h
+  src/project/editor/EditorTouchManager.cpp
+  src/project/editor/EditorTouchManager.h
+  src/project/editor/EditorTools.cpp
+  src/project/editor/EditorTools.h
+  src/project/editor/EditorCreator.cpp
+  src/project/editor/EditorCreator.h
+  src/project/editor/EditingEditorCreator.cpp
+  src/project/editor/EditingEditorCreator.h
+  src/project/editor/EditorPanel.cpp
+  src/project/editor/EditorPanel.h
+  src/project/editor/HexPanel.cpp
+  src/project/editor/HexPanel.h
+  src/project/editor/LockPanel.cpp
+  src/project/editor/LockPanel.h
+  src/project/editor/BonusPanel.cpp
+  src/project/editor/BonusPanel.h
+  src/project/editor/OtherPanel.cpp
+  src/project/editor/OtherPanel.h
+  src/project/editor/CopyPanel.cpp
+  src/project/editor/CopyPanel.h
+  src/project/editor/EditorBigPanel.cpp
+  src/project/editor/EditorBigPanel.h
+  src/project/editor/LevelValuePanel.cpp
+  src/project/editor/LevelValuePanel.h
+  src/project/editor/LevelNumPanel.cpp
+  src/project/editor/LevelNumPanel.h
+  src/project/editor/LevelTimePanel.cpp
+  src/project/editor/LevelTimePanel.h
+  src/project/editor/LevelScorePanel.cpp
+  src/project/editor/LevelScorePanel.h
+  src/project/editor/ColorCountPanel.cpp
+  src/project/editor/ColorCountPanel.h
+  src/project/editor/ColorCountIndicatorPanel.cpp
+  src/project/editor/ColorCountIndicatorPanel.h
+  src/project/editor/EditorLocation.cpp
+  tests/project/editor/EditorScreen_test.cpp
+  tests/project/editor/EditorTools_test.cpp
 )
 
 set(GF_DEV_HOOKS
@@ -81,6 +120,24 @@ set(GF_DEV_CLASSES
   project::editor::SavedLevelDialog
   platform::app::StatsDisplay
   platform::display::BitmapData
+  project::editor::EditorScreen
+  project::editor::EditorTouchManager
+  project::editor::EditorTools
+  project::editor::EditorCreator
+  project::editor::EditingEditorCreator
+  project::editor::EditorPanel
+  project::editor::HexPanel
+  project::editor::LockPanel
+  project::editor::BonusPanel
+  project::editor::OtherPanel
+  project::editor::CopyPanel
+  project::editor::EditorBigPanel
+  project::editor::LevelValuePanel
+  project::editor::LevelNumPanel
+  project::editor::LevelTimePanel
+  project::editor::LevelScorePanel
+  project::editor::ColorCountPanel
+  project::editor::ColorCountIndicatorPanel
 )
 
 # gf_dev_select(VAR TARGET_DIR): with the option off, drops the developer sources from the list

@@ -1,7 +1,11 @@
 #pragma once
 // One thing the user or the window system did, in the runtime's own terms. The SDL event
 // translator produces them; scripts and tests inject the same records.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/device/Lifecycle.h"
@@ -22,6 +26,18 @@ struct KeyAction {
     bool down = true;
 };
 
+// Text the user typed (UTF-8, at most TEXT_SIZE - 1 bytes, as SDL delivers it), while the
+// device's text entry runs. A plain array keeps every action trivially copyable.
+struct TextAction {
+    static constexpr std::size_t TEXT_SIZE = 32;
+    std::array<char, TEXT_SIZE> bytes{};
+    // Cut to whole characters that fit.
+    static TextAction of(std::string_view text);
+    std::string_view text() const {
+        return {bytes.data(), std::char_traits<char>::length(bytes.data())};
+    }
+};
+
 struct LifecycleAction {
     device::AppEvent event = device::AppEvent::Activate;
 };
@@ -33,7 +49,7 @@ struct ClockAction {
     std::int64_t ms = 0;
 };
 
-using InputAction =
-    std::variant<TouchAction, KeyAction, LifecycleAction, QuitAction, ResizeAction, ClockAction>;
+using InputAction = std::variant<TouchAction, KeyAction, TextAction, LifecycleAction, QuitAction,
+                                 ResizeAction, ClockAction>;
 
 }  // namespace platform::app

@@ -14,6 +14,7 @@
 #include "platform/app/QuitSignals.h"
 #include "platform/app/RenderHost.h"
 #include "platform/app/SdlEventTranslator.h"
+#include "platform/app/TextInputEvent.h"
 #if GF_DEV_TOOLS
 #include "platform/app/StatsDisplay.h"
 #endif
@@ -334,6 +335,8 @@ void Runtime::handle(const InputAction& action) {
                 handleTouch(a);
             } else if constexpr (std::is_same_v<T, KeyAction>) {
                 handleKey(a);
+            } else if constexpr (std::is_same_v<T, TextAction>) {
+                handleText(a);
             } else if constexpr (std::is_same_v<T, LifecycleAction>) {
                 handleLifecycle(a.event);
             } else if constexpr (std::is_same_v<T, QuitAction>) {
@@ -463,6 +466,35 @@ Runtime::ListenerId Runtime::addKeyListener(std::function<void(KeyboardEvent&)> 
 
 void Runtime::removeKeyListener(ListenerId id) {
     _keyListeners.erase(id);
+}
+
+TextAction TextAction::of(std::string_view text) {
+    TextAction out;
+    std::size_t length = std::min(text.size(), TEXT_SIZE - 1);
+    // Not in the middle of a character: back off continuation bytes.
+    while (length < text.size() && length > 0 &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::copy_n(text.data(), length, out.bytes.data());
+    return out;
+}
+
+void Runtime::typeText(std::string_view text) {
+    while (!text.empty()) {
+        auto action = TextAction::of(text);
+        const auto taken = action.text().size();
+        if (taken == 0)
+            return;
+        inject(action);
+        text.remove_prefix(taken);
+    }
+}
+
+void Runtime::handleText(const TextAction& t) {
+    // Broadcast like keys: the focused text input takes it.
+    TextInputEvent event(std::string(t.text()));
+    if (_stage)
+        guarded(FramePhase::Input, [&] { _stage->broadcastEvent(event); });
 }
 
 void Runtime::handleKey(const KeyAction& k) {

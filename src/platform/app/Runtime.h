@@ -174,6 +174,8 @@ public:
     // release at the last point.
     void drag(std::vector<ScriptPoint> path, int frames);
     void pressKey(int keyCode);
+    // Typed text, delivered in the next frame as SDL's text events are.
+    void typeText(std::string_view text);
     void sendLifecycle(device::AppEvent event);
     // Any action, delivered in the input phase of the next frame.
     void inject(InputAction action);
@@ -237,6 +239,7 @@ private:
     void scheduleTap(std::int64_t frame, float x, float y);
     void scheduleDrag(std::int64_t frame, const std::vector<ScriptPoint>& path, int frames);
     void handleKey(const KeyAction& k);
+    void handleText(const TextAction& t);
     void handleLifecycle(device::AppEvent e);
     void updateViewport();
     void renderPhase(bool lastFrame);

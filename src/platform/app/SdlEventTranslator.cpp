@@ -106,6 +106,10 @@ void SdlEventTranslator::translate(const SDL_Event& event, std::vector<InputActi
             return;
         }
 
+        case SDL_TEXTINPUT:
+            out.push_back(TextAction::of(event.text.text));
+            return;
+
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {

@@ -54,6 +54,7 @@
 #include "project/dialog/pushSaleDialog/PushSaleDialog.h"
 #include "project/dialog/rateUs/RateUsDialog.h"
 #include "project/dialog/smartDailyBonus/SmartDailyBonusDialog.h"
+#include "project/editor/EditorScreen.h"
 #include "project/facebook/FbManager.h"
 #include "project/location/GameLocation.h"
 #include "project/location/managers/ShufflingManager.h"
@@ -503,8 +504,8 @@ void Cheats::addButtons() {
     }
     button("LevelPack", stays([] { app().changeScreen(screen::levelPack::LevelPack::create()); }),
            STATE_QA);
-    button(".level editor", nullptr, STATE_QA);
-    button(".edit level", nullptr, STATE_QA);
+    button(".level editor", closes([] { editor::EditorScreen::open(true); }), STATE_QA);
+    button(".edit level", closes([] { editor::EditorScreen::open(false); }), STATE_QA);
     button(".levels", nullptr, STATE_QA);
     button("restart", on([](Cheats& self) { self.updateScreen(); }), -1, COLOR_DANGER);
     button("open all", act(&Cheats::openAll), STATE_QA_2);

@@ -1,0 +1,96 @@
+#include "project/editor/LevelValuePanel.h"
+
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "project/buttons/TouchButton.h"
+#include "project/util/ButtonUtil.h"
+#include "project/util/TextUtil.h"
+
+namespace project::editor {
+
+namespace {
+constexpr double CAPTION_SIZE = 44;
+constexpr double VALUE_SIZE = 48;
+}  // namespace
+
+LevelValuePanel::LevelValuePanel(platform::display::Point pos, std::string caption)
+    : _caption(std::move(caption)), _pos(pos) {}
+
+void LevelValuePanel::build() {
+    createContent();
+    setPosition(_pos);
+    makeCaption();
+    _minus = makeButton("editor_minus_sign", BUTTON_SIZE / 2 + 10, false);
+    _plus = makeButton("editor_plus_sign", WIDTH - BUTTON_SIZE / 2 - 10, true);
+    makeValue();
+    redraw();
+}
+
+void LevelValuePanel::makeCaption() {
+    content->addChild(util::TextUtil::createTxt(static_cast<int>(adaptSize(WIDTH / 2)), 0, _caption,
+                                                util::TextUtil::ZA_DOD_MAIN, CAPTION_SIZE,
+                                                "center"));
+}
+
+void LevelValuePanel::makeValue() {
+    _valueText = util::TextUtil::createTxt(static_cast<int>(adaptSize(WIDTH / 2)),
+                                           static_cast<int>(adaptSize(BUTTON_Y - 30)), "",
+                                           util::TextUtil::ZA_DOD_MAIN, VALUE_SIZE, "center");
+    content->addChild(_valueText);
+}
+
+std::shared_ptr<buttons::TouchButton> LevelValuePanel::makeButton(const char* sign, double x,
+                                                                  bool plus) {
+    const std::weak_ptr<LevelValuePanel> weak =
+        std::static_pointer_cast<LevelValuePanel>(shared_from_this());
+    auto button = util::ButtonUtil::createButton("editor_btn", sign, std::nullopt, [weak, plus] {
+        auto self = weak.lock();
+        if (!self || self->isDisposed)
+            return;
+        if (plus)
+            self->onPlus();
+        else
+            self->onMinus();
+    });
+    // Placed by its centre.
+    button->alignPivot();
+    button->setWidth(adaptSize(BUTTON_SIZE));
+    button->setHeight(adaptSize(BUTTON_SIZE));
+    button->setX(adaptSize(x));
+    button->setY(adaptSize(BUTTON_Y));
+    content->addChild(button);
+    return button;
+}
+
+std::string LevelValuePanel::shownText() const {
+    return _valueText ? _valueText->text() : std::string{};
+}
+
+void LevelValuePanel::redraw() {
+    if (_valueText)
+        _valueText->setText(valueText());
+}
+
+void LevelValuePanel::step() {
+    if (isDisposed)
+        return;
+    if (_minus)
+        _minus->step();
+    if (_plus)
+        _plus->step();
+}
+
+void LevelValuePanel::destroy() {
+    if (isDisposed)
+        return;
+    if (_minus)
+        freeTouchButton(_minus);
+    if (_plus)
+        freeTouchButton(_plus);
+    _minus.reset();
+    _plus.reset();
+    _valueText.reset();
+    View::destroy();
+}
+
+}  // namespace project::editor

@@ -68,7 +68,7 @@ editor::EditorLocation* Controller::editor() const {
 std::shared_ptr<location::Engine> Controller::engine() const {
     if (auto* l = loc())
         return l->engine;
-    if (auto* e = editor())
+    if (auto* e = editor::EditorBoard::current())
         return e->engine;
     return nullptr;
 }
@@ -76,7 +76,7 @@ std::shared_ptr<location::Engine> Controller::engine() const {
 std::shared_ptr<location::LevelLayers> Controller::layers() const {
     if (auto* l = loc())
         return l->layers;
-    if (auto* e = editor())
+    if (auto* e = editor::EditorBoard::current())
         return e->layers;
     return nullptr;
 }

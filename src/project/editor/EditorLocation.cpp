@@ -69,6 +69,7 @@ constexpr double OWN_PICTURE_SHARE = 0.8;
 void EditorLocation::createInstance() {
     destroyInstance();
     _instance = std::make_shared<EditorLocation>();
+    _current = _instance.get();
 }
 
 void EditorLocation::destroyInstance() {
@@ -77,6 +78,7 @@ void EditorLocation::destroyInstance() {
     auto location = _instance;
     location->destroy();
     _instance.reset();
+    _current = nullptr;
 }
 
 int EditorLocation::randomColor() {

@@ -8,7 +8,7 @@
 // and the board's own cell and tile objects in backMatrix / tileMatrix are drawn from it. Every
 // change of a cell replaces both objects; a hole or empty cell holds the editor's empty tile.
 //
-// Only the accessor part (instance, engine, layers) is in every build; the rest is the
+// Only the accessor part (instance, and EditorBoard's engine and layers) is in every build; the rest is the
 // developer tools'.
 //
 // Sections: 1. instance  2. opening and layout  3. the grid  4. tools and touches
@@ -37,7 +37,21 @@ class HexPanel;
 class LockPanel;
 class OtherPanel;
 
-class EditorLocation : public abstract::Controller {
+// What the base classes of every build read of the editor while it runs: its engine and layers.
+// Not polymorphic on purpose: a player's build holds no editor, and a read through the editor's
+// own class would make every build name that class (the sanitizers' type checks do).
+class EditorBoard {
+public:
+    static EditorBoard* current() { return _current; }
+
+    std::shared_ptr<location::LevelLayers> layers;
+    std::shared_ptr<location::Engine> engine;
+
+protected:
+    static inline EditorBoard* _current = nullptr;
+};
+
+class EditorLocation : public abstract::Controller, public EditorBoard {
 public:
     static constexpr int DEFAULT_ROW_COUNT = 5;
     static constexpr int DEFAULT_COL_COUNT = 7;
@@ -54,13 +68,15 @@ public:
     // For tests of the accessors only.
     static void setInstance(std::shared_ptr<EditorLocation> location) {
         _instance = std::move(location);
+        _current = _instance.get();
     }
     static void createInstance();
     // Destroys the instance and clears it; harmless without one.
     static void destroyInstance();
 
-    std::shared_ptr<location::LevelLayers> layers;
-    std::shared_ptr<location::Engine> engine;
+    // The board's own, hiding the base class's lookups of the running level or editor.
+    using EditorBoard::engine;
+    using EditorBoard::layers;
     std::shared_ptr<EditorBigPanel> editorBigPanel;
     std::shared_ptr<EditorTouchManager> editorTouchManager;
     std::shared_ptr<HexPanel> hexPanel;

@@ -61,8 +61,10 @@ public:
 
     static constexpr int TILE = 32;
     // More rectangles than this are drawn as coarser ones (tiles twice as big), then as the
-    // whole window.
-    static constexpr std::size_t MAX_RECTS = 64;
+    // whole window. Each rectangle draws again, scissored, only the draws that reach it: on the
+    // software rasterizer that costs little next to the pixels that coarser tiles would add,
+    // and a falling board under snow damages some 40 to 70 rectangles of fine tiles.
+    static constexpr std::size_t MAX_RECTS = 256;
     // How many triangles that came or went in one place a draw's comparison steps over.
     static constexpr std::size_t RESYNC_TRIANGLES = 8;
 

@@ -220,15 +220,25 @@ TEST(FrameDamage, DamagesWhereTheFrameDiffersFromTheLast) {
     }
 }
 
-// Damage scattered over many places is drawn as at most MAX_RECTS rectangles, or whole.
+// Damage scattered over many places is drawn in rectangles of fine tiles while they are at
+// most MAX_RECTS, else as that many coarser ones at most.
 TEST(FrameDamage, ScatteredDamageStaysWithinTheRectangleCount) {
-    for (int flakes : {4, 40, 120}) {
-        SCOPED_TRACE(flakes);
+    struct Case {
+        int flakes, width, height;
+        bool fine;  // few enough places for fine tiles
+    };
+    for (const Case& c : {Case{4, SIZE, SIZE, true}, Case{40, SIZE, SIZE, false},
+                          Case{120, 1024, 768, true}, Case{1500, 1024, 768, false}}) {
+        SCOPED_TRACE(c.flakes);
         Scene scene;
+        scene.frame.fbWidth = c.width;
+        scene.frame.fbHeight = c.height;
+        scene.frame.viewport = {0, 0, c.width, c.height};
+        scene.frame.stageToClip = {2.f / c.width, -2.f / c.height, -1.f, 1.f};
         SceneDraw snow;
-        for (int i = 0; i < flakes; ++i)
-            snow.quads.push_back({static_cast<float>((i * 67) % (SIZE - 8)),
-                                  static_cast<float>((i * 29) % (SIZE - 8)), 4, 4});
+        for (int i = 0; i < c.flakes; ++i)
+            snow.quads.push_back({static_cast<float>((i * 67) % (c.width - 8)),
+                                  static_cast<float>((i * 29) % (c.height - 8)), 4, 4});
         scene.draws = {snow};
         FrameDamage damage;
         submit(damage, scene);
@@ -239,5 +249,12 @@ TEST(FrameDamage, ScatteredDamageStaysWithinTheRectangleCount) {
         EXPECT_LE(rects->size(), FrameDamage::MAX_RECTS);
         for (const Piece& b : scene.draws[0].quads)
             EXPECT_TRUE(covered(*rects, static_cast<int>(b.x) + 2, static_cast<int>(b.y) + 2));
+        if (c.fine) {
+            // A flake moved by a pixel reaches at most four tiles.
+            double area = 0;
+            for (const PixelRect& r : *rects)
+                area += static_cast<double>(r.width) * r.height;
+            EXPECT_LE(area, c.flakes * 4.0 * FrameDamage::TILE * FrameDamage::TILE);
+        }
     }
 }

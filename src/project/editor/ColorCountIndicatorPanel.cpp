@@ -28,8 +28,8 @@ void ColorCountIndicatorPanel::build() {
     createContent();
     setPosition(_pos);
     _minus = makeButton(BUTTON_SIZE / 2, false);
-    _text = util::TextUtil::createTxt(static_cast<int>(adaptSize(BUTTON_SIZE / 2)),
-                                      static_cast<int>(adaptSize(BUTTON_SIZE + 10)), "0",
+    _text = util::TextUtil::createTxt(static_cast<int>(BUTTON_SIZE / 2),
+                                      static_cast<int>(BUTTON_SIZE + 10), "0",
                                       util::TextUtil::ZA_DOD_MAIN, TEXT_SIZE, "center");
     content->addChild(_text);
     _plus = makeButton(BUTTON_SIZE * 2 + 20, true);

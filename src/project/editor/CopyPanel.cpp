@@ -37,9 +37,9 @@ void CopyPanel::onMainButton() {
     removePreview();
     removePrompt();
     const auto centre = buttonCentre();
-    _prompt = util::TextUtil::createTxt(
-        static_cast<int>(adaptSize(centre.x)), static_cast<int>(adaptSize(HEIGHT)), PROMPT,
-        util::TextUtil::ZA_DOD_MAIN, PROMPT_SIZE, "center", PROMPT_COLOR);
+    _prompt =
+        util::TextUtil::createTxt(static_cast<int>(centre.x), static_cast<int>(HEIGHT), PROMPT,
+                                  util::TextUtil::ZA_DOD_MAIN, PROMPT_SIZE, "center", PROMPT_COLOR);
     content->addChild(_prompt);
     activate();
 }

@@ -31,9 +31,9 @@ void EditorPanel::build() {
     content->addChild(util::ImageUtil::createSquare("editorFrame", 0, 0, STRIP, HEIGHT));
     content->addChild(
         util::ImageUtil::createSquare("editorFrame", WIDTH - STRIP, 0, STRIP, HEIGHT));
-    auto title = util::TextUtil::createTxt(static_cast<int>(adaptSize(WIDTH / 2 + 36)),
-                                           static_cast<int>(adaptSize(STRIP)), _title,
-                                           util::TextUtil::ZA_DOD_MAIN, TITLE_SIZE, "center");
+    auto title =
+        util::TextUtil::createTxt(static_cast<int>(WIDTH / 2 + 36), static_cast<int>(STRIP), _title,
+                                  util::TextUtil::ZA_DOD_MAIN, TITLE_SIZE, "center");
     content->addChild(title);
     makeCheckFrame();
     redrawButton();

@@ -37,8 +37,8 @@ void LevelTimePanel::build() {
     LevelValuePanel::build();
     // The moves value has no control: a transparent text and a transparent "moves" button.
     auto moves =
-        util::TextUtil::createTxt(0, static_cast<int>(adaptSize(BUTTON_Y + 60)),
-                                  std::to_string(_levelMoves), util::TextUtil::ZA_DOD_MAIN, 40);
+        util::TextUtil::createTxt(0, static_cast<int>(BUTTON_Y + 60), std::to_string(_levelMoves),
+                                  util::TextUtil::ZA_DOD_MAIN, 40);
     moves->setAlpha(0);
     content->addChild(moves);
     auto movesButton = util::ButtonUtil::createTextButton(

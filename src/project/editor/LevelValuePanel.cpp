@@ -11,6 +11,7 @@ namespace project::editor {
 namespace {
 constexpr double CAPTION_SIZE = 44;
 constexpr double VALUE_SIZE = 48;
+constexpr double CAPTION_MARGIN = 16;
 }  // namespace
 
 LevelValuePanel::LevelValuePanel(platform::display::Point pos, std::string caption)
@@ -27,15 +28,17 @@ void LevelValuePanel::build() {
 }
 
 void LevelValuePanel::makeCaption() {
-    content->addChild(util::TextUtil::createTxt(static_cast<int>(adaptSize(WIDTH / 2)), 0, _caption,
-                                                util::TextUtil::ZA_DOD_MAIN, CAPTION_SIZE,
-                                                "center"));
+    // A long caption ("3 stars score") is narrowed to the strip rather than cut at the window's
+    // edge.
+    content->addChild(util::TextUtil::createTxt(
+        static_cast<int>(WIDTH / 2), 0, _caption, util::TextUtil::ZA_DOD_MAIN, CAPTION_SIZE,
+        "center", util::TextUtil::WHITE, static_cast<int>(WIDTH - CAPTION_MARGIN)));
 }
 
 void LevelValuePanel::makeValue() {
-    _valueText = util::TextUtil::createTxt(static_cast<int>(adaptSize(WIDTH / 2)),
-                                           static_cast<int>(adaptSize(BUTTON_Y - 30)), "",
-                                           util::TextUtil::ZA_DOD_MAIN, VALUE_SIZE, "center");
+    _valueText =
+        util::TextUtil::createTxt(static_cast<int>(WIDTH / 2), static_cast<int>(BUTTON_Y - 30), "",
+                                  util::TextUtil::ZA_DOD_MAIN, VALUE_SIZE, "center");
     content->addChild(_valueText);
 }
 
@@ -67,8 +70,11 @@ std::string LevelValuePanel::shownText() const {
 }
 
 void LevelValuePanel::redraw() {
-    if (_valueText)
-        _valueText->setText(valueText());
+    if (!_valueText)
+        return;
+    _valueText->setText(valueText());
+    // The pivot follows the text's width, so the value stays centred between the buttons.
+    _valueText->alignPivot(platform::display::HAlign::Center, platform::display::VAlign::Top);
 }
 
 void LevelValuePanel::step() {

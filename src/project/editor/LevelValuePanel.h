@@ -39,6 +39,7 @@ public:
 
     const std::shared_ptr<buttons::TouchButton>& minusButton() const { return _minus; }
     const std::shared_ptr<buttons::TouchButton>& plusButton() const { return _plus; }
+    const std::shared_ptr<platform::display::TextField>& valueField() const { return _valueText; }
     // The value as shown (the text between the buttons).
     virtual std::string shownText() const;
 

@@ -22,6 +22,7 @@
 #include "project/editor/EditorBigPanel.h"
 #include "project/editor/EditorLocation.h"
 #include "project/editor/EditorNullTile.h"
+#include "project/editor/EditorPanel.h"
 #include "project/editor/EditorScreen.h"
 #include "project/editor/EditorTools.h"
 #include "project/editor/EditorTouchManager.h"
@@ -350,6 +351,50 @@ TEST_F(EditorScreenTest, TheTimeAndScorePanelsStepAndStopAndStoreEveryChange) {
     }
     tap(score.plusButton());
     EXPECT_EQ(score.levelScore(), 1000 - 400 + 200);
+}
+
+// Texts the panels draw in design units were once scaled to the window twice, which pushed the
+// tool titles off the left edge and the values onto the plus buttons.
+TEST_F(EditorScreenTest, ThePanelsTextsSitInsideTheirFramesAndTheValuesBetweenTheirButtons) {
+    auto& editor = open();
+    const auto within = [&](const platform::display::Rectangle& inner,
+                            const platform::display::Rectangle& outer) {
+        EXPECT_GE(inner.x, outer.x - 1);
+        EXPECT_GE(inner.y, outer.y - 1);
+        EXPECT_LE(inner.x + inner.width, outer.x + outer.width + 1);
+        EXPECT_LE(inner.y + inner.height, outer.y + outer.height + 1);
+    };
+    const std::shared_ptr<project::editor::EditorPanel> tools[] = {
+        editor.hexPanel, editor.lockPanel, editor.bonusPanel};
+    for (const auto& panel : tools) {
+        ASSERT_TRUE(panel);
+        SCOPED_TRACE(panel->title());
+        const auto frame = panel->content->getBounds(stage.get());
+        int texts = 0;
+        for (const auto& child : panel->content->children())
+            if (auto field = std::dynamic_pointer_cast<platform::display::TextField>(child)) {
+                ++texts;
+                EXPECT_EQ(field->text(), panel->title());
+                within(field->getBounds(stage.get()), frame);
+            }
+        EXPECT_EQ(texts, 1);
+    }
+    project::editor::LevelValuePanel* values[] = {editor.editorBigPanel->levelTimePanel.get(),
+                                                  editor.editorBigPanel->levelScorePanel.get()};
+    const platform::display::Rectangle window{0, 0, Main::stageWidth, Main::stageHeight};
+    for (auto* panel : values) {
+        ASSERT_TRUE(panel);
+        SCOPED_TRACE(panel->shownText());
+        for (const auto& child : panel->content->children())
+            if (auto field = std::dynamic_pointer_cast<platform::display::TextField>(child);
+                field && field->alpha() > 0)
+                within(field->getBounds(stage.get()), window);
+        const auto minus = panel->minusButton()->getBounds(stage.get());
+        const auto plus = panel->plusButton()->getBounds(stage.get());
+        const auto value = panel->valueField()->getBounds(stage.get());
+        EXPECT_NEAR(value.x + value.width / 2,
+                    (minus.x + minus.width / 2 + plus.x + plus.width / 2) / 2, 2);
+    }
 }
 
 TEST_F(EditorScreenTest, AHeldPlusRepeatsWhileTheEngineStepsThePanel) {

@@ -59,11 +59,13 @@ public:
         std::vector<Box> boxes;            // per triangle
     };
 
-    static constexpr int TILE = 32;
+    // Snowflakes are some 12 pixels wide: a flake that moved damages less than half the pixels
+    // in tiles of 16 that it damages in tiles of 32, and the snow is most of a board's damage.
+    static constexpr int TILE = 16;
     // More rectangles than this are drawn as coarser ones (tiles twice as big), then as the
     // whole window. Each rectangle draws again, scissored, only the draws that reach it: on the
     // software rasterizer that costs little next to the pixels that coarser tiles would add,
-    // and a falling board under snow damages some 40 to 70 rectangles of fine tiles.
+    // and a falling board under snow damages some 40 to 70 rectangles of 32-pixel tiles.
     static constexpr std::size_t MAX_RECTS = 256;
     // How many triangles that came or went in one place a draw's comparison steps over.
     static constexpr std::size_t RESYNC_TRIANGLES = 8;

@@ -13,36 +13,16 @@
 // Sections: the group and the save; the run; what the run showed.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <random>
-#include <regex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "DIZeroroRezor.h"
-#include "Main.h"
-#include "orrinFramework/util/DeviceAdapt.h"
-#include "platform/app/Script.h"
-#include "platform/assets/AssetPaths.h"
-#include "platform/core/ServiceContext.h"
-#include "platform/device/DataFolder.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/store/Store.h"
 #include "project/app/Application.h"
-#include "project/cloud/CloudManager.h"
-#include "project/cloud/Parse.h"
-#include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
-#include "project/screen/Screen.h"
-#include "project/screen/ScreenManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/competition/CompetitionIcon.h"
 #include "project/specialEvents/competition/CompetitionIconManager.h"
@@ -52,15 +32,10 @@
 #include "project/specialEvents/competition/data/CompetitionProgressData.h"
 #include "project/specialEvents/competition/data/CompetitionSaveData.h"
 #include "project/specialEvents/competition/managers/CompetitionManager.h"
-#include "project/specialEvents/levelUp/LevelUpData.h"
-#include "project/specialEvents/levelUp/LevelUpSavableData.h"
 #include "project/specialEvents/pot/PotManager.h"
-#include "support/app/TempDir.h"
-#include "support/app/TestRuntime.h"
-#include "support/device/FakeAlertService.h"
-#include "support/device/FakeDeviceFacts.h"
 #include "support/game/LocalBackend.h"
-#include "support/store/MemoryStore.h"
+#include "support/game/LocalBackendTest.h"
+#include "support/game/WholeGameRun.h"
 
 namespace {
 
@@ -77,24 +52,6 @@ const fs::path SCRIPT = fs::path(GF_SOURCE_DIR) / "docs" / "screens" / "competit
 const char* const PICTURES[] = {"competition-run-map", "competition-run-before-climb",
                                 "competition-run-after-climb"};
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string freshId(const std::string& prefix) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char digits[20];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(rng()));
-    return prefix + "-" + digits;
-}
-
-std::int64_t realNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // ---- the group and the save -------------------------------------------------------------------
 // Eleven others of the group, best first; the player's 100 puts it last (12), 4000 fifth.
 struct Other {
@@ -108,23 +65,9 @@ constexpr int OWN_BEFORE = 100;
 constexpr int OWN_AFTER = 4000;
 constexpr int PLAYER_LEVEL = 20;
 
-class CompetitionRun : public ::testing::Test {
+class CompetitionRun : public support::game::WholeGameRun {
 protected:
-    void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        facts->device = freshId("dev");
-        facts->installation = freshId("inst");
-        platform::device::DeviceFacts::setShared(facts);
-        platform::device::DataFolder::set(dir.path() / "data");
-        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
-    }
-    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
+    CompetitionRun() : WholeGameRun("gf_competition_run") {}
 
     // The iteration the back end runs now (it seeds one when it starts).
     static json runningIteration() {
@@ -156,15 +99,15 @@ protected:
             return made.body.value("objectId", "");
         };
         for (const auto& o : OTHERS)
-            row(freshId("bot"), o.name, o.collected);
+            row(support::game::freshId("bot"), o.name, o.collected);
         ownRow = row(playerId, "Me", OWN_BEFORE);
     }
 
     // The save of a player at level 20 who joined the iteration, saw its dialogs and was last
     // shown place 12. The level-up event waits for its next chest, the daily bonus was taken today
     // and the empty pot was seen, so no other dialog comes.
-    void writeSave(const json& iteration, const std::string& playerId) {
-        auto& data = *project::app::Application::instance().data;
+    void fillSave(project::data::AppData& data, const json& iteration,
+                  const std::string& playerId) {
         data.setPlayerId(playerId);
         data.stars.assign(static_cast<std::size_t>(data.maxLevelCount()), 0);
         for (int level = 1; level <= PLAYER_LEVEL; ++level)
@@ -172,19 +115,7 @@ protected:
         data.setMaxDoneLevel(PLAYER_LEVEL);
         data.wasTip1 = data.wasTip4 = data.wasTip6 = data.wasTip8 = data.wasTip10 = true;
         data.wasTip11 = data.wasTip12 = data.wasTip14 = true;
-        // Today's daily bonus is taken.
-        using project::cloud::CloudManager;
-        const auto today = CloudManager::localDayOf(realNowMs());
-        data.lastSmartDailyBonusTimestamp =
-            static_cast<double>(CloudManager::localMidnightMs(today.year, today.month, today.day));
-        data.smartDailyBonusIndex = 1;
-        // The player's row holds the same day, as the game would have sent it.
-        const auto marked = LocalBackend::shared().master(
-            Method::Put, "classes/Player/" + playerId,
-            {{"SmartDailyBonusDate",
-              {{"fullYear", today.year}, {"month", today.month}, {"date", today.day}}},
-             {"SmartDailyBonusIndex", 1}});
-        EXPECT_EQ(marked.status, 200) << marked.body.dump();
+        markDailyBonusTaken(data, playerId);
 
         auto saved =
             project::specialEvents::competition::data::CompetitionSaveData::fromObject(nullptr);
@@ -203,19 +134,11 @@ protected:
         p.multiplierDialogShown = p.leaguesDialogShown = true;
         data.competitionData = saved;
 
-        using project::specialEvents::levelUp::LevelUpData;
-        data.levelUp = std::make_shared<project::specialEvents::levelUp::LevelUpSavableData>();
-        data.levelUp->data = std::make_shared<LevelUpData>();
-        data.levelUp->data->chestState = LevelUpData::STATE_WAIT_NEXT_CHEST;
-        data.levelUp->data->welcomeShowed = true;
-        data.levelUp->data->chestOpenTime = realNowMs();
+        levelUpWaitsForItsNextChest(data);
         // The pot was seen empty.
         project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
-        data.write();
     }
 
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    support::app::TempDir dir{"gf_competition_run"};
     int group = 0;
     std::string ownRow;
 };
@@ -229,18 +152,6 @@ struct Seen {
     int row = -1;       // the own row's index in the list
 };
 
-std::shared_ptr<CompetitionMainDialog> openBoard() {
-    const auto& screens = project::app::Application::instance().screenManager;
-    const auto screen = screens ? screens->currentScreen : nullptr;
-    if (!screen)
-        return nullptr;
-    for (const auto& d : screen->dialogs)
-        if (auto board = std::dynamic_pointer_cast<CompetitionMainDialog>(d);
-            board && !board->isDisposed)
-            return board;
-    return nullptr;
-}
-
 TEST_F(CompetitionRun, TheIconOpensTheGroupsLeaderboardAndTheOwnRowClimbsFromTwelveToFive) {
     auto& backend = LocalBackend::shared();
     const json iteration = runningIteration();
@@ -248,58 +159,22 @@ TEST_F(CompetitionRun, TheIconOpensTheGroupsLeaderboardAndTheOwnRowClimbsFromTwe
     const int eventId = iteration.value("eventId", -1);
 
     // A player of this installation, its group on the back end, its save.
-    auto store = support::store::MemoryStore::create();
-    // The save is written before the game sets its own scale.
-    orrinFramework::util::DeviceAdapt::setScaleFactor(2);
-    auto data = std::make_shared<project::data::AppData>(store);
-    project::app::Application::instance().data = data;
-    data->initialize();
-    std::optional<json> made;
-    project::cloud::ParseDB::instance().createNewPlayer([&](const json& v) { made = v; });
-    ASSERT_TRUE(LocalBackend::pumpUntil([&] { return made.has_value(); }));
-    const std::string playerId = made->value("objectId", "");
-    ASSERT_FALSE(playerId.empty()) << made->dump();
-    seedGroup(eventId, playerId);
-    ASSERT_FALSE(ownRow.empty());
-    writeSave(iteration, playerId);
-    data.reset();
-    project::app::Application::resetInstance();
-    orrinFramework::util::DeviceAdapt::setScaleFactor(0);
-    project::cloud::ParseDB::resetInstance();
-    platform::core::ServiceContext::reset<project::cloud::Parse>();
-    platform::store::Store::setDevice(store);
-
-    // The script's pictures go to this run's folder.
-    std::string text = readFile(SCRIPT);
-    ASSERT_FALSE(text.empty()) << SCRIPT;
-    text = std::regex_replace(text, std::regex("screenshot /tmp/gf-"),
-                              "screenshot " + (dir.path() / "").string());
-    const auto script = platform::app::Script::parse(text, SCRIPT.filename().string());
-
-    // The device clock at the real date: the back end's iteration runs now.
-    std::unique_ptr<support::app::TestRuntime> runtime;
-    try {
-        runtime = std::make_unique<support::app::TestRuntime>(support::app::TestRuntime::Options{
-            .width = 512, .height = 384, .gl = true, .startMs = realNowMs()});
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen GL: " << e.what();
-    }
-    auto& rt = *runtime;
-    auto alerts = std::make_shared<support::device::FakeAlertService>();
-    DIZeroroRezor::setAlertService(alerts);
-    Main main(rt.runtime());
-    rt->setScript(script);
+    writeSave([&](project::data::AppData& data) {
+        const std::string playerId = newCloudPlayer();
+        ASSERT_FALSE(playerId.empty());
+        seedGroup(eventId, playerId);
+        ASSERT_FALSE(ownRow.empty());
+        fillSave(data, iteration, playerId);
+    });
+    if (HasFatalFailure() || !startGame(SCRIPT))
+        return;
 
     std::vector<Seen> seen;
     bool raised = false;
-    while (rt->frameCount() < script.lastFrame() && rt->waitFailure().empty()) {
-        // The privacy policy's acceptance, the one alert of a start.
-        if (alerts->unanswered() > 0)
-            alerts->answer(0);
-        rt->stepFrames(1);
-        const auto board = openBoard();
+    playScript([&] {
+        const auto board = dialogOf<CompetitionMainDialog>();
         if (board && ScoreView::you)
-            seen.push_back({rt->frameCount(), board.get(), ScoreView::you->placeText(),
+            seen.push_back({rt()->frameCount(), board.get(), ScoreView::you->placeText(),
                             ScoreView::you->row()});
         // Once the first board has gone, the player's score rises elsewhere.
         if (!raised && !board && !seen.empty()) {
@@ -308,10 +183,9 @@ TEST_F(CompetitionRun, TheIconOpensTheGroupsLeaderboardAndTheOwnRowClimbsFromTwe
             ASSERT_EQ(bumped.status, 200) << bumped.body.dump();
             raised = true;
         }
-    }
-    ASSERT_TRUE(rt->waitFailure().empty()) << rt->waitFailure();
-    for (const auto& e : rt.errors())
-        ADD_FAILURE() << e;
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(checkCleanRun());
 
     // ---- what the run showed ----------------------------------------------------------------
     // Two boards, one after the other: the map's own, then the icon's.
@@ -336,7 +210,7 @@ TEST_F(CompetitionRun, TheIconOpensTheGroupsLeaderboardAndTheOwnRowClimbsFromTwe
     EXPECT_EQ(climb.back().place, "5") << "and climbs";
     EXPECT_EQ(climb.back().row, 4);
     EXPECT_TRUE(raised);
-    EXPECT_FALSE(openBoard()) << "the script closed it";
+    EXPECT_FALSE(dialogOf<CompetitionMainDialog>()) << "the script closed it";
 
     // The place shown is kept; the icon's update brought the score from the back end.
     const auto& competitions = project::app::Application::instance().eventsManager->competitions;
@@ -349,13 +223,7 @@ TEST_F(CompetitionRun, TheIconOpensTheGroupsLeaderboardAndTheOwnRowClimbsFromTwe
     ASSERT_TRUE(icon) << "the icon stays on the map";
     EXPECT_TRUE(icon->isConnected());
 
-    for (const char* name : PICTURES) {
-        const fs::path picture = dir.path() / (std::string(name) + ".png");
-        EXPECT_TRUE(fs::exists(picture)) << picture;
-        if (const char* keep = std::getenv("GF_UPDATE_SCREENS"); keep && fs::exists(picture))
-            fs::copy_file(picture, fs::path(keep) / picture.filename(),
-                          fs::copy_options::overwrite_existing);
-    }
+    keepPictures({std::begin(PICTURES), std::end(PICTURES)});
 }
 
 }  // namespace

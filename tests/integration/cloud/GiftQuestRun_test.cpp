@@ -2,11 +2,16 @@
 // (Main on a headless GL runtime, the device clock at the real date, as the back end's daily
 // window runs now) from a save at level 13, where the quest is the only event.
 //
-// The run: the map queues the quest's welcome by itself, its play button opens the main dialog,
-// the event level starts and is won by a line of moves found on the board driver, a tap sends
-// the key into the counter and the map comes back with the main dialog, where the key buys the
-// bronze chest and its boosters fly into the stock. The dialog closes and the map icon opens it
-// again. Then the game is away overnight, and the next day's window offers a fresh level.
+// The won run: the map queues the quest's welcome by itself, its play button opens the main
+// dialog, the event level starts and is won by a line of moves found on the board driver, a tap
+// sends the key into the counter and the map comes back with the main dialog, where the key buys
+// the bronze chest and its boosters fly into the stock. The dialog closes and the map icon opens
+// it again. Then the game is away overnight, and the next day's window offers a fresh level.
+//
+// The lost run: the same way into the event level, whose time runs out (its countdown is moved
+// on to its last second and a half: a quest level's whole time outlasts a test). The last-chance
+// offer's close asks whether to leave; the exit goes to the map with no defeat, no failure row
+// and no failure stamp, and the main dialog there shows the level waiting for its next try.
 //
 // The event level changes with the day and its board with the seed the level draws at its start,
 // so the steps wait on what the game shows rather than on fixed frames, and the winning line is
@@ -17,41 +22,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "DIZeroroRezor.h"
-#include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/app/InputAction.h"
-#include "platform/assets/AssetPaths.h"
-#include "platform/core/ServiceContext.h"
-#include "platform/device/DataFolder.h"
-#include "platform/device/DeviceFacts.h"
+#include "platform/core/Clock.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "platform/store/Store.h"
-#include "project/app/AppLayers.h"
 #include "project/app/Application.h"
 #include "project/buttons/LargeButton.h"
 #include "project/buttons/SantaQuestButton.h"
 #include "project/buttons/TouchButton.h"
 #include "project/buttons/TwoDisplaysButton.h"
-#include "project/cloud/CloudManager.h"
-#include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "project/data/AppData.h"
 #include "project/dialog/bonusAnimator/PendingGrants.h"
+#include "project/dialog/levelEnd/DefeatDialog.h"
 #include "project/dialog/levelEnd/PreDefeatDialog.h"
 #include "project/location/BackMatrix.h"
 #include "project/location/BackTile.h"
@@ -60,6 +55,7 @@
 #include "project/location/Tile.h"
 #include "project/location/TileMatrix.h"
 #include "project/location/driver/BoardDriver.h"
+#include "project/location/menu/StarProgress.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
@@ -71,6 +67,7 @@
 #include "project/specialEvents/xmasGift/EventLevelIcon.h"
 #include "project/specialEvents/xmasGift/SantaEventDialog.h"
 #include "project/specialEvents/xmasGift/SantaEventLevelsMapIcon.h"
+#include "project/specialEvents/xmasGift/SantaQuestDefeatDialog.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/SantaQuestPreDefeatExitDialog.h"
 #include "project/specialEvents/xmasGift/SantaQuestWelcomeDialog.h"
@@ -79,21 +76,16 @@
 #include "project/specialEvents/xmasGift/config/ChestsConfig.h"
 #include "project/specialEvents/xmasGift/data/SantaEventData.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
-#include "support/app/TempDir.h"
-#include "zentrope/display/Movie.h"
-#include "support/app/TestRuntime.h"
-#include "support/device/FakeAlertService.h"
-#include "support/device/FakeDeviceFacts.h"
 #include "support/game/GameProgram.h"
 #include "support/game/LineSearch.h"
 #include "support/game/LocalBackend.h"
-#include "support/store/MemoryStore.h"
+#include "support/game/WholeGameRun.h"
+#include "zentrope/display/Movie.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using platform::net::Method;
 using project::location::GameLocation;
 using project::location::driver::BoardDriver;
 using project::location::managers::TileCoo;
@@ -103,22 +95,11 @@ namespace gq = project::specialEvents::xmasGift;
 using gq::data::IconStates;
 using gq::data::SantaEventData;
 
-std::string freshId(const std::string& prefix) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char digits[20];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(rng()));
-    return prefix + "-" + digits;
-}
-
-std::int64_t realNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // ---- the save -------------------------------------------------------------------------------
 // Past the quest's first level and short of the level-up event's and the competition's.
 constexpr int PLAYER_LEVEL = 13;
+// The first level whose time-out offers the last chance.
+constexpr int FIRST_LEVEL_WITH_OFFER = 8;
 
 // ---- finding the line -----------------------------------------------------------------------
 // The search's own run of this program: the level, the seed and the file to write come in
@@ -211,8 +192,8 @@ struct Step {
 std::vector<Step> winningLine(int level, std::uint64_t seed, const fs::path& dir) {
     const fs::path file = dir / "line.txt";
     const std::string ask = std::to_string(level) + " " + std::to_string(seed) + " " +
-                            std::to_string(orrinFramework::util::DeviceAdapt::scaleFactor()) +
-                            " " + file.string();
+                            std::to_string(orrinFramework::util::DeviceAdapt::scaleFactor()) + " " +
+                            file.string();
     setenv(LINE_ASK, ask.c_str(), 1);
     const auto run = support::game::runProgram(
         {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=GiftQuestRunLine.*"},
@@ -232,138 +213,92 @@ std::vector<Step> winningLine(int level, std::uint64_t seed, const fs::path& dir
 }
 
 // ---- the run and its checks -------------------------------------------------------------------
-class GiftQuestRun : public ::testing::Test {
+class GiftQuestRun : public support::game::WholeGameRun {
 protected:
-    void SetUp() override {
-        platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
-        facts = std::make_shared<support::device::FakeDeviceFacts>();
-        facts->device = freshId("dev");
-        facts->installation = freshId("inst");
-        platform::device::DeviceFacts::setShared(facts);
-        platform::device::DataFolder::set(dir.path() / "data");
-        platform::assets::AssetPaths::setApplicationDirectory(GF_BINARY_DIR);
-    }
-    void TearDown() override { platform::core::ServiceContext::resetForTests(); }
+    GiftQuestRun() : WholeGameRun("gf_gift_quest_run") {}
 
     // A player of this installation at level 13 with the tips seen, today's daily bonus taken
     // and the empty pot seen, so that the quest's welcome is the map's one dialog.
-    void writeSave(const std::shared_ptr<platform::store::Store>& store) {
-        orrinFramework::util::DeviceAdapt::setScaleFactor(2);
-        auto data = std::make_shared<project::data::AppData>(store);
-        project::app::Application::instance().data = data;
-        data->initialize();
-        std::optional<nlohmann::json> made;
-        project::cloud::ParseDB::instance().createNewPlayer(
-            [&](const nlohmann::json& v) { made = v; });
-        ASSERT_TRUE(LocalBackend::pumpUntil([&] { return made.has_value(); }));
-        const std::string playerId = made->value("objectId", "");
-        ASSERT_FALSE(playerId.empty()) << made->dump();
-        data->setPlayerId(playerId);
-        data->stars.assign(static_cast<std::size_t>(data->maxLevelCount()), 0);
-        for (int level = 1; level <= PLAYER_LEVEL; ++level)
-            data->stars[static_cast<std::size_t>(level - 1)] = 3;
-        data->setMaxDoneLevel(PLAYER_LEVEL);
-        support::game::markTipsSeen(*data);
-        data->wasHelperTip = true;
-        using project::cloud::CloudManager;
-        const auto today = CloudManager::localDayOf(realNowMs());
-        data->lastSmartDailyBonusTimestamp =
-            static_cast<double>(CloudManager::localMidnightMs(today.year, today.month, today.day));
-        data->smartDailyBonusIndex = 1;
-        const auto marked = LocalBackend::shared().master(
-            Method::Put, "classes/Player/" + playerId,
-            {{"SmartDailyBonusDate",
-              {{"fullYear", today.year}, {"month", today.month}, {"date", today.day}}},
-             {"SmartDailyBonusIndex", 1}});
-        EXPECT_EQ(marked.status, 200) << marked.body.dump();
-        project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
-        data->write();
-        data.reset();
-        project::app::Application::resetInstance();
-        orrinFramework::util::DeviceAdapt::setScaleFactor(0);
-        project::cloud::ParseDB::resetInstance();
-        platform::core::ServiceContext::reset<project::cloud::Parse>();
+    void writeSave() {
+        WholeGameRun::writeSave([](project::data::AppData& data) {
+            const std::string playerId = newCloudPlayer();
+            ASSERT_FALSE(playerId.empty());
+            data.setPlayerId(playerId);
+            data.stars.assign(static_cast<std::size_t>(data.maxLevelCount()), 0);
+            for (int level = 1; level <= PLAYER_LEVEL; ++level)
+                data.stars[static_cast<std::size_t>(level - 1)] = 3;
+            data.setMaxDoneLevel(PLAYER_LEVEL);
+            support::game::markTipsSeen(data);
+            data.wasHelperTip = true;
+            markDailyBonusTaken(data, playerId);
+            project::specialEvents::pot::PotManager::setSeenEmptyPot(true);
+        });
     }
 
-    // ---- what the game shows ------------------------------------------------------------
-    static project::app::Application& app() { return project::app::Application::instance(); }
-    static std::shared_ptr<project::screen::Screen> screen() {
-        const auto& screens = app().screenManager;
-        return screens ? screens->currentScreen : nullptr;
-    }
-    template <class S>
-    static std::shared_ptr<S> screenOf() {
-        return std::dynamic_pointer_cast<S>(screen());
-    }
-    template <class D>
-    static std::shared_ptr<D> dialogOf() {
-        const auto s = screen();
-        if (!s)
-            return nullptr;
-        for (const auto& d : s->dialogs)
-            if (auto found = std::dynamic_pointer_cast<D>(d); found && !found->isDisposed)
-                return found;
-        return nullptr;
-    }
-    // The dialog once it has slid in and takes taps.
-    template <class D>
-    static std::shared_ptr<D> responsive() {
-        auto d = dialogOf<D>();
-        return d && d->isResponsive() ? d : nullptr;
-    }
     static std::shared_ptr<gq::SantaEventLevelsMapIcon> mapIcon() {
         const auto map = screenOf<project::screen::levelPack::LevelPack>();
         const auto& panel = map ? map->iconsPanel() : nullptr;
         return panel ? panel->santaQuestIcon() : nullptr;
     }
-    static std::string dialogNames() {
-        std::string out;
-        if (const auto s = screen()) {
-            out = "screen " + s->name + ", dialogs:";
-            for (const auto& d : s->dialogs)
-                out += std::string(" ") + typeid(*d).name();
-        }
-        return out;
-    }
 
-    // ---- driving it ----------------------------------------------------------------------
-    // Steps frames until `done` holds; false after `limit` frames.
-    bool until(const std::function<bool()>& done, int limit = 1200) {
-        for (int n = 0; n < limit; ++n) {
-            if (done())
-                return true;
-            if (alerts->unanswered() > 0)
-                alerts->answer(0);
-            rt()->stepFrames(1);
-            if (!rt()->waitFailure().empty())
-                return false;
-        }
-        return done();
+    // How both runs begin: the save, the game, and the steps up to the event level's start (with
+    // `pictures` the welcome's and the main dialog's are taken). False when the test was skipped
+    // or failed on the way.
+    bool startTheEventLevel(bool pictures) {
+        writeSave();
+        if (HasFatalFailure() || !startGame())
+            return false;
+        toTheEventLevel(pictures);
+        return !HasFatalFailure();
     }
-    void frames(int n) { until([] { return false; }, n); }
-    // A tap on the middle of what the player sees of `object`.
-    // A tap on the middle of what the player sees of `object`, once no screen change covers
-    // the stage (its gate takes the touches while it fades).
-    void tapOn(const platform::display::DisplayObject& object) {
+    void toTheEventLevel(bool pictures) {
+        // 1. The main menu's play button leads to the map.
         ASSERT_TRUE(until([] {
-            const auto& layers = app().layers;
-            return !layers || !layers->gate || layers->gate->numChildren() == 0;
-        })) << "a screen change never ended";
-        const auto box = object.getBounds(rt()->stage().get());
-        runtime->tapStage(box.x + box.width / 2, box.y + box.height / 2);
-        frames(2);
+            return screenOf<project::screen::mainMenu::MainMenu>() != nullptr;
+        })) << dialogNames();
+        frames(90);
+        rt()->tap(256, 242);
+
+        // 2. The map: the quest's icon signed (its level can be played), and its welcome queued.
+        ASSERT_TRUE(until([] { return responsive<gq::SantaQuestWelcomeDialog>() != nullptr; }))
+            << dialogNames();
+        questEvent = gq::SantaQuestEventManager::currentOfApp();
+        ASSERT_TRUE(questEvent && questEvent->IsEventValid())
+            << "the back end's daily window is open";
+        ASSERT_TRUE(mapIcon());
+        EXPECT_TRUE(mapIcon()->signShown());
+        EXPECT_EQ(SantaEventData::KeysCount(), 0);
+        if (pictures)
+            picture("gq-run-welcome");
+        tapOn(*responsive<gq::SantaQuestWelcomeDialog>()->playButton());
+
+        // 3. The main dialog: the level can be played, no chest can be bought.
+        ASSERT_TRUE(until([] { return responsive<gq::SantaEventDialog>() != nullptr; }))
+            << dialogNames();
+        {
+            const auto main = responsive<gq::SantaEventDialog>();
+            ASSERT_EQ(main->levelIcons().size(), 1u);
+            EXPECT_EQ(main->levelIcons()[0]->state(), IconStates::Active);
+            ASSERT_EQ(main->chestIcons().size(), 3u);
+            if (pictures)
+                picture("gq-run-main");
+            tapOn(*main->levelIcons()[0]->button());
+        }
+
+        // 4. The event level starts, flagged, its try counted.
+        ASSERT_TRUE(until([] {
+            auto* l = GameLocation::instance();
+            return screenOf<project::screen::LevelScreen>() && l && l->tileMatrix;
+        })) << dialogNames();
+        const auto& data = app().data;
+        ASSERT_TRUE(data && data->santaQuestEventData);
+        EXPECT_EQ(data->levelNum, questEvent->Levels().at(0));
+        EXPECT_TRUE(data->santaQuestEventData->isSantaQuestLevelLaunched);
+        ASSERT_TRUE(SantaEventData::GetEventLevelDataByIndex(0));
+        EXPECT_EQ(SantaEventData::GetEventLevelDataByIndex(0)->playCount, 1);
     }
-    void picture(const std::string& name) {
-        rt()->requestScreenshot((dir.path() / (name + ".png")).string(), rt()->frameCount() + 1);
-        frames(2);
-        support::game::keepPictures(dir.path(), {name});
-    }
-    support::app::TestRuntime& rt() { return *runtime; }
+    // The quest's event of the run's first window.
+    std::shared_ptr<SantaEventData> questEvent;
 
     // Plays the level's board: the driver's line while the board is the one the driver met,
     // then, once the level's own draws have gone another way (the countdown's stars draw from
@@ -394,8 +329,8 @@ protected:
             ++movesPlayed;
             movesOnLine += onLine ? 1 : 0;
             for (const auto& c : {move.first, move.second}) {
-                const auto at = level->layers->tile->localToGlobal(
-                    {(c.j + 0.5) * side, (c.i + 0.5) * side});
+                const auto at =
+                    level->layers->tile->localToGlobal({(c.j + 0.5) * side, (c.i + 0.5) * side});
                 runtime->tapStage(at.x, at.y);
                 frames(12);
             }
@@ -428,70 +363,14 @@ protected:
             return c.hammer;
         return c.time;
     }
-
-    std::shared_ptr<support::device::FakeDeviceFacts> facts;
-    std::shared_ptr<support::device::FakeAlertService> alerts;
-    std::unique_ptr<support::app::TestRuntime> runtime;
-    support::app::TempDir dir{"gf_gift_quest_run"};
 };
 
 TEST_F(GiftQuestRun, AWonLevelBuysTheBronzeChestAndTheNextWindowBringsAFreshLevel) {
-    auto store = support::store::MemoryStore::create();
-    writeSave(store);
-    if (HasFatalFailure())
+    if (!startTheEventLevel(true))
         return;
-    platform::store::Store::setDevice(store);
-    try {
-        runtime = std::make_unique<support::app::TestRuntime>(support::app::TestRuntime::Options{
-            .width = 512, .height = 384, .gl = true, .startMs = realNowMs()});
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen GL: " << e.what();
-    }
-    alerts = std::make_shared<support::device::FakeAlertService>();
-    DIZeroroRezor::setAlertService(alerts);
-    Main main(rt().runtime());
-
-    // 1. The main menu's play button leads to the map.
-    ASSERT_TRUE(until([] { return screenOf<project::screen::mainMenu::MainMenu>() != nullptr; }))
-        << dialogNames();
-    frames(90);
-    rt()->tap(256, 242);
-
-    // 2. The map: the quest's icon signed (its level can be played), and its welcome queued.
-    ASSERT_TRUE(until([] { return responsive<gq::SantaQuestWelcomeDialog>() != nullptr; }))
-        << dialogNames();
-    const auto event = gq::SantaQuestEventManager::currentOfApp();
-    ASSERT_TRUE(event && event->IsEventValid()) << "the back end's daily window is open";
-    ASSERT_TRUE(mapIcon());
-    EXPECT_TRUE(mapIcon()->signShown());
-    EXPECT_EQ(SantaEventData::KeysCount(), 0);
-    picture("gq-run-welcome");
-    tapOn(*responsive<gq::SantaQuestWelcomeDialog>()->playButton());
-
-    // 3. The main dialog: the level can be played, no chest can be bought.
-    ASSERT_TRUE(until([] { return responsive<gq::SantaEventDialog>() != nullptr; }))
-        << dialogNames();
-    {
-        const auto main = responsive<gq::SantaEventDialog>();
-        ASSERT_EQ(main->levelIcons().size(), 1u);
-        EXPECT_EQ(main->levelIcons()[0]->state(), IconStates::Active);
-        ASSERT_EQ(main->chestIcons().size(), 3u);
-        picture("gq-run-main");
-        tapOn(*main->levelIcons()[0]->button());
-    }
-
-    // 4. The event level starts, flagged, its try counted.
-    ASSERT_TRUE(until([] {
-        auto* l = GameLocation::instance();
-        return screenOf<project::screen::LevelScreen>() && l && l->tileMatrix;
-    })) << dialogNames();
+    const auto& event = questEvent;
     const auto data = app().data;
-    ASSERT_TRUE(data && data->santaQuestEventData);
     const int firstLevel = event->Levels().at(0);
-    EXPECT_EQ(data->levelNum, firstLevel);
-    EXPECT_TRUE(data->santaQuestEventData->isSantaQuestLevelLaunched);
-    ASSERT_TRUE(SantaEventData::GetEventLevelDataByIndex(0));
-    EXPECT_EQ(SantaEventData::GetEventLevelDataByIndex(0)->playCount, 1);
     const auto line = winningLine(firstLevel, GameLocation::instance()->random.seed(), dir.path());
     ASSERT_FALSE(line.empty());
     frames(100);
@@ -592,9 +471,118 @@ TEST_F(GiftQuestRun, AWonLevelBuysTheBronzeChestAndTheNextWindowBringsAFreshLeve
         EXPECT_FALSE(SantaEventData::GetEventLevelDataByIndex(0)->isCompleted)
             << "a new window's slot is fresh";
     }
-    ASSERT_TRUE(rt()->waitFailure().empty()) << rt()->waitFailure();
-    for (const auto& e : rt().errors())
-        ADD_FAILURE() << e;
+    ASSERT_NO_FATAL_FAILURE(checkCleanRun());
+}
+
+// The hours:minutes:seconds a countdown text shows, in seconds; -1 when it shows none.
+int shownSeconds(const std::string& text) {
+    static const std::regex clock(R"((\d+):(\d\d):(\d\d))");
+    std::smatch m;
+    if (!std::regex_search(text, m, clock) || text.find(' ') != std::string::npos)
+        return -1;
+    return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+}
+
+TEST_F(GiftQuestRun, ALostTryLeavesThroughTheExitQuestionAndTheLevelWaitsForItsNextTry) {
+    if (!startTheEventLevel(false))
+        return;
+    const auto data = app().data;
+    const std::string playerId = data->playerId();
+    const std::string startStamp = SantaEventData::GetEventLevelDataByIndex(0)->lastPlayTime;
+    const std::int64_t startMs = platform::core::Clock::device().nowMs();
+    ASSERT_FALSE(startStamp.empty()) << "the try is stamped as it starts";
+    ASSERT_GE(data->levelNum, FIRST_LEVEL_WITH_OFFER)
+        << "the quest's levels get the last-chance offer";
+
+    // 5. The level's whole time would outlast the test: its countdown is moved on to its last
+    // second and a half, and runs out on its own.
+    ASSERT_TRUE(until([] {
+        auto* l = GameLocation::instance();
+        return l && l->starProgress && BoardDriver::isAtRest(*l);
+    })) << "the board never rested";
+    auto* level = GameLocation::instance();
+    ASSERT_GT(level->starProgress->index, 90);
+    level->starProgress->index = 90;
+    // Neither a defeat window nor the plain defeat may show at any frame from here on.
+    bool defeatShown = false;
+    const auto watch = [&defeatShown](const std::function<bool()>& done) {
+        return [&defeatShown, done] {
+            defeatShown = defeatShown || dialogOf<gq::SantaQuestDefeatDialog>() ||
+                          dialogOf<project::dialog::levelEnd::DefeatDialog>();
+            return done();
+        };
+    };
+    using project::dialog::levelEnd::PreDefeatDialog;
+    ASSERT_TRUE(until(watch([] {
+        const auto d = responsive<PreDefeatDialog>();
+        return d && d->isBuilt();
+    }))) << "the time ran out without the last-chance offer; "
+         << dialogNames();
+    EXPECT_TRUE(GameLocation::instance()->isPreDefeated);
+    frames(30);
+    picture("gq-run-predefeat");
+
+    // 6. Its close asks whether to leave the event level; the exit leaves.
+    tapOn(*responsive<PreDefeatDialog>()->closeButton());
+    ASSERT_TRUE(until(watch([] {
+        const auto d = dialogOf<PreDefeatDialog>();
+        return d &&
+               std::dynamic_pointer_cast<gq::SantaQuestPreDefeatExitDialog>(d->exitConfirmation());
+    }))) << dialogNames();
+    const auto question = std::static_pointer_cast<gq::SantaQuestPreDefeatExitDialog>(
+        dialogOf<PreDefeatDialog>()->exitConfirmation());
+    EXPECT_TRUE(dialogOf<gq::SantaQuestPreDefeatExitDialog>()) << "on the level screen";
+    frames(10);
+    picture("gq-run-exit-question");
+    tapOn(*question->exitButton());
+
+    // 7. The map, and on it the main dialog again, with the level waiting for its next try.
+    ASSERT_TRUE(until(watch([] {
+                          return screenOf<project::screen::levelPack::LevelPack>() &&
+                                 responsive<gq::SantaEventDialog>();
+                      }),
+                      1800))
+        << dialogNames();
+    EXPECT_FALSE(defeatShown) << "the exit shows no defeat";
+    const auto* slot = SantaEventData::GetEventLevelDataByIndex(0);
+    ASSERT_TRUE(slot);
+    EXPECT_FALSE(slot->isCompleted);
+    EXPECT_EQ(slot->playCount, 1) << "the try counted at its start, once";
+    EXPECT_EQ(slot->lastPlayTime, startStamp) << "no failure stamp: the wait runs from the start";
+    EXPECT_FALSE(data->santaQuestEventData->isSantaQuestLevelLaunched)
+        << "cleared as the map opened the main dialog";
+    EXPECT_EQ(SantaEventData::KeysCount(), 0);
+    const auto main = responsive<gq::SantaEventDialog>();
+    ASSERT_EQ(main->levelIcons().size(), 1u);
+    const auto icon = main->levelIcons()[0];
+    const double delayMs = questEvent->levels_delay * 3600 * 1000;
+    const double waitMs =
+        delayMs - static_cast<double>(platform::core::Clock::device().nowMs() - startMs);
+    ASSERT_GT(waitMs, 0);
+    if (questEvent->TimeLeftMs() < waitMs) {
+        // The window ends before the wait would: no further try in it.
+        EXPECT_EQ(icon->state(), IconStates::Disable);
+    } else {
+        EXPECT_EQ(icon->state(), IconStates::DisableAndTimer);
+        ASSERT_TRUE(icon->waitPlate() && icon->waitText());
+        EXPECT_TRUE(icon->waitPlate()->parent()) << "the countdown's plate shows";
+        const int shown = shownSeconds(icon->waitText()->text());
+        EXPECT_NEAR(shown, waitMs / 1000, 2) << icon->waitText()->text();
+    }
+    frames(30);
+    picture("gq-run-wait");
+
+    // 8. No failure reached the back end; the map's icon has nothing to offer until the wait
+    // is over.
+    EXPECT_TRUE(
+        LocalBackend::shared()
+            .rows("Failures", {{"playerId", project::cloud::ParseDB::pointer("Player", playerId)}})
+            .empty());
+    tapOn(*main->closeButton());
+    ASSERT_TRUE(until([] { return !dialogOf<gq::SantaEventDialog>(); })) << dialogNames();
+    ASSERT_TRUE(mapIcon());
+    EXPECT_FALSE(mapIcon()->signShown());
+    ASSERT_NO_FATAL_FAILURE(checkCleanRun());
 }
 
 }  // namespace

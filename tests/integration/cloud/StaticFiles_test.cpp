@@ -26,11 +26,8 @@ class StaticFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::core::ServiceContext::resetForTests();
-        auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
+        if (const auto why = LocalBackend::shared().useForGameOrWhyNot(); !why.empty())
+            GTEST_SKIP() << why;
         platform::device::DataFolder::set(storage.path());
         project::app::Application::instance().data = std::make_shared<project::data::AppData>();
         DIZeroroRezor::setStore(support::store::MemoryStore::create());

@@ -46,10 +46,8 @@ protected:
         // A back end of this program's own: the region answer below is a global setting.
         ::unsetenv("GF_CLOUD_FIXTURE");
         auto& backend = LocalBackend::shared();
-        if (!backend.available())
-            GTEST_SKIP() << "the local back end cannot run here: missing "
-                         << backend.unavailableReason();
-        backend.useForGame();
+        if (const auto why = backend.useForGameOrWhyNot(); !why.empty())
+            GTEST_SKIP() << why;
         backend.master(platform::net::Method::Put, "config",
                        {{"params", {{"isGDPR", true}}}, {"masterKeyOnly", {{"isGDPR", true}}}});
         platform::device::DataFolder::set(dir.path() / "data");

@@ -109,6 +109,13 @@ void LocalBackend::stopOwn() {
     _ownState.clear();
 }
 
+std::string LocalBackend::useForGameOrWhyNot() const {
+    if (!_available)
+        return "the local back end cannot run here: missing " + _reason;
+    useForGame();
+    return "";
+}
+
 void LocalBackend::useForGame() const {
     auto& self = const_cast<LocalBackend&>(*this);
     if (self._settingsDir.empty()) {

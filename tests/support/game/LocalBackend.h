@@ -27,6 +27,9 @@ public:
     // ---- pointing the game at it ---------------------------------------------------------
     // Loads the back end's address and application id into BackendSettings.
     void useForGame() const;
+    // useForGame() where the back end runs; else why a test cannot use it, "" when it can
+    // (the tests skip with it).
+    std::string useForGameOrWhyNot() const;
     // Polls the cloud client's HTTP client until done() holds or the time is up.
     static bool pumpUntil(const std::function<bool()>& done, double seconds = 30);
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <random>
 
+#include "DIZeroroRezor.h"
 #include "orrinFramework/util/DeviceAdapt.h"
-#include "platform/net/HttpClient.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/device/DeviceFacts.h"
+#include "platform/net/HttpClient.h"
 #include "project/app/Application.h"
-#include "DIZeroroRezor.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
@@ -19,10 +19,8 @@ namespace support::game {
 
 void LocalBackendTest::SetUp() {
     platform::core::ServiceContext::resetForTests();
-    if (!backend().available())
-        GTEST_SKIP() << "the local back end cannot run here: missing "
-                     << backend().unavailableReason();
-    backend().useForGame();
+    if (const auto why = backend().useForGameOrWhyNot(); !why.empty())
+        GTEST_SKIP() << why;
     orrinFramework::util::DeviceAdapt::setScaleFactor(4);
     facts = std::make_shared<support::device::FakeDeviceFacts>();
     facts->device = freshId("dev");
@@ -38,7 +36,7 @@ void LocalBackendTest::TearDown() {
     platform::core::ServiceContext::resetForTests();
 }
 
-std::string LocalBackendTest::freshId(const std::string& prefix) {
+std::string freshId(const std::string& prefix) {
     static std::mt19937_64 rng{std::random_device{}()};
     char digits[20];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(rng()));

@@ -30,6 +30,9 @@ class MemoryStore;
 
 namespace support::game {
 
+// "prefix-" and 16 random hex digits: no other run of the suite picks it.
+std::string freshId(const std::string& prefix);
+
 class LocalBackendTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,8 +41,7 @@ protected:
     static LocalBackend& backend() { return LocalBackend::shared(); }
 
     // ---- ids ------------------------------------------------------------------------------
-    // "prefix-" and 16 random hex digits: no other run of the suite picks it.
-    static std::string freshId(const std::string& prefix);
+    static std::string freshId(const std::string& prefix) { return support::game::freshId(prefix); }
 
     // ---- the save record and a new install -----------------------------------------------
     // A new save record on that store (a new empty one when none), the application's,

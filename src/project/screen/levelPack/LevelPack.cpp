@@ -151,6 +151,7 @@ void LevelPack::add() {
         app().onActivatedEvent->addListener(this, &LevelPack::onActivatedEvent);
         _listensToActivation = true;
     }
+    listenToAppleSignIn(true);
     if (const auto& music = app().mus)
         music->playLoop(sound::assets::MenuS);
     content->addChild(_btnLayer);
@@ -520,6 +521,7 @@ void LevelPack::destroy() {
     if (_listensToActivation && app().onActivatedEvent)
         app().onActivatedEvent->removeListener(this, &LevelPack::onActivatedEvent);
     _listensToActivation = false;
+    listenToAppleSignIn(false);
     destroyIconsPanel();
     disposeScrollingContent();
     if (_homeBtn) {
@@ -602,15 +604,31 @@ void LevelPack::wireFriends() {
             self->_dialogsQueue.skipNext();
     };
     _friends->hideFbButton = [map] {
-        if (auto self = map(); self && self->_fbConnectBtn) {
-            self->_fbConnectBtn->setVisible(false);
-            // The column moved up: the competition's icon is made again in its new place.
-            specialEvents::competition::CompetitionIconManager::removeIcon();
-            self->placeCompetitionIcon();
-            if (self->_iconsPanel)
-                self->_iconsPanel->placeSantaQuestIcon();
-        }
+        if (auto self = map())
+            self->placeIconsSignedIn();
     };
+}
+
+void LevelPack::placeIconsSignedIn() {
+    if (isDisposed || !_fbConnectBtn)
+        return;
+    _fbConnectBtn->setVisible(false);
+    // The column moved up: the competition's icon is made again in its new place.
+    specialEvents::competition::CompetitionIconManager::removeIcon();
+    placeCompetitionIcon();
+    if (_iconsPanel)
+        _iconsPanel->placeSantaQuestIcon();
+}
+
+void LevelPack::listenToAppleSignIn(bool on) {
+    if (const auto event = _appleSignedIn.lock())
+        event->removeListener(this, &LevelPack::placeIconsSignedIn);
+    _appleSignedIn.reset();
+    const auto& apple = app().appleSignIn;
+    if (!on || !apple || !apple->successLoginEvent())
+        return;
+    apple->successLoginEvent()->addListener(this, &LevelPack::placeIconsSignedIn);
+    _appleSignedIn = apple->successLoginEvent();
 }
 
 void LevelPack::updateLevelButtons() {

@@ -205,6 +205,10 @@ private:
     void createFacebookButton();
     void placeCompetitionIcon();
     void onFacebookButtonTouched();
+    // A player who signs in (Facebook or Apple) loses the Facebook button: the icon column moves
+    // up into its place.
+    void placeIconsSignedIn();
+    void listenToAppleSignIn(bool on);
     void createIconsPanel();
     void destroyIconsPanel();
     void createCrossPromoImage();
@@ -248,6 +252,8 @@ private:
     std::shared_ptr<specialEvents::levelUp::LevelUpMapElement> _levelUpElement;
     bool _listensToLevelUp = false;
     bool _listensToActivation = false;
+    // The Apple sign-in manager's success event while the map listens to it.
+    std::weak_ptr<orrinFramework::util::EventSender> _appleSignedIn;
     std::shared_ptr<LevelPackAnimations> _levelPackAnimations;
     std::shared_ptr<LevelPackFriends> _friends;
     std::shared_ptr<SyncView> _syncView;

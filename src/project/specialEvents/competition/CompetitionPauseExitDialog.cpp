@@ -2,15 +2,12 @@
 
 #include "platform/display/Sprite.h"
 #include "project/buttons/LargeButton.h"
-#include "project/sound/SoundAssets.h"
 
 namespace project::specialEvents::competition {
 
 namespace {
 constexpr int TEXT_HEIGHT = 280;
-constexpr int BUTTON_WIDTH = 294;
 constexpr int BUTTON_Y = 540;
-constexpr int BUTTON_SPREAD = 200;
 }  // namespace
 
 CompetitionPauseExitDialog::CompetitionPauseExitDialog(std::function<void()> goToLevelScreenHandler)
@@ -22,56 +19,62 @@ CompetitionPauseExitDialog::CompetitionPauseExitDialog(std::function<void()> goT
 void CompetitionPauseExitDialog::create() {
     createExitWarning(TEXT_HEIGHT);
     const std::weak_ptr<CompetitionPauseExitDialog> weak = weakSelf<CompetitionPauseExitDialog>();
-    _yesBtn = buttons::LargeButton::create(
-        false, BUTTON_WIDTH,
-        platform::display::Point{_dWidth / 2.0 - adapt(BUTTON_SPREAD), adapt(BUTTON_Y)},
-        getText("yes"), [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onYesTouched();
-        });
-    _noBtn = buttons::LargeButton::create(
-        true, BUTTON_WIDTH,
-        platform::display::Point{_dWidth / 2.0 + adapt(BUTTON_SPREAD), adapt(BUTTON_Y)},
-        getText("no"), [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onNoTouched();
-        });
-    centreOn(*_yesBtn, _dWidth / 2.0 - adapt(BUTTON_SPREAD));
-    centreOn(*_noBtn, _dWidth / 2.0 + adapt(BUTTON_SPREAD));
-    for (const auto& b : {_yesBtn, _noBtn}) {
+    const auto live = [weak] {
+        auto self = weak.lock();
+        return self && !self->isDisposed ? self : nullptr;
+    };
+    using dialog::pauseDialog::ExitQuestion;
+    _question = ExitQuestion::create({.leave =
+                                          [live] {
+                                              if (auto self = live(); self && self->_handler)
+                                                  self->_handler();
+                                          },
+                                      .close =
+                                          [live] {
+                                              if (auto self = live())
+                                                  self->startDestroy();
+                                          },
+                                      .canAnswer =
+                                          [live] {
+                                              const auto self = live();
+                                              return self && self->_isResponsive;
+                                          }},
+                                     _dWidth, adapt(BUTTON_Y),
+                                     [](buttons::LargeButton& b, double x) { centreOn(b, x); });
+    for (const auto& b : {_question->yesButton(), _question->noButton()}) {
         _panel->addChild(b);
         tweenLive(std::static_pointer_cast<platform::display::DisplayObject>(b));
     }
     tweenDialog();
 }
 
+std::shared_ptr<buttons::TouchButton> CompetitionPauseExitDialog::yesButton() const {
+    return _question ? _question->yesButton() : nullptr;
+}
+
+std::shared_ptr<buttons::TouchButton> CompetitionPauseExitDialog::noButton() const {
+    return _question ? _question->noButton() : nullptr;
+}
+
+// (The question is held through the answer: leaving may destroy this dialog meanwhile.)
 void CompetitionPauseExitDialog::onYesTouched() {
-    if (_answered || !_isResponsive)
-        return;
-    _answered = true;
-    playSound(sound::assets::ClickS);
-    // The dialog stays until the screen changes.
-    if (_handler)
-        _handler();
+    if (const auto question = _question)
+        question->onYesTouched();
 }
 
 void CompetitionPauseExitDialog::onNoTouched() {
-    if (_answered || !_isResponsive)
-        return;
-    _answered = true;
-    playSound(sound::assets::ClickS);
-    startDestroy();
+    if (const auto question = _question)
+        question->onNoTouched();
 }
 
 void CompetitionPauseExitDialog::destroy() {
     if (isDisposed)
         return;
     _handler = nullptr;
-    for (auto* b : {&_yesBtn, &_noBtn})
-        if (*b) {
-            (*b)->destroy();
-            b->reset();
-        }
+    if (_question) {
+        _question->destroy();
+        _question.reset();
+    }
     CompetitionDialogCommonsBase::destroy();
 }
 

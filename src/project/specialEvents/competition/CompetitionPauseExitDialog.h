@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "project/dialog/pauseDialog/ExitQuestion.h"
 #include "project/specialEvents/competition/CompetitionDialogCommonsBase.h"
 
 namespace project::specialEvents::competition {
@@ -19,17 +20,15 @@ public:
 
     void onYesTouched();
     void onNoTouched();
-    const std::shared_ptr<buttons::TouchButton>& yesButton() const { return _yesBtn; }
-    const std::shared_ptr<buttons::TouchButton>& noButton() const { return _noBtn; }
+    std::shared_ptr<buttons::TouchButton> yesButton() const;
+    std::shared_ptr<buttons::TouchButton> noButton() const;
 
 protected:
     void create() override;
 
 private:
     std::function<void()> _handler;
-    bool _answered = false;
-    std::shared_ptr<buttons::TouchButton> _yesBtn;
-    std::shared_ptr<buttons::TouchButton> _noBtn;
+    std::shared_ptr<dialog::pauseDialog::ExitQuestion> _question;
 };
 
 }  // namespace project::specialEvents::competition

@@ -14,6 +14,7 @@
 #include "platform/tween/Transitions.h"
 #include "project/app/Application.h"
 #include "project/app/GameBlocker.h"
+#include "project/buttons/LargeButton.h"
 #include "project/sound/SoundAssets.h"
 #include "project/sound/SoundManager.h"
 #include "project/specialEvents/SpecialEventsManager.h"
@@ -222,6 +223,42 @@ void LevelUpBaseDialog::centreButton(platform::display::DisplayObject& button, d
     button.setX(x + button.pivotX() * button.scaleX() - button.width() / 2);
 }
 
+std::shared_ptr<buttons::LargeButton> LevelUpBaseDialog::addCloseButton(const std::string& textId,
+                                                                        int width, double y) {
+    const double cx = _dWidth / 2.0;
+    const std::weak_ptr<LevelUpBaseDialog> weak = weakSelf<LevelUpBaseDialog>();
+    auto button = buttons::LargeButton::create(
+        true, width, platform::display::Point{cx, adapt(y)}, getText(textId),
+        [weak] {
+            if (auto self = weak.lock(); self && !self->isDisposed) {
+                self->stopWingsSound();
+                self->onClose();
+            }
+        },
+        true);
+    centreButton(*button, cx);
+    _panel->addChild(button);
+    return button;
+}
+
+void LevelUpBaseDialog::finishBuilding() {
+    adaptDialogSize();
+    _panel->setY(_panel->y() - adapt(PANEL_LIFT));
+    tweenDialog();
+}
+
+void LevelUpBaseDialog::enterWithChest(const DisplayPtr& glow, const DisplayPtr& chest,
+                                       const DisplayPtr& button, double fromY) {
+    _isResponsive = false;
+    growIn(glow, CHEST_GLOW_SCALE);
+    growIn(chest, 1);
+    const std::weak_ptr<LevelUpBaseDialog> weak = weakSelf<LevelUpBaseDialog>();
+    slideIn(button, fromY, [weak] {
+        if (auto self = weak.lock(); self && !self->isDisposed)
+            self->onDialogShowEnd();
+    });
+}
+
 void LevelUpBaseDialog::stopTweens(std::initializer_list<DisplayPtr> objects) {
     const auto clock = MainJuggler::shared();
     if (!clock)
@@ -233,7 +270,7 @@ void LevelUpBaseDialog::stopTweens(std::initializer_list<DisplayPtr> objects) {
 
 // 4. The wings sound ------------------------------------------------------------------------------
 LevelUpBaseDialog::GlowingChest LevelUpBaseDialog::addGlowingChest(const std::string& glowName,
-                                                                  double y, double glowScale) {
+                                                                   double y, double glowScale) {
     const auto& lib = libraryDefault();
     GlowingChest made{util::ImageUtil::createLoopPlayMovie(glowName, lib),
                       util::ImageUtil::createLoopPlayMovie("chest_idle_animation1", lib)};

@@ -19,6 +19,9 @@
 namespace platform::display {
 class TextField;
 }
+namespace project::buttons {
+class LargeButton;
+}
 namespace platform::tween {
 class DelayedCall;
 }
@@ -45,6 +48,8 @@ public:
     static constexpr double PANEL_LIFT = 200;
     // How long the removal waits after the exit of the welcome and find-key dialogs (seconds).
     static constexpr double REMOVAL_DELAY = 1.2;
+    // The glow's scale under the chest of the welcome and find-key dialogs.
+    static constexpr double CHEST_GLOW_SCALE = 1.5;
     // The wings sound plays on the first of every this many passes of its label.
     static constexpr int WINGS_EVERY = 4;
 
@@ -112,6 +117,18 @@ protected:
         std::shared_ptr<zentrope::display::Movie> chest;
     };
     GlowingChest addGlowingChest(const std::string& glowName, double y, double glowScale);
+
+    // The welcome's and the find-key dialog's shared steps. Their button: bright green, `width`
+    // design units wide, centred on the panel at y (design units), with the caption of that id;
+    // a tap stops the wings sound and closes.
+    std::shared_ptr<buttons::LargeButton> addCloseButton(const std::string& textId, int width,
+                                                         double y);
+    // The last build step: the panel fitted, PANEL_LIFT above centre, and the entrance.
+    void finishBuilding();
+    // The entrance's shared part: not responsive; glow (to CHEST_GLOW_SCALE) and chest grow in;
+    // the button slides in from fromY, and its arrival ends the entrance.
+    void enterWithChest(const DisplayPtr& glow, const DisplayPtr& chest, const DisplayPtr& button,
+                        double fromY);
 
     // 4. The wings sound --------------------------------------------------------------------------
     // Listens to the movie's passes of "LUWingsS".

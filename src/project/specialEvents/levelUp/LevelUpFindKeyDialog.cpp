@@ -27,7 +27,6 @@ constexpr double TEXT1_Y = 1040;
 constexpr double TEXT2_Y = 1140;
 constexpr double BUTTON_Y = 1320;
 constexpr int BUTTON_WIDTH = 600;
-constexpr double GLOW_SCALE = 1.5;
 constexpr double TALL_TEXT_DOWN = 80;
 constexpr double TALL_BUTTON_DOWN = 140;
 constexpr double FROM_BELOW = 200;
@@ -51,7 +50,7 @@ void LevelUpFindKeyDialog::onResourcesLoaded() {
 
     const auto& lib = libraryDefault();
     const double cx = _dWidth / 2.0;
-    const auto [glow, chest] = addGlowingChest("effect_blue", CHEST_Y, GLOW_SCALE);
+    const auto [glow, chest] = addGlowingChest("effect_blue", CHEST_Y, CHEST_GLOW_SCALE);
     _glow = glow;
     _chest = chest;
 
@@ -82,42 +81,21 @@ void LevelUpFindKeyDialog::onResourcesLoaded() {
     const double f = _longDevicesMultiplier;
     _text1 = addLine("level_up_info_search_key_1", TEXT1_Y + TALL_TEXT_DOWN * f);
     _text2 = addLine("level_up_info_search_key_2", TEXT2_Y + TALL_TEXT_DOWN * f);
-    _button = buttons::LargeButton::create(
-        true, BUTTON_WIDTH, platform::display::Point{cx, adapt(BUTTON_Y + TALL_BUTTON_DOWN * f)},
-        getText("level_up_info_search_key_btn"),
-        [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onButton();
-        },
-        true);
-    centreButton(*_button, cx);
-    _panel->addChild(_button);
-
-    adaptDialogSize();
-    _panel->setY(_panel->y() - adapt(PANEL_LIFT));
-    tweenDialog();
+    _button = addCloseButton("level_up_info_search_key_btn", BUTTON_WIDTH,
+                             BUTTON_Y + TALL_BUTTON_DOWN * f);
+    finishBuilding();
 }
 
 void LevelUpFindKeyDialog::tweenDialog() {
-    _isResponsive = false;
-    if (!_panel)
+    if (!_panel) {
+        _isResponsive = false;
         return;
-    growIn(_glow, GLOW_SCALE);
-    growIn(_chest, 1);
-    growIn(_keyHolder, 1, KEY_HOLDER_DELAY);
+    }
     const double from = belowStageY(adapt(FROM_BELOW));
+    enterWithChest(_glow, _chest, _button, from);
+    growIn(_keyHolder, 1, KEY_HOLDER_DELAY);
     slideIn(_text1, from);
     slideIn(_text2, from);
-    const std::weak_ptr<LevelUpFindKeyDialog> weak = weakSelf<LevelUpFindKeyDialog>();
-    slideIn(_button, from, [weak] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            self->onDialogShowEnd();
-    });
-}
-
-void LevelUpFindKeyDialog::onButton() {
-    stopWingsSound();
-    onClose();
 }
 
 void LevelUpFindKeyDialog::onTimerEnd() {

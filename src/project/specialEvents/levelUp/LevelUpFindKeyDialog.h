@@ -38,7 +38,6 @@ protected:
     void onRemove() override;
 
 private:
-    void onButton();
     void onTimerEnd();
 
     double _timeForKeyEnd = 0;

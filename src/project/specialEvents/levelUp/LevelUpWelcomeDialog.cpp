@@ -19,7 +19,6 @@ constexpr double CHEST_Y = 660;
 constexpr double TITLE_Y = 150;
 constexpr double BUTTON_Y = 1290;
 constexpr int BUTTON_WIDTH = 880;
-constexpr double GLOW_SCALE = 1.5;
 constexpr double TALL_TITLE_UP = 140;
 constexpr double TALL_BUTTON_DOWN = 140;
 constexpr double BUTTON_FROM_BELOW = 200;
@@ -32,50 +31,23 @@ void LevelUpWelcomeDialog::onResourcesLoaded() {
     createBlackBack();
     createPanel();
 
-    const double cx = _dWidth / 2.0;
-    const auto [glow, chest] = addGlowingChest("effect", CHEST_Y, GLOW_SCALE);
+    const auto [glow, chest] = addGlowingChest("effect", CHEST_Y, CHEST_GLOW_SCALE);
     _glow = glow;
     _chest = chest;
 
     _title = addLine("level_up_welcome_text", TITLE_Y - TALL_TITLE_UP * _longDevicesMultiplier);
-
-    const std::weak_ptr<LevelUpWelcomeDialog> weak = weakSelf<LevelUpWelcomeDialog>();
-    _button = buttons::LargeButton::create(
-        true, BUTTON_WIDTH,
-        platform::display::Point{cx, adapt(BUTTON_Y + TALL_BUTTON_DOWN * _longDevicesMultiplier)},
-        getText("level_up_welcome_btn"),
-        [weak] {
-            if (auto self = weak.lock(); self && !self->isDisposed)
-                self->onButton();
-        },
-        true);
-    centreButton(*_button, cx);
-    _panel->addChild(_button);
-
-    adaptDialogSize();
-    _panel->setY(_panel->y() - adapt(PANEL_LIFT));
-    tweenDialog();
+    _button = addCloseButton("level_up_welcome_btn", BUTTON_WIDTH,
+                             BUTTON_Y + TALL_BUTTON_DOWN * _longDevicesMultiplier);
+    finishBuilding();
 }
 
 void LevelUpWelcomeDialog::tweenDialog() {
-    _isResponsive = false;
-    growIn(_glow, GLOW_SCALE);
-    growIn(_chest, 1);
     if (_title) {
         _titleY = _title->y();
         slideIn(_title, -_titleY);
     }
     _buttonY = _button->y();
-    const std::weak_ptr<LevelUpWelcomeDialog> weak = weakSelf<LevelUpWelcomeDialog>();
-    slideIn(_button, belowStageY(adapt(BUTTON_FROM_BELOW)), [weak] {
-        if (auto self = weak.lock(); self && !self->isDisposed)
-            self->onDialogShowEnd();
-    });
-}
-
-void LevelUpWelcomeDialog::onButton() {
-    stopWingsSound();
-    onClose();
+    enterWithChest(_glow, _chest, _button, belowStageY(adapt(BUTTON_FROM_BELOW)));
 }
 
 void LevelUpWelcomeDialog::tweenPanelOut() {

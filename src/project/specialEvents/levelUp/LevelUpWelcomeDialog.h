@@ -32,8 +32,6 @@ protected:
     void onRemove() override;
 
 private:
-    void onButton();
-
     std::shared_ptr<platform::display::TextField> _title;
     std::shared_ptr<buttons::LargeButton> _button;
     std::shared_ptr<zentrope::display::Movie> _glow;

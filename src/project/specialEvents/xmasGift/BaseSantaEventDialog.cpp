@@ -1,9 +1,12 @@
 #include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
 
+#include "orrinFramework/display/SmartTextField.h"
 #include "orrinFramework/motion/MainJuggler.h"
+#include "platform/display/Sprite.h"
 #include "platform/tween/Transitions.h"
 #include "project/app/AppLayers.h"
 #include "project/specialEvents/xmasGift/KeysCounter.h"
+#include "project/util/TextUtil.h"
 
 namespace project::specialEvents::xmasGift {
 
@@ -21,6 +24,19 @@ void BaseSantaEventDialog::createKeysCounter(double posX, double posY, std::int3
     counter.setY(-counter.height());
     MainJuggler::get().tween(_keysCounter->content, COUNTER_SLIDE, {{"y", adapt(posY)}},
                              {.transition = std::string(Transitions::EASE_OUT_BACK)});
+}
+
+std::shared_ptr<orrinFramework::display::SmartTextField> BaseSantaEventDialog::addWrappedText(
+    const std::string& textId, int y, int width, int height) {
+    using util::TextUtil;
+    auto text = TextUtil::newTextWithWordWrap(getText(textId), TEXT_SIZE, width, height,
+                                              TextUtil::WHITE, "center");
+    if (!text || !_panel)
+        return text;
+    text->setTouchable(false);
+    text->setPosition((_dWidth - adapt(width)) / 2, adapt(y));
+    _panel->addChild(text);
+    return text;
 }
 
 void BaseSantaEventDialog::startDestroy() {

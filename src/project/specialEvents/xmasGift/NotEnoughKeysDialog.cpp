@@ -1,10 +1,7 @@
 #include "project/specialEvents/xmasGift/NotEnoughKeysDialog.h"
 
-#include "orrinFramework/display/SmartTextField.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
 #include "project/buttons/LargeButton.h"
-#include "project/util/TextUtil.h"
 
 namespace project::specialEvents::xmasGift {
 
@@ -21,14 +18,7 @@ void NotEnoughKeysDialog::build() {
     _dHeight = static_cast<int>(adapt(HEIGHT));
     createBlackBack();
     createZentropeDialog("BgIventPopUpMC");
-    using util::TextUtil;
-    // Wrapped in its box, the box centred on the panel.
-    if (auto text = TextUtil::newTextWithWordWrap(getText("not_enogh_key"), 52, TEXT_WIDTH,
-                                                  TEXT_HEIGHT, TextUtil::WHITE, "center")) {
-        text->setTouchable(false);
-        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
-        _panel->addChild(text);
-    }
+    addWrappedText("not_enogh_key", TEXT_Y, TEXT_WIDTH, TEXT_HEIGHT);
     const std::weak_ptr<NotEnoughKeysDialog> weak = weakSelf<NotEnoughKeysDialog>();
     _okBtn = buttons::LargeButton::create(
         true, BUTTON_WIDTH, platform::display::Point{_dWidth / 2.0, adapt(BUTTON_Y)},

@@ -3,14 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "orrinFramework/display/SmartTextField.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
 #include "project/buttons/LargeButton.h"
 #include "project/dialog/specialEvents/general/TimerElement.h"
 #include "project/specialEvents/xmasGift/SantaQuestEventManager.h"
 #include "project/specialEvents/xmasGift/data/SantaEventData.h"
-#include "project/util/TextUtil.h"
 
 namespace project::specialEvents::xmasGift {
 
@@ -31,14 +28,7 @@ void SantaQuestLevelNotAvailableDialog::build() {
     _dHeight = static_cast<int>(adapt(HEIGHT));
     createBlackBack();
     createZentropeDialog("BgIventPopUp3MC");
-    using util::TextUtil;
-    // Wrapped in its box, the box centred on the panel.
-    if (auto text = TextUtil::newTextWithWordWrap(getText("info_restore_attempt"), 52, TEXT_WIDTH,
-                                                  TEXT_HEIGHT, TextUtil::WHITE, "center")) {
-        text->setTouchable(false);
-        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
-        _panel->addChild(text);
-    }
+    addWrappedText("info_restore_attempt", TEXT_Y, TEXT_WIDTH, TEXT_HEIGHT);
     const std::weak_ptr<SantaQuestLevelNotAvailableDialog> weak =
         weakSelf<SantaQuestLevelNotAvailableDialog>();
     _okBtn = buttons::LargeButton::create(

@@ -5,11 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "project/dialog/pauseDialog/ExitQuestion.h"
 #include "project/specialEvents/xmasGift/BaseSantaEventDialog.h"
-
-namespace project::buttons {
-class LargeButton;
-}
 
 namespace project::specialEvents::xmasGift {
 
@@ -22,9 +19,9 @@ public:
 
     void onYesTouched();
     void onNoTouched();
-    bool answered() const { return _answered; }
-    const std::shared_ptr<buttons::LargeButton>& yesButton() const { return _yesBtn; }
-    const std::shared_ptr<buttons::LargeButton>& noButton() const { return _noBtn; }
+    bool answered() const { return _question && _question->answered(); }
+    std::shared_ptr<buttons::LargeButton> yesButton() const;
+    std::shared_ptr<buttons::LargeButton> noButton() const;
     void destroy() override;
 
 protected:
@@ -32,9 +29,7 @@ protected:
 
 private:
     std::function<void()> _handler;
-    bool _answered = false;
-    std::shared_ptr<buttons::LargeButton> _yesBtn;
-    std::shared_ptr<buttons::LargeButton> _noBtn;
+    std::shared_ptr<dialog::pauseDialog::ExitQuestion> _question;
 };
 
 }  // namespace project::specialEvents::xmasGift

@@ -1,10 +1,7 @@
 #include "project/specialEvents/xmasGift/SantaQuestPreDefeatExitDialog.h"
 
-#include "orrinFramework/display/SmartTextField.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
 #include "project/buttons/LargeButton.h"
-#include "project/util/TextUtil.h"
 
 namespace project::specialEvents::xmasGift {
 
@@ -21,14 +18,7 @@ void SantaQuestPreDefeatExitDialog::build() {
     _dHeight = static_cast<int>(adapt(HEIGHT));
     createBlackBack();
     createZentropeDialog("BgIventPopUpMC");
-    using util::TextUtil;
-    // Wrapped in its box, the box centred on the panel.
-    if (auto text = TextUtil::newTextWithWordWrap(getText("exit_event_level"), 52, TEXT_WIDTH,
-                                                  TEXT_HEIGHT, TextUtil::WHITE, "center")) {
-        text->setTouchable(false);
-        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
-        _panel->addChild(text);
-    }
+    addWrappedText("exit_event_level", TEXT_Y, TEXT_WIDTH, TEXT_HEIGHT);
     const std::weak_ptr<SantaQuestPreDefeatExitDialog> weak =
         weakSelf<SantaQuestPreDefeatExitDialog>();
     _exitBtn = buttons::LargeButton::create(

@@ -1,8 +1,6 @@
 #include "project/specialEvents/xmasGift/SantaQuestWelcomeDialog.h"
 
-#include "orrinFramework/display/SmartTextField.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
 #include "project/app/Application.h"
 #include "project/buttons/LargeButton.h"
 #include "project/data/AppData.h"
@@ -11,7 +9,6 @@
 #include "project/screen/levelPack/StartUpDialogs.h"
 #include "project/sound/SoundAssets.h"
 #include "project/specialEvents/xmasGift/data/SantaQuestSavableData.h"
-#include "project/util/TextUtil.h"
 
 namespace project::specialEvents::xmasGift {
 
@@ -35,14 +32,7 @@ void SantaQuestWelcomeDialog::build() {
     createBlackBack();
     createZentropeDialog("BgDailyQuestMC");
     createTitle(getText("name_santa_quest"), TITLE_Y, TITLE_WIDTH);
-    using util::TextUtil;
-    // Wrapped in its box, the box centred on the panel.
-    if (auto text = TextUtil::newTextWithWordWrap(getText("welcome_event_desc"), 52, TEXT_WIDTH,
-                                                  TEXT_HEIGHT, TextUtil::WHITE, "center")) {
-        text->setTouchable(false);
-        text->setPosition((_dWidth - adapt(TEXT_WIDTH)) / 2, adapt(TEXT_Y));
-        _panel->addChild(text);
-    }
+    addWrappedText("welcome_event_desc", TEXT_Y, TEXT_WIDTH, TEXT_HEIGHT);
     const std::weak_ptr<SantaQuestWelcomeDialog> weak = weakSelf<SantaQuestWelcomeDialog>();
     _playBtn = buttons::LargeButton::create(
         true, BUTTON_WIDTH, platform::display::Point{_dWidth / 2.0, adapt(BUTTON_Y)},

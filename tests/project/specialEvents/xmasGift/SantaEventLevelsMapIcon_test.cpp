@@ -10,7 +10,10 @@
 #include "platform/core/DateText.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/core/TimeZone.h"
+#include "project/buttons/FacebookSquareButton.h"
 #include "project/buttons/SantaQuestButton.h"
+#include "project/cloud/appleSignIn/AppleSignInFacade.h"
+#include "project/cloud/appleSignIn/AppleSignInManager.h"
 #include "project/screen/levelPack/IconsPanel.h"
 #include "project/screen/levelPack/LevelPackFixture.h"
 #include "project/specialEvents/SpecialEventsManager.h"
@@ -268,6 +271,67 @@ TEST_F(GiftQuestMapIconTest, BackFromTheQuestLevelTheMapReopensTheMainDialog) {
         for (const auto& d : std::vector(map->dialogs))
             d->destroy();
         map->dialogs.clear();
+    }
+}
+
+// A platform with Apple sign-in whose sign-in stores the user id, as the platform's does, and
+// answers at once, or fails.
+class AnsweringAppleFacade final : public project::cloud::appleSignIn::AppleSignInFacade {
+public:
+    explicit AnsweringAppleFacade(bool succeeds) : _succeeds(succeeds) {}
+    bool isSupported() const override { return true; }
+    void trySignIn() override {
+        if (!_succeeds) {
+            errorConnectToAppleEvent->dispatch(std::string("cancelled"));
+            return;
+        }
+        const auto& data = project::app::Application::instance().data;
+        data->appleUserId = "apple-1";
+        data->appleActive = true;
+        successConnectToAppleEvent->dispatch();
+    }
+
+private:
+    bool _succeeds;
+};
+
+TEST_F(GiftQuestMapIconTest, ASignInWithAppleMovesTheColumnUpIntoTheFacebookButtonsPlace) {
+    struct Case {
+        const char* name;
+        bool succeeds;
+        double y;
+        int above;  // icons above the competition's
+    };
+    const Case cases[] = {
+        {"signed in", true, 110, 1},
+        {"the sign-in failed", false, 380, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record().isTipsShowed = true;
+        app().data->isFacebookConnected = false;
+        app().data->appleUserId.clear();
+        app().data->appleActive = false;
+        using project::cloud::appleSignIn::AppleSignInManager;
+        const auto apple = std::make_shared<AppleSignInManager>(
+            std::make_shared<AnsweringAppleFacade>(c.succeeds));
+        app().appleSignIn = apple;
+        open(12);
+        ASSERT_TRUE(icon());
+        EXPECT_DOUBLE_EQ(icon()->content->y(), adapt(380));
+        EXPECT_TRUE(map->fbConnectButton()->visible());
+        apple->startAppleSingIn();
+        EXPECT_EQ(apple->isSignedIn(), c.succeeds);
+        ASSERT_TRUE(icon());
+        EXPECT_DOUBLE_EQ(icon()->content->x(), 0);
+        EXPECT_DOUBLE_EQ(icon()->content->y(), adapt(c.y));
+        EXPECT_EQ(map->fbConnectButton()->visible(), !c.succeeds);
+        EXPECT_DOUBLE_EQ(map->competitionIconPosition().y, 258 + 276.0 * c.above);
+        // Gone with the map.
+        map->destroy();
+        EXPECT_FALSE(apple->successLoginEvent()->isListened());
+        app().appleSignIn.reset();
+        apple->destroy();
     }
 }
 

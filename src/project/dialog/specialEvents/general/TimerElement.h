@@ -7,17 +7,12 @@
 #include <string>
 
 #include "project/dialog/specialEvents/general/EventTimerView.h"
-
-namespace platform::display {
-class TextField;
-}
+#include "project/specialEvents/general/CountdownText.h"
 
 namespace project::dialog::specialEvents::general {
 
-class TimerElement : public EventTimerView {
+class TimerElement : public ::project::specialEvents::general::CountdownText<EventTimerView> {
 public:
-    static constexpr const char* INITIAL_TEXT = "2d 00:00";
-
     // maxWidth in design units.
     static std::shared_ptr<TimerElement> create(int maxWidth, double fontSize = 52,
                                                 std::uint32_t color = 0xCF8E47,
@@ -25,21 +20,10 @@ public:
     TimerElement(int maxWidth, std::string preTimeText);
 
     void StartTimer(double timeLeftMs) { createTimer(timeLeftMs); }
-    void destroy() override;
-
-    const std::shared_ptr<platform::display::TextField>& textField() const { return _text; }
-    int maxWidth() const { return _maxWidth; }
 
 protected:
-    void build(double fontSize, std::uint32_t color);
-    void updateTimerText(const std::string& timeText) override;
-
-private:
-    void fit();
-
-    std::string _preTimeText;
-    int _maxWidth;
-    std::shared_ptr<platform::display::TextField> _text;
+    // Measured at the present scale, never reset; the pivot centre-top.
+    void fitTo(double limit) override;
 };
 
 }  // namespace project::dialog::specialEvents::general

@@ -33,7 +33,8 @@ void SantaQuestPauseExitDialog::build() {
              [weak] {
                  if (auto self = weak.lock(); self && !self->isDisposed)
                      self->startDestroy();
-             }},
+             },
+         .canAnswer = nullptr},
         _dWidth, adapt(BUTTON_Y), [](buttons::LargeButton& b, double x) { b.setX(x); });
     for (const auto& b : {_question->yesButton(), _question->noButton()}) {
         _panel->addChild(b);

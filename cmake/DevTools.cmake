@@ -37,6 +37,11 @@ set(GF_DEV_SOURCES
   src/project/editor/RemoveLevelDialog.h
   src/project/editor/SavedLevelDialog.cpp
   src/project/editor/SavedLevelDialog.h
+  src/project/editor/PrivateLevelPanel.cpp
+  src/project/editor/PrivateLevelPanel.h
+  src/project/screen/levels/
+  tests/project/screen/levels/
+  tests/game/LevelBrowserPictures_test.cpp
   tests/project/MemoryTracker_test.cpp
   tests/orrinFramework/util/LayoutHelper_test.cpp
   tests/project/location/QuickViewLayout_test.cpp
@@ -118,6 +123,9 @@ set(GF_DEV_CLASSES
   project::editor::PersonDialog
   project::editor::RemoveLevelDialog
   project::editor::SavedLevelDialog
+  project::editor::PrivateLevelPanel
+  project::screen::levels::Levels
+  project::screen::levels::LevelCell
   platform::app::StatsDisplay
   platform::display::BitmapData
   project::editor::EditorScreen

@@ -65,6 +65,7 @@
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenManager.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/screen/levels/Levels.h"
 #include "project/screen/mainMenu/MainMenu.h"
 #include "project/specialEvents/SpecialEventsManager.h"
 #include "project/specialEvents/levelUp/LevelUpChestOpenDialog.h"
@@ -187,6 +188,8 @@ std::shared_ptr<Cheats> Cheats::create() {
 
 void Cheats::start() {
     auto& application = app();
+    // The developer screens that reload or open the level browser make it through this.
+    screen::levels::Levels::registerMakers();
     // The layout tool on the native stage; a second panel fails here with its
     // "LayoutHelper is Singleton", before anything else is made.
     auto* runtime = platform::app::Runtime::current();
@@ -506,7 +509,8 @@ void Cheats::addButtons() {
            STATE_QA);
     button(".level editor", closes([] { editor::EditorScreen::open(true); }), STATE_QA);
     button(".edit level", closes([] { editor::EditorScreen::open(false); }), STATE_QA);
-    button(".levels", nullptr, STATE_QA);
+    button(".levels", closes([] { app().changeScreen(screen::levels::Levels::create()); }),
+           STATE_QA);
     button("restart", on([](Cheats& self) { self.updateScreen(); }), -1, COLOR_DANGER);
     button("open all", act(&Cheats::openAll), STATE_QA_2);
     button("open 20", on([](Cheats& self) { self.openLevels(20); }), STATE_QA_2);

@@ -4,11 +4,14 @@
 // writes them there (the README's docs/screens).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextureAtlas.h"
 #include "project/app/Application.h"
 #include "project/buttons/LevelsTextButton.h"
 #include "project/config/GamePlayConfig.h"
@@ -91,8 +94,10 @@ TEST_F(LevelBrowserPictures, APageOfTenLevelsWithOneSelected) {
     app.gameConfig->levels->onServerAnswer(pageOfLevels());
     ASSERT_EQ(levels->cells().size(), 10u);
     ASSERT_EQ(levels->pageButtons().size(), 13u);
-    levels->cells()[5]->selectEvent->dispatch();
     (*runtime)->stepFrames(20);
+    const auto unselected = grab();
+    levels->cells()[5]->selectEvent->dispatch();
+    (*runtime)->stepFrames(2);
     const auto picture = shoot("dev-level-browser");
     // Each square is dark where its grid leaves room (above and below a wide grid), and the
     // background between the cells is lighter.
@@ -105,13 +110,20 @@ TEST_F(LevelBrowserPictures, APageOfTenLevelsWithOneSelected) {
     // The middle of that grid is drawn: brighter than the empty square above it.
     const auto grid = meanIn(picture, cellX + units(20), cellY + units(150), units(300), units(50));
     EXPECT_GT(grid.sum(), squareTop.sum() + 60);
-    // The selected cell shows its buttons: the bright large-button slices below its grid.
-    const auto& selected = levels->cells()[5];
-    const auto buttons = meanIn(picture, selected->content->x() + units(10),
-                                selected->content->y() + units(262), units(300), units(40));
-    const auto bare = meanIn(picture, levels->cells()[6]->content->x() + units(10),
-                             levels->cells()[6]->content->y() + units(262), units(300), units(40));
-    EXPECT_GT(buttons.sum(), bare.sum() + 60) << "Play and Edit under the selected cell";
+    // The selected cell shows its buttons: the bright large-button slices over the lower part of
+    // its grid and above its square, where nothing changes for the cell beside it.
+    const auto region = [&](const platform::assets::DecodedPicture& p, std::size_t k, double y) {
+        const auto& cell = levels->cells()[k];
+        return meanIn(p, cell->content->x() + units(10), cell->content->y() + units(y), units(300),
+                      units(40));
+    };
+    for (const double y : {262.0, -2.0}) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(std::abs(region(picture, 5, y).sum() - region(unselected, 5, y).sum()), 60)
+            << "the buttons of the selected cell";
+        EXPECT_NEAR(region(picture, 6, y).sum(), region(unselected, 6, y).sum(), 6)
+            << "nothing on the next cell";
+    }
 }
 
 TEST_F(LevelBrowserPictures, AMiniatureOfEveryCellCode) {
@@ -124,13 +136,21 @@ TEST_F(LevelBrowserPictures, AMiniatureOfEveryCellCode) {
                          {"6", "7", "40", "8", "9", "10", "11"},
                          {"12", "13", "14", "15", "16", "32", "33"},
                          {"34", "27", "1", "0", "1", "2", "3"}};
+    // On the developer screens' background, so that the dark square shows.
     auto backdrop = platform::display::Sprite::create();
     root->addChild(backdrop);
+    auto& app = Application::instance();
+    auto background = platform::display::Image::create(app.commonAtlas->getTexture("editor_btn"));
+    background->setWidth(Main::stageWidth);
+    background->setHeight(Main::stageHeight);
+    backdrop->addChild(background);
     auto cell = LevelCell::create(level, {0, 0});
-    // Enlarged on the left half of the stage, with room above for its texts.
-    const double scale = (Main::stageHeight - units(120)) / units(LevelCell::SIZE);
+    // Enlarged to the stage's height, its texts included.
+    const double textRoom = 60;
+    const double scale = (Main::stageHeight - units(40)) / units(LevelCell::SIZE + textRoom);
     cell->content->setScale(scale);
-    cell->content->setPosition((Main::stageWidth - units(LevelCell::SIZE) * scale) / 2, units(100));
+    cell->content->setPosition((Main::stageWidth - units(LevelCell::SIZE) * scale) / 2,
+                               units(20) + units(textRoom) * scale);
     backdrop->addChild(cell->content);
     (*runtime)->stepFrames(5);
     const auto picture = shoot("dev-level-miniature");
@@ -146,12 +166,19 @@ TEST_F(LevelBrowserPictures, AMiniatureOfEveryCellCode) {
         return meanIn(picture, left + (j + 0.3) * cellSide, top + (i + 0.3) * cellSide,
                       cellSide * 0.4, cellSide * 0.4);
     };
+    const auto distance = [](const support::game::Mean& a, const support::game::Mean& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    // Above the grid the square is bare; a hole shows the same square.
+    const auto square = meanIn(picture, left + side * 0.3, cell->content->y() + side * 0.05,
+                               side * 0.4, side * 0.1);
     const auto hole = at(0, 0);
     const auto empty = at(1, 2);      // 40: a plain back cell
     const auto twoLayers = at(1, 1);  // 7: two under-layers, no tile
-    EXPECT_LT(hole.sum() + 90, empty.sum()) << "a hole shows the dark square";
-    EXPECT_GT(std::abs(twoLayers.sum() - empty.sum()) + std::abs(twoLayers.b - empty.b), 20)
-        << "the under-layers change the plain cell";
+    EXPECT_LT(distance(hole, square) * 2, distance(empty, square))
+        << "a hole shows the square, a plain back cell is drawn " << distance(hole, square) << " "
+        << distance(empty, square);
+    EXPECT_GT(distance(twoLayers, empty), 60) << "the under-layers change the plain cell";
     cell->destroy();
 }
 

@@ -931,6 +931,11 @@ std::shared_ptr<LevelData> AppData::getLevelDataByNum(std::int32_t n) const {
 }
 
 std::shared_ptr<LevelData> AppData::getCurrentLevelDataByServerID() const {
+    // While the development server's list is held the id is the server's own: it is no level
+    // number, so neither the level count nor the endless slots apply to it.
+    const auto& config = app::Application::instance().gameConfig;
+    if (config && config->levels && config->levels->holdsServerList())
+        return config->levels->decodeSingleLevelFromXML(levelServerID);
     return getLevelDataByNum(levelServerID);
 }
 

@@ -284,6 +284,8 @@ public:
     // The decoded level to play as level n, through the game configuration's level decoder;
     // null when there is none.
     std::shared_ptr<LevelData> getLevelDataByNum(std::int32_t n) const;
+    // The level of levelServerID: the development server's level of that id while its list is
+    // held, else the level of that number.
     std::shared_ptr<LevelData> getCurrentLevelDataByServerID() const;
     // Empty, 0 and 0 when the level is not known.
     std::vector<std::vector<std::string>> getTileMatrixByNum(std::int32_t n) const;

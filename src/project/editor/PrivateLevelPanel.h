@@ -25,7 +25,7 @@ public:
     static constexpr const char* FRAME_ON = "checkFrame2";
     static constexpr double CAPTION_SIZE = 62;
     // Design units: the frame stands right of the captions.
-    static constexpr double FRAME_X = 190;
+    static constexpr double FRAME_X = 280;
 
     // `pos` in design units of the parent.
     static std::shared_ptr<PrivateLevelPanel> create(platform::display::Point pos);

@@ -8,8 +8,11 @@
 
 #include "platform/store/Date.h"
 #include "project/common/accountDeletion/data/AccountDeletionLocalData.h"
+#include "project/config/GamePlayConfig.h"
 #include "project/data/AppDataFixture.h"
+#include "project/data/LevelData.h"
 #include "project/data/RewardedAdsSaveData.h"
+#include "project/managers/LevelsDecodingManager.h"
 #include "project/managers/endlessLevels/EndlessLevelsLocalData.h"
 #include "project/managers/statistic/data/StatisticSavableData.h"
 #include "project/specialEvents/competition/data/CompetitionSaveData.h"
@@ -828,6 +831,39 @@ TEST_F(AppDataTest, TheGlyphStyleFollowsTheScaleFactor) {
     orrinFramework::util::DeviceAdapt::setScaleFactor(2);
     auto data = start();
     EXPECT_EQ(data->getTextDataByName("buttonWord_")->size, 34);
+}
+
+TEST_F(AppDataTest, AServerIdNamesTheServersLevelWhateverTheLevelCount) {
+    auto data = start();
+    auto config = std::make_shared<project::config::GamePlayConfig>();
+    config->levels = std::make_shared<project::managers::LevelsDecodingManager>();
+    project::app::Application::instance().gameConfig = config;
+    data->levelServerID = 5012;
+    EXPECT_EQ(data->getCurrentLevelDataByServerID(), nullptr) << "no list, no level";
+    // Ids above the level count and beside a level number of the list.
+    config->levels->onServerAnswer(
+        R"(<answer status="ok" count="2">)"
+        R"(<levelVal levelId="5012" author="qa"><level num="12" version="1" treeStarTime="75">)"
+        R"(<row>1,2</row></level></levelVal>)"
+        R"(<levelVal levelId="12" author="dev"><level num="3" version="1" treeStarTime="60">)"
+        R"(<row>1,1</row></level></levelVal></answer>)");
+    ASSERT_TRUE(config->levels->holdsServerList());
+    struct Case {
+        std::int32_t id;
+        std::int32_t num;  // 0: no level
+    };
+    for (const Case c : {Case{5012, 12}, Case{12, 3}, Case{4711, 0}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.id);
+        data->levelServerID = c.id;
+        const auto level = data->getCurrentLevelDataByServerID();
+        if (c.num == 0) {
+            EXPECT_EQ(level, nullptr);
+            continue;
+        }
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->serverID, c.id);
+        EXPECT_EQ(level->num, c.num);
+    }
 }
 
 }  // namespace

@@ -115,12 +115,14 @@ protected:
     std::vector<Form> pageRequests() const {
         std::vector<Form> out;
         for (const auto& s : http->sent())
-            if (s.request.url.find("type=getAll") != std::string::npos && s.request.body)
+            if (FakeHttpClient::fullUrl(s.request).find("type=getAll") != std::string::npos &&
+                s.request.body)
                 out.push_back(formOf(*s.request.body));
         return out;
     }
     // Answers every waiting page request as a server holding `total` levels would: levels are
-    // numbered from 1 in list order, level n with server id 1000 + n.
+    // numbered from 1 in list order, level n with server id 5000 + n (above the level count, as
+    // server ids may be).
     void serve(int total) {
         for (const auto id : http->waiting()) {
             Form form;
@@ -130,7 +132,7 @@ protected:
             const int page = std::stoi(form["pageNum"]);
             std::string xml = "<answer status=\"ok\" count=\"" + std::to_string(total) + "\">";
             for (int n = (page - 1) * 10 + 1; n <= std::min(total, page * 10); ++n)
-                xml += "<levelVal levelId=\"" + std::to_string(1000 + n) +
+                xml += "<levelVal levelId=\"" + std::to_string(5000 + n) +
                        "\" author=\"designer3\"><level num=\"" + std::to_string(n) +
                        "\" version=\"1\" treeStarTime=\"90\"><row>1,2,3</row><row>40,7,5</row>"
                        "</level></levelVal>";
@@ -385,7 +387,7 @@ TEST_F(LevelsTest, PlayPreparesTheEditingLevelAndStartsTheLevelScreen) {
     tap(cell->selectButton());
     tap(cell->playButton());
     const auto& data = *app().data;
-    EXPECT_EQ(data.levelServerID, 1017);
+    EXPECT_EQ(data.levelServerID, 5017);
     EXPECT_EQ(data.levelNum, 17);
     EXPECT_EQ(data.editorLevelNum, 7) << "the second row stores 6 to 10";
     EXPECT_TRUE(data.isLevelLaunchedFromEditor);
@@ -406,7 +408,7 @@ TEST_F(LevelsTest, EditAndTheEditorButtonOpenTheEditor) {
     tap(cell->selectButton());
     tap(cell->editButton());
     EXPECT_EQ(editorOpened, std::vector<bool>{true});
-    EXPECT_EQ(app().data->levelServerID, 1003);
+    EXPECT_EQ(app().data->levelServerID, 5003);
     EXPECT_EQ(app().data->editorLevelNum, 3);
     EXPECT_TRUE(app().data->isLevelLaunchedFromEditor);
     ASSERT_TRUE(app().data->editingLevelData);
@@ -433,7 +435,7 @@ TEST_F(LevelsTest, ARemovalAsksFirstAndReloadsThePageWhenTheServerConfirms) {
     ask = levels->getDialogByClass<project::editor::RemoveLevelDialog>();
     ASSERT_TRUE(ask);
     tap(ask->yesButton());
-    EXPECT_EQ(removed, std::vector<std::int32_t>{1012});
+    EXPECT_EQ(removed, std::vector<std::int32_t>{5012});
     EXPECT_EQ(browser(), levels) << "the screen waits for the server";
     const auto requestsBefore = pageRequests().size();
     removalConfirmed->dispatch();

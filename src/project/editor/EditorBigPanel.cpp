@@ -21,6 +21,7 @@
 #include "project/editor/LevelScorePanel.h"
 #include "project/editor/LevelTimePanel.h"
 #include "project/editor/LockPanel.h"
+#include "project/editor/PrivateLevelPanel.h"
 #include "project/editor/TestPlay.h"
 #include "project/location/Engine.h"
 #include "project/location/LevelLayers.h"
@@ -175,9 +176,12 @@ void EditorBigPanel::createSettingsPanels() {
         LevelValuePanel::create<LevelTimePanel>(platform::display::Point{rightStripX, 600});
     levelScorePanel =
         LevelValuePanel::create<LevelScorePanel>(platform::display::Point{rightStripX, 800});
+    // The same switch as the level browser's; the editor does not listen to it.
+    privateLevelPanel = PrivateLevelPanel::create(platform::display::Point{rightStripX, 1000});
     addChild(levelNumPanel);
     addChild(levelTimePanel);
     addChild(levelScorePanel);
+    addChild(privateLevelPanel);
     if (auto e = engine()) {
         e->addElement(levelNumPanel);
         e->addElement(levelTimePanel);
@@ -286,6 +290,9 @@ void EditorBigPanel::destroy() {
         if (*button)
             freeTouchButton(*button);
     activePanel.reset();
+    if (privateLevelPanel)
+        privateLevelPanel->destroy();
+    privateLevelPanel.reset();
     View::destroy();
 }
 

@@ -42,8 +42,8 @@ void PrivateLevelPanel::makeFrame() {
                                                 if (auto self = weak.lock())
                                                     self->toggle();
                                             });
-    // On the middle line of the two captions.
-    _frame->setY((adaptSize(2 * CAPTION_SIZE) - _frame->height()) / 2);
+    // Its centre (the button turns about it) on the middle line of the second caption.
+    _frame->setY(adaptSize(CAPTION_SIZE * 1.5));
     content->addChild(_frame);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Whether the designer works on private levels: the captions "private" and "level" on two lines
-// beside a check frame ("checkFrame2" while the save store's isPrivateLevels is 1, else
+// Whether the designer works on private levels: the captions "private" and "level" on two lines,
+// a check frame right of "level" ("checkFrame2" while the save store's isPrivateLevels is 1, else
 // "checkFrame1"). A tap on the frame turns the flag over, flushes the store, draws the frame anew
 // and raises changeEvent (no argument). The flag goes with every save and page request to the
 // development level server and picks the developer screens' background when they next open.
@@ -24,8 +24,9 @@ public:
     static constexpr const char* FRAME_OFF = "checkFrame1";
     static constexpr const char* FRAME_ON = "checkFrame2";
     static constexpr double CAPTION_SIZE = 62;
-    // Design units: the frame stands right of the captions.
-    static constexpr double FRAME_X = 280;
+    // Design units: the frame stands right of the shorter second caption, so that the panel
+    // fits the editor's right strip (274 wide) as well as the browser's top row.
+    static constexpr double FRAME_X = 200;
 
     // `pos` in design units of the parent.
     static std::shared_ptr<PrivateLevelPanel> create(platform::display::Point pos);

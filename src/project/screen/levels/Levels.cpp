@@ -13,6 +13,8 @@
 #include "project/data/AppData.h"
 #include "project/data/LevelData.h"
 #include "project/dialog/Dialog.h"
+#include "project/editor/EditorBigPanel.h"
+#include "project/editor/EditorScreen.h"
 #include "project/editor/PersonDialog.h"
 #include "project/editor/PrivateLevelPanel.h"
 #include "project/editor/RemoveLevelDialog.h"
@@ -69,6 +71,7 @@ void Levels::setPartners(Partners given) {
 
 void Levels::registerMakers() {
     editor::PersonDialog::setLevelBrowserMaker([] { return create(); });
+    editor::EditorBigPanel::setLevelBrowserMaker([] { return create(); });
 }
 
 // 1. Life cycle ----------------------------------------------------------------------------------
@@ -356,8 +359,8 @@ void Levels::onCellEdit(const EventSender::Sender& sender) {
     const auto cell = cellOf(sender);
     if (isDisposed || !cell || !prepareEditingLevel(*cell))
         return;
-    if (const auto& open = partners().openEditor)
-        open(true);
+    // The editor builds its grid from the chosen server level.
+    app().changeScreen(editor::EditorScreen::create(true));
 }
 
 void Levels::onCellRemove(const EventSender::Sender& sender) {
@@ -448,8 +451,8 @@ void Levels::onPrivateChanged() {
 }
 
 void Levels::openNewLevelInEditor() {
-    if (const auto& open = partners().openEditor)
-        open(false);
+    // No editing level and no server id: a new grid.
+    editor::EditorScreen::open(true);
 }
 
 void Levels::openPersonDialog() {

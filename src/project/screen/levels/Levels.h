@@ -64,10 +64,8 @@ public:
     // Makes the level editor's "Levels" and the person dialog's reload open a fresh browser.
     static void registerMakers();
 
-    // The level editor and the level-server client as the browser reaches them.
+    // The level-server client's removal as the browser reaches it.
     struct Partners {
-        // Opens the level editor: on the editing level just prepared (true) or on a new level.
-        std::function<void(bool existingLevel)> openEditor;
         std::function<void(std::int32_t serverId)> removeLevel;
         // Raised without argument when the server confirms a removal.
         std::function<std::shared_ptr<orrinFramework::util::EventSender>()> removedEvent;

@@ -1,6 +1,7 @@
 // The level browser on its screen against a scripted development level server: the page
 // buttons, their rows, scrolling and highlight, the arrows, the private-levels toggle, the
-// selection of a cell and what Play, Edit, Remove, "editor", the designer button and home reach.
+// selection of a cell and what Play, Edit, Remove, "editor", the designer button and home reach,
+// and the level editor's way back.
 #include "project/screen/levels/Levels.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "Main.h"
 #include "orrinFramework/util/DeviceAdapt.h"
+#include "platform/app/TextInputService.h"
 #include "platform/display/Sprite.h"
 #include "platform/net/HttpClient.h"
 #include "project/buttons/LevelsTextButton.h"
@@ -21,14 +23,19 @@
 #include "project/data/AppData.h"
 #include "project/data/EditingLevelData.h"
 #include "project/data/LevelData.h"
+#include "project/editor/EditorBigPanel.h"
+#include "project/editor/EditorLocation.h"
+#include "project/editor/EditorScreen.h"
 #include "project/editor/PersonDialog.h"
 #include "project/editor/PrivateLevelPanel.h"
 #include "project/editor/RemoveLevelDialog.h"
+#include "project/location/CellCodes.h"
 #include "project/managers/LevelsDecodingManager.h"
 #include "project/screen/LevelScreen.h"
 #include "project/screen/ScreenFixture.h"
 #include "project/screen/levelPack/LevelPack.h"
 #include "project/screen/levels/LevelCell.h"
+#include "support/app/FakeTextInputService.h"
 #include "support/net/FakeHttpClient.h"
 #include "support/store/MemoryStore.h"
 
@@ -83,25 +90,29 @@ protected:
         http = FakeHttpClient::create();
         platform::net::HttpClient::setDevice(http);
         project::config::BackendSettings::setDevLevelServer("http://127.0.0.1:9", "123456789012");
-        // Browsers are added at once; any other incoming screen is only recorded.
+        // Browsers and the editor are added at once; any other incoming screen is only recorded.
         screens().onChangeEvent->addListener(
             [this](const orrinFramework::util::EventSender::Sender&, const std::any& incoming) {
                 const auto* screen =
                     std::any_cast<std::shared_ptr<project::screen::Screen>>(&incoming);
                 if (screen)
                     arrived.push_back(*screen);
-                if (screen && std::dynamic_pointer_cast<Levels>(*screen))
+                if (screen && (std::dynamic_pointer_cast<Levels>(*screen) ||
+                               std::dynamic_pointer_cast<project::editor::EditorScreen>(*screen)))
                     screens().onResourceLoaded();
             });
         Levels::registerMakers();
-        Levels::setPartners({[this](bool existing) { editorOpened.push_back(existing); },
-                             [this](std::int32_t id) { removed.push_back(id); },
+        Levels::setPartners({[this](std::int32_t id) { removed.push_back(id); },
                              [this] { return removalConfirmed; }});
+        keyboard = std::make_shared<support::app::FakeTextInputService>();
+        platform::app::TextInputService::setDevice(keyboard);
     }
     void TearDown() override {
         arrived.clear();
         ScreenFixture::TearDown();
         platform::net::HttpClient::setDevice(nullptr);
+        platform::app::TextInputService::setDevice(nullptr);
+        EXPECT_EQ(project::editor::EditorLocation::instance(), nullptr);
     }
 
     std::shared_ptr<Levels> open() {
@@ -158,7 +169,7 @@ protected:
     std::shared_ptr<support::store::MemoryStore> store;
     std::shared_ptr<FakeHttpClient> http;
     std::vector<std::shared_ptr<project::screen::Screen>> arrived;
-    std::vector<bool> editorOpened;
+    std::shared_ptr<support::app::FakeTextInputService> keyboard;
     std::vector<std::int32_t> removed;
     std::shared_ptr<orrinFramework::util::EventSender> removalConfirmed =
         orrinFramework::util::EventSender::create();
@@ -401,20 +412,71 @@ TEST_F(LevelsTest, PlayPreparesTheEditingLevelAndStartsTheLevelScreen) {
     EXPECT_TRUE(std::dynamic_pointer_cast<project::screen::LevelScreen>(arrived.back()));
 }
 
-TEST_F(LevelsTest, EditAndTheEditorButtonOpenTheEditor) {
+TEST_F(LevelsTest, EditOpensTheEditorOnTheSameGridAndItsLevelsButtonComesBack) {
     auto levels = open();
     serve(3);
     const auto cell = levels->cells()[2];
     tap(cell->selectButton());
     tap(cell->editButton());
-    EXPECT_EQ(editorOpened, std::vector<bool>{true});
     EXPECT_EQ(app().data->levelServerID, 5003);
     EXPECT_EQ(app().data->editorLevelNum, 3);
     EXPECT_TRUE(app().data->isLevelLaunchedFromEditor);
     ASSERT_TRUE(app().data->editingLevelData);
     EXPECT_EQ(app().data->editingLevelData->num, 3);
+    seconds(3);
+    const auto editorScreen =
+        std::dynamic_pointer_cast<project::editor::EditorScreen>(screens().currentScreen);
+    ASSERT_TRUE(editorScreen);
+    EXPECT_TRUE(editorScreen->isExistEditLevel());
+    auto* editor = project::editor::EditorLocation::instance();
+    ASSERT_NE(editor, nullptr);
+    // The grid the server holds, read as the editor reads codes: 1,2,3 over 40,7,5.
+    using project::location::CellCodePolicy;
+    using project::location::CellCodes;
+    const std::vector<std::vector<int>> codes{{1, 2, 3}, {40, 7, 5}};
+    ASSERT_EQ(editor->rowCount(), 2);
+    ASSERT_EQ(editor->colCount(), 3);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const auto want = CellCodes::decode(codes[i][j], CellCodePolicy::Editor);
+            const auto got = editor->cellAt(i, j);
+            EXPECT_EQ(got.layers, want.layers) << i << "," << j;
+            EXPECT_EQ(got.lock, want.lock) << i << "," << j;
+            EXPECT_EQ(got.kind < 0, want.kind < 0) << i << "," << j;
+            EXPECT_EQ(CellCodes::encode(got), codes[i][j]) << i << "," << j;
+        }
+    // The editor's switch is the browser's: a toggle there flips the same flag.
+    ASSERT_TRUE(editor->editorBigPanel && editor->editorBigPanel->privateLevelPanel);
+    tap(editor->editorBigPanel->privateLevelPanel->frame());
+    EXPECT_EQ(app().data->isPrivateLevels, 1);
+    EXPECT_EQ(screens().currentScreen, editorScreen) << "the editor stays";
+    // "Levels" there opens a browser again, on the page last shown.
+    tap(editor->editorBigPanel->levelsButton());
+    seconds(3);
+    auto back = browser();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(pageRequests().back().at("pageNum"), "1");
+    EXPECT_EQ(pageRequests().back().at("isPrivate"), "1");
+}
+
+TEST_F(LevelsTest, TheEditorButtonOpensTheEditorOnANewLevel) {
+    // What a level chosen before left behind goes.
+    app().data->editingLevelData = std::make_shared<project::data::EditingLevelData>();
+    app().data->levelServerID = 5001;
+    auto levels = open();
+    serve(3);
     tap(levels->editorButton());
-    EXPECT_EQ(editorOpened, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(app().data->editingLevelData);
+    EXPECT_EQ(app().data->levelServerID, -1);
+    seconds(3);
+    const auto editorScreen =
+        std::dynamic_pointer_cast<project::editor::EditorScreen>(screens().currentScreen);
+    ASSERT_TRUE(editorScreen);
+    EXPECT_FALSE(editorScreen->isExistEditLevel());
+    auto* editor = project::editor::EditorLocation::instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->rowCount(), project::editor::EditorLocation::DEFAULT_ROW_COUNT);
+    EXPECT_EQ(editor->colCount(), project::editor::EditorLocation::DEFAULT_COL_COUNT);
 }
 
 TEST_F(LevelsTest, ARemovalAsksFirstAndReloadsThePageWhenTheServerConfirms) {

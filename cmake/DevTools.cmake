@@ -19,6 +19,9 @@
 set(GF_DEV_SOURCES
   src/project/cheats/
   tests/project/cheats/
+  src/project/dataBaseManager/
+  tests/project/dataBaseManager/
+  tests/integration/cloud/DevLevelsClient_test.cpp
   src/MemoryTracker.cpp
   src/MemoryTracker.h
   src/MemoryTrackerEvent.h
@@ -110,6 +113,9 @@ set(GF_DEV_HOOKS
 )
 
 set(GF_DEV_CLASSES
+  project::dataBaseManager::DataBaseManager
+  project::dataBaseManager::DevLevelReply
+  project::dataBaseManager::DevLevelSettings
   project::cheats::Cheats
   project::cheats::CompetitionCheats
   project::cheats::SpecialEventsCheatDialog

@@ -21,6 +21,8 @@ void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions
     // Only a developer build accepts --dev-tools; the application then makes the cheat panel.
     project::app::Application::withDevTools = options.devTools;
     project::managers::LockalLevelsManager::runAtStart = options.reshuffleLevels;
+    project::app::Application::withLevelResave = options.resaveLevels;
+    project::app::Application::withLevelUpload = options.uploadLevels;
     // The game goes after the workers have stopped and before the runtime closes.
     runtime.addShutdownListener([] { g_main.reset(); });
     g_main = std::make_unique<Main>(runtime);

@@ -130,6 +130,8 @@ const std::map<std::string, Flag, std::less<>>& flags() {
         // Only a developer build knows the flag; a release build refuses it as unknown.
         {"--dev-tools", {false, [](auto&, auto&, auto& o) { o.devTools = true; }}},
         {"--reshuffle-levels", {false, [](auto&, auto&, auto& o) { o.reshuffleLevels = true; }}},
+        {"--dev-resave-levels", {false, [](auto&, auto&, auto& o) { o.resaveLevels = true; }}},
+        {"--dev-upload-levels", {false, [](auto&, auto&, auto& o) { o.uploadLevels = true; }}},
 #endif
     };
     return table;
@@ -221,6 +223,10 @@ std::string CommandLine::usage(std::string_view program) {
            "  --dev-tools           the developer tools: the cheat panel (top-left corner, Ctrl)\n"
            "  --reshuffle-levels    write new levels 709 to 1009 made of levels 101 to 708 to\n"
            "                        dev/levels-reshuffled.xml in the data folder\n"
+           "  --dev-resave-levels   save every level of the development level server again,\n"
+           "                        without its version (the production designer's settings)\n"
+           "  --dev-upload-levels   upload the built-in levels 2848 to 3051 to the development\n"
+           "                        level server as production's private levels\n"
 #endif
            "  --help                this text\n"
            "  --version             print the version\n";

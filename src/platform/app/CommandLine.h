@@ -27,6 +27,8 @@ struct LaunchOptions {
     std::string demo;              // a platform demo scene instead of the game
     bool devTools = false;         // the developer tools (accepted only by a developer build)
     bool reshuffleLevels = false;  // the level reshuffler's run (developer builds only)
+    bool resaveLevels = false;     // the level server's bulk re-save (developer builds only)
+    bool uploadLevels = false;     // the level server's bulk upload (developer builds only)
     bool help = false;
     bool version = false;
 };

@@ -33,6 +33,7 @@
 #include "project/app/GameBlocker.h"
 #if GF_DEV_TOOLS
 #include "project/cheats/Cheats.h"
+#include "project/dataBaseManager/DataBaseManager.h"
 #endif
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
@@ -199,6 +200,19 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     // Started with --dev-tools: the cheat panel, now that the managers exist.
     if (_services.devTools && !cheats)
         cheats = ::project::cheats::Cheats::create();
+    // The level tools' client, whose designer access the level decoder's lists use too.
+    if (!dataBaseManager) {
+        dataBaseManager = ::project::dataBaseManager::DataBaseManager::create();
+        if (gameConfig && gameConfig->levels) {
+            const std::weak_ptr<::project::dataBaseManager::DataBaseManager> client =
+                dataBaseManager;
+            gameConfig->levels->serverAccess = [client] {
+                const auto self = client.lock();
+                const auto* settings = self ? self->settings() : nullptr;
+                return settings ? settings->access() : managers::DevServerAccess{};
+            };
+        }
+    }
 #endif
     startFrameLoopAndConsent();
 }
@@ -427,6 +441,10 @@ void Application::onCommonAssetsLoaded() {
 #if GF_DEV_TOOLS
     if (cheats)
         cheats->onCommonLoaded();
+    if (dataBaseManager && _services.resaveLevels)
+        dataBaseManager->fixAllRavuradeLevelsWithVersions();
+    if (dataBaseManager && _services.uploadLevels)
+        dataBaseManager->saveLevelRecursion();
 #endif
 
     // The texts in the chosen language; on a first launch the device's language.

@@ -110,6 +110,9 @@ class ResourceManager;
 namespace project::cheats {
 class Cheats;
 }
+namespace project::dataBaseManager {
+class DataBaseManager;
+}
 
 namespace project::app {
 
@@ -150,6 +153,10 @@ public:
     static inline bool makeApiConnectorByDefault = true;
     // What Services::devTools starts as: the process was started with --dev-tools.
     static inline bool withDevTools = false;
+    // What Services::resaveLevels and uploadLevels start as: --dev-resave-levels and
+    // --dev-upload-levels (developer builds only).
+    static inline bool withLevelResave = false;
+    static inline bool withLevelUpload = false;
     // Where initialize listens; each empty one is taken from the process's runtime.
     struct Services {
         platform::device::Lifecycle* lifecycle = nullptr;
@@ -164,6 +171,9 @@ public:
         // The developer tools: a developer build makes the cheat panel; a release build, which
         // refuses the flag, never does.
         bool devTools = withDevTools;
+        // The level server's bulk tools, run once the common assets are in.
+        bool resaveLevels = withLevelResave;
+        bool uploadLevels = withLevelUpload;
     };
     // Builds every manager once, in a fixed order (later constructors read the fields that
     // earlier steps set), and starts the common load; called once by Game::launchApp.
@@ -204,6 +214,9 @@ public:
     std::shared_ptr<managers::endlessLevels::EndlessLevelsController> endlessLevelsController;
     // The developer's cheat panel, when the developer tools run; empty otherwise.
     std::shared_ptr<::project::cheats::Cheats> cheats;
+    // The development level server's client of a developer build (made at start-up); empty in a
+    // player's build.
+    std::shared_ptr<::project::dataBaseManager::DataBaseManager> dataBaseManager;
     // Created with the application: the bottom-banner switch and the full-screen ad call.
     const std::shared_ptr<orrinFramework::managers::AdManager> ads;
 

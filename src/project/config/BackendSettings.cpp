@@ -15,8 +15,7 @@ struct Values {
     std::string applicationId = BackendSettings::DEFAULT_APPLICATION_ID;
     std::string serverUrl = BackendSettings::DEFAULT_SERVER_URL;
     std::string attributionHost = BackendSettings::DEFAULT_ATTRIBUTION_HOST;
-    std::string devLevelServerUrl;
-    std::string devLevelServerGameId;
+    std::string devLevelsUrl;
     std::string socialUrl;
     std::string impressionHost;
 };
@@ -75,14 +74,13 @@ bool BackendSettings::load(const std::filesystem::path& applicationDirectory) {
     take(doc, "applicationId", v.applicationId);
     take(doc, "serverUrl", v.serverUrl);
     take(doc, "attributionHost", v.attributionHost);
-    take(doc, "devLevelServerUrl", v.devLevelServerUrl);
-    take(doc, "devLevelServerGameId", v.devLevelServerGameId);
+    take(doc, "devLevelsUrl", v.devLevelsUrl);
     take(doc, "socialUrl", v.socialUrl);
     take(doc, "impressionHost", v.impressionHost);
     v.impressionHost = withoutTrailingSlash(v.impressionHost);
     v.socialUrl = withoutTrailingSlash(v.socialUrl);
     v.serverUrl = withoutTrailingSlash(v.serverUrl);
-    v.devLevelServerUrl = withoutTrailingSlash(v.devLevelServerUrl);
+    v.devLevelsUrl = withoutTrailingSlash(v.devLevelsUrl);
     v.attributionHost = withoutTrailingSlash(v.attributionHost);
     values() = v;
     return true;
@@ -105,15 +103,11 @@ std::string BackendSettings::socialUrl() {
     const auto& v = values();
     return v.socialUrl.empty() ? v.serverUrl + "/social" : v.socialUrl;
 }
-const std::string& BackendSettings::devLevelServerUrl() {
-    return values().devLevelServerUrl;
+const std::string& BackendSettings::devLevelsUrl() {
+    return values().devLevelsUrl;
 }
-const std::string& BackendSettings::devLevelServerGameId() {
-    return values().devLevelServerGameId;
-}
-void BackendSettings::setDevLevelServer(std::string url, std::string gameId) {
-    values().devLevelServerUrl = withoutTrailingSlash(std::move(url));
-    values().devLevelServerGameId = std::move(gameId);
+void BackendSettings::setDevLevelsUrl(std::string url) {
+    values().devLevelsUrl = withoutTrailingSlash(std::move(url));
 }
 
 }  // namespace project::config

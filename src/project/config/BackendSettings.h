@@ -5,7 +5,7 @@
 // points at the local back end for local play.
 //
 //     { "applicationId": "...", "serverUrl": "http://127.0.0.1:1337", "attributionHost": "...",
-//       "devLevelServerUrl": "", "devLevelServerGameId": "", "socialUrl": "...",
+//       "devLevelsUrl": "", "socialUrl": "...",
 //       "impressionHost": "..." }
 #include <filesystem>
 #include <string>
@@ -38,12 +38,11 @@ public:
     // The social sign-in service ("socialUrl", without a trailing "/"); unset: the back end's
     // address followed by "/social".
     static std::string socialUrl();
-    // The developer level server ("devLevelServerUrl", without a trailing "/") and its 12-digit
-    // game id ("devLevelServerGameId"); both empty unless the file sets them, and then no
-    // request is made.
-    static const std::string& devLevelServerUrl();
-    static const std::string& devLevelServerGameId();
-    static void setDevLevelServer(std::string url, std::string gameId);
+    // The development level server of the level tools ("devLevelsUrl", without a trailing "/");
+    // empty unless the file sets it, and then no request is made. Its game id and the
+    // designer's token are no deployment setting: they stay in the developer's data folder.
+    static const std::string& devLevelsUrl();
+    static void setDevLevelsUrl(std::string url);
 };
 
 }  // namespace project::config

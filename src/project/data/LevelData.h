@@ -1,7 +1,7 @@
 #pragma once
 // A level record with its grid: rows from the top, each a row of cell codes from the left. From
 // the packed or newer file the codes are whole numbers written as text; from a development-server
-// list they are the texts between the commas, unconverted.
+// list they are codes of CellCodes' table, written as decimal text.
 #include <string>
 #include <vector>
 

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include "project/location/CellCodes.h"
+
 namespace project::managers {
 
 namespace {
@@ -285,8 +287,12 @@ LevelFile::Decoded LevelFile::decodeServer(std::size_t position) const {
         return out;
     }
     const auto num = requireInt(node, "num", out.error);
-    const auto version = num ? requireInt(node, "version", out.error) : std::nullopt;
-    const auto seconds = version ? requireInt(node, "treeStarTime", out.error) : std::nullopt;
+    // The editor writes no version; older stored levels carry one.
+    std::optional<std::int32_t> version = 0;
+    if (num && node.attribute("version"))
+        version = requireInt(node, "version", out.error);
+    const auto seconds = num && version ? requireInt(node, "treeStarTime", out.error)
+                                        : std::nullopt;
     const auto id = seconds ? requireInt(entry, "levelId", out.error) : std::nullopt;
     if (!id)
         return out;
@@ -311,8 +317,18 @@ LevelFile::Decoded LevelFile::decodeServer(std::size_t position) const {
                 return out;
             }
             const auto comma = text.find(',', from);
-            codes.emplace_back(text.substr(
-                from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+            const auto piece = text.substr(
+                from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+            // Only codes some reader knows: a server level is outside input, and the editor,
+            // the miniature and the test play would each read an unknown code differently.
+            const auto code = wholeNumber(piece);
+            if (!code || *code < 0 || *code > INT32_MAX ||
+                !location::CellCodes::isKnown(static_cast<int>(*code))) {
+                out.error = "row " + std::to_string(rows.size()) + " has the cell code \"" +
+                            std::string(piece.substr(0, 16)) + "\"";
+                return out;
+            }
+            codes.push_back(std::to_string(*code));
             if (comma == std::string_view::npos)
                 break;
             from = comma + 1;

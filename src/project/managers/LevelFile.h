@@ -8,7 +8,8 @@
 //   - a grid of 1 to MAX_ROWS rows and 1 to MAX_COLUMNS columns, every row as long as the first;
 //   - cell codes MIN_CODE to MAX_CODE (a piece that is not a number reads as 0, a hole);
 //   - a three-star time of MIN_SECONDS to MAX_SECONDS whole seconds (the ticks fit an int).
-// The newer file is held to one more rule: at least one cell with an under-layer.
+// The newer file is held to one more rule: at least one cell with an under-layer. A server list's
+// codes are held to CellCodes' table instead of the code range.
 //
 // Sections: 1. parsing  2. entries and the position search  3. decoding one entry
 #include <cstddef>
@@ -71,7 +72,8 @@ public:
     // The built-in form: ticks from seconds, codes as whole numbers. `newerFileRules` adds the
     // rule of the newer file (a layered cell).
     Decoded decodeBuiltIn(std::size_t position, bool newerFileRules = false) const;
-    // The server form: seconds unconverted, codes as the texts between the commas.
+    // The server form: seconds unconverted, version 0 when absent, every code a whole number
+    // that CellCodes knows (kept as its decimal text); any other code refuses the entry.
     Decoded decodeServer(std::size_t position) const;
 
     // One `matrix` value as rows of codes: the text between each "[" and its "]" (line feeds,

@@ -239,11 +239,17 @@ bool LevelsDecodingManager::isAcceptableServerUrl(std::string_view url) {
 }
 
 void LevelsDecodingManager::loadLevelsFromDB(std::int32_t levelId, std::int32_t pageNum) {
-    const auto& server = config::BackendSettings::devLevelServerUrl();
+    const auto& server = config::BackendSettings::devLevelsUrl();
     if (server.empty() || !isAcceptableServerUrl(server)) {
         if (!server.empty())
             platform::core::Log::warning(TAG, "the development level server must be https or "
                                               "loopback: " + server);
+        return;
+    }
+    const auto access = serverAccess ? serverAccess() : DevServerAccess{};
+    if (!access.usable()) {
+        platform::core::Log::warning(TAG, "no designer access to the development level server "
+                                          "(devLevels.json in the data folder)");
         return;
     }
     using platform::net::Url;
@@ -257,7 +263,7 @@ void LevelsDecodingManager::loadLevelsFromDB(std::int32_t levelId, std::int32_t 
     if (levelId == -1) {
         request.param("type", "getAll");
         const auto& data = app::Application::instance().data;
-        field("gameId", config::BackendSettings::devLevelServerGameId());
+        field("gameId", access.gameId);
         field("userId", data ? data->personId : std::string());
         field("isPrivate", std::to_string(data ? data->isPrivateLevels : 0));
         field("pageNum", std::to_string(pageNum));
@@ -267,6 +273,7 @@ void LevelsDecodingManager::loadLevelsFromDB(std::int32_t levelId, std::int32_t 
     }
     request.body = body;
     request.header("Content-Type", "application/x-www-form-urlencoded");
+    request.header("Authorization", "Bearer " + access.token);
     std::weak_ptr<bool> alive = _alive;
     platform::net::HttpClient::device()->send(
         std::move(request), [this, alive](const platform::net::HttpResponse& response) {

@@ -24,6 +24,14 @@
 
 namespace project::managers {
 
+// What the development level server asks of a designer: its game id and the designer's bearer
+// token. They live in the developer's data folder, never in the repository, and are never logged.
+struct DevServerAccess {
+    std::string gameId;
+    std::string token;
+    bool usable() const { return !gameId.empty() && !token.empty(); }
+};
+
 class LevelsDecodingManager {
 public:
     static constexpr const char* PACKED_FILE = "assets/levels.xml";
@@ -61,9 +69,12 @@ public:
 
     // 3. Development server --------------------------------------------------------------------
     // A page of levels (levelId -1) or one level from the development server; nothing without
-    // a valid server address (https, or http on the loopback). The answer is taken only while
-    // the application is active.
+    // a valid server address (https, or http on the loopback) or without the designer's access.
+    // The answer is taken only while the application is active.
     void loadLevelsFromDB(std::int32_t levelId = -1, std::int32_t pageNum = -1);
+    // The designer's access, asked at each request; a developer build's level-server client sets
+    // it at start-up. Unset (a player's build): no request is made.
+    std::function<DevServerAccess()> serverAccess;
     // A server answer as it arrives (public for the tests of the answer rules).
     void onServerAnswer(std::string_view body);
     // Raised with the list's count (int) when a non-empty list became the held file, without

@@ -34,19 +34,30 @@ TEST(DevToolsFlag, OnlyADeveloperBuildAcceptsIt) {
     EXPECT_EQ(CommandLine::usage("g").find("--dev-tools") != std::string::npos, DEVELOPER_BUILD);
 }
 
-TEST(DevToolsFlag, OnlyADeveloperBuildAcceptsTheReshuffleFlag) {
-    auto r = CommandLine::parse(std::vector<std::string>{"--headless", "--reshuffle-levels"});
-    if (DEVELOPER_BUILD) {
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_TRUE(r.options.reshuffleLevels);
-        EXPECT_FALSE(r.options.devTools) << "a flag of its own";
-    } else {
-        EXPECT_EQ(r.exitCode, CommandLine::USAGE_ERROR);
-        EXPECT_EQ(r.error, "unknown flag '--reshuffle-levels'");
-        EXPECT_FALSE(r.options.reshuffleLevels);
+TEST(DevToolsFlag, OnlyADeveloperBuildAcceptsTheLevelToolFlags) {
+    using Options = platform::app::LaunchOptions;
+    const std::pair<const char*, bool Options::*> flags[] = {
+        {"--reshuffle-levels", &Options::reshuffleLevels},
+        {"--dev-resave-levels", &Options::resaveLevels},
+        {"--dev-upload-levels", &Options::uploadLevels},
+    };
+    for (const auto& [flag, field] : flags) {
+        SCOPED_TRACE(flag);
+        auto r = CommandLine::parse(std::vector<std::string>{"--headless", flag});
+        if (DEVELOPER_BUILD) {
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_TRUE(r.options.*field);
+            EXPECT_FALSE(r.options.devTools) << "a flag of its own";
+            for (const auto& [other, otherField] : flags)
+                if (otherField != field)
+                    EXPECT_FALSE(r.options.*otherField) << other;
+        } else {
+            EXPECT_EQ(r.exitCode, CommandLine::USAGE_ERROR);
+            EXPECT_EQ(r.error, std::string("unknown flag '") + flag + "'");
+            EXPECT_FALSE(r.options.*field);
+        }
+        EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{"--headless"}).options.*field);
+        EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{std::string(flag) + "=1"}).ok());
+        EXPECT_EQ(CommandLine::usage("g").find(flag) != std::string::npos, DEVELOPER_BUILD);
     }
-    EXPECT_FALSE(
-        CommandLine::parse(std::vector<std::string>{"--headless"}).options.reshuffleLevels);
-    EXPECT_EQ(CommandLine::usage("g").find("--reshuffle-levels") != std::string::npos,
-              DEVELOPER_BUILD);
 }

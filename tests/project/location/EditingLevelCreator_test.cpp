@@ -181,7 +181,7 @@ TEST_F(TestPlayTest, AServerLevelIsBuiltFromItsTextCodesThenCopiedBack) {
     auto& levels = project::app::Application::instance().gameConfig->levels;
     levels->onServerAnswer(R"(<answer status="ok" count="1">
   <levelVal levelId="900" author="ann"><level num="31" version="2" treeStarTime="45">
-    <row>1,2,3,4,5</row><row>6,7,40,0,8</row><row> 9,10,x,1,1</row></level></levelVal>
+    <row>1,2,3,4,5</row><row>6,7,40,0,8</row><row> 9,10,0,1,1</row></level></levelVal>
 </answer>)");
     ASSERT_TRUE(levels->holdsServerList());
     project::editor::TestPlay::fromServerLevel(900, 31, false);
@@ -197,7 +197,7 @@ TEST_F(TestPlayTest, AServerLevelIsBuiltFromItsTextCodesThenCopiedBack) {
     EXPECT_EQ(got[2][0], 9);
     EXPECT_EQ(got[2][1], 10);
     EXPECT_EQ(got[2][2], 0);
-    // Codes 6 and 40 are cells without a tile; 0 and a code that is no number are holes.
+    // Codes 6 and 40 are cells without a tile; 0 is a hole.
     EXPECT_NE(level.backMatrix->getValue(1, 0), nullptr);
     EXPECT_NE(level.backMatrix->getValue(1, 2), nullptr);
     EXPECT_EQ(level.backMatrix->getValue(1, 2)->matchNum, 0);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "DIZeroroRezor.h"
@@ -251,9 +252,10 @@ TEST_F(Decoder, ALevelRefusedInThePackedFileGivesNoRecord) {
 // Development server -----------------------------------------------------------------------------
 const char* const SERVER_LIST = R"(<answer status="ok" count="12">
   <levelVal levelId="501" author="ann"><level num="7" version="3" treeStarTime="80">
-    <row>1,2,3</row><row>0,x,1</row></level></levelVal>
-  <levelVal levelId="502" author="bo"><level num="8" version="1" treeStarTime="60">
-    <row>1,1</row></level></levelVal>
+    <row>1,2,3</row><row>0,40,33</row></level></levelVal>
+  <levelVal levelId="502" author="bo"><level num="8" colorCount="0" treeStarTime="60" moves="0" score="200">
+	<row>1,1</row>
+</level></levelVal>
 </answer>)";
 
 TEST_F(Decoder, ServerListsAnswerEveryLookupInTheServerForm) {
@@ -285,9 +287,50 @@ TEST_F(Decoder, ServerListsAnswerEveryLookupInTheServerForm) {
     EXPECT_EQ(r->serverID, 501);
     EXPECT_EQ(r->author, "ann");
     EXPECT_EQ(r->xmlPosition, 0);
-    EXPECT_EQ(r->tileMatrix, (Grid{{"1", "2", "3"}, {"0", "x", "1"}}));
+    EXPECT_EQ(r->version, 3);
+    EXPECT_EQ(r->tileMatrix, (Grid{{"1", "2", "3"}, {"0", "40", "33"}}));
     EXPECT_NE(d.decodeSingleLevelFromXML(501), r) << "server records are not kept";
     EXPECT_EQ(d.decodeSingleLevelFromXML(5), nullptr);
+    // The editor's own form carries no version.
+    const auto saved = d.decodeSingleLevelFromXML(502);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->version, 0);
+    EXPECT_EQ(saved->num, 8);
+    EXPECT_EQ(saved->tileMatrix, (Grid{{"1", "1"}}));
+}
+
+// A server level is outside input: an entry whose grid is ragged or holds a code no reader knows
+// gives no record, while the other entries of the page stay usable.
+TEST_F(Decoder, ServerEntriesOutsideTheCodeTableAreSkipped) {
+    const std::pair<const char*, std::optional<Grid>> cases[] = {
+        {"<row>0,16,32,34,40</row>", Grid{{"0", "16", "32", "34", "40"}}},
+        {"<row> 1 , 07 </row>", Grid{{"1", "7"}}},
+        {"<row>1,2</row><row>1</row>", std::nullopt},
+        {"<row>1,x</row>", std::nullopt},
+        {"<row>1,17</row>", std::nullopt},
+        {"<row>1,41</row>", std::nullopt},
+        {"<row>1,-1</row>", std::nullopt},
+        {"<row>1,1.5</row>", std::nullopt},
+        {"<row>1,</row>", std::nullopt},
+        {"<row>99999999999</row>", std::nullopt},
+        {"<row>1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1</row>", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [rows, grid] : cases) {
+        SCOPED_TRACE(rows);
+        LevelsDecodingManager d;
+        d.onServerAnswer(std::string(R"(<answer status="success" count="2">)") +
+                         R"(<levelVal levelId="1" author="a"><level num="3" treeStarTime="60">)" +
+                         rows + "</level></levelVal>" +
+                         R"(<levelVal levelId="2" author="a"><level num="4" treeStarTime="60">)" +
+                         "<row>1</row></level></levelVal></answer>");
+        ASSERT_TRUE(d.holdsServerList());
+        const auto r = d.decodeSingleLevelFromXML(1);
+        EXPECT_EQ(r != nullptr, grid.has_value());
+        if (r && grid)
+            EXPECT_EQ(r->tileMatrix, *grid);
+        EXPECT_NE(d.decodeSingleLevelFromXML(2), nullptr);
+    }
 }
 
 TEST(DevServerAddress, OnlyHttpsOrLoopback) {
@@ -320,10 +363,11 @@ TEST_F(Decoder, LoadLevelsFromDBPostsTheFormToTheDevelopmentServer) {
     });
     auto http = std::make_shared<platform::net::CurlHttpClient>();
     platform::net::HttpClient::setDevice(http);
-    project::config::BackendSettings::setDevLevelServer("http://127.0.0.1:" +
-                                                            std::to_string(server.port()),
-                                                        "123456789012");
+    project::config::BackendSettings::setDevLevelsUrl("http://127.0.0.1:" +
+                                                      std::to_string(server.port()));
     auto d = decoderWithCount(30);
+    project::managers::DevServerAccess access{"123456789012", "t0ken"};
+    d.serverAccess = [&access] { return access; };
     int loaded = 0;
     d.levelAreLoadedEvent->addListener([&] { ++loaded; });
     const auto waitFor = [&](int count) {
@@ -354,11 +398,19 @@ TEST_F(Decoder, LoadLevelsFromDBPostsTheFormToTheDevelopmentServer) {
     EXPECT_EQ(field(0, "pageNum"), "2");
     EXPECT_EQ(field(0, "isPrivate"), "0");
     EXPECT_EQ(seen[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[0].header("Authorization"), "Bearer t0ken");
     EXPECT_EQ(seen[1].params.find("type")->second, "getOne");
     EXPECT_EQ(field(1, "levelId"), "501");
+    EXPECT_EQ(field(1, "gameId"), "(none)");
+    EXPECT_EQ(seen[1].header("Authorization"), "Bearer t0ken");
     EXPECT_TRUE(d.holdsServerList());
 
-    project::config::BackendSettings::setDevLevelServer("", "");
+    access.token.clear();
+    d.loadLevelsFromDB(-1, 1);
+    http->poll();
+    EXPECT_EQ(server.requests().size(), 2u) << "no token, no request";
+    access.token = "t0ken";
+    project::config::BackendSettings::setDevLevelsUrl("");
     d.loadLevelsFromDB();
     http->poll();
     EXPECT_EQ(server.requests().size(), 2u) << "no address, no request";

@@ -81,6 +81,7 @@ LocalBackend::LocalBackend() {
         }
         std::atexit([] { shared().stopOwn(); });
     }
+    _state = state.string();
     const std::string ports = readText(state / "ports.env");
     _serverUrl = envValue(ports, "SERVER_URL");
     _appId = envValue(ports, "APP_ID");
@@ -114,6 +115,12 @@ std::string LocalBackend::useForGameOrWhyNot() const {
         return "the local back end cannot run here: missing " + _reason;
     useForGame();
     return "";
+}
+
+std::string LocalBackend::databaseUri() const {
+    const std::string ports = readText(fs::path(_state) / "ports.env");
+    return "postgres://parse:" + readText(fs::path(_state) / "db.password") + "@127.0.0.1:" +
+           envValue(ports, "PG_PORT") + "/parse";
 }
 
 void LocalBackend::useForGame() const {

@@ -23,6 +23,10 @@ public:
     const std::string& unavailableReason() const { return _reason; }
     const std::string& serverUrl() const { return _serverUrl; }
     const std::string& applicationId() const { return _appId; }
+    // Its state folder (ports.env, the database password, the level server's access folder).
+    const std::string& stateFolder() const { return _state; }
+    // The address of the back end's PostgreSQL database "parse" with its password.
+    std::string databaseUri() const;
 
     // ---- pointing the game at it ---------------------------------------------------------
     // Loads the back end's address and application id into BackendSettings.
@@ -55,7 +59,7 @@ private:
 
     bool _available = false;
     std::string _reason;
-    std::string _serverUrl, _appId, _masterKey;
+    std::string _serverUrl, _appId, _masterKey, _state;
     std::string _ownState;  // set when this process started the back end
     std::string _settingsDir;
 };

@@ -28,8 +28,8 @@ void checkLevel(const project::data::LevelData& level) {
             std::abort();
         for (const auto& code : row) {
             // Decimal text of a known code, as the browser and the builders read it.
-            if (code.empty() || code.size() > 2 || code.find_first_not_of("0123456789") !=
-                                                       std::string::npos)
+            if (code.empty() || code.size() > 2 ||
+                code.find_first_not_of("0123456789") != std::string::npos)
                 std::abort();
             if (!project::location::CellCodes::isKnown(std::stoi(code)))
                 std::abort();

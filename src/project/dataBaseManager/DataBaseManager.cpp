@@ -1,5 +1,6 @@
 #include "project/dataBaseManager/DataBaseManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orrinFramework/motion/MainJuggler.h"
@@ -17,6 +18,7 @@
 #include "project/location/GameLocation.h"
 #include "project/location/TileMatrix.h"
 #include "project/managers/LevelsDecodingManager.h"
+#include "project/screen/ScreenManager.h"
 
 namespace project::dataBaseManager {
 
@@ -30,8 +32,14 @@ std::string joined(const std::vector<int>& codes) {
     return out;
 }
 
-// Plain texts: the level tools show no text ids.
+// Plain texts: the level tools show no text ids. Without a screen (a bulk run before the first
+// one) the log has it.
 void inform(const char* title, const char* text) {
+    const auto& screens = app::Application::instance().screenManager;
+    if (!screens || !screens->currentScreen) {
+        platform::core::Log::info(TAG, std::string(title) + ": " + text);
+        return;
+    }
     dialog::InfoDialog::create(title, text, false);
 }
 }  // namespace
@@ -95,8 +103,8 @@ std::string DataBaseManager::traceEditorMatrix() const {
             for (int i = 0; i < tiles->rowCount; ++i) {
                 auto& row = level.cells.emplace_back();
                 for (int j = 0; j < tiles->colCount; ++j) {
-                    const auto back = editing->backMatrix ? editing->backMatrix->getValue(i, j)
-                                                          : nullptr;
+                    const auto back =
+                        editing->backMatrix ? editing->backMatrix->getValue(i, j) : nullptr;
                     const auto tile = tiles->getValue(i, j);
                     row.push_back(location::CellCodes::contentOf(back.get(), tile.get()));
                 }
@@ -106,8 +114,12 @@ std::string DataBaseManager::traceEditorMatrix() const {
     }
     if (!editorLevel)
         return {};
-    const auto level = editorLevel();
-    return level ? traceLevel(*level) : std::string();
+    auto level = editorLevel();
+    if (!level)
+        return {};
+    // The editor has no moves setting.
+    level->moves = 0;
+    return traceLevel(*level);
 }
 
 void DataBaseManager::saveLeveltoDB(std::int32_t levelNum, std::int32_t levelId,
@@ -154,16 +166,14 @@ void DataBaseManager::removeLevelFromDB(std::int32_t levelId, const std::string&
     post({{"action", "levels"}, {"type", "removeOne"}}, form,
          [](DataBaseManager& self, const Outcome& outcome) {
              if (!outcome.reply) {
-                 platform::core::Log::warning(TAG, "the level was not removed: " +
-                                                       outcome.failure);
+                 platform::core::Log::warning(TAG, "the level was not removed: " + outcome.failure);
                  if (const auto& data = appData())
                      data->savingProcess = false;
                  inform(NO_INTERNET, CANNOT_ERASE);
                  return;
              }
              if (outcome.reply->isError()) {
-                 platform::core::Log::info(TAG, "the server kept the level: " +
-                                                    outcome.reply->msg);
+                 platform::core::Log::info(TAG, "the server kept the level: " + outcome.reply->msg);
                  return;
              }
              if (self.onRemoveLevel)
@@ -177,33 +187,33 @@ void DataBaseManager::fixAllRavuradeLevelsWithVersions() {
         return;
     const auto* access = settings();
     if (!access || access->check.empty()) {
-        platform::core::Log::error(TAG, "the re-save needs the production designer's settings "
-                                        "(with its check value)");
+        platform::core::Log::error(TAG,
+                                   "the re-save needs the production designer's settings "
+                                   "(with its check value)");
         return;
     }
     _resaveRunning = true;
-    post({{"check", access->check}, {"game", GAME}}, {},
-         [](DataBaseManager& self, const Outcome& outcome) {
-             std::string error;
-             const auto download =
-                 outcome.failure.empty() && outcome.response
-                     ? DevLevelReply::parseDownload(outcome.response->body, &error)
-                     : std::nullopt;
-             if (!download) {
-                 platform::core::Log::error(TAG, "the download failed: " +
-                                                     (error.empty() ? outcome.failure : error));
-                 self._resaveRunning = false;
-                 return;
-             }
-             for (const auto& why : download->skipped)
-                 platform::core::Log::warning(TAG, "not re-saved, " + why);
-             self._resaveQueue.assign(download->levels.begin(), download->levels.end());
-             platform::core::Log::info(TAG, "re-saving " +
-                                                std::to_string(self._resaveQueue.size()) +
-                                                " levels");
-             self.resaveNext();
-         },
-         true);
+    post(
+        {{"check", access->check}, {"game", GAME}}, {},
+        [](DataBaseManager& self, const Outcome& outcome) {
+            std::string error;
+            const auto download = outcome.failure.empty() && outcome.response
+                                      ? DevLevelReply::parseDownload(outcome.response->body, &error)
+                                      : std::nullopt;
+            if (!download) {
+                platform::core::Log::error(
+                    TAG, "the download failed: " + (error.empty() ? outcome.failure : error));
+                self._resaveRunning = false;
+                return;
+            }
+            for (const auto& why : download->skipped)
+                platform::core::Log::warning(TAG, "not re-saved, " + why);
+            self._resaveQueue.assign(download->levels.begin(), download->levels.end());
+            platform::core::Log::info(
+                TAG, "re-saving " + std::to_string(self._resaveQueue.size()) + " levels");
+            self.resaveNext();
+        },
+        true);
 }
 
 void DataBaseManager::resaveNext() {
@@ -238,8 +248,7 @@ void DataBaseManager::resaveLeveltoDB(const StoredLevel& level) {
              }
              if (outcome.reply->isError())
                  platform::core::Log::warning(TAG, "level id " + std::to_string(levelId) +
-                                                       " was not re-saved: " +
-                                                       outcome.reply->msg);
+                                                       " was not re-saved: " + outcome.reply->msg);
              self.resaveNext();
          });
 }
@@ -265,8 +274,8 @@ void DataBaseManager::uploadNext() {
         const auto& data = appData();
         level = data ? data->getLevelDataByNum(_uploadCursor) : nullptr;
         if (!level) {
-            platform::core::Log::warning(TAG, "no built-in level " +
-                                                  std::to_string(_uploadCursor) + " to upload");
+            platform::core::Log::warning(
+                TAG, "no built-in level " + std::to_string(_uploadCursor) + " to upload");
             ++_uploadCursor;
         }
     }
@@ -290,15 +299,14 @@ void DataBaseManager::uploadNext() {
              }
              if (outcome.reply->isError())
                  platform::core::Log::warning(TAG, "level " + std::to_string(num) +
-                                                       " was not uploaded: " +
-                                                       outcome.reply->msg);
+                                                       " was not uploaded: " + outcome.reply->msg);
              if (self._uploadCursor > self.uploadLast()) {
                  self.endUpload("");
                  return;
              }
-             self._uploadPause = self.addDelayedCall(
-                 orrinFramework::motion::MainJuggler::shared(), UPLOAD_PAUSE,
-                 std::function<void()>([&self] { self.uploadNext(); }));
+             self._uploadPause =
+                 self.addDelayedCall(orrinFramework::motion::MainJuggler::shared(), UPLOAD_PAUSE,
+                                     std::function<void()>([&self] { self.uploadNext(); }));
          });
 }
 
@@ -338,9 +346,11 @@ const DevLevelSettings* DataBaseManager::settings() {
         _settings = DevLevelSettings::load(
             _settingsFolder.empty() ? platform::store::Store::dataFolder() : _settingsFolder,
             &error);
-        if (!_settings)
-            platform::core::Log::warning(TAG, "no access to the development level server: " +
-                                                  error);
+        // Told once per reason: every request asks again.
+        if (!_settings && error != _settingsError)
+            platform::core::Log::warning(TAG,
+                                         "no access to the development level server: " + error);
+        _settingsError = error;
     }
     return _settings ? &*_settings : nullptr;
 }

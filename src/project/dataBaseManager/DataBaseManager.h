@@ -132,6 +132,7 @@ private:
     std::optional<DevLevelSettings> _settings;
     bool _settingsGiven = false;
     std::filesystem::path _settingsFolder;
+    std::string _settingsError;
     std::deque<StoredLevel> _resaveQueue;
     bool _resaveRunning = false;
     std::int32_t _uploadCursor = 0;

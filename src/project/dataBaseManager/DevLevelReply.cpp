@@ -41,8 +41,8 @@ std::string cutAtCharacter(std::string_view s, std::size_t limit) {
 }
 
 bool parseXml(pugi::xml_document& doc, std::string_view body, std::string* error) {
-    const auto result = doc.load_buffer(body.data(), body.size(), pugi::parse_default,
-                                        pugi::encoding_utf8);
+    const auto result =
+        doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         fail(error, std::string("the reply is not XML: ") + result.description());
         return false;
@@ -54,9 +54,8 @@ bool parseXml(pugi::xml_document& doc, std::string_view body, std::string* error
     return true;
 }
 
-constexpr std::array<const char*, 7> LEVEL_ATTRIBUTES = {"num",   "colorCount", "treeStarTime",
-                                                         "moves", "score",      "version",
-                                                         "levelId"};
+constexpr std::array<const char*, 7> LEVEL_ATTRIBUTES = {
+    "num", "colorCount", "treeStarTime", "moves", "score", "version", "levelId"};
 constexpr std::size_t ATTRIBUTE_DIGITS = 9;
 
 // One `level` element of the download as the server would store it, or the reason it is not.
@@ -76,8 +75,8 @@ std::optional<StoredLevel> storedLevelOf(pugi::xml_node level, std::string& why)
             return std::nullopt;
         }
     }
-    const auto number = [&](const char* name, std::int64_t min, std::int64_t max)
-        -> std::optional<std::int32_t> {
+    const auto number = [&](const char* name, std::int64_t min,
+                            std::int64_t max) -> std::optional<std::int32_t> {
         const auto value = digitsOnly(level.attribute(name).value(), ATTRIBUTE_DIGITS);
         if (!value || *value < min || *value > max) {
             why = std::string("attribute ") + name + " is missing or outside " +
@@ -89,8 +88,7 @@ std::optional<StoredLevel> storedLevelOf(pugi::xml_node level, std::string& why)
     StoredLevel out;
     const auto levelId = number("levelId", 1, INT32_MAX);
     const auto num = levelId ? number("num", 1, DevLevelReply::MAX_LEVEL_NUM) : std::nullopt;
-    const auto seconds = num ? number("treeStarTime", 0, DevLevelReply::MAX_SECONDS)
-                             : std::nullopt;
+    const auto seconds = num ? number("treeStarTime", 0, DevLevelReply::MAX_SECONDS) : std::nullopt;
     if (!seconds)
         return std::nullopt;
     std::size_t rows = 0;
@@ -165,18 +163,18 @@ std::optional<DevLevelReply> DevLevelReply::parse(std::string_view body, std::st
     DevLevelReply reply;
     reply.status = cutAtCharacter(root.attribute("status").value(), MAX_MESSAGE_BYTES);
     reply.msg = cutAtCharacter(root.attribute("msg").value(), MAX_MESSAGE_BYTES);
-    if (const auto id = digitsOnly(root.attribute("levelId").value(), 10); id && *id > 0 &&
-                                                                           *id <= INT32_MAX)
+    if (const auto id = digitsOnly(root.attribute("levelId").value(), 10);
+        id && *id > 0 && *id <= INT32_MAX)
         reply.levelId = static_cast<std::int32_t>(*id);
-    if (const auto count = digitsOnly(root.attribute("count").value(), 10); count &&
-                                                                            *count <= INT32_MAX)
+    if (const auto count = digitsOnly(root.attribute("count").value(), 10);
+        count && *count <= INT32_MAX)
         reply.count = static_cast<std::int32_t>(*count);
     return reply;
 }
 
 // 2. The bulk download ---------------------------------------------------------------------------
 std::optional<DevLevelReply::Download> DevLevelReply::parseDownload(std::string_view body,
-                                                                   std::string* error) {
+                                                                    std::string* error) {
     if (body.size() > MAX_DOWNLOAD_BYTES) {
         fail(error, "the download has " + std::to_string(body.size()) + " bytes (at most " +
                         std::to_string(MAX_DOWNLOAD_BYTES) + ")");
@@ -189,8 +187,8 @@ std::optional<DevLevelReply::Download> DevLevelReply::parseDownload(std::string_
     text.reserve(body.size());
     for (std::size_t from = 0; from < body.size();) {
         const auto at = body.find(OLD_VERSION, from);
-        text.append(body.substr(from, at == std::string_view::npos ? std::string_view::npos
-                                                                   : at - from));
+        text.append(
+            body.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos)
             break;
         from = at + OLD_VERSION.size();
@@ -202,8 +200,8 @@ std::optional<DevLevelReply::Download> DevLevelReply::parseDownload(std::string_
     std::size_t position = 0;
     for (const auto level : doc.document_element().children("level")) {
         if (position == MAX_DOWNLOAD_LEVELS) {
-            out.skipped.push_back("levels after the first " +
-                                  std::to_string(MAX_DOWNLOAD_LEVELS) + " are left out");
+            out.skipped.push_back("levels after the first " + std::to_string(MAX_DOWNLOAD_LEVELS) +
+                                  " are left out");
             break;
         }
         std::string why;

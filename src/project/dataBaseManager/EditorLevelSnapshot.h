@@ -15,7 +15,7 @@ struct EditorLevelSnapshot {
     std::int32_t colorCount = 0;
     // Whole seconds.
     std::int32_t treeStarTime = 0;
-    // The editor sets no moves; a test play's editing level may carry some.
+    // Written as 0 for the editor's level; a test play's editing level may carry some.
     std::int32_t moves = 0;
     std::int32_t score = 0;
 };

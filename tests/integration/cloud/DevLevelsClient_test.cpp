@@ -206,7 +206,11 @@ protected:
     std::shared_ptr<DataBaseManager> client;
     std::vector<std::shared_ptr<DataBaseManager>> clients;
     std::optional<EditorLevelSnapshot> editor = EditorLevelSnapshot{
-        {{{0, 0, 0}, {-1, 0, 0}, {8, 2, 0}}, {{13, 1, 0}, {0, 2, 2}, {0, -1, 0}}}, 12, 0, 60, 0,
+        {{{0, 0, 0}, {-1, 0, 0}, {8, 2, 0}}, {{13, 1, 0}, {0, 2, 2}, {0, -1, 0}}},
+        12,
+        0,
+        60,
+        0,
         400};
     std::vector<std::string> results;
     std::vector<int> lists;
@@ -311,7 +315,8 @@ TEST_F(DevLevelsClient, TheBulkUploadAndTheResaveAsProduction) {
     ASSERT_TRUE(pumpUntil([this] { return client->uploadCursor() == 0; }, 120));
     app().data->isPrivateLevels = 1;
     EXPECT_EQ(list(-1, 1), 204);
-    const auto first = levels->decodeSingleLevelFromXML(levels->getLevelIdentificatorByXMLPosition(0));
+    const auto first =
+        levels->decodeSingleLevelFromXML(levels->getLevelIdentificatorByXMLPosition(0));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->num, 2848);
     EXPECT_EQ(first->treeStarTime, 90);

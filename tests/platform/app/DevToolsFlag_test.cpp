@@ -48,9 +48,11 @@ TEST(DevToolsFlag, OnlyADeveloperBuildAcceptsTheLevelToolFlags) {
             ASSERT_TRUE(r.ok()) << r.error;
             EXPECT_TRUE(r.options.*field);
             EXPECT_FALSE(r.options.devTools) << "a flag of its own";
-            for (const auto& [other, otherField] : flags)
-                if (otherField != field)
+            for (const auto& [other, otherField] : flags) {
+                if (otherField != field) {
                     EXPECT_FALSE(r.options.*otherField) << other;
+                }
+            }
         } else {
             EXPECT_EQ(r.exitCode, CommandLine::USAGE_ERROR);
             EXPECT_EQ(r.error, std::string("unknown flag '") + flag + "'");

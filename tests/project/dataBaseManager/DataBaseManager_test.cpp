@@ -126,8 +126,8 @@ protected:
     }
     const platform::net::HttpRequest& last() const { return http->sent().back().request; }
     template <class T>
-    std::shared_ptr<T> dialogOf() const {
-        return screens().currentScreen->getDialogByClass<T>();
+    std::shared_ptr<T> dialogOf() {
+        return screens().currentScreen->template getDialogByClass<T>();
     }
 
     std::shared_ptr<FakeHttpClient> http;
@@ -176,7 +176,9 @@ TEST(LevelWriter, TheLocalLevelFormHasNoTabAndWholeSeconds) {
 TEST_F(DataBaseManagerTest, TheEditorsLevelIsWrittenWithoutMovesAndNothingWithoutALevel) {
     editor->moves = 7;
     editor->colorCount = 4;
-    EXPECT_EQ(client->traceEditorMatrix(), DataBaseManager::traceLevel(*editor));
+    EXPECT_EQ(client->traceEditorMatrix(),
+              "<level num=\"5\" colorCount=\"4\" treeStarTime=\"60\" moves=\"0\" score=\"0\">\n"
+              "\t<row>1,1,1</row>\n</level>");
     editor.reset();
     EXPECT_EQ(client->traceEditorMatrix(), "");
     client->saveLeveltoDB(5, -1, 60);
@@ -245,9 +247,10 @@ TEST_F(DataBaseManagerTest, EveryReplyAndFailureRaisesItsText) {
         {FakeHttpClient::ok(""),
          "error: the level server's reply (HTTP 200) is unusable: the reply has no root "
          "element"},
-        {FakeHttpClient::ok(huge), "error: the level server's reply (HTTP 200) is unusable: the "
-                                   "reply has " + std::to_string(huge.size()) +
-                                   " bytes (at most 65536)"},
+        {FakeHttpClient::ok(huge),
+         "error: the level server's reply (HTTP 200) is unusable: the "
+         "reply has " +
+             std::to_string(huge.size()) + " bytes (at most 65536)"},
     };
     for (const auto& [reply, text] : cases) {
         SCOPED_TRACE(text);
@@ -256,11 +259,12 @@ TEST_F(DataBaseManagerTest, EveryReplyAndFailureRaisesItsText) {
         client->saveLeveltoDB(5, -1, 60);
         answer(reply);
         ASSERT_EQ(results.size(), 1u);
-        if (text.ends_with(notXml))
+        if (text.ends_with(notXml)) {
             EXPECT_TRUE(results[0].starts_with(text) && results[0].size() > text.size())
                 << results[0];
-        else
+        } else {
             EXPECT_EQ(results[0], text);
+        }
         EXPECT_EQ(app().data->levelServerID, text == "success: Stored" ? 3 : -1);
     }
 }
@@ -344,16 +348,16 @@ protected:
         app().gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
         std::string file = "<data>\n";
         for (int n = 1; n <= 3100; ++n)
-            file += "<level version=\"1\" num=\"" + std::to_string(n) +
-                    "\" treeStarTime=\"" + std::to_string(n % 100 + 30) +
-                    "\" matrix=\"[1, 2], [40, " + std::to_string(n % 10) + "]\"/>\n";
+            file += "<level version=\"1\" num=\"" + std::to_string(n) + "\" treeStarTime=\"" +
+                    std::to_string(n % 100 + 30) + "\" matrix=\"[1, 2], [40, " +
+                    std::to_string(n % 10) + "]\"/>\n";
         ASSERT_TRUE(app().gameConfig->levels->loadFromText(file + "</data>"));
     }
     void TearDown() override {
         app().gameConfig.reset();
         DataBaseManagerTest::TearDown();
     }
-    int finishedDialogs() const {
+    int finishedDialogs() {
         int n = 0;
         for (const auto& name : screens().currentScreen->getDialogClassesNames())
             n += name == "project::dialog::InfoDialog";
@@ -377,7 +381,7 @@ TEST_F(BulkToolsTest, TheUploadSendsLevels2848To3051ApartAndFinishesAfterTheLast
         // The next one waits for the pause on the animation clock.
         if (numbers.back() < DataBaseManager::UPLOAD_LAST) {
             EXPECT_TRUE(http->waiting().empty());
-            seconds(DataBaseManager::UPLOAD_PAUSE);
+            seconds(DataBaseManager::UPLOAD_PAUSE + 1.0 / 60);
         }
     }
     ASSERT_EQ(numbers.size(), 204u);
@@ -393,7 +397,7 @@ TEST_F(BulkToolsTest, TheUploadSendsLevels2848To3051ApartAndFinishesAfterTheLast
 TEST_F(BulkToolsTest, AnUploadThatFailsInTransportStopsWithoutFinished) {
     client->saveLevelRecursion();
     answer(FakeHttpClient::ok(R"(<response status="error" msg="Wrong level XML!"/>)"));
-    seconds(DataBaseManager::UPLOAD_PAUSE);
+    seconds(DataBaseManager::UPLOAD_PAUSE + 1.0 / 60);
     answer(FakeHttpClient::ioError());
     seconds(1);
     EXPECT_EQ(http->sent().size(), 2u);
@@ -439,7 +443,8 @@ TEST_F(BulkToolsTest, TheResaveSendsEachSoundLevelAgainWithoutItsVersion) {
     ASSERT_EQ(saves.size(), 4u) << "ragged rows and unknown codes are not sent";
     const std::pair<const char*, const char*> expected[] = {
         {"11", "<level levelId=\"11\" num=\"3\" treeStarTime=\"60\">\n\t<row>1,2</row>\n</level>"},
-        {"12", "<level levelId=\"12\" num=\"4\" treeStarTime=\"61\">\n\t<row>40,33</row>\n</level>"},
+        {"12",
+         "<level levelId=\"12\" num=\"4\" treeStarTime=\"61\">\n\t<row>40,33</row>\n</level>"},
         {"13", "<level levelId=\"13\" num=\"5\" treeStarTime=\"62\">\n\t<row>0,1</row>\n</level>"},
         {"16", "<level levelId=\"16\" num=\"8\" treeStarTime=\"65\">\n\t<row>3</row>\n</level>"},
     };
@@ -463,8 +468,9 @@ TEST_F(BulkToolsTest, TheResaveStopsOnATransportFailureAndAFailedDownloadSendsNo
     EXPECT_FALSE(client->resaveRunning());
     EXPECT_EQ(client->resaveQueued(), 0u);
 
-    for (auto reply : {FakeHttpClient::ioError(), FakeHttpClient::ok("not xml"),
-                       FakeHttpClient::httpError(403, R"(<r status="error" msg="Wrong check!"/>)")}) {
+    for (auto reply :
+         {FakeHttpClient::ioError(), FakeHttpClient::ok("not xml"),
+          FakeHttpClient::httpError(403, R"(<r status="error" msg="Wrong check!"/>)")}) {
         const auto before = http->sent().size();
         client->fixAllRavuradeLevelsWithVersions();
         answer(reply);
@@ -480,8 +486,8 @@ TEST_F(BulkToolsTest, TheResaveStopsOnATransportFailureAndAFailedDownloadSendsNo
 
 // 5. Outside input -------------------------------------------------------------------------------
 TEST(DevLevelReplyParse, RepliesAreBounded) {
-    const auto reply = DevLevelReply::parse(
-        "<r status=\"error\" msg=\"" + std::string(300, 'm') + "\" levelId=\"-4\" count=\"x\"/>");
+    const auto reply = DevLevelReply::parse("<r status=\"error\" msg=\"" + std::string(300, 'm') +
+                                            "\" levelId=\"-4\" count=\"x\"/>");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->msg.size(), DevLevelReply::MAX_MESSAGE_BYTES);
     EXPECT_FALSE(reply->levelId);
@@ -493,9 +499,8 @@ TEST(DevLevelReplyParse, RepliesAreBounded) {
     EXPECT_EQ(DevLevelReply::parse(R"(<r levelId="2147483648"/>)")->levelId, std::nullopt);
     EXPECT_EQ(DevLevelReply::parse(R"(<r levelId="2147483647"/>)")->levelId, 2147483647);
     std::string error;
-    EXPECT_FALSE(DevLevelReply::parseDownload(std::string(DevLevelReply::MAX_DOWNLOAD_BYTES + 1,
-                                                          ' '),
-                                              &error));
+    EXPECT_FALSE(DevLevelReply::parseDownload(
+        std::string(DevLevelReply::MAX_DOWNLOAD_BYTES + 1, ' '), &error));
     EXPECT_NE(error.find("at most"), std::string::npos);
 }
 
@@ -531,8 +536,8 @@ TEST(DevLevelReplyParse, DownloadLevelsAreCheckedAsTheServerStoresThem) {
     std::string rows;
     for (int r = 0; r < 17; ++r)
         rows += "<row>1</row>";
-    EXPECT_TRUE(DevLevelReply::parseDownload(
-                    R"(<r><level levelId="1" num="2" treeStarTime="3">)" + rows + "</level></r>")
+    EXPECT_TRUE(DevLevelReply::parseDownload(R"(<r><level levelId="1" num="2" treeStarTime="3">)" +
+                                             rows + "</level></r>")
                     ->levels.empty());
 }
 
@@ -569,8 +574,9 @@ TEST(DevLevelSettingsParse, OnlyValuesInTheirFormAreTaken) {
         EXPECT_EQ(why, error);
         // A refusal never quotes the token.
         EXPECT_EQ(why.find(token), std::string::npos);
-        if (settings)
+        if (settings) {
             EXPECT_EQ(settings->access().token, token);
+        }
     }
 }
 

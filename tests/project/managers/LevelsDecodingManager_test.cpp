@@ -327,8 +327,9 @@ TEST_F(Decoder, ServerEntriesOutsideTheCodeTableAreSkipped) {
         ASSERT_TRUE(d.holdsServerList());
         const auto r = d.decodeSingleLevelFromXML(1);
         EXPECT_EQ(r != nullptr, grid.has_value());
-        if (r && grid)
+        if (r && grid) {
             EXPECT_EQ(r->tileMatrix, *grid);
+        }
         EXPECT_NE(d.decodeSingleLevelFromXML(2), nullptr);
     }
 }

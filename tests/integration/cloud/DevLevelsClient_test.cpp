@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "orrinFramework/motion/MainJuggler.h"
+#include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/HttpClient.h"
@@ -113,6 +114,7 @@ class DevLevelsClient : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::core::ServiceContext::resetForTests();
+        orrinFramework::util::DeviceAdapt::setScaleFactor(4);
         server = std::make_unique<OwnLevelServer>(folder.path());
         if (server->url.empty())
             GTEST_SKIP() << "needs " << server->unavailableReason();
@@ -259,6 +261,7 @@ TEST_F(DevLevelsClient, ThePublicListAndTheDesignersPrivateListComeInPagesOfTen)
     std::vector<int> privateIds;
     app().data->isPrivateLevels = 1;
     for (int k = 0; k < 12; ++k) {
+        editor->num = 100 + k;
         ASSERT_EQ(save(100 + k, -1, 60), "success: Level saved!");
         privateIds.push_back(app().data->levelServerID);
     }
@@ -303,7 +306,7 @@ TEST_F(DevLevelsClient, TheBulkUploadAndTheResaveAsProduction) {
     std::string file = "<data>\n";
     for (int n = 2840; n <= 3060; ++n)
         file += "<level version=\"1\" num=\"" + std::to_string(n) +
-                "\" treeStarTime=\"90\" matrix=\"[1, 2, 3], [40, 6, " + std::to_string(n % 11) +
+                "\" treeStarTime=\"90\" matrix=\"[1, 2, 3], [7, 6, " + std::to_string(n % 11) +
                 "]\"/>\n";
     ASSERT_TRUE(levels->loadFromText(file + "</data>"));
     // A designer's public level, which the re-save makes private and leaves its author.

@@ -27,7 +27,10 @@
 #if GF_DEV_TOOLS
 #include "project/buttons/TouchButton.h"
 #include "project/cheats/Cheats.h"
+#include "project/dataBaseManager/DataBaseManager.h"
 #endif
+#include "project/config/GamePlayConfig.h"
+#include "project/managers/LevelsDecodingManager.h"
 #include "project/app/GameBlocker.h"
 #include "project/cloud/CloudManager.h"
 #include "project/cloud/Parse.h"
@@ -452,6 +455,19 @@ TEST_P(DeveloperToolsTest, TheCheatPanelIsMadeOnlyWhenTheDeveloperToolsAreAskedF
         frames(1);
         EXPECT_TRUE(app.cheats->isMenuOpen());
     }
+#endif
+    // The level server's client comes with every developer build, flag or not, and lends the
+    // level decoder its designer's access; a player's build has neither.
+#if GF_DEV_TOOLS
+    ASSERT_TRUE(app.dataBaseManager);
+    ASSERT_TRUE(app.gameConfig->levels->serverAccess);
+    app.dataBaseManager->setSettings(
+        project::dataBaseManager::DevLevelSettings{"123456789012", "0123456789abcdef", ""});
+    const auto access = app.gameConfig->levels->serverAccess();
+    EXPECT_EQ(access.gameId, "123456789012");
+    EXPECT_EQ(access.token, "0123456789abcdef");
+#else
+    EXPECT_FALSE(app.gameConfig->levels->serverAccess);
 #endif
 }
 

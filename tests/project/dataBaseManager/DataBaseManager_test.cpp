@@ -244,9 +244,9 @@ TEST_F(DataBaseManagerTest, EveryReplyAndFailureRaisesItsText) {
          "error: no reply from the level server (i/o error: connection refused)"},
         {FakeHttpClient::httpError(502, "<html><body>Bad gateway"),
          "error: the level server's reply (HTTP 502) is unusable: " + notXml},
-        {FakeHttpClient::ok(""),
-         "error: the level server's reply (HTTP 200) is unusable: the reply has no root "
-         "element"},
+        {FakeHttpClient::ok(""), "error: the level server's reply (HTTP 200) is unusable: " + notXml},
+        {FakeHttpClient::ok("<?xml version=\"1.0\"?><!-- nothing -->"),
+         "error: the level server's reply (HTTP 200) is unusable: " + notXml},
         {FakeHttpClient::ok(huge),
          "error: the level server's reply (HTTP 200) is unusable: the "
          "reply has " +
@@ -349,7 +349,7 @@ protected:
         std::string file = "<data>\n";
         for (int n = 1; n <= 3100; ++n)
             file += "<level version=\"1\" num=\"" + std::to_string(n) + "\" treeStarTime=\"" +
-                    std::to_string(n % 100 + 30) + "\" matrix=\"[1, 2], [40, " +
+                    std::to_string(n % 100 + 30) + "\" matrix=\"[1, 2], [7, " +
                     std::to_string(n % 10) + "]\"/>\n";
         ASSERT_TRUE(app().gameConfig->levels->loadFromText(file + "</data>"));
     }
@@ -390,7 +390,7 @@ TEST_F(BulkToolsTest, TheUploadSendsLevels2848To3051ApartAndFinishesAfterTheLast
     EXPECT_EQ(finishedDialogs(), 1);
     EXPECT_EQ(client->uploadCursor(), 0);
     EXPECT_EQ(client->getXMLFromLocalData(2849),
-              "<level num=\"2849\" treeStarTime=\"79\">\n<row>1,2</row>\n<row>40,9</row>\n"
+              "<level num=\"2849\" treeStarTime=\"79\">\n<row>1,2</row>\n<row>7,9</row>\n"
               "</level>");
 }
 

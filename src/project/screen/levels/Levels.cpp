@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "Main.h"
-#include "platform/core/ServiceContext.h"
 #include "platform/display/Sprite.h"
 #include "project/app/Application.h"
 #include "project/buttons/LevelsTextButton.h"
@@ -12,6 +11,7 @@
 #include "project/config/GamePlayConfig.h"
 #include "project/data/AppData.h"
 #include "project/data/LevelData.h"
+#include "project/dataBaseManager/DataBaseManager.h"
 #include "project/dialog/Dialog.h"
 #include "project/editor/EditorBigPanel.h"
 #include "project/editor/EditorScreen.h"
@@ -57,17 +57,10 @@ managers::LevelsDecodingManager* decoder() {
     return config ? config->levels.get() : nullptr;
 }
 
-Levels::Partners& partners() {
-    return platform::core::ServiceContext::current().get<Levels::Partners>();
-}
 }  // namespace
 
 Levels::Levels() : Screen(preloader::ScreenNames::LEVELS) {}
 Levels::~Levels() = default;
-
-void Levels::setPartners(Partners given) {
-    partners() = std::move(given);
-}
 
 void Levels::registerMakers() {
     editor::PersonDialog::setLevelBrowserMaker([] { return create(); });
@@ -378,16 +371,15 @@ void Levels::onCellRemove(const EventSender::Sender& sender) {
 }
 
 void Levels::onRemoveConfirmed(std::int32_t serverId) {
-    const auto& link = partners();
-    auto removed = link.removedEvent ? link.removedEvent() : nullptr;
-    if (!link.removeLevel || !removed)
+    const auto client = app().dataBaseManager;
+    if (!client || !client->onRemoveLevel)
         return;
     // One removal waits at a time: a refused one leaves its listener, which the next replaces.
     if (_removalSource && _removalListener)
         _removalSource->removeListener(*_removalListener);
     const std::weak_ptr<Levels> weak = std::static_pointer_cast<Levels>(shared_from_this());
-    _removalSource = removed;
-    _removalListener = removed->addListener([weak] {
+    _removalSource = client->onRemoveLevel;
+    _removalListener = _removalSource->addListener([weak] {
         auto self = weak.lock();
         if (!self || self->isDisposed)
             return;
@@ -398,7 +390,7 @@ void Levels::onRemoveConfirmed(std::int32_t serverId) {
         // The same page again, without the removed level.
         self->app().changeScreen(create());
     });
-    link.removeLevel(serverId);
+    client->removeLevelFromDB(serverId);
 }
 
 // 4. Fixed buttons -------------------------------------------------------------------------------

@@ -14,7 +14,6 @@
 // Sections: 1. life cycle  2. pages  3. the cells and their actions  4. fixed buttons
 //           5. what it shows (tests, pictures)
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,13 +63,6 @@ public:
     // Makes the level editor's "Levels" and the person dialog's reload open a fresh browser.
     static void registerMakers();
 
-    // The level-server client's removal as the browser reaches it.
-    struct Partners {
-        std::function<void(std::int32_t serverId)> removeLevel;
-        // Raised without argument when the server confirms a removal.
-        std::function<std::shared_ptr<orrinFramework::util::EventSender>()> removedEvent;
-    };
-    static void setPartners(Partners partners);
 
     // 1. Life cycle ----------------------------------------------------------------------------
     // The background, the cells' layer, the request for the page of startLevelNumFromLevels,

@@ -23,6 +23,8 @@
 #include "project/data/AppData.h"
 #include "project/data/EditingLevelData.h"
 #include "project/data/LevelData.h"
+#include "project/dataBaseManager/DataBaseManager.h"
+#include "project/dataBaseManager/DevLevelSettings.h"
 #include "project/editor/EditorBigPanel.h"
 #include "project/editor/EditorLocation.h"
 #include "project/editor/EditorScreen.h"
@@ -46,6 +48,7 @@ using project::screen::levels::LevelCell;
 using project::screen::levels::Levels;
 using support::net::FakeHttpClient;
 using Form = std::map<std::string, std::string>;
+constexpr const char* TOKEN = "designer-token-0123456789";
 
 // A form field as sent: "+" for a blank and %XX for the other reserved bytes.
 std::string unescape(const std::string& text) {
@@ -89,7 +92,13 @@ protected:
         app().gameConfig->levels = std::make_shared<project::managers::LevelsDecodingManager>();
         http = FakeHttpClient::create();
         platform::net::HttpClient::setDevice(http);
-        project::config::BackendSettings::setDevLevelServer("http://127.0.0.1:9", "123456789012");
+        project::config::BackendSettings::setDevLevelsUrl("http://127.0.0.1:9");
+        app().gameConfig->levels->serverAccess = [] {
+            return project::managers::DevServerAccess{"123456789012", TOKEN};
+        };
+        client = project::dataBaseManager::DataBaseManager::create();
+        client->setSettings(project::dataBaseManager::DevLevelSettings{"123456789012", TOKEN, ""});
+        app().dataBaseManager = client;
         // Browsers and the editor are added at once; any other incoming screen is only recorded.
         screens().onChangeEvent->addListener(
             [this](const orrinFramework::util::EventSender::Sender&, const std::any& incoming) {
@@ -102,8 +111,6 @@ protected:
                     screens().onResourceLoaded();
             });
         Levels::registerMakers();
-        Levels::setPartners({[this](std::int32_t id) { removed.push_back(id); },
-                             [this] { return removalConfirmed; }});
         keyboard = std::make_shared<support::app::FakeTextInputService>();
         platform::app::TextInputService::setDevice(keyboard);
     }
@@ -112,6 +119,7 @@ protected:
         ScreenFixture::TearDown();
         platform::net::HttpClient::setDevice(nullptr);
         platform::app::TextInputService::setDevice(nullptr);
+        client->destroy();
         EXPECT_EQ(project::editor::EditorLocation::instance(), nullptr);
     }
 
@@ -122,20 +130,36 @@ protected:
     std::shared_ptr<Levels> browser() {
         return std::dynamic_pointer_cast<Levels>(screens().currentScreen);
     }
-    // The getAll requests sent so far, as their forms.
-    std::vector<Form> pageRequests() const {
+    // The requests of a kind ("getAll", "removeOne") sent so far, as their forms.
+    std::vector<Form> requestsOf(const std::string& type) const {
         std::vector<Form> out;
         for (const auto& s : http->sent())
-            if (FakeHttpClient::fullUrl(s.request).find("type=getAll") != std::string::npos &&
+            if (FakeHttpClient::fullUrl(s.request).find("type=" + type) != std::string::npos &&
                 s.request.body)
                 out.push_back(formOf(*s.request.body));
         return out;
+    }
+    std::vector<Form> pageRequests() const { return requestsOf("getAll"); }
+    bool isPageRequest(platform::net::RequestId id) const {
+        for (const auto& s : http->sent())
+            if (s.id == id)
+                return FakeHttpClient::fullUrl(s.request).find("type=getAll") != std::string::npos;
+        return false;
+    }
+    // Answers the waiting removal.
+    void answerRemoval(const std::string& xml) {
+        for (const auto id : http->waiting())
+            if (!isPageRequest(id))
+                http->complete(id, FakeHttpClient::ok(xml));
+        http->poll();
     }
     // Answers every waiting page request as a server holding `total` levels would: levels are
     // numbered from 1 in list order, level n with server id 5000 + n (above the level count, as
     // server ids may be).
     void serve(int total) {
         for (const auto id : http->waiting()) {
+            if (!isPageRequest(id))
+                continue;
             Form form;
             for (const auto& s : http->sent())
                 if (s.id == id && s.request.body)
@@ -170,9 +194,7 @@ protected:
     std::shared_ptr<FakeHttpClient> http;
     std::vector<std::shared_ptr<project::screen::Screen>> arrived;
     std::shared_ptr<support::app::FakeTextInputService> keyboard;
-    std::vector<std::int32_t> removed;
-    std::shared_ptr<orrinFramework::util::EventSender> removalConfirmed =
-        orrinFramework::util::EventSender::create();
+    std::shared_ptr<project::dataBaseManager::DataBaseManager> client;
 };
 
 TEST_F(LevelsTest, OpensOnTheStoredPageAndBuildsNothingUntilAListArrives) {
@@ -488,19 +510,32 @@ TEST_F(LevelsTest, ARemovalAsksFirstAndReloadsThePageWhenTheServerConfirms) {
     tap(cell->removeButton());
     auto ask = levels->getDialogByClass<project::editor::RemoveLevelDialog>();
     ASSERT_TRUE(ask);
-    EXPECT_TRUE(removed.empty()) << "nothing before the answer";
+    EXPECT_TRUE(requestsOf("removeOne").empty()) << "nothing before the answer";
     // No: nothing is removed.
     tap(ask->noButton());
-    EXPECT_TRUE(removed.empty());
+    EXPECT_TRUE(requestsOf("removeOne").empty());
     EXPECT_FALSE(levels->isHaveDialogByClass<project::editor::RemoveLevelDialog>());
     tap(cell->removeButton());
     ask = levels->getDialogByClass<project::editor::RemoveLevelDialog>();
     ASSERT_TRUE(ask);
     tap(ask->yesButton());
-    EXPECT_EQ(removed, std::vector<std::int32_t>{5012});
+    auto removals = requestsOf("removeOne");
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].at("levelId"), "5012");
+    EXPECT_EQ(removals[0].at("userId"), "designer1");
     EXPECT_EQ(browser(), levels) << "the screen waits for the server";
+    // A refusal changes nothing.
+    answerRemoval(R"(<answer status="error" msg="Not the author!"/>)");
+    seconds(3);
+    EXPECT_EQ(browser(), levels);
+    // A second try, confirmed: the same page again, once.
+    tap(cell->removeButton());
+    ask = levels->getDialogByClass<project::editor::RemoveLevelDialog>();
+    ASSERT_TRUE(ask);
+    tap(ask->yesButton());
+    ASSERT_EQ(requestsOf("removeOne").size(), 2u);
     const auto requestsBefore = pageRequests().size();
-    removalConfirmed->dispatch();
+    answerRemoval(R"(<answer status="ok" msg="removed"/>)");
     seconds(3);
     auto next = browser();
     ASSERT_TRUE(next);
@@ -508,7 +543,7 @@ TEST_F(LevelsTest, ARemovalAsksFirstAndReloadsThePageWhenTheServerConfirms) {
     EXPECT_EQ(pageRequests().size(), requestsBefore + 1);
     EXPECT_EQ(pageRequests().back().at("pageNum"), "2");
     // A later confirmation belongs to nobody now.
-    removalConfirmed->dispatch();
+    client->onRemoveLevel->dispatch();
     seconds(3);
     EXPECT_EQ(browser(), next);
 }

@@ -44,23 +44,6 @@ constexpr int NONE = -1;
 std::size_t at(int v) {
     return static_cast<std::size_t>(v);
 }
-// Pictures for the kinds the tile factory has none for.
-std::string editorPictureOf(int kind) {
-    switch (kind) {
-        case 12:
-            return "rock1";
-        case 13:
-            return "rock2";
-        case 14:
-            return "rock3";
-        case 15:
-            return "dropDown1";
-        case 16:
-            return "dropDown2";
-        default:
-            return {};
-    }
-}
 // The share of a cell the editor's own pictures fill.
 constexpr double OWN_PICTURE_SHARE = 0.8;
 }  // namespace
@@ -234,7 +217,7 @@ std::shared_ptr<location::Tile> EditorLocation::createTile(int i, int j, int ite
     tile->setLockNum(lockNum);
     tile->init();
     if (!tile->tileImage() && tile->content)
-        if (const auto name = editorPictureOf(itemNum); !name.empty())
+        if (const auto name = location::CellCodes::ownPictureOf(itemNum); !name.empty())
             if (const auto atlas = commonAtlas(); atlas && atlas->getTexture(name)) {
                 auto picture = util::ImageUtil::createImage(atlas, name, 0, 0, 1, 1, 0, true);
                 const double side = blockSize() * OWN_PICTURE_SHARE;

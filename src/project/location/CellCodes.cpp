@@ -128,4 +128,21 @@ std::vector<std::vector<int>> CellCodes::encodeRows(
     return out;
 }
 
+std::string CellCodes::ownPictureOf(int kind) {
+    switch (kind) {
+        case 12:
+            return "rock1";
+        case 13:
+            return "rock2";
+        case 14:
+            return "rock3";
+        case 15:
+            return "dropDown1";
+        case 16:
+            return "dropDown2";
+        default:
+            return {};
+    }
+}
+
 }  // namespace project::location

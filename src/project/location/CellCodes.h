@@ -10,6 +10,7 @@
 // The writer's table turns an editor cell back into a code. A locked colour tile always writes 4
 // or 5 (two layers, as the lock tool makes them): its colour number would read back as another
 // kind of tile.
+#include <string>
 #include <vector>
 
 namespace project::location {
@@ -38,6 +39,9 @@ public:
     static int encode(const CellContent& cell);
     // Whether some reader gives the code a meaning: 0 to 16, 32 to 34 and 40.
     static bool isKnown(int code);
+    // The picture the editor and the level browser draw for a kind the tile factory draws nothing
+    // for (the rocks 12 to 14, the drop-downs 15 and 16); empty for every other kind.
+    static std::string ownPictureOf(int kind);
     // A board cell as content: its under-layers (-1 without one), its tile's number (-1 without
     // one) and lock.
     static CellContent contentOf(const BackTile* cell, const Tile* tile);

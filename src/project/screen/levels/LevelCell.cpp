@@ -24,23 +24,6 @@ namespace project::screen::levels {
 using platform::display::Point;
 
 namespace {
-// Pictures of the kinds the tile factory draws nothing for (the editor's tool pictures).
-std::string ownPictureOf(int kind) {
-    switch (kind) {
-        case 12:
-            return "rock1";
-        case 13:
-            return "rock2";
-        case 14:
-            return "rock3";
-        case location::TilesInfo::TILE_DROPDOWN1:
-            return "dropDown1";
-        case location::TilesInfo::TILE_DROPDOWN2:
-            return "dropDown2";
-        default:
-            return {};
-    }
-}
 // The share of a cell those pictures fill.
 constexpr double OWN_PICTURE_SHARE = 0.8;
 // Action buttons, relative to the cell.
@@ -123,7 +106,7 @@ void LevelCell::createMiniature() {
             tile->setLockNum(cell.lock);
             tile->init();
             if (!tile->tileImage() && tile->content)
-                if (const auto name = ownPictureOf(kind); !name.empty())
+                if (const auto name = location::CellCodes::ownPictureOf(kind); !name.empty())
                     if (const auto atlas = commonAtlas(); atlas && atlas->getTexture(name)) {
                         auto picture = util::ImageUtil::createImage(atlas, name);
                         const double side = blockSize() * OWN_PICTURE_SHARE;

@@ -203,6 +203,7 @@ void Application::initialize(std::shared_ptr<platform::display::DisplayObjectCon
     // The level tools' client, whose designer access the level decoder's lists use too.
     if (!dataBaseManager) {
         dataBaseManager = ::project::dataBaseManager::DataBaseManager::create();
+        ::project::dataBaseManager::DataBaseManager::serveEditor(dataBaseManager);
         if (gameConfig && gameConfig->levels) {
             const std::weak_ptr<::project::dataBaseManager::DataBaseManager> client =
                 dataBaseManager;

@@ -14,6 +14,8 @@
 #include "project/data/EditingLevelData.h"
 #include "project/data/LevelData.h"
 #include "project/dialog/InfoDialog.h"
+#include "project/editor/EditorBigPanel.h"
+#include "project/editor/EditorLocation.h"
 #include "project/location/BackMatrix.h"
 #include "project/location/GameLocation.h"
 #include "project/location/TileMatrix.h"
@@ -46,6 +48,28 @@ void inform(const char* title, const char* text) {
 
 std::shared_ptr<DataBaseManager> DataBaseManager::create() {
     return std::make_shared<DataBaseManager>();
+}
+
+void DataBaseManager::serveEditor(const std::shared_ptr<DataBaseManager>& client) {
+    const std::weak_ptr<DataBaseManager> weak = client;
+    editor::EditorBigPanel::setLevelSaver([weak](int levelNum, int levelServerId, int seconds) {
+        if (const auto self = weak.lock(); self && !self->isDisposed)
+            self->saveLeveltoDB(levelNum, levelServerId, seconds);
+    });
+    if (!client)
+        return;
+    client->editorLevel = []() -> std::optional<EditorLevelSnapshot> {
+        const auto* editor = editor::EditorLocation::instance();
+        if (!editor)
+            return std::nullopt;
+        EditorLevelSnapshot level;
+        level.cells = editor->cellContents();
+        level.num = editor->levelNumber();
+        level.colorCount = editor->colorCount();
+        level.treeStarTime = editor->timeSeconds();
+        level.score = editor->score();
+        return level;
+    };
 }
 
 DataBaseManager::DataBaseManager()

@@ -56,6 +56,9 @@ public:
     static constexpr const char* FINISHED_TEXT = "Finished adding levels";
 
     static std::shared_ptr<DataBaseManager> create();
+    // Makes the client the level editor's: its Save posts through saveLeveltoDB and the level
+    // written is the one on the editor's grid with its settings panels' values.
+    static void serveEditor(const std::shared_ptr<DataBaseManager>& client);
     DataBaseManager();
     void destroy() override;
 
@@ -70,7 +73,7 @@ public:
     // The level open in the test play (while a level location exists: the editing level) or
     // in the editor, in server level XML; empty when neither holds one.
     std::string traceEditorMatrix() const;
-    // The editor's level while no level location exists; the editor sets it.
+    // The editor's level while no level location exists; serveEditor sets it.
     std::function<std::optional<EditorLevelSnapshot>()> editorLevel;
     // One level in server level XML: the start tag (num, colorCount, treeStarTime, moves,
     // score), a line "\t<row>codes</row>" per row, "</level>" without a final line feed.

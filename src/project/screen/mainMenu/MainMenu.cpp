@@ -10,6 +10,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
+#include "platform/display/Mesh.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/tween/Animatable.h"
 #include "project/app/Application.h"
@@ -24,6 +25,7 @@
 #include "project/facebook/FbManager.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/screen/levelPack/LevelPack.h"
+#include "project/screen/mainMenu/LightRays.h"
 #include "project/snow/SnowManager.h"
 #include "project/sound/MusicManager.h"
 #include "project/sound/SoundAssets.h"
@@ -80,6 +82,9 @@ void MainMenu::add() {
         return lib->createDisplayObject(symbol);
     };
     _circleLightMovie = addPiece(movie("light_effect"), w / 2, adaptSize(400));
+    // Over most of the window, so drawn where its rays are only.
+    if (auto* light = dynamic_cast<platform::display::Mesh*>(_circleLightMovie.get()))
+        LightRays::cutToRays(*light, LIGHT_RAYS);
     if (_circleLightMovie)
         turnLight();
     addPiece(movie("lamps"), adaptSize(-22), adaptSize(-84));

@@ -41,6 +41,8 @@ public:
     static inline const platform::display::Point BLICK_POS[4] = {
         {1324, 242}, {728, 450}, {1048, 694}, {350, 1386}};
     static constexpr double LIGHT_TURN_SECONDS = 16;
+    // The rays of the turning light's picture ("m_rays" of the menu atlas), drawn as such.
+    static constexpr int LIGHT_RAYS = 20;
 
     static std::shared_ptr<MainMenu> create() { return std::make_shared<MainMenu>(); }
     MainMenu() : Screen(NAME) {}

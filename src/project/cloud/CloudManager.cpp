@@ -403,10 +403,11 @@ void CloudManager::removeLevelData(const std::string& playerId, bool isForced) {
 }
 
 // ---- the merge ------------------------------------------------------------------------------
-void CloudManager::mergePlayerRow(const json& row, Done done) {
+CloudManager::PlayerRowMerge CloudManager::mergePlayerFields(const json& row) {
     auto d = appData();
     auto& application = app::Application::instance();
-    json update = json::object();
+    PlayerRowMerge merged;
+    json& update = merged.update;
 
     // 1.
     raiseOnceActive(onUserIDsGathered);
@@ -423,7 +424,7 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
         d->installDateTime = created;
 
     // 4. Name.
-    bool nicknameSent = false;
+    bool& nicknameSent = merged.nicknameSent;
     const std::string nickname = textOf(row, "nickname");
     if (d->wasUserNameSavedOnline) {
         if (!nickname.empty() && nickname.size() <= MAX_NAME_BYTES)
@@ -474,7 +475,7 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
     // 9. Server gifts: credited minus what was credited before and not yet claimed, then
     // claimed by decrementing exactly what the row showed, so gifts added meanwhile survive.
     std::array<std::int32_t, 5> credit{};
-    std::array<std::int32_t, 5> claim{};
+    std::array<std::int32_t, 5>& claim = merged.claim;
     bool anyCredit = false;
     bool pendingChanged = false;
     for (std::size_t i = 0; i < 5; ++i) {
@@ -534,7 +535,7 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
         !appleSignedIn;
 
     // 13. Sessions.
-    bool sessionsInside = false;
+    bool& sessionsInside = merged.sessionsInside;
     const auto cloudSessions =
         wholeIn(row, "sessionsCount", 0, std::numeric_limits<std::int32_t>::max()).value_or(0);
     if (cloudSessions == 0 || d->offlineSessionsCount != 0) {
@@ -578,6 +579,12 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
 
     // 15.
     ePlayerDataReceivedEvent->dispatch();
+    return merged;
+}
+
+void CloudManager::mergePlayerRow(const json& row, Done done) {
+    auto d = appData();
+    const PlayerRowMerge merged = mergePlayerFields(row);
 
     // 16. The update; the job ends when it and the score merge have their outcomes.
     auto parts = std::make_shared<int>(2);
@@ -587,8 +594,10 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
     };
     const std::string playerId = d->playerId();
     std::weak_ptr<bool> alive = _alive;
+    const auto claim = merged.claim;
+    const bool nicknameSent = merged.nicknameSent;
     db().updatePlayer(
-        update,
+        merged.update,
         [alive, claim, nicknameSent, playerId, part](const json& status) {
             auto data = appData();
             if (!alive.expired() && data && data->playerId() == playerId &&
@@ -602,7 +611,7 @@ void CloudManager::mergePlayerRow(const json& row, Done done) {
             }
             part();
         },
-        sessionsInside);
+        merged.sessionsInside);
 
     // 17.
     sendLocalErrorsToParseServer();

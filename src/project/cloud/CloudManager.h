@@ -154,6 +154,17 @@ public:
     };
     static ScoreMerge mergeScores(const nlohmann::json& reply, std::vector<std::int32_t>& scores,
                                   std::vector<std::int32_t>& stars);
+    // The merge of one player row (a reply of findPlayer) into the save record, before
+    // anything is sent: the record takes the row's progress where it is ahead, the server
+    // gifts are credited, and the result holds the update that brings the row up to the record.
+    // The sync sends that update, then runs the score merge.
+    struct PlayerRowMerge {
+        nlohmann::json update = nlohmann::json::object();
+        std::array<std::int32_t, 5> claim{};  // the gifts the update takes off the row
+        bool nicknameSent = false;
+        bool sessionsInside = false;  // the update carries the session count
+    };
+    PlayerRowMerge mergePlayerFields(const nlohmann::json& row);
     // The batch sub-requests of the uploads with the local scores and stars.
     static nlohmann::json uploadRequests(const std::vector<Upload>& uploads,
                                          const std::vector<std::int32_t>& scores,

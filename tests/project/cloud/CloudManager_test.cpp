@@ -302,6 +302,26 @@ TEST_F(CloudManagerTest, AFailedClaimNeitherCreditsTwiceNorLosesGiftsAddedMeanwh
     EXPECT_EQ(data->giftsAwaitingClaim[3], 0);
 }
 
+TEST_F(CloudManagerTest, TheRowMergeAloneCreditsAndReturnsTheUpdateWithoutSendingIt) {
+    const std::string id = bind({{"maxDoneLevel", 3}, {"extraB2", 4}, {"extraB4", "2"}});
+    project::app::Application::instance().isIFAUpdated = true;
+    data->setMaxDoneLevel(10);
+    const auto bomb2 = data->bomb2Count(), hammers = data->hammerCount();
+    const auto merged = cloud->mergePlayerFields(model.players[id]);
+    EXPECT_TRUE(http->sent().empty());
+    EXPECT_EQ(merged.update["maxDoneLevel"], 10);
+    EXPECT_EQ(merged.update["extraB2"], ParseDB::increment(-4));
+    EXPECT_FALSE(merged.update.contains("extraB4"));
+    EXPECT_EQ(merged.claim, (std::array<std::int32_t, 5>{0, 4, 0, 0, 0}));
+    EXPECT_EQ(data->bomb2Count(), bomb2 + 4);
+    EXPECT_EQ(data->hammerCount(), hammers);
+    EXPECT_EQ(data->giftsAwaitingClaim[1], 4);
+    // Until the update is acknowledged the same row credits nothing more.
+    (void)cloud->mergePlayerFields(model.players[id]);
+    EXPECT_EQ(data->bomb2Count(), bomb2 + 4);
+    EXPECT_EQ(rewards.size(), 1u);
+}
+
 TEST_F(CloudManagerTest, ARowWithoutDailyBonusFieldsResetsItToTheFirstOf2000) {
     const std::string id = bind();
     data->lastSmartDailyBonusTimestamp = 1.7e12;

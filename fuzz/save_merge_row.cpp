@@ -207,7 +207,8 @@ void playerRow(FuzzedDataProvider& in, World& w) {
                 in.ConsumeIntegralInRange<std::int32_t>(1, 28)));
             break;
         default:
-            d.lastSmartDailyBonusTimestamp = in.ConsumeFloatingPoint<double>();
+            // Any time the save reader lets through: a date's reach from 1970 either way.
+            d.lastSmartDailyBonusTimestamp = in.ConsumeFloatingPointInRange(-8.64e15, 8.64e15);
     }
     const double startDay = d.lastSmartDailyBonusTimestamp;
     d.smartDailyBonusIndex = anyCount(in, 1, 10);
@@ -415,7 +416,7 @@ void scoreRows(FuzzedDataProvider& in, World& w) {
         if (!u.rowId.empty()) {
             bool found = false;
             for (const auto& s : reply["results"])
-                found |= s.value("objectId", json()) == u.rowId &&
+                found |= s.is_object() && s.value("objectId", json()) == u.rowId &&
                          wholeIn(s, "num", 0, std::int64_t(levels) - 1) == std::int64_t(n);
             if (!found)
                 std::abort();

@@ -40,6 +40,9 @@ namespace {
 constexpr const char* TAG = "AppData";
 constexpr std::int32_t HINT_TIME_FIRST = 3;  // the first of the hint button's delays
 
+// The furthest a date reaches from 1970: 100 million days either way, in milliseconds.
+constexpr double MAX_DATE_MS = 8.64e15;
+
 double notANumber() {
     return std::numeric_limits<double>::quiet_NaN();
 }
@@ -426,6 +429,12 @@ void AppData::readNestedRecords(RecordReader& in) {
 void AppData::readDailyBonus(RecordReader& in) {
     // 3.
     lastSmartDailyBonusTimestamp = in.real("lastSmartDailyBonusTimestamp", notANumber());
+    // A time no date can hold is damage, read as never: the level map compares it with today
+    // and the cloud merge turns it into a calendar day.
+    if (std::abs(lastSmartDailyBonusTimestamp) > MAX_DATE_MS) {
+        in.wrong("lastSmartDailyBonusTimestamp");
+        lastSmartDailyBonusTimestamp = notANumber();
+    }
     smartDailyBonusIndex = in.integer("smartDailyBonusIndex");
 }
 

@@ -677,8 +677,10 @@ TEST_F(AppDataTest, KeysOfTheWrongKindReadAsMissingAndAreReported) {
     r["stars"][0] = "three";
     r["potSaveData"] = 5;
     r["xmasGiftEventData"] = "broken";
+    r["lastSmartDailyBonusTimestamp"] = 1e300;  // no date is that far
     store->putStored(AppData::RECORD_NAME, r);
     data = restart();
+    EXPECT_TRUE(std::isnan(data->lastSmartDailyBonusTimestamp));
     EXPECT_EQ(data->bomb1Count(), 0);
     EXPECT_FALSE(data->isTimeRight);
     EXPECT_EQ(data->userName(), "Player_default");
@@ -690,7 +692,8 @@ TEST_F(AppDataTest, KeysOfTheWrongKindReadAsMissingAndAreReported) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["message"], AppData::WRONG_KIND_MESSAGE);
     const auto desc = rows[0]["description"].get<std::string>();
-    for (const char* key : {"bomb1Count", "isTimeRight", "userName", "stars", "potSaveData"})
+    for (const char* key : {"bomb1Count", "isTimeRight", "userName", "stars", "potSaveData",
+                            "lastSmartDailyBonusTimestamp"})
         EXPECT_NE(desc.find(key), std::string::npos) << key;
 }
 

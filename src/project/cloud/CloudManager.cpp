@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "orrinFramework/util/DynamicValue.h"
 #include "platform/core/CivilDate.h"
@@ -102,6 +103,13 @@ json firstRow(const std::any& argument) {
 std::size_t rowCount(const std::any& argument) {
     const json* list = std::any_cast<json>(&argument);
     return list && list->is_array() ? list->size() : 0;
+}
+
+// A booster stock with a gift added, stopping at the largest count the record holds: a saved
+// stock may be anything up to it.
+std::int32_t plusGift(std::int32_t stock, std::int32_t gift) {
+    return std::int32_t(std::min<std::int64_t>(std::int64_t(stock) + gift,
+                                               std::numeric_limits<std::int32_t>::max()));
 }
 
 json dayObject(const CloudManager::Day& day) {
@@ -504,11 +512,11 @@ CloudManager::PlayerRowMerge CloudManager::mergePlayerFields(const json& row) {
         update[GIFT_FIELDS[i]] = ParseDB::increment(-std::int64_t(amount));
     }
     if (anyCredit) {
-        d->setBomb1Count(d->bomb1Count() + credit[0]);
-        d->setBomb2Count(d->bomb2Count() + credit[1]);
-        d->setBomb3Count(d->bomb3Count() + credit[2]);
-        d->setHammerCount(d->hammerCount() + credit[3]);
-        d->setTimeCount(d->timeCount() + credit[4]);
+        d->setBomb1Count(plusGift(d->bomb1Count(), credit[0]));
+        d->setBomb2Count(plusGift(d->bomb2Count(), credit[1]));
+        d->setBomb3Count(plusGift(d->bomb3Count(), credit[2]));
+        d->setHammerCount(plusGift(d->hammerCount(), credit[3]));
+        d->setTimeCount(plusGift(d->timeCount(), credit[4]));
     }
     if (anyCredit || pendingChanged)
         d->write();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "DIZeroroRezor.h"
@@ -320,6 +321,17 @@ TEST_F(CloudManagerTest, TheRowMergeAloneCreditsAndReturnsTheUpdateWithoutSendin
     (void)cloud->mergePlayerFields(model.players[id]);
     EXPECT_EQ(data->bomb2Count(), bomb2 + 4);
     EXPECT_EQ(rewards.size(), 1u);
+}
+
+TEST_F(CloudManagerTest, AGiftToAStockAtTheLargestCountLeavesItThere) {
+    const std::string id = bind({{"extraB1", 17}, {"extraB3", 5}});
+    data->setBomb1Count(std::numeric_limits<std::int32_t>::max());
+    data->setBomb3Count(std::numeric_limits<std::int32_t>::max() - 2);
+    cloud->sync();
+    serve();
+    EXPECT_EQ(data->bomb1Count(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(data->bomb3Count(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(model.players[id]["extraB1"], 0);  // claimed all the same
 }
 
 TEST_F(CloudManagerTest, ARowWithoutDailyBonusFieldsResetsItToTheFirstOf2000) {

@@ -4,6 +4,8 @@
 // ever added here while the server runs, and removed only together with the player.
 'use strict';
 
+const { destroyRows } = require('./removal');
+
 const CLASS = 'InstallationPlayer';
 const cache = new Map(); // installation id -> Set of player ids
 
@@ -43,7 +45,7 @@ async function grant(installationId, playerId) {
 async function forgetPlayer(playerId) {
   const rows = await new Parse.Query(CLASS).equalTo('playerId', playerId)
     .limit(10000).find({ useMasterKey: true });
-  await Parse.Object.destroyAll(rows, { useMasterKey: true });
+  await destroyRows(rows);
   for (const set of cache.values()) set.delete(playerId);
 }
 

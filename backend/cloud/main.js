@@ -5,6 +5,7 @@
 'use strict';
 
 const { actsFor, grant, forgetPlayer, pointerId } = require('./access');
+const { destroyRows, destroyRow } = require('./removal');
 const social = require('../social');
 require('./competition');
 require('./levelUp');
@@ -229,7 +230,7 @@ Parse.Cloud.define('removePlayer', async request => {
     .catch(() => null);
   // The player erasing itself: the account goes whole, with every row that points at it.
   if (newId === playerId) await eraseRowsOf(playerId, row ? row.get('fbId') : null);
-  if (row) await row.destroy({ useMasterKey: true });
+  if (row) await destroyRow(row);
   await forgetPlayer(playerId);
   return true;
 });
@@ -239,7 +240,7 @@ async function destroyEvery(makeQuery) {
   for (;;) {
     const rows = await makeQuery().limit(PAGE).find({ useMasterKey: true });
     if (rows.length === 0) return;
-    await Parse.Object.destroyAll(rows, { useMasterKey: true });
+    await destroyRows(rows);
   }
 }
 
@@ -300,7 +301,7 @@ Parse.Cloud.define('removeDevice', async request => {
     .catch(() => null);
   if (!row) return true;
   await requireActsFor(request, pointerId(row.get('playerId')));
-  await row.destroy({ useMasterKey: true });
+  await destroyRow(row);
   return true;
 });
 
@@ -328,7 +329,7 @@ Parse.Cloud.define('removeClassEntries', async request => {
     const rows = await new Parse.Query(className).equalTo('playerId', playerPointer(playerId))
       .limit(want).find({ useMasterKey: true });
     if (rows.length === 0) break;
-    await Parse.Object.destroyAll(rows, { useMasterKey: true });
+    await destroyRows(rows);
     found += rows.length;
   }
   return { found };

@@ -87,6 +87,32 @@ const tests = {
       assert.ok(forbidden(await fn('removeClassEntries', { className, playerId: id, limit: 0 }, { inst: b })), className);
     assert.ok((await fn('removeClassEntries', { className: 'Errors', playerId: id, limit: -1 }, { inst: b })).status >= 400);
   },
+  // A player erasing itself while the client's other removals take the same rows: every row
+  // the erase finds may be gone by the time it destroys it, and the player must still go.
+  async erasingWhileTheRowsGoElsewhere() {
+    for (let round = 0; round < 6; round++) {
+      const inst = `inst-erase-${round}-${Date.now()}`;
+      const p = await call('POST', 'classes/Player', { maxDoneLevel: 30 }, { inst });
+      assert.equal(p.status, 201, p.text);
+      const id = p.json.objectId;
+      const batch = await call('POST', 'batch', { requests: Array.from({ length: 30 }, (_, num) => (
+        { method: 'POST', path: '/parse/classes/LevelData', body: { playerId: ptr(id), num, score: 9, stars: 3 } })) },
+      { inst });
+      assert.ok(batch.json.every(x => x.success), batch.text);
+      const dev = await call('POST', 'classes/Device', { playerId: ptr(id), uniqueId: 'e-' + id }, { inst });
+      assert.equal(dev.status, 201, dev.text);
+      const rows = batch.json.map(x => x.success.objectId);
+      // As the cheat's "clear data" sends them: none awaits another.
+      const [erase] = await Promise.all([
+        fn('removePlayer', { playerId: id, newId: id }, { inst }),
+        fn('removeDevice', { deviceId: dev.json.objectId }, { inst }),
+        ...rows.map(r => call('DELETE', `classes/LevelData/${r}`, undefined, { inst })),
+      ]);
+      assert.equal(erase.status, 200, `round ${round}: ${erase.text}`);
+      const left = await call('GET', `classes/Player/${id}`, undefined, { master: true });
+      assert.equal(left.status, 404, `round ${round}: the player stayed`);
+    }
+  },
   async analyticsCreateOnly() {
     const r = await call('POST', 'classes/Victories', { levelNum: 3, version: 374 }, { inst: 'x' });
     assert.equal(r.status, 201, r.text);

@@ -60,6 +60,7 @@ set(GF_DEV_SOURCES
   tests/platform/display/BitmapData_test.cpp
   tests/integration/cloud/CompetitionCheatsIntegration_test.cpp
   tests/integration/cloud/DevToolsRun_test.cpp
+  tests/integration/cloud/EditorRun_test.cpp
   src/project/editor/EditorScreen.cpp
   src/project/editor/EditorScreen.h
   src/project/editor/EditorTouchManager.cpp

@@ -3,10 +3,6 @@
 // levels) on the shared back end's database, reached over HTTP like the game reaches it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <any>
 #include <chrono>
 #include <filesystem>
@@ -28,6 +24,7 @@
 #include "project/managers/LevelsDecodingManager.h"
 #include "support/common/TempFolder.h"
 #include "support/game/LocalBackend.h"
+#include "support/game/OwnLevelServer.h"
 #include "support/store/MemoryStore.h"
 
 namespace {
@@ -45,77 +42,20 @@ std::string readText(const fs::path& p) {
     return s.str();
 }
 
-// One development level server of our own, stopped (by its process id) when it goes.
-class OwnLevelServer {
-public:
-    explicit OwnLevelServer(const fs::path& folder) : _folder(folder) {
-        const auto& backend = support::game::LocalBackend::shared();
-        if (!backend.available()) {
-            _reason = backend.unavailableReason();
-            return;
-        }
-        const std::string index = std::string(GF_SOURCE_DIR) + "/backend/devlevels";
-        const std::string portFile = (folder / "port").string();
-        const std::string uri = backend.databaseUri();
-        const std::string access = (folder / "access").string();
-        static const char* const SCRIPT =
-            "const [i, u, d, p] = process.argv.slice(1);"
-            "require(i).start({ databaseUri: u, port: 0, dir: d })"
-            ".then(s => require('fs').writeFileSync(p, String(s.port)),"
-            "      e => { console.error(String(e)); process.exit(1); });";
-        _pid = fork();
-        if (_pid == 0) {
-            execlp("node", "node", "-e", SCRIPT, index.c_str(), uri.c_str(), access.c_str(),
-                   portFile.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int k = 0; k < 600 && _pid > 0; ++k) {
-            const auto port = readText(portFile);
-            if (!port.empty()) {
-                url = "http://127.0.0.1:" + port;
-                return;
-            }
-            int status = 0;
-            if (waitpid(_pid, &status, WNOHANG) == _pid) {
-                _pid = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        _reason = "a development level server that starts";
-    }
-    ~OwnLevelServer() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    const std::string& unavailableReason() const { return _reason; }
-    // A designer's settings file as `backend/peer devlevels-client` prints it.
-    fs::path clientFile(const std::string& person) const {
-        return _folder / "access" / "clients" / (person + ".json");
-    }
-    DevLevelSettings settingsOf(const std::string& person) const {
-        std::string error;
-        auto settings = DevLevelSettings::parse(readText(clientFile(person)), &error);
-        EXPECT_TRUE(settings) << error;
-        return settings.value_or(DevLevelSettings{});
-    }
-
-    std::string url;
-
-private:
-    fs::path _folder;
-    pid_t _pid = -1;
-    std::string _reason;
-};
+// The settings a designer of that server puts into the data folder.
+DevLevelSettings settingsOf(const support::game::OwnLevelServer& server, const std::string& person) {
+    std::string error;
+    auto settings = DevLevelSettings::parse(readText(server.clientFile(person)), &error);
+    EXPECT_TRUE(settings) << error;
+    return settings.value_or(DevLevelSettings{});
+}
 
 class DevLevelsClient : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::core::ServiceContext::resetForTests();
         orrinFramework::util::DeviceAdapt::setScaleFactor(4);
-        server = std::make_unique<OwnLevelServer>(folder.path());
+        server = std::make_unique<support::game::OwnLevelServer>(folder.path());
         if (server->url.empty())
             GTEST_SKIP() << "needs " << server->unavailableReason();
         http = std::make_shared<platform::net::CurlHttpClient>();
@@ -200,7 +140,7 @@ protected:
     }
 
     support::common::TempFolder folder{"gf_devlevels_client"};
-    std::unique_ptr<OwnLevelServer> server;
+    std::unique_ptr<support::game::OwnLevelServer> server;
     std::shared_ptr<platform::net::CurlHttpClient> http;
     std::shared_ptr<platform::tween::Juggler> juggler;
     std::shared_ptr<support::store::MemoryStore> store;
@@ -243,15 +183,15 @@ TEST_F(DevLevelsClient, TheRefusalsReachTheNoteAsTheirTexts) {
     app().data->personId = "designer2";
     EXPECT_EQ(save(12, -1, 60), "error: Wrong user for this token!");
     app().data->personId = "designer1";
-    auto wrongGame = server->settingsOf("designer1");
+    auto wrongGame = settingsOf(*server, "designer1");
     wrongGame.gameId = wrongGame.gameId == "111111111111" ? "222222222222" : "111111111111";
     client->setSettings(wrongGame);
     EXPECT_EQ(save(12, -1, 60), "error: Wrong game ID!");
-    auto wrongToken = server->settingsOf("designer1");
+    auto wrongToken = settingsOf(*server, "designer1");
     wrongToken.token = std::string(64, 'f');
     client->setSettings(wrongToken);
     EXPECT_EQ(save(12, -1, 60), "error: Not authorised!");
-    client->setSettings(server->settingsOf("designer1"));
+    client->setSettings(settingsOf(*server, "designer1"));
     editor->cells[1].pop_back();
     EXPECT_EQ(save(12, -1, 60), "error: Uneven rows!");
     EXPECT_EQ(app().data->levelServerID, -1);

@@ -43,7 +43,8 @@ std::string readText(const fs::path& p) {
 }
 
 // The settings a designer of that server puts into the data folder.
-DevLevelSettings settingsOf(const support::game::OwnLevelServer& server, const std::string& person) {
+DevLevelSettings settingsOf(const support::game::OwnLevelServer& server,
+                            const std::string& person) {
     std::string error;
     auto settings = DevLevelSettings::parse(readText(server.clientFile(person)), &error);
     EXPECT_TRUE(settings) << error;

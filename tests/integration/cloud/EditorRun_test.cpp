@@ -23,7 +23,7 @@
 
 #include "platform/net/Http.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/Url.h"
+#include "platform/store/Store.h"
 #include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
 #include "project/data/AppData.h"
@@ -66,8 +66,7 @@ const char* const PICTURES[] = {"editor-run-drawn", "editor-run-browser", "edito
 constexpr const char* DESIGNER = "designer1";
 
 // The frames of the script's taps (docs/screens/editor-run.script).
-constexpr std::int64_t EDITOR = 380, SAVE = 700, LEVELS = 800, SELECT = 1000, EDIT = 1040,
-                       PLAY = 1250, LAST = 1450;
+constexpr std::int64_t SAVE = 700, LEVELS = 800, SELECT = 1000, EDIT = 1040, PLAY = 1250;
 
 // A cell as the level keeps it: a colour tile's colour is drawn anew on every load.
 std::string kept(const CellContent& c) {
@@ -110,9 +109,12 @@ protected:
         server = std::make_unique<support::game::OwnLevelServer>(dir.path() / "levels");
         if (server->url.empty())
             GTEST_SKIP() << "needs " << server->unavailableReason();
-        // The designer's settings in the game's data folder, as the README tells a designer.
+        // The designer's settings in the game's data folder, as the README tells a designer; the
+        // store's folder is that folder too, as --data-dir makes it.
         fs::create_directories(dir.path() / "data");
-        fs::copy_file(server->clientFile(DESIGNER), dir.path() / "data" / DevLevelSettings::FILE_NAME,
+        platform::store::Store::setDataFolder(dir.path() / "data");
+        fs::copy_file(server->clientFile(DESIGNER),
+                      dir.path() / "data" / DevLevelSettings::FILE_NAME,
                       fs::copy_options::overwrite_existing);
         std::string error;
         const auto settings =
@@ -129,15 +131,14 @@ protected:
     // Asks the server for one stored level, as the designer; the reply's body comes on the next
     // frames (a headless frame waits for the transfers under way).
     void askServerFor(std::int32_t levelId) {
-        auto request = platform::net::HttpRequest::of(
-            platform::net::Method::Post, server->url + "/dev/index.php");
+        auto request = platform::net::HttpRequest::of(platform::net::Method::Post,
+                                                      server->url + "/dev/index.php");
         request.param("action", "levels").param("type", "getOne");
         request.body = "levelId=" + std::to_string(levelId);
         request.header("Content-Type", "application/x-www-form-urlencoded");
         request.header("Authorization", "Bearer " + token);
         platform::net::HttpClient::device()->send(
-            std::move(request),
-            [this](const platform::net::HttpResponse& r) { stored = r.body; });
+            std::move(request), [this](const platform::net::HttpResponse& r) { stored = r.body; });
     }
 
     std::unique_ptr<support::game::OwnLevelServer> server;
@@ -147,14 +148,14 @@ protected:
 
 // What the frames showed.
 struct Seen {
-    Grid drawn;                     // the editor's grid just before "Save"
-    std::int64_t saved = -1;        // the frame the reply's level id arrived
+    Grid drawn;               // the editor's grid just before "Save"
+    std::int64_t saved = -1;  // the frame the reply's level id arrived
     std::int32_t savedId = -1;
-    std::int64_t listed = -1;       // the browser's page with the saved level
+    std::int64_t listed = -1;  // the browser's page with the saved level
     std::size_t miniatureCells = 0;
-    std::int64_t reopened = -1;     // the editor on the stored level
+    std::int64_t reopened = -1;  // the editor on the stored level
     Grid reopenedGrid;
-    std::int64_t played = -1;       // the test play's board
+    std::int64_t played = -1;  // the test play's board
     std::vector<std::string> playedGrid;
 };
 
@@ -208,6 +209,8 @@ TEST_F(EditorRun, ADrawnLevelIsSavedListedEditedAndPlayed) {
     });
     ASSERT_NO_FATAL_FAILURE(checkCleanRun());
 
+    // The designer the dialog registered is the one whose token the data folder holds.
+    EXPECT_EQ(app.data->personId, DESIGNER);
     // The taps drew what the script says, on the default 5 x 7 grid: holes in the four corners,
     // one layer under (0, 1) and (0, 2), two under (1, 1) to (1, 3), a lock on (2, 3), a bomb
     // on (3, 4); the rest plain colour tiles.

@@ -56,6 +56,13 @@ std::optional<std::int32_t> requireInt(const pugi::xml_node& node, const char* n
     return static_cast<std::int32_t>(*value);
 }
 
+// A whole-number attribute from 0 up that a level may leave out; 0 when it is absent or is no
+// such number.
+std::int32_t optionalCount(const pugi::xml_node& node, const char* name) {
+    const auto value = wholeNumber(node.attribute(name).value());
+    return value && *value >= 0 && *value <= INT32_MAX ? static_cast<std::int32_t>(*value) : 0;
+}
+
 // Whole seconds of the three-star time (a fraction is cut), within the limits.
 std::optional<std::int32_t> requireSeconds(const pugi::xml_node& node, std::string& error) {
     const auto attribute = node.attribute("treeStarTime");
@@ -342,6 +349,7 @@ LevelFile::Decoded LevelFile::decodeServer(std::size_t position) const {
     level->version = *version;
     level->treeStarTime = *seconds;
     level->serverID = *id;
+    level->score = optionalCount(node, "score");
     level->author = entry.attribute("author").value();
     level->xmlPosition = static_cast<std::int32_t>(position);
     level->tileMatrix = std::move(rows);

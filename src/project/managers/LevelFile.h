@@ -73,7 +73,9 @@ public:
     // rule of the newer file (a layered cell).
     Decoded decodeBuiltIn(std::size_t position, bool newerFileRules = false) const;
     // The server form: seconds unconverted, version 0 when absent, every code a whole number
-    // that CellCodes knows (kept as its decimal text); any other code refuses the entry.
+    // that CellCodes knows (kept as its decimal text); any other code refuses the entry. The
+    // score the editor wrote comes back (0 when absent or not a whole number from 0 up), so a
+    // level edited and saved again keeps it.
     Decoded decodeServer(std::size_t position) const;
 
     // One `matrix` value as rows of codes: the text between each "[" and its "]" (line feeds,

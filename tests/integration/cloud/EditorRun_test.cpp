@@ -149,12 +149,14 @@ protected:
 // What the frames showed.
 struct Seen {
     Grid drawn;               // the editor's grid just before "Save"
+    int drawnScore = -1;      // and its three-star score
     std::int64_t saved = -1;  // the frame the reply's level id arrived
     std::int32_t savedId = -1;
     std::int64_t listed = -1;  // the browser's page with the saved level
     std::size_t miniatureCells = 0;
     std::int64_t reopened = -1;  // the editor on the stored level
     Grid reopenedGrid;
+    int reopenedScore = -1;
     std::int64_t played = -1;  // the test play's board
     std::vector<std::string> playedGrid;
 };
@@ -174,8 +176,10 @@ TEST_F(EditorRun, ADrawnLevelIsSavedListedEditedAndPlayed) {
     playScript([&] {
         const std::int64_t frame = rt()->frameCount();
         auto* editor = EditorLocation::instance();
-        if (frame == SAVE - 1 && editor)
+        if (frame == SAVE - 1 && editor) {
             seen.drawn = editor->cellContents();
+            seen.drawnScore = editor->score();
+        }
         if (seen.saved < 0 && frame >= SAVE && app.data && app.data->levelServerID > 0) {
             seen.saved = frame;
             seen.savedId = app.data->levelServerID;
@@ -192,6 +196,7 @@ TEST_F(EditorRun, ADrawnLevelIsSavedListedEditedAndPlayed) {
             if (const auto s = screenOf<EditorScreen>(); s && s->isExistEditLevel()) {
                 seen.reopened = frame;
                 seen.reopenedGrid = editor->cellContents();
+                seen.reopenedScore = editor->score();
             }
         if (seen.played < 0 && frame >= PLAY && screenOf<project::screen::LevelScreen>())
             if (auto* level = GameLocation::instance(); level && level->tileMatrix) {
@@ -250,6 +255,9 @@ TEST_F(EditorRun, ADrawnLevelIsSavedListedEditedAndPlayed) {
     EXPECT_LT(seen.reopened, PLAY);
     EXPECT_EQ(keptGrid(seen.reopenedGrid), drawn);
     EXPECT_EQ(CellCodes::encodeRows(seen.reopenedGrid), CellCodes::encodeRows(seen.drawn));
+    // With the three-star score it was saved with, so a save after the edit keeps it.
+    EXPECT_EQ(seen.drawnScore, 5000) << "the score panel's start";
+    EXPECT_EQ(seen.reopenedScore, seen.drawnScore);
 
     // Play: the test play's board has the same holes, layers, lock and bomb (its colours are
     // drawn anew).

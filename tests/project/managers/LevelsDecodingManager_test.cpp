@@ -297,6 +297,36 @@ TEST_F(Decoder, ServerListsAnswerEveryLookupInTheServerForm) {
     EXPECT_EQ(saved->version, 0);
     EXPECT_EQ(saved->num, 8);
     EXPECT_EQ(saved->tileMatrix, (Grid{{"1", "1"}}));
+    // The score the editor wrote comes back with it; a level without one has 0.
+    EXPECT_EQ(saved->score, 200);
+    EXPECT_EQ(r->score, 0);
+}
+
+// The editor's three-star score is read back when it is a whole number from 0 up; any other
+// value reads as 0 and leaves the entry usable.
+TEST_F(Decoder, AServerLevelsScoreIsReadBackWhenItIsAWholeNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {R"( score="5000")", 5000},
+        {R"( score="0")", 0},
+        {"", 0},
+        {R"( score="x")", 0},
+        {R"( score="-200")", 0},
+        {R"( score="1.5")", 0},
+        {R"( score="2147483647")", 2147483647},
+        {R"( score="2147483648")", 0},
+    };
+    for (const auto& [attribute, score] : cases) {
+        SCOPED_TRACE(attribute);
+        writePacked(file(levels(1, 3, 1)));
+        auto d = decoderWithCount(3);
+        d.createLevelDataFromXML();
+        d.onServerAnswer(std::string(R"(<answer status="ok" count="1">)") +
+                         R"(<levelVal levelId="9" author="a"><level num="2" treeStarTime="60")" +
+                         attribute + "><row>1</row></level></levelVal></answer>");
+        const auto r = d.decodeSingleLevelFromXML(9);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->score, score);
+    }
 }
 
 // A server level is outside input: an entry whose grid is ragged or holds a code no reader knows

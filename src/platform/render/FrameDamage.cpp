@@ -43,6 +43,7 @@ void FrameDamage::add(const DrawCommand& cmd) {
             d.opaque[t] = 1;
     }
     d.boxes.clear();
+    d.corners.clear();
 }
 
 void FrameDamage::forget() {
@@ -52,26 +53,31 @@ void FrameDamage::forget() {
 }
 
 // The window box of each triangle, one pixel wider on each side than its corners (what the
-// rasterizer's rounding may reach).
+// rasterizer's rounding may reach), and its corners.
 void FrameDamage::boxTriangles(Draw& d) const {
     const auto& vp = _frame.viewport;
     const auto& m = _frame.stageToClip;
     const Box whole{0, 0, _frame.fbWidth, _frame.fbHeight};
     std::size_t triangles = d.indices.size() / 3;
     d.boxes.resize(triangles);
+    d.corners.resize(triangles);
     for (std::size_t t = 0; t < triangles; ++t) {
         double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
         bool finite = true;
+        auto& corners = d.corners[t];
         for (int k = 0; k < 3; ++k) {
             std::uint16_t i = d.indices[t * 3 + k];
             if (i >= d.vertices.size()) {
                 finite = false;
-                break;
+                corners[k * 2] = corners[k * 2 + 1] = NAN;
+                continue;
             }
             const Vertex& v = d.vertices[i];
             double x = vp[0] + (v.x * static_cast<double>(m[0]) + m[2] + 1) * 0.5 * vp[2];
             double y = _frame.fbHeight -
                        (vp[1] + (v.y * static_cast<double>(m[1]) + m[3] + 1) * 0.5 * vp[3]);
+            corners[k * 2] = x;
+            corners[k * 2 + 1] = y;
             finite = finite && std::isfinite(x) && std::isfinite(y);
             left = std::min(left, x);
             right = std::max(right, x);
@@ -119,10 +125,15 @@ std::optional<std::vector<PixelRect>> FrameDamage::finish(double maxShare) {
     if (!_hasLast || !(_frame == _lastFrame) || _frame.fbWidth <= 0 || _frame.fbHeight <= 0)
         return std::nullopt;
 
-    std::vector<Box> damage;
+    std::vector<Shape> damage;
+    auto one = [&](const Draw& d, std::size_t t) {
+        const auto& c = d.corners[t];
+        bool finite = std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); });
+        damage.push_back({d.boxes[t], finite ? &c : nullptr});
+    };
     auto all = [&](const Draw& d, std::size_t from, std::size_t to) {
-        damage.insert(damage.end(), d.boxes.begin() + static_cast<std::ptrdiff_t>(from),
-                      d.boxes.begin() + static_cast<std::ptrdiff_t>(to));
+        for (std::size_t t = from; t < to; ++t)
+            one(d, t);
     };
     // Draws are paired by place, or when their number changed, from the start as long as
     // their states match and from the end as long as theirs do (a draw that came or went
@@ -176,8 +187,8 @@ std::optional<std::vector<PixelRect>> FrameDamage::finish(double maxShare) {
             }
             if (stepped)
                 continue;
-            damage.push_back(now->boxes[i++]);
-            damage.push_back(before->boxes[k++]);
+            one(*now, i++);
+            one(*before, k++);
         }
         all(*now, i, tn);
         all(*before, k, tb);
@@ -192,20 +203,62 @@ std::optional<std::vector<PixelRect>> FrameDamage::finish(double maxShare) {
     return std::nullopt;
 }
 
+namespace {
+// The columns [first, last] of the tiles of one row of tiles that a triangle reaches, one
+// pixel wider on each side than its corners: the x extent of the part of the triangle within
+// the row's pixel rows (one more on each side). False when it reaches none of them.
+bool rowSpan(const std::array<double, 6>& c, double top, double bottom, double& left,
+             double& right) {
+    left = 1e300;
+    right = -1e300;
+    for (int k = 0; k < 3; ++k) {
+        double x0 = c[k * 2], y0 = c[k * 2 + 1];
+        double x1 = c[(k + 1) % 3 * 2], y1 = c[(k + 1) % 3 * 2 + 1];
+        if (y0 >= top && y0 <= bottom) {
+            left = std::min(left, x0);
+            right = std::max(right, x0);
+        }
+        // Where the edge crosses the row's top and bottom lines.
+        for (double y : {top, bottom}) {
+            if ((y0 < y && y1 > y) || (y0 > y && y1 < y)) {
+                double x = x0 + (x1 - x0) * ((y - y0) / (y1 - y0));
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return left <= right;
+}
+}  // namespace
+
 // The damaged tiles as rectangles: runs of tiles in a row, merged with the run of the same
 // columns in the row above. Nothing when they cover more than `maxShare` of the window.
-std::optional<std::vector<PixelRect>> FrameDamage::rectangles(const std::vector<Box>& damage,
+std::optional<std::vector<PixelRect>> FrameDamage::rectangles(const std::vector<Shape>& damage,
                                                               int tile, double maxShare) const {
     const int width = _frame.fbWidth, height = _frame.fbHeight;
     const int cols = (width + tile - 1) / tile, rows = (height + tile - 1) / tile;
     std::vector<std::uint8_t> marked(static_cast<std::size_t>(cols) * rows, 0);
-    for (const Box& b : damage) {
+    for (const Shape& shape : damage) {
+        const Box& b = shape.box;
         if (b.empty())
             continue;
         int first = b.left / tile, last = (b.right - 1) / tile;
-        for (int r = b.top / tile; r <= (b.bottom - 1) / tile; ++r)
-            std::fill_n(marked.begin() + static_cast<std::ptrdiff_t>(r) * cols + first,
-                        last - first + 1, std::uint8_t{1});
+        for (int r = b.top / tile; r <= (b.bottom - 1) / tile; ++r) {
+            int from = first, to = last;
+            double left = 0, right = 0;
+            if (shape.corners) {
+                // Pixels of the row's tiles reached from one pixel beyond them: the rasterizer's
+                // rounding, as for the box.
+                if (!rowSpan(*shape.corners, r * tile - 1.0, (r + 1) * tile + 1.0, left, right))
+                    continue;
+                from = std::max(first, static_cast<int>(std::floor((left - 1) / tile)));
+                to = std::min(last, static_cast<int>(std::floor((right + 1) / tile)));
+                if (to < from)
+                    continue;
+            }
+            std::fill_n(marked.begin() + static_cast<std::ptrdiff_t>(r) * cols + from,
+                        to - from + 1, std::uint8_t{1});
+        }
     }
     if (static_cast<double>(std::count(marked.begin(), marked.end(), 1)) * tile * tile >
         maxShare * width * height + static_cast<double>(cols + rows) * tile * tile)

@@ -8,9 +8,11 @@
 // Triangles are matched by their place in the frame (draw, then index within the draw; where
 // draws came or went, from the start and from the end; a few triangles that came or went in
 // one place are stepped over). One that
-// changed damages the window box it covered in the last frame and the one it covers now; a
-// draw whose state, picture or picture's pixels changed damages all of its triangles' boxes,
-// old and new. Boxes are counted in tiles of TILE pixels and merged into rectangles.
+// changed damages what it covered in the last frame and what it covers now; a
+// draw whose state, picture or picture's pixels changed damages all of its triangles, old and
+// new. Damage is counted in tiles of TILE pixels: a triangle damages the tiles it reaches (one
+// pixel wider on each side than its corners), not all the tiles of its box, so a thin slanted
+// one (a ray, a diagonal streak) damages a band of tiles; tiles are merged into rectangles.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +59,15 @@ public:
         std::vector<MeshRange> meshes;
         std::vector<std::uint8_t> opaque;  // per triangle
         std::vector<Box> boxes;            // per triangle
+        // Per triangle, its corners in window pixels (x, y three times; top-left origin); not
+        // finite where a corner is not (its box is then the whole window).
+        std::vector<std::array<double, 6>> corners;
+    };
+
+    // A damaged triangle: its box, and its corners unless the box itself is damaged.
+    struct Shape {
+        Box box;
+        const std::array<double, 6>* corners = nullptr;
     };
 
     // Snowflakes are some 12 pixels wide: a flake that moved damages less than half the pixels
@@ -87,7 +98,7 @@ public:
 private:
     void boxTriangles(Draw& d) const;
     bool sameDraw(const Draw& a, const Draw& b) const;
-    std::optional<std::vector<PixelRect>> rectangles(const std::vector<Box>& damage, int tile,
+    std::optional<std::vector<PixelRect>> rectangles(const std::vector<Shape>& damage, int tile,
                                                      double maxShare) const;
 
     Frame _frame, _lastFrame;

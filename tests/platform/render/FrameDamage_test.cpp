@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -256,5 +257,92 @@ TEST(FrameDamage, ScatteredDamageStaysWithinTheRectangleCount) {
                 area += static_cast<double>(r.width) * r.height;
             EXPECT_LE(area, c.flakes * 4.0 * FrameDamage::TILE * FrameDamage::TILE);
         }
+    }
+}
+
+namespace {
+
+using Triangle = std::array<Spot, 3>;
+
+// Gives one untextured draw of the triangles (window pixels) to the damage.
+std::optional<std::vector<PixelRect>> submitTriangles(FrameDamage& damage,
+                                                      const std::vector<Triangle>& triangles,
+                                                      float dx) {
+    Scene scene;
+    damage.begin(scene.frame);
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    for (const Triangle& t : triangles)
+        for (const Spot& p : t) {
+            Vertex v;
+            v.x = static_cast<float>(p.x) + dx;
+            v.y = static_cast<float>(p.y);
+            indices.push_back(static_cast<std::uint16_t>(vertices.size()));
+            vertices.push_back(v);
+        }
+    RenderState state;
+    damage.add(DrawCommand{state, vertices, indices});
+    return damage.finish(0.5);
+}
+
+// Whether the pixel's square comes within one pixel of the triangle (whose corners are moved
+// by dx): every pixel the rasterizer may write for it does.
+bool reaches(const Triangle& t, float dx, int px, int py) {
+    // Points of the pixel's square grown by one pixel, in steps finer than any triangle here.
+    for (double y = py - 1.0; y <= py + 2.0; y += 0.25)
+        for (double x = px - 1.0; x <= px + 2.0; x += 0.25) {
+            double side[3];
+            for (int k = 0; k < 3; ++k) {
+                double ax = t[k].x + dx, ay = t[k].y;
+                double bx = t[(k + 1) % 3].x + dx, by = t[(k + 1) % 3].y;
+                side[k] = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+            }
+            if ((side[0] >= 0 && side[1] >= 0 && side[2] >= 0) ||
+                (side[0] <= 0 && side[1] <= 0 && side[2] <= 0))
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// A moved triangle damages the tiles it reaches, before and after, and no tile it stays far
+// from, however it is slanted; so thin slanted ones (rays, streaks) damage bands, not boxes.
+TEST(FrameDamage, SlantedTrianglesDamageTheTilesTheyReachNotTheirBoxes) {
+    struct Case {
+        std::string what;
+        std::vector<Triangle> triangles;
+        std::vector<Spot> far;  // never damaged
+    };
+    const std::vector<Case> cases = {
+        {"a thin streak across the window",
+         {{Spot{0, 0}, Spot{SIZE, SIZE - 4}, Spot{SIZE, SIZE}}},
+         {{230, 20}, {20, 230}, {200, 60}}},
+        {"a wedge from the middle",
+         {{Spot{128, 128}, Spot{250, 10}, Spot{250, 40}},
+          {Spot{128, 128}, Spot{10, 250}, Spot{40, 250}}},
+         {{20, 20}, {230, 230}, {200, 160}}},
+        {"a triangle reaching out of the window",
+         {{Spot{-60, 100}, Spot{300, 120}, Spot{-60, 140}}},
+         {{100, 20}, {100, 230}}},
+        {"corners on tile corners",
+         {{Spot{32, 32}, Spot{160, 32}, Spot{32, 160}}},
+         {{150, 150}, {200, 20}, {10, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameDamage damage;
+        submitTriangles(damage, c.triangles, 0);
+        auto rects = submitTriangles(damage, c.triangles, 3);
+        ASSERT_TRUE(rects) << "a band of tiles is not most of the window";
+        for (const Triangle& t : c.triangles)
+            for (float dx : {0.f, 3.f})
+                for (int y = 0; y < SIZE; ++y)
+                    for (int x = 0; x < SIZE; ++x)
+                        if (!covered(*rects, x, y)) {
+                            ASSERT_FALSE(reaches(t, dx, x, y)) << x << "," << y << " dx " << dx;
+                        }
+        for (Spot p : c.far)
+            EXPECT_FALSE(covered(*rects, p.x, p.y)) << p.x << "," << p.y;
     }
 }

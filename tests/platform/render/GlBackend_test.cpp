@@ -525,13 +525,14 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
 
 namespace {
 // A board at rest over a magnified background: pieces of one picture in one draw, a clipped
-// piece, plain quads, and a translucent flake that may fall over all of them.
+// piece, plain quads, a translucent flake that may fall over all of them, and a thin
+// translucent bar slanted across the middle that may turn (a ray of light).
 struct StillScene {
     std::shared_ptr<Texture> picture;
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Image> background, piece;
     std::shared_ptr<Sprite> clipped;
-    std::shared_ptr<Quad> flake, block;
+    std::shared_ptr<Quad> flake, block, bar;
 };
 
 StillScene stillScene(int w, int h) {
@@ -568,6 +569,13 @@ StillScene stillScene(int w, int h) {
     s.flake->setAlpha(0.7);
     s.flake->setPosition(20, 2);
     s.stage->addChild(s.flake);
+    s.bar = Quad::create(100, 3, 0xFFF0A0);
+    s.bar->setAlpha(0.6);
+    s.bar->setPivotX(50);
+    s.bar->setPivotY(1.5);
+    s.bar->setPosition(w / 2.0, h / 2.0);
+    s.bar->setRotation(0.7);
+    s.stage->addChild(s.bar);
     return s;
 }
 }  // namespace
@@ -612,6 +620,12 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
          [](StillScene& s, int, GlBackend&, GlBackend&) {
              auto r = *s.clipped->clipRect();
              s.clipped->setClipRect(Rectangle{r.x + 3, r.y + 1, r.width, r.height});
+         },
+         FRAMES, FRAMES},
+        // Its box is more than half the window; the tiles it crosses are not.
+        {"a thin bar turns across the window",
+         [](StillScene& s, int, GlBackend&, GlBackend&) {
+             s.bar->setRotation(s.bar->rotation() + 0.03);
          },
          FRAMES, FRAMES},
         {"a quad turns translucent, then opaque",

@@ -201,10 +201,10 @@ void playerRow(FuzzedDataProvider& in, World& w) {
             d.lastSmartDailyBonusTimestamp = std::numeric_limits<double>::quiet_NaN();
             break;
         case 1:
-            d.lastSmartDailyBonusTimestamp = double(CloudManager::localMidnightMs(
-                in.ConsumeIntegralInRange<std::int32_t>(1990, 2100),
-                in.ConsumeIntegralInRange<std::int32_t>(0, 11),
-                in.ConsumeIntegralInRange<std::int32_t>(1, 28)));
+            d.lastSmartDailyBonusTimestamp = double(
+                CloudManager::localMidnightMs(in.ConsumeIntegralInRange<std::int32_t>(1990, 2100),
+                                              in.ConsumeIntegralInRange<std::int32_t>(0, 11),
+                                              in.ConsumeIntegralInRange<std::int32_t>(1, 28)));
             break;
         default:
             // Any time the save reader lets through: a date's reach from 1970 either way.
@@ -259,7 +259,8 @@ void playerRow(FuzzedDataProvider& in, World& w) {
     const std::int64_t fitting =
         cloudLevel ? std::min<std::int64_t>(*cloudLevel, d.maxLevelCount()) : 0;
     const std::int32_t level = d.maxDoneLevel();
-    if (level < startLevel || level < fitting || level > std::max<std::int64_t>(startLevel, fitting))
+    if (level < startLevel || level < fitting ||
+        level > std::max<std::int64_t>(startLevel, fitting))
         std::abort();
     if (update.contains("maxDoneLevel") ? update["maxDoneLevel"] != level : level != fitting)
         std::abort();
@@ -287,21 +288,23 @@ void playerRow(FuzzedDataProvider& in, World& w) {
         std::abort();
 
     // The daily bonus: the later side.
-    const json* rowDay = row.contains("SmartDailyBonusDate") && row["SmartDailyBonusDate"].is_object()
-                             ? &row["SmartDailyBonusDate"]
-                             : nullptr;
+    const json* rowDay =
+        row.contains("SmartDailyBonusDate") && row["SmartDailyBonusDate"].is_object()
+            ? &row["SmartDailyBonusDate"]
+            : nullptr;
     const auto y = rowDay ? wholeIn(*rowDay, "fullYear", 1970, 9999) : std::nullopt;
     const auto m = rowDay ? wholeIn(*rowDay, "month", 0, 11) : std::nullopt;
     const auto dd = rowDay ? wholeIn(*rowDay, "date", 1, 31) : std::nullopt;
     const auto index = wholeIn(row, "SmartDailyBonusIndex", 1, 100000);
     if (y && m && dd && index) {
-        const double rowMs =
-            double(CloudManager::localMidnightMs(std::int32_t(*y), std::int32_t(*m), std::int32_t(*dd)));
+        const double rowMs = double(
+            CloudManager::localMidnightMs(std::int32_t(*y), std::int32_t(*m), std::int32_t(*dd)));
         const double later = std::isnan(startDay) || startDay < rowMs ? rowMs : startDay;
         if (d.lastSmartDailyBonusTimestamp != later)
             std::abort();
-    } else if ((rowDay || index) && !(d.lastSmartDailyBonusTimestamp == startDay ||
-                                      (std::isnan(startDay) && std::isnan(d.lastSmartDailyBonusTimestamp)))) {
+    } else if ((rowDay || index) &&
+               !(d.lastSmartDailyBonusTimestamp == startDay ||
+                 (std::isnan(startDay) && std::isnan(d.lastSmartDailyBonusTimestamp)))) {
         std::abort();  // a damaged day on the row never replaces the local one
     }
 
@@ -322,6 +325,39 @@ void playerRow(FuzzedDataProvider& in, World& w) {
     (void)w.cloud->mergePlayerFields(row);
     if (stocks(d) != after || !w.rewards.empty() || d.maxDoneLevel() != level)
         std::abort();
+}
+
+// The checks over every level of the lists, left out of coverage (they guide nothing) and so
+// never inlined into a function that is not.
+
+// Never below the start, and raised exactly where the merge says it raised something.
+[[gnu::noinline]] void checkEveryLevelRaised(const std::vector<std::int32_t>& scores,
+                                             const std::vector<std::int32_t>& stars,
+                                             const std::vector<std::int32_t>& startScores,
+                                             const std::vector<std::int32_t>& startStars,
+                                             const CloudManager::ScoreMerge& merged) {
+    bool scoresRaised = false, starsRaised = false;
+    for (std::size_t n = 0; n < scores.size(); ++n) {
+        if (scores[n] < startScores[n] || stars[n] < startStars[n])
+            std::abort();
+        scoresRaised |= scores[n] != startScores[n];
+        starsRaised |= stars[n] != startStars[n];
+    }
+    if (scoresRaised != merged.scoresRaised || starsRaised != merged.starsRaised)
+        std::abort();
+}
+
+// After the uploads the cloud holds the best of every played level, unless the only rows
+// naming it cannot be updated.
+[[gnu::noinline]] void checkEveryLevelHeld(const std::vector<std::int32_t>& scores,
+                                           const std::vector<std::int32_t>& stars,
+                                           const std::vector<char>& unreachable,
+                                           const std::vector<std::int64_t>& cloudScore,
+                                           const std::vector<std::int64_t>& cloudStars) {
+    for (std::size_t n = 0; n < scores.size(); ++n)
+        if (scores[n] != 0 && !unreachable[n] &&
+            (cloudScore[n] < scores[n] || cloudStars[n] < stars[n]))
+            std::abort();
 }
 
 void scoreRows(FuzzedDataProvider& in, World& w) {
@@ -372,19 +408,12 @@ void scoreRows(FuzzedDataProvider& in, World& w) {
     const auto merged = CloudManager::mergeScores(reply, scores, stars);
 
     // Never below the local lists, at least every valid cloud row, nothing else moved.
-    bool scoresRaised = false, starsRaised = false;
-    for (std::size_t n = 0; n < levels; ++n) {
-        if (scores[n] < startScores[n] || stars[n] < startStars[n])
-            std::abort();
-        scoresRaised |= scores[n] != startScores[n];
-        starsRaised |= stars[n] != startStars[n];
-    }
-    if (scoresRaised != merged.scoresRaised || starsRaised != merged.starsRaised)
-        std::abort();
+    checkEveryLevelRaised(scores, stars, startScores, startStars, merged);
     // For each level: whether some row names it, and the best valid values the cloud holds.
     std::vector<char> named(levels, 0), unreachable(levels, 0);
     std::vector<std::int64_t> cloudScore(levels, -1), cloudStars(levels, -1);
-    const bool listed = reply.is_object() && reply.contains("results") && reply["results"].is_array();
+    const bool listed =
+        reply.is_object() && reply.contains("results") && reply["results"].is_array();
     if (listed)
         for (const auto& s : reply["results"]) {
             const auto num = wholeIn(s, "num", 0, std::int64_t(levels) - 1);
@@ -424,12 +453,7 @@ void scoreRows(FuzzedDataProvider& in, World& w) {
         cloudScore[n] = scores[n];
         cloudStars[n] = stars[n];
     }
-    // After the uploads the cloud holds the best of every played level, unless the only rows
-    // naming it cannot be updated.
-    for (std::size_t n = 0; n < levels; ++n)
-        if (scores[n] != 0 && !unreachable[n] &&
-            (cloudScore[n] < scores[n] || cloudStars[n] < stars[n]))
-            std::abort();
+    checkEveryLevelHeld(scores, stars, unreachable, cloudScore, cloudStars);
     if (CloudManager::uploadRequests(merged.uploads, scores, stars).size() != merged.uploads.size())
         std::abort();
 }

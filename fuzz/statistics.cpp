@@ -3,12 +3,20 @@
 // then six days of play, each a day later on the device clock: wins and losses of both kinds
 // counted, the averages the level-up event reads asked for every limit. Nothing fails; the days
 // held never exceed the days kept once a day is counted; an average lies within the totals it
-// is taken from; a second launch over the flushed store reads the days the first one left.
+// is taken from; a second launch, from the bytes the device would keep of the record the first
+// one holds at the end, reads the days the first one left.
+//
+// Speed: a flush keeps nothing and the record is encoded once, when the second launch starts
+// (encoding or copying the whole record, with its two lists of 4297 levels, at each of the two
+// dozen flushes an input makes was half the program's time). Every write of the days flushes,
+// so the record at the end is the one last flushed (no change after the last flush showed in
+// 91 000 inputs).
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,11 +27,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/net/HttpClient.h"
+#include "platform/store/RecordError.h"
+#include "platform/store/Store.h"
+#include "platform/store/ValueCodec.h"
 #include "project/app/Application.h"
 #include "project/data/AppData.h"
 #include "project/managers/statistic/StatisticManager.h"
 #include "support/net/FakeHttpClient.h"
-#include "support/store/MemoryStore.h"
 
 namespace {
 
@@ -35,7 +45,35 @@ constexpr std::int64_t DAY_MS = 24LL * 3600 * 1000;
 // 2026-01-05, midday UTC.
 constexpr std::int64_t START_MS = 1767614400000LL;
 
-std::shared_ptr<AppData> launch(const std::shared_ptr<support::store::MemoryStore>& store) {
+using platform::store::ValueCodec;
+
+// The device's store at a launch: what a launch reads is the encoded bytes of the record, decoded
+// as at a restart; a flush is taken as written.
+class LaunchStore final : public platform::store::Store {
+public:
+    explicit LaunchStore(std::string bytes) : _bytes(std::move(bytes)) {}
+
+    platform::store::FlushResult save(const std::string&, const nlohmann::json&) override {
+        return platform::store::FlushResult::success();
+    }
+
+protected:
+    std::optional<nlohmann::json> load(const std::string& name) override {
+        if (name != AppData::RECORD_NAME)
+            return std::nullopt;
+        try {
+            return ValueCodec::decode(_bytes);
+        } catch (const platform::store::RecordError& e) {
+            throw platform::store::RecordError("record '" + name +
+                                               "' does not decode: " + e.what());
+        }
+    }
+
+private:
+    std::string _bytes;
+};
+
+std::shared_ptr<AppData> launch(const std::shared_ptr<LaunchStore>& store) {
     project::app::Application::resetInstance();
     auto data = std::make_shared<AppData>(store);
     project::app::Application::instance().data = data;
@@ -92,9 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     platform::core::Clock::setDevice(clock);
     platform::net::HttpClient::setDevice(support::net::FakeHttpClient::create());
 
-    auto store = support::store::MemoryStore::create();
+    std::shared_ptr<LaunchStore> store;
     try {
-        store->putStored(AppData::RECORD_NAME, nlohmann::json{{"statisticData", *record}});
+        store = std::make_shared<LaunchStore>(
+            ValueCodec::encode(nlohmann::json{{"statisticData", *record}}));
     } catch (const std::invalid_argument&) {
         return 0;  // nothing the device could have stored
     }
@@ -119,7 +158,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::vector<OneDayData> days = manager->pastDaysData();
     manager->destroy();
 
-    launch(store);
+    // A restart: a new store over the bytes the device keeps. The game made the record itself,
+    // so the device must be able to store it (or every flush would fail from now on).
+    std::shared_ptr<LaunchStore> restarted;
+    try {
+        restarted = std::make_shared<LaunchStore>(ValueCodec::encode(data->sharedObject->values()));
+    } catch (const std::exception&) {
+        std::abort();
+    }
+    launch(restarted);
     auto second = std::make_shared<StatisticManager>();
     if (!sameDays(second->pastDaysData(), days))
         std::abort();

@@ -10,6 +10,7 @@ using platform::net::HttpResponse;
 using platform::net::Method;
 
 namespace {
+using Reply = ModelBackend::Reply;
 HttpResponse reply(const json& body, int status = 200) {
     HttpResponse r;
     r.outcome = status / 100 == 2 ? HttpOutcome::Completed : HttpOutcome::HttpError;
@@ -17,8 +18,11 @@ HttpResponse reply(const json& body, int status = 200) {
     r.body = body.dump();
     return r;
 }
-HttpResponse notFound() {
-    return reply({{"code", 101}, {"error", "Object not found."}}, 404);
+HttpResponse reply(const Reply& r) {
+    return reply(r.body, r.status);
+}
+Reply notFound() {
+    return {404, {{"code", 101}, {"error", "Object not found."}}};
 }
 std::string pointerId(const json& v) {
     return v.is_object() && v.contains("objectId") && v["objectId"].is_string()
@@ -65,15 +69,19 @@ std::string ModelBackend::addPlayer(json row) {
 
 std::string ModelBackend::addDevice(const std::string& uniqueId, const std::string& playerId) {
     const std::string id = newId();
-    devices[id] = {{"objectId", id}, {"uniqueId", uniqueId}, {"playerId", pointer("Player", playerId)}};
+    devices[id] = {
+        {"objectId", id}, {"uniqueId", uniqueId}, {"playerId", pointer("Player", playerId)}};
     return id;
 }
 
 std::string ModelBackend::addScore(const std::string& playerId, std::int32_t num,
                                    std::int32_t score, std::int32_t stars) {
     const std::string id = newId();
-    levelData[id] = {{"objectId", id},        {"num", num},      {"score", score},
-                     {"stars", stars},        {"playerId", pointer("Player", playerId)}};
+    levelData[id] = {{"objectId", id},
+                     {"num", num},
+                     {"score", score},
+                     {"stars", stars},
+                     {"playerId", pointer("Player", playerId)}};
     return id;
 }
 
@@ -82,7 +90,7 @@ json ModelBackend::scoresOf(const std::string& playerId) const {
     for (const auto& [id, row] : levelData)
         if (pointerId(row.value("playerId", json())) == playerId)
             out[std::to_string(row.value("num", -1))] = {{"score", row.value("score", 0)},
-                                                        {"stars", row.value("stars", 0)}};
+                                                         {"stars", row.value("stars", 0)}};
     return out;
 }
 
@@ -113,7 +121,7 @@ HttpResponse ModelBackend::answer(const platform::net::HttpRequest& request) {
     const std::string marker = "/parse/";
     const auto at = request.url.find(marker);
     if (at == std::string::npos)
-        return notFound();
+        return reply(notFound());
     const std::string path = request.url.substr(at + marker.size());
     counts[std::string(verbOf(request.method)) + " " + path] += 1;
     json body = request.body ? json::parse(*request.body, nullptr, false) : json(nullptr);
@@ -125,27 +133,30 @@ HttpResponse ModelBackend::answer(const platform::net::HttpRequest& request) {
         return reply({{"result", function(path.substr(10), body)}});
     if (path == "batch") {
         json results = json::array();
-        for (const auto& sub : body.value("requests", json::array())) {
+        static const json NO_REQUESTS = json::array(), NO_BODY = json::object();
+        const auto list = body.is_object() ? body.find("requests") : body.end();
+        const json& requests = list != body.end() ? *list : NO_REQUESTS;
+        for (const auto& sub : requests) {
             std::string p = sub.value("path", "");
             if (p.rfind(marker, 0) == 0)
                 p = p.substr(marker.size());
-            HttpResponse r = classRequest(methodOf(sub.value("method", "POST")), p,
-                                          sub.value("body", json::object()), nullptr);
-            json b = json::parse(r.body, nullptr, false);
-            if (r.ok())
-                results.push_back({{"success", b}});
-            else
-                results.push_back({{"error", b}});
+            const auto subBody = sub.is_object() ? sub.find("body") : sub.end();
+            // Each answer goes into the batch's reply as it stands: no text in between.
+            Reply r = classRequest(methodOf(sub.value("method", "POST")), p,
+                                   subBody != sub.end() ? *subBody : NO_BODY, nullptr);
+            json entry = json::object();
+            entry[r.status / 100 == 2 ? "success" : "error"] = std::move(r.body);
+            results.push_back(std::move(entry));
         }
         return reply(results);
     }
     if (path == "installations")
         return reply({{"objectId", newId()}}, 201);
-    return classRequest(request.method, path, body, where);
+    return reply(classRequest(request.method, path, body, where));
 }
 
-HttpResponse ModelBackend::classRequest(Method method, const std::string& path, const json& body,
-                                        const json& where) {
+ModelBackend::Reply ModelBackend::classRequest(Method method, const std::string& path,
+                                               const json& body, const json& where) {
     if (path.rfind("classes/", 0) != 0)
         return notFound();
     std::string rest = path.substr(8);
@@ -154,15 +165,15 @@ HttpResponse ModelBackend::classRequest(Method method, const std::string& path, 
         className = rest.substr(0, slash);
         objectId = rest.substr(slash + 1);
     }
-    std::map<std::string, json>* table = className == "Player"   ? &players
-                                         : className == "Device" ? &devices
+    std::map<std::string, json>* table = className == "Player"      ? &players
+                                         : className == "Device"    ? &devices
                                          : className == "LevelData" ? &levelData
                                                                     : nullptr;
     if (!table) {
         if (method != Method::Post)
             return notFound();
         written[className].push_back(body);
-        return reply({{"objectId", newId()}, {"createdAt", "2026-01-01T00:00:00.000Z"}}, 201);
+        return {201, {{"objectId", newId()}, {"createdAt", "2026-01-01T00:00:00.000Z"}}};
     }
     switch (method) {
         case Method::Get: {
@@ -172,14 +183,17 @@ HttpResponse ModelBackend::classRequest(Method method, const std::string& path, 
                 if (where.is_object())
                     for (const auto& [k, v] : where.items()) {
                         if (k == "playerId")
-                            match = match && pointerId(row.value("playerId", json())) == pointerId(v);
+                            match =
+                                match && pointerId(row.value("playerId", json())) == pointerId(v);
                         else
                             match = match && row.contains(k) && row[k] == v;
                     }
                 if (match)
                     results.push_back(row);
             }
-            return reply({{"results", results}});
+            json out = json::object();
+            out["results"] = std::move(results);
+            return {200, std::move(out)};
         }
         case Method::Post: {
             const std::string id = newId();
@@ -189,8 +203,9 @@ HttpResponse ModelBackend::classRequest(Method method, const std::string& path, 
             apply(fresh, row, ignored);
             fresh["objectId"] = id;
             fresh["createdAt"] = "2026-01-02T10:00:00.000Z";
-            (*table)[id] = fresh;
-            return reply({{"objectId", id}, {"createdAt", fresh["createdAt"]}}, 201);
+            json out = {{"objectId", id}, {"createdAt", fresh["createdAt"]}};
+            (*table)[id] = std::move(fresh);
+            return {201, std::move(out)};
         }
         case Method::Put: {
             auto it = table->find(objectId);
@@ -198,12 +213,12 @@ HttpResponse ModelBackend::classRequest(Method method, const std::string& path, 
                 return notFound();
             json out = {{"updatedAt", "2026-01-03T10:00:00.000Z"}};
             apply(it->second, body, out);
-            return reply(out);
+            return {200, std::move(out)};
         }
         case Method::Delete: {
             if (table->erase(objectId) == 0)
                 return notFound();
-            return reply(json::object());
+            return {200, json::object()};
         }
     }
     return notFound();
@@ -280,7 +295,7 @@ json ModelBackend::function(const std::string& name, const json& params) {
             for (auto* rows : {&devices, &levelData})
                 for (auto it = rows->begin(); it != rows->end();)
                     it = pointerId(it->second.value("playerId", json())) == old ? rows->erase(it)
-                                                                                 : std::next(it);
+                                                                                : std::next(it);
         }
         players.erase(old);
         return true;
@@ -289,7 +304,7 @@ json ModelBackend::function(const std::string& name, const json& params) {
         const std::string player = params.value("playerId", "");
         for (auto it = levelData.begin(); it != levelData.end();)
             it = pointerId(it->second.value("playerId", json())) == player ? levelData.erase(it)
-                                                                            : std::next(it);
+                                                                           : std::next(it);
         auto row = players.find(player);
         if (row == players.end())
             return {{"reset", false}};

@@ -41,13 +41,17 @@ public:
         return {{"__type", "Pointer"}, {"className", className}, {"objectId", id}};
     }
 
+    // A class request's answer before it becomes text: a batch puts it into its reply as is.
+    struct Reply {
+        int status;
+        nlohmann::json body;
+    };
+
 private:
     std::string newId();
     nlohmann::json function(const std::string& name, const nlohmann::json& params);
-    platform::net::HttpResponse classRequest(platform::net::Method method,
-                                             const std::string& path,
-                                             const nlohmann::json& body,
-                                             const nlohmann::json& where);
+    Reply classRequest(platform::net::Method method, const std::string& path,
+                       const nlohmann::json& body, const nlohmann::json& where);
     static void apply(nlohmann::json& row, const nlohmann::json& changes, nlohmann::json& reply);
     std::uint64_t _next = 1;
 };

@@ -75,6 +75,13 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
     orrinFramework::motion::MainJuggler::install(runtime.sharedJuggler());
     _root = Game::create();
     runtime.stage()->addChild(_root);
+    // Nothing of the game shows through the splash's picture, which covers the window: the tree
+    // stays out of the frames until the splash goes (the first screen change's gate closes
+    // beneath it without being drawn). A new window size may uncover the stage.
+    if (_preloader->hasPicture()) {
+        _root->setVisible(false);
+        _splashResizeListener = runtime.addResizeListener([this](int, int) { showGameTree(); });
+    }
 
     // 6.-7.
     acceptedPPEvent = orrinFramework::util::EventSender::create(this);
@@ -195,6 +202,16 @@ void Main::removeSplash() {
     _preloader->removeFromParent();
     _preloader->destroy();
     _preloader.reset();
+    showGameTree();
+}
+
+void Main::showGameTree() {
+    if (_root)
+        _root->setVisible(true);
+    if (_splashResizeListener) {
+        _runtime.removeResizeListener(*_splashResizeListener);
+        _splashResizeListener.reset();
+    }
 }
 
 double Main::iOSBottomOffset() {

@@ -7,7 +7,9 @@
 //   2. the publisher utility's start-up    - MobileUtilsHelper
 //   3. the device facts                    - DeviceInfo::init
 //   4. the launch splash                   - Preloader on the runtime's native display list,
-//                                            until the first screen change
+//                                            until the first screen change; while its picture
+//                                            covers the window the game's tree beneath it is
+//                                            left out of the frames
 //   5. the display framework               - startDisplay: viewport, immersive mode clear of
 //                                            cut-outs, scale factor, logical stage; then the
 //                                            root Game on the stage and the main clock
@@ -15,6 +17,7 @@
 //   7. the remote-configuration request    - Parse::RequestConfig (repeated at once after a
 //                                            failure, until five have failed in the process)
 // Every layout reads Main::stageWidth, Main::stageHeight and Main::scaleY.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -91,9 +94,12 @@ private:
     void onRootCreated();
 
     void removeSplash();
+    // The game's tree back into the frames (the splash went, or may no longer cover).
+    void showGameTree();
 
     platform::app::Runtime& _runtime;
     std::unique_ptr<project::error::ErrorHandler> _errorHandler;
     std::shared_ptr<project::preloader::Preloader> _preloader;
     std::shared_ptr<Game> _root;
+    std::optional<std::uint64_t> _splashResizeListener;
 };

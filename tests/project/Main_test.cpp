@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ TEST_F(MainScaleTest, AnOfferedNotchRectangleNarrowsTheViewport) {
 #include "project/app/Application.h"
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
+#include "platform/app/RenderHost.h"
+#include "platform/display/Quad.h"
 #include "project/preloader/Preloader.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -174,6 +177,47 @@ TEST_F(MainStartTest, HandsOverToTheApplicationAndAsksForTheConfigurationFiveTim
     app.assetsLoadedEvent->dispatch();
     EXPECT_EQ(main.preloader(), nullptr);
     app.assetsLoadedEvent->dispatch();  // a second raise finds no splash
+}
+
+// The real launch picture of the build, in the test's application directory.
+void packSplashPicture(const std::filesystem::path& applicationDirectory) {
+    const auto folder = applicationDirectory / project::preloader::Preloader::FOLDER;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(
+        std::filesystem::path(GF_BINARY_DIR) / "assets/preloader/PreImage_1024_768.jpg",
+        folder / "PreImage_1024_768.jpg");
+}
+
+TEST_F(MainStartTest, WhileTheSplashCoversTheWindowTheGameBeneathIsNotDrawn) {
+    packSplashPicture(dir.path());
+    support::app::TestRuntime rt({.width = 1024, .height = 768});
+    Main main(rt.runtime());
+    ASSERT_NE(main.preloader(), nullptr);
+    ASSERT_TRUE(main.preloader()->hasPicture());
+    // Something of the game that would be drawn in a draw call of its own.
+    main.root()->addChild(platform::display::Quad::create(100, 100, 0xff0000));
+    rt->stepFrames(2);
+    EXPECT_FALSE(main.root()->visible());
+    EXPECT_EQ(rt->renderHost().drawCallsOfLastFrame(), 1) << "the splash's picture alone";
+
+    project::app::Application::instance().assetsLoadedEvent->dispatch();
+    EXPECT_EQ(main.preloader(), nullptr);
+    EXPECT_TRUE(main.root()->visible());
+    rt->stepFrames(1);
+    EXPECT_EQ(rt->renderHost().drawCallsOfLastFrame(), 1) << "the game's quad, no splash";
+    EXPECT_TRUE(rt.errors().empty());
+}
+
+TEST_F(MainStartTest, ASplashWithoutItsPictureHidesNothing) {
+    // The application directory holds no launch picture: the stage colour shows, and the game.
+    support::app::TestRuntime rt({.width = 1024, .height = 768});
+    Main main(rt.runtime());
+    ASSERT_NE(main.preloader(), nullptr);
+    EXPECT_FALSE(main.preloader()->hasPicture());
+    main.root()->addChild(platform::display::Quad::create(100, 100, 0xff0000));
+    rt->stepFrames(1);
+    EXPECT_TRUE(main.root()->visible());
+    EXPECT_EQ(rt->renderHost().drawCallsOfLastFrame(), 1);
 }
 
 struct ScaleCase {

@@ -1314,14 +1314,17 @@ void DIZeroroRezor::scheduleNotifications() {
     constexpr std::size_t MAX_DAYS = 64;
     constexpr std::int64_t DAY_MS = 24 * 3600 * 1000LL;
     const std::int64_t now = nowMs();
+    // Each one replaces the pending one of its id; the series goes to the service at once.
+    std::vector<platform::notifications::LocalNotification> series;
     for (std::size_t i = 0; i < days.size() && i < MAX_DAYS; ++i) {
         const int id = NOT_INVITATION + int(i);
-        local->cancel(id);
-        if (!days[i].is_number_integer())
+        const bool valid = days[i].is_number_integer() && days[i].get<std::int64_t>() >= 0 &&
+                           days[i].get<std::int64_t>() <= 3660;
+        if (!valid) {
+            local->cancel(id);
             continue;
+        }
         const std::int64_t day = days[i].get<std::int64_t>();
-        if (day < 0 || day > 3660)
-            continue;
         // Calendar days keep the local time of day across a daylight-saving change.
         std::time_t t = static_cast<std::time_t>(now / 1000);
         std::tm local_tm{};
@@ -1341,8 +1344,9 @@ void DIZeroroRezor::scheduleNotifications() {
         n.smallIcon = NOTIFICATION_SMALL_ICON;
         n.largeIcon = NOTIFICATION_LARGE_ICON;
         n.sound = NOTIFICATION_SOUND;
-        local->schedule(n);
+        series.push_back(std::move(n));
     }
+    local->scheduleAll(series);
 }
 
 void DIZeroroRezor::scheduleCustomNotification(std::int64_t dateMs, const std::string& title,

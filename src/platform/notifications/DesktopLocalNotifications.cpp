@@ -76,7 +76,8 @@ void DesktopLocalNotifications::load() {
     }
 }
 
-void DesktopLocalNotifications::save() const {
+void DesktopLocalNotifications::save() {
+    ++_writes;
     json list = json::array();
     for (const auto& n : _pending)
         list.push_back({{"id", n.id},
@@ -156,13 +157,12 @@ void DesktopLocalNotifications::registerService() {
 }
 
 // ---- the schedule ----------------------------------------------------------------------------
-void DesktopLocalNotifications::schedule(const LocalNotification& notification) {
+bool DesktopLocalNotifications::add(const LocalNotification& notification) {
     std::erase_if(_pending, [&](const LocalNotification& p) { return p.id == notification.id; });
     if (_pending.size() >= MAX_PENDING) {
         core::Log::warning("notifications", "schedule full; notification " +
                                                 std::to_string(notification.id) + " refused");
-        save();
-        return;
+        return false;
     }
     LocalNotification n = notification;
     if (n.title.size() > MAX_TEXT_BYTES)
@@ -170,6 +170,20 @@ void DesktopLocalNotifications::schedule(const LocalNotification& notification) 
     if (n.body.size() > MAX_TEXT_BYTES)
         n.body.resize(MAX_TEXT_BYTES);
     _pending.push_back(std::move(n));
+    return true;
+}
+
+void DesktopLocalNotifications::schedule(const LocalNotification& notification) {
+    add(notification);
+    save();  // a refused one has still taken out the earlier one of its id
+}
+
+// A series written once: each write makes a file and renames it over the last.
+void DesktopLocalNotifications::scheduleAll(const std::vector<LocalNotification>& notifications) {
+    if (notifications.empty())
+        return;
+    for (const auto& n : notifications)
+        add(n);
     save();
 }
 

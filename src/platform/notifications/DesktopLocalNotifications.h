@@ -46,6 +46,7 @@ public:
     bool isRegistered() const override { return _registered; }
 
     void schedule(const LocalNotification& notification) override;
+    void scheduleAll(const std::vector<LocalNotification>& notifications) override;
     void cancel(int id) override;
     void cancelAll() override;
     std::vector<LocalNotification> pending() const override { return _pending; }
@@ -58,10 +59,14 @@ public:
     std::size_t poll(std::int64_t nowMs);
 
     const std::filesystem::path& file() const { return _file; }
+    // How many times the state file has been written by this service.
+    std::size_t writes() const { return _writes; }
 
 private:
     void load();
-    void save() const;
+    void save();
+    // Into the schedule without writing it; false when the schedule is full.
+    bool add(const LocalNotification& notification);
     void setAuthorisation(Authorisation a);
 
     std::filesystem::path _file;
@@ -72,6 +77,7 @@ private:
     std::string _channelId;
     std::string _channelName;
     std::vector<LocalNotification> _pending;
+    std::size_t _writes = 0;
     std::vector<AuthorisationListener> _authorisationListeners;
     std::vector<NotificationListener> _shownListeners;
     std::vector<NotificationListener> _selectedListeners;

@@ -29,6 +29,11 @@ public:
 
     // Replaces a pending notification of the same id.
     virtual void schedule(const LocalNotification& notification) = 0;
+    // schedule() for each, in order; a service that keeps its schedule on disk writes it once.
+    virtual void scheduleAll(const std::vector<LocalNotification>& notifications) {
+        for (const auto& n : notifications)
+            schedule(n);
+    }
     virtual void cancel(int id) = 0;
     virtual void cancelAll() = 0;
     virtual std::vector<LocalNotification> pending() const = 0;

@@ -153,6 +153,47 @@ TEST(DesktopLocalNotifications, TheScheduleIsBounded) {
     EXPECT_EQ(n->pending().back().fireAtMs, 77);
 }
 
+TEST(DesktopLocalNotifications, ASeriesIsScheduledAsOneByOneAndWrittenOnce) {
+    Fixture f;
+    auto n = f.make();
+    n->schedule(note(901, 100, "old"));
+    n->schedule(note(950, 200));
+    const std::size_t before = n->writes();
+    std::vector<LocalNotification> series;
+    for (int i = 0; i < 9; ++i)
+        series.push_back(note(900 + i, 1000 * (i + 1)));
+    series.push_back(note(903, 7777, "twice"));  // a later one of an id replaces the earlier
+    n->scheduleAll(series);
+    EXPECT_EQ(n->writes(), before + 1);
+
+    auto again = f.make();
+    const auto pending = again->pending();
+    ASSERT_EQ(pending.size(), 10u);
+    EXPECT_EQ(pending[0].id, 950) << "an id outside the series stays";
+    const std::vector<int> ids = {900, 901, 902, 904, 905, 906, 907, 908, 903};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(pending[i + 1].id, ids[i]) << i;
+    EXPECT_EQ(pending[2].fireAtMs, 2000) << "901 replaced";
+    EXPECT_EQ(pending[9].fireAtMs, 7777);
+    EXPECT_EQ(pending[9].title, "twice");
+
+    n->scheduleAll({});
+    EXPECT_EQ(n->writes(), before + 1) << "nothing to write";
+}
+
+TEST(DesktopLocalNotifications, ASeriesStopsAtTheBoundLikeSingleOnes) {
+    Fixture f;
+    auto n = f.make();
+    std::vector<LocalNotification> series;
+    for (int i = 0; i < int(DesktopLocalNotifications::MAX_PENDING) + 5; ++i)
+        series.push_back(note(i, i));
+    series.push_back(note(3, 77));
+    n->scheduleAll(series);
+    EXPECT_EQ(n->pending().size(), DesktopLocalNotifications::MAX_PENDING);
+    EXPECT_EQ(n->pending().back().fireAtMs, 77);
+    EXPECT_EQ(f.make()->pending().size(), DesktopLocalNotifications::MAX_PENDING);
+}
+
 TEST(DesktopPushNotifications, ARegistrationAnswersOnTheNextFrame) {
     struct Case {
         bool setUp;

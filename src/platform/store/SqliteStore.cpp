@@ -157,6 +157,7 @@ void SqliteStore::disconnect() {
     if (_db)
         sqlite3_close_v2(_db);
     _db = nullptr;
+    _stored.clear();
 }
 
 void SqliteStore::moveAside(const std::string& reason) {
@@ -203,18 +204,21 @@ std::optional<nlohmann::json> SqliteStore::load(const std::string& name) {
     }
     const int format = sqlite3_column_int(_select, 0);
     const auto* data = static_cast<const char*>(sqlite3_column_blob(_select, 1));
-    const std::string bytes(data ? data : "",
-                            static_cast<std::size_t>(sqlite3_column_bytes(_select, 1)));
+    std::string bytes(data ? data : "",
+                      static_cast<std::size_t>(sqlite3_column_bytes(_select, 1)));
     sqlite3_reset(_select);
     if (format != ValueCodec::FORMAT) {
         throw RecordError("record '" + name + "' is stored in format " + std::to_string(format) +
                           ", which this build does not read");
     }
+    std::optional<nlohmann::json> values;
     try {
-        return ValueCodec::decode(bytes);
+        values = ValueCodec::decode(bytes);
     } catch (const RecordError& e) {
         throw RecordError("record '" + name + "' does not decode: " + e.what());
     }
+    _stored[name] = std::move(bytes);
+    return values;
 }
 
 void SqliteStore::keepAside(const std::string& name) {
@@ -244,6 +248,8 @@ FlushResult SqliteStore::save(const std::string& name, const nlohmann::json& val
     } catch (const std::exception& e) {
         return FlushResult::failure("record '" + name + "' not saved: " + e.what());
     }
+    if (const auto it = _stored.find(name); it != _stored.end() && it->second == bytes)
+        return FlushResult::success();
     auto fail = [&](const std::string& error) {
         if (!sqlite3_get_autocommit(_db)) {
             std::string ignored;
@@ -268,6 +274,7 @@ FlushResult SqliteStore::save(const std::string& name, const nlohmann::json& val
         return fail(error);
     if (!exec("COMMIT", error))
         return fail(error);
+    _stored[name] = std::move(bytes);
     return FlushResult::success();
 }
 

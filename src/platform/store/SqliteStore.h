@@ -5,6 +5,7 @@
 // flush intact. A file that is damaged or not a database is moved aside at opening (renamed
 // with a time-stamp suffix, logged) and an empty store takes its place: the game always starts.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // A flush whose encoding equals the row as last read or committed here succeeds at once.
     FlushResult save(const std::string& name, const nlohmann::json& values) override;
 
     // False when the database could not be opened at all (the folder is not writable, ...):
@@ -68,6 +70,9 @@ private:
     sqlite3_stmt* _keep = nullptr;
     std::string _unavailableReason;
     std::optional<std::filesystem::path> _movedAsideTo;
+    // The encoded row of each record as this store last read or committed it: a flush of the
+    // same bytes has nothing to commit (and no sync to wait for).
+    std::map<std::string, std::string, std::less<>> _stored;
 };
 
 }  // namespace platform::store

@@ -201,6 +201,43 @@ TEST_F(SqliteStoreTest, FailedFlushIsReportedKeepsChangesAndLeavesTheLastFlushIn
     }
 }
 
+TEST_F(SqliteStoreTest, AFlushOfWhatIsStoredAlreadyWritesNothing) {
+    FaultyVfs::install();
+    {
+        auto store = openStore(FaultyVfs::NAME);
+        auto record = store->open("r");
+        record->set("level", 7);
+        record->set("names", nlohmann::json::array({"a", "b"}));
+        ASSERT_TRUE(record->flush());
+        const long written = FaultyVfs::writes();
+        record->set("level", 7);  // the same values again
+        ASSERT_TRUE(record->flush());
+        EXPECT_EQ(FaultyVfs::writes(), written);
+        EXPECT_FALSE(record->hasUnflushedChanges());
+
+        // A change is written; a failed write is retried by the next flush of the same values.
+        record->set("level", 8);
+        FaultyVfs::failWrites(true);
+        EXPECT_FALSE(record->flush());
+        FaultyVfs::failWrites(false);
+        ASSERT_TRUE(record->flush());
+        EXPECT_GT(FaultyVfs::writes(), written);
+    }
+    EXPECT_EQ(openStore()->open("r")->value("level"), 8);
+    {
+        // What a restart read is what is stored: flushed unchanged, nothing is written.
+        auto store = openStore(FaultyVfs::NAME);
+        auto record = store->open("r");
+        const long written = FaultyVfs::writes();
+        ASSERT_TRUE(record->flush());
+        EXPECT_EQ(FaultyVfs::writes(), written);
+        record->set("names", nlohmann::json::array({"a"}));
+        ASSERT_TRUE(record->flush());
+        EXPECT_GT(FaultyVfs::writes(), written);
+    }
+    EXPECT_EQ(openStore()->open("r")->value("names"), nlohmann::json::array({"a"}));
+}
+
 TEST_F(SqliteStoreTest, UnstorableValueFailsTheFlushNotTheGame) {
     auto store = openStore();
     auto record = store->open("r");

@@ -20,11 +20,12 @@ std::shared_ptr<Sound> SoundLibrary::load(const std::string& name,
         throw AudioError("Sound '" + name + "': no audio engine");
     auto sound = _engine->decode(name, file);
     _sounds[name] = sound;
+    _registered.erase(name);
     return sound;
 }
 
-SoundLibrary::LoadReport SoundLibrary::loadFolder(const std::filesystem::path& folder) {
-    LoadReport report;
+std::vector<std::filesystem::path> SoundLibrary::soundFiles(const std::filesystem::path& folder,
+                                                            LoadReport& report) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
@@ -41,10 +42,15 @@ SoundLibrary::LoadReport SoundLibrary::loadFolder(const std::filesystem::path& f
         report.errors.push_back("cannot read the sound folder " + folder.string() + ": " +
                                 ec.message());
         core::Log::error("audio", report.errors.back());
-        return report;
+        return {};
     }
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
+    return files;
+}
+
+SoundLibrary::LoadReport SoundLibrary::loadFolder(const std::filesystem::path& folder) {
+    LoadReport report;
+    for (const auto& f : soundFiles(folder, report)) {
         const std::string name = f.stem().string();
         try {
             load(name, f);
@@ -57,14 +63,30 @@ SoundLibrary::LoadReport SoundLibrary::loadFolder(const std::filesystem::path& f
     return report;
 }
 
+SoundLibrary::LoadReport SoundLibrary::registerFolder(const std::filesystem::path& folder) {
+    LoadReport report;
+    for (const auto& f : soundFiles(folder, report)) {
+        std::string name = f.stem().string();
+        _sounds.erase(name);
+        _registered[name] = f;
+        report.loaded.push_back(std::move(name));
+    }
+    return report;
+}
+
 void SoundLibrary::add(std::shared_ptr<Sound> sound) {
     if (!sound)
         return;
     const std::string name = sound->name();
+    _registered.erase(name);
     _sounds[name] = std::move(sound);
 }
 
 bool SoundLibrary::remove(std::string_view name) {
+    if (auto it = _registered.find(name); it != _registered.end()) {
+        _registered.erase(it);
+        return true;
+    }
     auto it = _sounds.find(name);
     if (it == _sounds.end())
         return false;
@@ -73,15 +95,34 @@ bool SoundLibrary::remove(std::string_view name) {
 }
 
 std::shared_ptr<Sound> SoundLibrary::get(std::string_view name) const {
-    auto it = _sounds.find(name);
-    return it == _sounds.end() ? nullptr : it->second;
+    if (auto it = _sounds.find(name); it != _sounds.end())
+        return it->second;
+    auto file = _registered.find(name);
+    if (file == _registered.end())
+        return nullptr;
+    const std::string key = file->first;
+    const std::filesystem::path path = file->second;
+    _registered.erase(file);  // decoded or given up: never tried twice
+    if (!_engine)
+        return nullptr;
+    try {
+        auto sound = _engine->decode(key, path);
+        _sounds[key] = sound;
+        return sound;
+    } catch (const AudioError& e) {
+        core::Log::error("audio", e.what());
+        return nullptr;
+    }
 }
 
 std::vector<std::string> SoundLibrary::names() const {
     std::vector<std::string> out;
-    out.reserve(_sounds.size());
+    out.reserve(size());
     for (const auto& [name, sound] : _sounds)
         out.push_back(name);
+    for (const auto& [name, file] : _registered)
+        out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -20,7 +20,8 @@ using platform::audio::SoundLibrary;
 namespace {
 constexpr const char* TAG = "SoundManager";
 
-// The embedded sounds of the application directory. A missing device or folder leaves the game
+// The embedded sounds of the application directory, each decoded when first played (the two
+// music tracks alone are some 10 MB of samples). A missing device or folder leaves the game
 // silent; it never stops the start-up.
 std::shared_ptr<SoundLibrary> embeddedSounds() {
     try {
@@ -34,7 +35,7 @@ std::shared_ptr<SoundLibrary> embeddedSounds() {
             platform::core::Log::warning(TAG, "no sound folder " + folder.string());
             return library;
         }
-        const auto report = library->loadFolder(folder);
+        const auto report = library->registerFolder(folder);
         for (const auto& e : report.errors)
             platform::core::Log::warning(TAG, e);
         return library;

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioError.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "support/audio/TempFolder.h"
 #include "support/audio/WavWriter.h"
@@ -78,6 +79,53 @@ TEST_F(FakeEngineTest, DecodingFromFiles) {
     EXPECT_EQ(report.errors.size(), 1u);
     EXPECT_DOUBLE_EQ(library.get("StarOnS")->lengthMs(), 321);
     EXPECT_THROW(engine->decode("Nope", folder.path() / "Nope.wav"), AudioError);
+}
+
+TEST_F(FakeEngineTest, ARegisteredFolderDecodesEachSoundAtItsFirstUse) {
+    support::audio::TempFolder folder;
+    support::audio::writeWav(folder.path() / "StarOnS.wav", 10);
+    support::audio::writeWav(folder.path() / "StarOffS.wav", 10);
+    support::audio::writeWav(folder.path() / "ClickS.wav", 10);
+    support::audio::writeText(folder.path() / "readme.txt", "not a sound");
+    engine->setLength("StarOnS", 321);
+    engine->failDecoding("StarOffS");
+    SoundLibrary library(engine);
+    const auto report = library.registerFolder(folder.path());
+    EXPECT_EQ(report.loaded, (std::vector<std::string>{"ClickS", "StarOffS", "StarOnS"}));
+    EXPECT_TRUE(report.ok()) << "nothing is decoded yet";
+    EXPECT_EQ(library.undecoded(), 3u);
+    EXPECT_EQ(library.size(), 3u);
+    EXPECT_EQ(library.names(), report.loaded);
+
+    const auto on = library.get("StarOnS");
+    ASSERT_TRUE(on);
+    EXPECT_DOUBLE_EQ(on->lengthMs(), 321);
+    EXPECT_EQ(library.undecoded(), 2u);
+    EXPECT_EQ(library.get("StarOnS"), on) << "decoded once";
+
+    std::vector<std::string> logged;
+    platform::core::Log::setSink([&](platform::core::LogLevel, std::string_view, std::string_view m) {
+        logged.emplace_back(m);
+    });
+    EXPECT_FALSE(library.has("StarOffS"));
+    EXPECT_FALSE(library.get("StarOffS")) << "given up after the first failure";
+    platform::core::Log::setSink(nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("StarOffS"), std::string::npos) << logged[0];
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"ClickS", "StarOnS"}));
+
+    // A sound played by name is decoded on the way.
+    auto channel = library.play("ClickS");
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel->soundName(), "ClickS");
+    EXPECT_EQ(library.undecoded(), 0u);
+
+    // Registering again forgets what was decoded; removing a registered name drops it.
+    library.registerFolder(folder.path());
+    EXPECT_EQ(library.undecoded(), 3u);
+    EXPECT_TRUE(library.remove("ClickS"));
+    EXPECT_FALSE(library.has("ClickS"));
+    EXPECT_EQ(library.size(), 2u);
 }
 
 TEST_F(FakeEngineTest, MusicPlayerDouble) {

@@ -352,7 +352,12 @@ TEST(SilentDeviceTest, GeneratedSoundsPlayWithoutAnAudioDevice) {
     {
         auto snd = std::make_shared<SoundManager>();
         ASSERT_TRUE(snd->library());
+        // Nothing is decoded before it is asked for.
+        const auto registered = snd->library()->size();
+        EXPECT_GT(registered, 2u);
+        EXPECT_EQ(snd->library()->undecoded(), registered);
         EXPECT_TRUE(snd->library()->has("ClickS"));
+        EXPECT_EQ(snd->library()->undecoded(), registered - 1);
         EXPECT_TRUE(snd->library()->has("GamePlayS"));
         snd->playSound(assets::ClickS);
         ASSERT_EQ(snd->playingSounds().size(), 1u);

@@ -31,6 +31,7 @@
 #include "project/error/ErrorHandler.h"
 #include "project/externalConfig/ExternalConfigParser.h"
 #include "project/location/GameLocation.h"
+#include "project/preloader/CommonLoad.h"
 #include "project/preloader/Preloader.h"
 #include "project/screen/Screen.h"
 #include "project/screen/ScreenManager.h"
@@ -68,6 +69,8 @@ Main::Main(platform::app::Runtime& runtime) : _runtime(runtime) {
 
     // 5.
     startDisplay(screen);
+    // The common assets decode in the background while the rest of the start-up runs.
+    project::preloader::CommonLoad::prefetch();
     // The framework stage is as large as the viewport in pixels; the root carries the scale.
     runtime.setStageSizer([](int w, int h) {
         return platform::app::Runtime::StageSize{double(w), double(h)};

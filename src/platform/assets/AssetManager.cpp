@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/UncaughtErrors.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
@@ -72,6 +74,11 @@ void guardedCall(F&& f) {
     }
 }
 
+// A file's own path, spelled one way whichever way its folder was queued.
+std::string fileKey(const std::filesystem::path& path) {
+    return path.lexically_normal().string();
+}
+
 template <class Map, class Value>
 void put(Map& map, const std::string& kind, const std::string& name, Value value) {
     if (map.count(name))
@@ -112,6 +119,16 @@ struct AssetManager::Session {
         std::string text;  // the atlas reads its own document
     };
     std::vector<AtlasXml> atlasXmls;
+};
+
+// Decoded files waiting for the load that queues them. A job on the worker holds the store it
+// was started for, so a reset of the context never pulls it from under the job.
+struct PrefetchedFiles {
+    struct Store {
+        std::mutex mutex;
+        std::map<std::string, std::shared_ptr<AssetManager::Result>> done;
+    };
+    std::shared_ptr<Store> store = std::make_shared<Store>();
 };
 
 std::shared_ptr<AssetManager> AssetManager::create() {
@@ -192,6 +209,71 @@ void AssetManager::decodeOnWorker(Result& r) {
     }
 }
 
+std::vector<AssetManager::Result> AssetManager::filesOf(const std::filesystem::path& path) {
+    std::vector<Result> files;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        for (const auto& f : AssetPaths::listFiles(path)) {
+            Result r;
+            r.file = f.string();
+            r.path = f;
+            files.push_back(std::move(r));
+        }
+    } else {
+        Result r;
+        r.path = path;
+        files.push_back(std::move(r));
+    }
+    for (auto& r : files) {
+        r.name = AssetPaths::nameOf(r.path.string());
+        r.kind = kindOf(AssetPaths::extensionOf(r.path.string()));
+    }
+    return files;
+}
+
+void AssetManager::prefetch(const std::vector<std::string>& references) {
+    auto store = core::ServiceContext::current().get<PrefetchedFiles>().store;
+    for (const auto& reference : references) {
+        if (AssetPaths::isUrl(reference))
+            continue;
+        for (auto& file : filesOf(AssetPaths::resolve(reference))) {
+            if (file.kind == FileKind::Sound)
+                continue;
+            auto r = std::make_shared<Result>(std::move(file));
+            std::string description = "prefetching " + r->path.string();
+            DecodeWorker::shared().submit(
+                [store, r] {
+                    decodeOnWorker(*r);
+                    std::lock_guard lock(store->mutex);
+                    store->done[fileKey(r->path)] = r;
+                },
+                std::move(description));
+        }
+    }
+}
+
+bool AssetManager::takePrefetched(Result& result) {
+    if (result.url || result.fetched)
+        return false;
+    std::shared_ptr<Result> ready;
+    {
+        auto store = core::ServiceContext::current().get<PrefetchedFiles>().store;
+        std::lock_guard lock(store->mutex);
+        const auto it = store->done.find(fileKey(result.path));
+        if (it == store->done.end() || it->second->kind != result.kind)
+            return false;
+        ready = std::move(it->second);
+        store->done.erase(it);
+    }
+    result.bytes = std::move(ready->bytes);
+    result.picture = std::move(ready->picture);
+    result.object = std::move(ready->object);
+    result.xml = std::move(ready->xml);
+    result.text = std::move(ready->text);
+    result.error = std::move(ready->error);
+    return true;
+}
+
 void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
                              ProgressHandler onProgress) {
     if (_disposed) {
@@ -208,27 +290,22 @@ void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
 
     std::vector<Result> work;
     for (auto& item : _queue) {
-        std::error_code ec;
-        if (!item.url && std::filesystem::is_directory(item.path, ec)) {
-            for (const auto& f : AssetPaths::listFiles(item.path)) {
-                Result r;
-                r.file = f.string();
-                r.path = f;
+        if (!item.url) {
+            for (auto& r : filesOf(item.path)) {
+                if (r.file.empty())
+                    r.file = item.reference;  // a file queued as itself is named as given
                 work.push_back(std::move(r));
             }
             continue;
         }
         Result r;
         r.file = item.reference;
-        r.path = item.path;
-        r.url = item.url;
+        r.url = true;
+        r.name = AssetPaths::nameOf(r.file);
+        r.kind = kindOf(AssetPaths::extensionOf(r.file));
         work.push_back(std::move(r));
     }
     _queue.clear();
-    for (auto& r : work) {
-        r.name = AssetPaths::nameOf(r.url ? r.file : r.path.string());
-        r.kind = kindOf(AssetPaths::extensionOf(r.url ? r.file : r.path.string()));
-    }
 
     session->total = work.size();
     _loading = session;
@@ -256,7 +333,9 @@ void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
             std::string description = "loading " + shared->file;
             DecodeWorker::shared().submit(
                 [shared, toMainThread] {
-                    decodeOnWorker(*shared);
+                    // A prefetch of the file ran before this job: the worker keeps their order.
+                    if (!takePrefetched(*shared))
+                        decodeOnWorker(*shared);
                     toMainThread(std::move(*shared));
                 },
                 std::move(description));

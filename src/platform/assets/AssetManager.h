@@ -70,6 +70,12 @@ public:
     void loadQueue(CompleteHandler onComplete, ErrorHandler onError = {},
                    ProgressHandler onProgress = {});
     bool isLoading() const { return _loading != nullptr; }
+    // Starts reading and decoding these files or folders of the application directory on the
+    // worker at once, for a manager that queues the same references later: its load takes each
+    // decoded file instead of reading it again (once; a second load reads the file). Start-up
+    // calls it before the work that comes ahead of the load, so that both run together.
+    // URLs and sounds are not prefetched. Results no load took go with the service context.
+    static void prefetch(const std::vector<std::string>& references);
     // Log each loaded item (off by default).
     void setVerbose(bool verbose) { _verbose = verbose; }
 
@@ -110,6 +116,7 @@ public:
     bool isDisposed() const { return _disposed; }
 
 private:
+    friend struct PrefetchedFiles;
     AssetManager() = default;
     struct Session;
     struct Result;
@@ -117,6 +124,11 @@ private:
     void finish(const std::shared_ptr<Session>& session);
     void buildAtlases(Session& session);
     static void decodeOnWorker(Result& result);
+    // The files a queued path stands for (a folder's files, else the path itself), named and
+    // sorted into kinds.
+    static std::vector<Result> filesOf(const std::filesystem::path& path);
+    // Moves a prefetched decode of the same file into `result`; false when there is none.
+    static bool takePrefetched(Result& result);
 
     struct QueueItem {
         std::string reference;  // as given, for messages

@@ -38,14 +38,23 @@ CommonLoad::CommonLoad() : loadedEvent(orrinFramework::util::EventSender::create
 
 CommonLoad::~CommonLoad() = default;
 
-void CommonLoad::start() {
-    int factor = scaleFactor();
-    _assets = platform::assets::AssetManager::create();
-    _assets->enqueue(AssetPath::forFactor(COMMON_FOLDER, factor));
-    _assets->enqueue(GAME_LIBRARY);
-    _assets->enqueue(LOCALIZATION);
+std::vector<std::string> CommonLoad::files() {
+    std::vector<std::string> files = {
+        AssetPath::forFactor(COMMON_FOLDER, orrinFramework::util::DeviceAdapt::scaleFactor()),
+        GAME_LIBRARY, LOCALIZATION};
     if (embeddedFont().empty())
-        _assets->enqueue(FONT_DESCRIPTION);
+        files.push_back(FONT_DESCRIPTION);
+    return files;
+}
+
+void CommonLoad::prefetch() {
+    platform::assets::AssetManager::prefetch(files());
+}
+
+void CommonLoad::start() {
+    _assets = platform::assets::AssetManager::create();
+    for (const auto& file : files())
+        _assets->enqueue(file);
     std::weak_ptr<Controller> weak = shared_from_this();
     _assets->loadQueue(
         [this, weak] {

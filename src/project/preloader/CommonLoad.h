@@ -42,6 +42,9 @@ public:
 
     // Starts the load at once and sets app.commonAssets to its asset manager.
     static std::shared_ptr<CommonLoad> create();
+    // Starts decoding the same files in the background before the load is made (the scale
+    // factor is known): the start-up that comes between runs beside the decoding.
+    static void prefetch();
     CommonLoad();
     ~CommonLoad() override;
 
@@ -71,6 +74,8 @@ public:
         int scaleFactor);
 
 private:
+    // What the load queues, at the scale factor of the display.
+    static std::vector<std::string> files();
     void start();
     void onLoaded();
     void report(const std::string& message);

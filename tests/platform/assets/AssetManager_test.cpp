@@ -312,3 +312,58 @@ TEST(AssetPaths, NamesExtensionsAndResolution) {
     AssetPaths::setApplicationDirectory({});
     AssetPaths::setStorageDirectory({});
 }
+
+TEST_F(AssetManagerTest, APrefetchedFileIsTakenByTheNextLoadOfItInsteadOfBeingReadAgain) {
+    fx::writePng(path("assets/2x/common/common.png"), 16, 4, 0xff0000);
+    fx::writeText(path("assets/2x/common/data.json"), R"({"v": 1})");
+    fx::writeText(path("assets/game/library.json"), R"({"v": 1})");
+    // Queued later with and without the folder's slash: the same files.
+    AssetManager::prefetch({"assets/2x/common/", "assets/game/library.json", "assets/none.json"});
+    DecodeWorker::shared().waitIdle();
+    // What the files hold now is not what was decoded.
+    fx::writePng(path("assets/2x/common/common.png"), 8, 2, 0x00ff00);
+    fx::writeText(path("assets/2x/common/data.json"), R"({"v": 2})");
+    fx::writeText(path("assets/game/library.json"), R"({"v": 2})");
+    fx::writeText(path("assets/none.json"), R"({"v": 2})");
+
+    auto first = AssetManager::create();
+    first->enqueue("assets/2x/common");
+    first->enqueue("assets/game/library.json");
+    first->enqueue("assets/none.json");
+    auto o = load(*first);
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_EQ(o.errors[0].file, "assets/none.json") << "the prefetch found no file then";
+    ASSERT_TRUE(first->getTexture("common"));
+    EXPECT_DOUBLE_EQ(first->getTexture("common")->width(), 16);
+    ASSERT_TRUE(first->getObject("data"));
+    EXPECT_EQ((*first->getObject("data"))["v"], 1);
+    ASSERT_TRUE(first->getObject("library"));
+    EXPECT_EQ((*first->getObject("library"))["v"], 1);
+
+    // Taken once: the next load reads the files.
+    auto second = AssetManager::create();
+    second->enqueue("assets/2x/common/");
+    second->enqueue("assets/game/library.json");
+    second->enqueue("assets/none.json");
+    o = load(*second);
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_DOUBLE_EQ(second->getTexture("common")->width(), 8);
+    EXPECT_EQ((*second->getObject("data"))["v"], 2);
+    EXPECT_EQ((*second->getObject("library"))["v"], 2);
+    EXPECT_EQ((*second->getObject("none"))["v"], 2);
+}
+
+TEST_F(AssetManagerTest, PrefetchedFilesNoLoadTookGoWithTheServiceContext) {
+    fx::writeText(path("assets/game/library.json"), R"({"v": 1})");
+    AssetManager::prefetch({"assets/game/library.json"});
+    DecodeWorker::shared().waitIdle();
+    platform::core::ServiceContext::resetForTests();
+    AssetPaths::setApplicationDirectory(_dir.path());
+    fx::writeText(path("assets/game/library.json"), R"({"v": 2})");
+    auto m = AssetManager::create();
+    m->enqueue("assets/game/library.json");
+    auto o = load(*m);
+    EXPECT_TRUE(o.errors.empty());
+    ASSERT_TRUE(m->getObject("library"));
+    EXPECT_EQ((*m->getObject("library"))["v"], 2);
+}

@@ -33,7 +33,10 @@
 //   BM_TwoMinuteRun: 7200 frames (two minutes of game time) through the main menu, a level,
 //     a pause (the application in the background and back) and back to the menu, over and
 //     over. Counters: peak_mb (peak resident memory of the process), growth_mb (resident
-//     memory at the end of the second minute less at its start).
+//     memory at the end of the second minute less at its start: the two ends fall on different
+//     screens of a round), round_growth_mb (resident memory at the start of the last round, on
+//     the menu, less at the start of the first round of the second minute: the same point of a
+//     round, so what stays behind round after round), rounds.
 //
 // The benchmarks run in the order given, on one game; run all of them:
 //     SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/bench/bench_frames_frame_cost
@@ -46,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Main.h"
@@ -424,6 +428,9 @@ void BM_TwoMinuteRun(benchmark::State& state) {
     for (auto _ : state) {
         const std::int64_t start = rt.frameCount();
         double atMinute = 0;
+        std::optional<double> firstRoundOfSecondMinute;
+        double lastRoundStart = 0;
+        int rounds = 0;
         auto step = [&](int frames) {
             for (int i = 0; i < frames && rt.frameCount() - start < 2 * MINUTE; ++i) {
                 rt.stepFrames(1);
@@ -433,6 +440,10 @@ void BM_TwoMinuteRun(benchmark::State& state) {
         };
         auto& screens = project::app::Application::instance().screenManager;
         while (rt.frameCount() - start < 2 * MINUTE) {
+            ++rounds;
+            lastRoundStart = memoryMb("VmRSS");
+            if (!firstRoundOfSecondMinute && rt.frameCount() - start >= MINUTE)
+                firstRoundOfSecondMinute = lastRoundStart;
             step(600);  // the menu
             rt.tap(PLAY_X, PLAY_Y);
             step(240);  // the level map after the first play: level 1 on it
@@ -449,6 +460,9 @@ void BM_TwoMinuteRun(benchmark::State& state) {
         }
         state.counters["peak_mb"] = memoryMb("VmHWM");
         state.counters["growth_mb"] = memoryMb("VmRSS") - atMinute;
+        state.counters["round_growth_mb"] =
+            firstRoundOfSecondMinute ? lastRoundStart - *firstRoundOfSecondMinute : 0;
+        state.counters["rounds"] = rounds;
     }
 }
 

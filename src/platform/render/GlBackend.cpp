@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -163,6 +165,8 @@ struct Program {
 // the same corners, so it covers exactly the pixels the draw covered. Only the draws of one
 // quad (two triangles) that cover at least a quarter of the framebuffer are kept.
 constexpr std::uint32_t KEPT_INDICES = 6;
+// Quads on whole window pixels drawn by one GL draw at most (a frame's places need no more).
+constexpr std::size_t WINDOW_QUADS = FrameDamage::MAX_RECTS;
 constexpr int KEPT_SHARE_OF_FRAMEBUFFER = 4;  // at least 1 / this of its area
 
 bool sameVertex(const Vertex& a, const Vertex& b) {
@@ -202,7 +206,28 @@ struct KeptDraw {
     std::uint64_t lastFrame = 0;
 };
 
+// A run of a draw's meshes drawn with one GL draw: a mesh whose pixels may be kept, or meshes of
+// the same opacity in a row.
+struct DrawRun {
+    std::uint32_t first = 0, count = 0;  // indices
+    bool opaque = false;
+    std::optional<KeptKey> kept;
+};
+
+// The triangles of a run that reach one place of a frame drawn in places only.
+struct PartPiece {
+    std::size_t rect = 0;
+    std::uint32_t first = 0, count = 0;  // indices
+};
+
 }  // namespace
+
+struct GlBackend::Parts {
+    // Window pixels, top-left origin, disjoint, each within the draw's own scissor.
+    std::span<const PixelRect> rects;
+    // Per triangle of the draw, its window box.
+    std::span<const FrameDamage::Box> boxes;
+};
 
 struct GlBackend::Impl {
     gl::Api api;
@@ -224,6 +249,7 @@ struct GlBackend::Impl {
     std::optional<BlendMode> blend;
     bool blending = true;
     std::uint64_t unblendedDraws = 0;
+    std::uint64_t glDraws = 0;
     std::optional<std::optional<PixelRect>> scissor;
     gl::GLuint boundTexture = ~0u;
     // The GL viewport as set for the frame: x, y from the bottom, width, height.
@@ -238,6 +264,17 @@ struct GlBackend::Impl {
     // While a part of a frame is drawn: the scissor of the whole draw, which names its kept
     // draws (the part's own scissor only limits what is drawn).
     std::optional<std::optional<PixelRect>> keptScissor;
+    // A draw's runs, and where a frame is drawn in places only, the pieces of each run, their
+    // indices and the places where kept pixels are copied (kept for their room).
+    std::vector<DrawRun> runs;
+    std::vector<PartPiece> pieces;
+    std::vector<std::size_t> runPieces;  // per run, its first piece; then the count
+    std::vector<std::uint16_t> partIndices;
+    std::vector<PixelRect> copies;
+    std::vector<PixelRect> keptParts;
+    std::vector<Vertex> windowQuads;
+    std::uint32_t clearColor = 0;
+    double clearAlpha = 1;
 
     // 7. Kept frames.
     FrameDamage damage;
@@ -251,7 +288,7 @@ struct GlBackend::Impl {
     bool intoKeptFrame = false;  // draws go into the kept frame's framebuffer
     // The framebuffer keeps its pixels from one frame to the next: no kept frame is needed.
     bool framebufferKeepsPixels = false;
-    std::uint64_t partialFrames = 0, redrawnPixels = 0;
+    std::uint64_t partialFrames = 0, redrawnPixels = 0, redrawnRects = 0;
 
     void setBlending(bool on) {
         if (blending == on)
@@ -263,7 +300,20 @@ struct GlBackend::Impl {
         blending = on;
     }
 
+    void setScissor(const std::optional<PixelRect>& r) {
+        if (scissor && *scissor == r)
+            return;
+        scissor = r;
+        if (r) {
+            api.Enable(gl::SCISSOR_TEST);
+            api.Scissor(r->x, scissorY(*r), r->width, r->height);
+        } else {
+            api.Disable(gl::SCISSOR_TEST);
+        }
+    }
+
     void drawRange(std::uint32_t firstIndex, std::uint32_t count, bool opaque) {
+        ++glDraws;
         setBlending(!opaque);
         unblendedDraws += opaque;
         api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(count), gl::UNSIGNED_SHORT,
@@ -395,6 +445,7 @@ struct GlBackend::Impl {
         // Viewport and scissor are the frame's, so the pixels land where they would have.
         api.BindFramebuffer(gl::FRAMEBUFFER, d.framebuffer);
         setBlending(false);
+        ++glDraws;
         api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(range.indexCount),
                          gl::UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint16_t)));
@@ -404,8 +455,130 @@ struct GlBackend::Impl {
         return true;
     }
 
-    // Draws the kept pixels with the draw's triangles, each pixel from its own texel.
-    void copy(const KeptDraw& d, Program& drawProgram, gl::GLuint source) {
+    // The window pixels (top-left origin) a kept draw covers, when it is a rectangle on whole
+    // pixels (a background filling the window): its two triangles are the two halves of their
+    // box, whose corners are on pixel corners.
+    std::optional<PixelRect> keptRectangle(const KeptDraw& d) const {
+        // Corners are on a pixel corner when they are within rounding of it: the rasterizer
+        // puts them on a grid of 1/256 pixel.
+        constexpr double ON_CORNER = 1e-3;
+        std::array<std::array<double, 2>, KEPT_INDICES> at{};
+        double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+        for (std::uint32_t k = 0; k < KEPT_INDICES; ++k) {
+            at[k] = toWindow(d.key.corners[k]);
+            for (double& c : at[k]) {
+                double whole = std::round(c);
+                if (!(std::abs(c - whole) < ON_CORNER))
+                    return std::nullopt;
+                c = whole;
+            }
+            left = std::min(left, at[k][0]);
+            right = std::max(right, at[k][0]);
+            bottom = std::min(bottom, at[k][1]);
+            top = std::max(top, at[k][1]);
+        }
+        if (!(left < right && bottom < top))
+            return std::nullopt;
+        // Each triangle has three of the box's corners; the one it lacks must be opposite the
+        // other's, so that they meet on a diagonal and cover the box once.
+        std::array<unsigned, 2> lacks{};
+        for (int t = 0; t < 2; ++t) {
+            unsigned seen = 0;
+            for (int k = 0; k < 3; ++k) {
+                const auto& c = at[t * 3 + k];
+                if ((c[0] != left && c[0] != right) || (c[1] != bottom && c[1] != top))
+                    return std::nullopt;
+                seen |= 1u << ((c[0] == right ? 1 : 0) | (c[1] == top ? 2 : 0));
+            }
+            if (std::popcount(seen) != 3)
+                return std::nullopt;
+            lacks[t] = static_cast<unsigned>(std::countr_zero(~seen & 15u));
+        }
+        if ((lacks[0] ^ lacks[1]) != 3)
+            return std::nullopt;
+        auto x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+        auto y0 = fbHeight - static_cast<int>(top), y1 = fbHeight - static_cast<int>(bottom);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Draws quads on whole window pixels (top-left origin), in one GL draw with blending off:
+    // with `texture` (of the framebuffer's size) each pixel from its own texel, else in
+    // `rgb`. Their corners are on pixel corners, so each quad covers its pixels exactly.
+    void drawWindowQuads(std::span<const PixelRect> rects, gl::GLuint texture, std::uint32_t rgb) {
+        if (rects.empty())
+            return;
+        std::vector<Vertex>& quads = windowQuads;
+        auto corner = [&](int x, int y) {
+            Vertex v{};
+            v.x = static_cast<float>(x);
+            v.y = static_cast<float>(y);
+            v.u = static_cast<float>(static_cast<double>(x) / fbWidth);
+            v.v = static_cast<float>(static_cast<double>(fbHeight - y) / fbHeight);
+            v.r = static_cast<std::uint8_t>(color::red(rgb));
+            v.g = static_cast<std::uint8_t>(color::green(rgb));
+            v.b = static_cast<std::uint8_t>(color::blue(rgb));
+            v.a = 255;
+            quads.push_back(v);
+        };
+        const std::array<float, 4> drawMapping = stageToClip;
+        stageToClip = {2.f / static_cast<float>(fbWidth), -2.f / static_cast<float>(fbHeight), -1.f,
+                       1.f};
+        use(program(texture ? TEXTURED | COPY : 0));
+        api.Viewport(0, 0, fbWidth, fbHeight);
+        setScissor(std::nullopt);
+        setBlending(false);
+        if (texture)
+            bindTexture(texture);
+        api.BindVertexArray(copyVao);
+        api.BindBuffer(gl::ARRAY_BUFFER, copyVbo);
+        for (std::size_t from = 0; from < rects.size(); from += WINDOW_QUADS) {
+            quads.clear();
+            for (std::size_t i = from; i < std::min(rects.size(), from + WINDOW_QUADS); ++i) {
+                const PixelRect& r = rects[i];
+                const int x1 = r.x + r.width, y1 = r.y + r.height;
+                corner(r.x, r.y);
+                corner(x1, r.y);
+                corner(x1, y1);
+                corner(r.x, r.y);
+                corner(x1, y1);
+                corner(r.x, y1);
+            }
+            api.BufferData(gl::ARRAY_BUFFER,
+                           static_cast<gl::GLsizeiptr>(quads.size() * sizeof(Vertex)), quads.data(),
+                           gl::STREAM_DRAW);
+            api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(quads.size()),
+                             gl::UNSIGNED_SHORT, nullptr);
+            ++glDraws;
+        }
+        api.BindBuffer(gl::ARRAY_BUFFER, vbo);
+        api.BindVertexArray(vao);
+        api.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        stageToClip = drawMapping;
+    }
+
+    // Draws the kept pixels with the draw's triangles, each pixel from its own texel; given
+    // `within`, only there: as window quads where the draw is a rectangle on whole pixels,
+    // else once scissored to each of them.
+    void copy(const KeptDraw& d, Program& drawProgram, gl::GLuint source,
+              std::span<const PixelRect> within = {}) {
+        if (!within.empty()) {
+            if (auto covered = keptRectangle(d)) {
+                std::vector<PixelRect>& parts = keptParts;
+                parts.clear();
+                for (const PixelRect& r : within) {
+                    int left = std::max(r.x, covered->x), top = std::max(r.y, covered->y);
+                    int right = std::min(r.x + r.width, covered->x + covered->width);
+                    int bottom = std::min(r.y + r.height, covered->y + covered->height);
+                    if (left < right && top < bottom)
+                        parts.push_back({left, top, right - left, bottom - top});
+                }
+                drawWindowQuads(parts, d.texture, 0);
+                keptCopies += within.size();
+                bindTexture(source);
+                use(drawProgram);
+                return;
+            }
+        }
         std::array<Vertex, KEPT_INDICES> quad{};
         for (std::uint32_t k = 0; k < KEPT_INDICES; ++k) {
             const Vertex& corner = d.key.corners[k];
@@ -421,8 +594,15 @@ struct GlBackend::Impl {
         api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(sizeof quad), quad.data(),
                        gl::STREAM_DRAW);
         bindTexture(d.texture);
-        drawRange(0, KEPT_INDICES, true);
-        ++keptCopies;
+        if (within.empty()) {
+            drawRange(0, KEPT_INDICES, true);
+            ++keptCopies;
+        }
+        for (const PixelRect& r : within) {
+            setScissor(r);
+            drawRange(0, KEPT_INDICES, true);
+            ++keptCopies;
+        }
         api.BindBuffer(gl::ARRAY_BUFFER, vbo);
         api.BindVertexArray(vao);
         bindTexture(source);
@@ -657,8 +837,12 @@ GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
                                 reinterpret_cast<const void*>(offsetof(Vertex, offsetR)));
     };
     vertexArray(_impl->copyVao, _impl->copyVbo, _impl->copyIbo);
-    constexpr std::array<std::uint16_t, KEPT_INDICES> inOrder{0, 1, 2, 3, 4, 5};
-    api.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(sizeof inOrder),
+    // Vertices in order: a kept draw's six corners, or six corners per window quad.
+    std::vector<std::uint16_t> inOrder(WINDOW_QUADS * KEPT_INDICES);
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        inOrder[i] = static_cast<std::uint16_t>(i);
+    api.BufferData(gl::ELEMENT_ARRAY_BUFFER,
+                   static_cast<gl::GLsizeiptr>(inOrder.size() * sizeof(std::uint16_t)),
                    inOrder.data(), gl::STATIC_DRAW);
     // Last, so that its vertex buffer stays bound: the draws upload into it.
     vertexArray(_impl->vao, _impl->vbo, _impl->ibo);
@@ -714,6 +898,8 @@ void GlBackend::beginFrame(const FrameInfo& frame) {
     api.Disable(gl::DEPTH_TEST);
     api.Disable(gl::CULL_FACE);
     auto c = frame.clearColor;
+    im.clearColor = c;
+    im.clearAlpha = frame.clearAlpha;
     api.ClearColor(color::red(c) / 255.f, color::green(c) / 255.f, color::blue(c) / 255.f,
                    static_cast<float>(frame.clearAlpha));
     api.GetIntegerv(gl::FRAMEBUFFER_BINDING, &im.target);
@@ -756,7 +942,7 @@ void GlBackend::draw(const DrawCommand& cmd) {
     drawNow(cmd, true);
 }
 
-bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, bool uploadVertices) {
+bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, const Parts* parts) {
     auto& im = *_impl;
     auto& api = im.api;
     const RenderState& s = cmd.state;
@@ -784,15 +970,8 @@ bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, bool uploadVertice
                 break;
         }
     }
-    if (!im.scissor || *im.scissor != s.scissor) {
-        im.scissor = s.scissor;
-        if (s.scissor) {
-            api.Enable(gl::SCISSOR_TEST);
-            api.Scissor(s.scissor->x, im.scissorY(*s.scissor), s.scissor->width, s.scissor->height);
-        } else {
-            api.Disable(gl::SCISSOR_TEST);
-        }
-    }
+    if (!parts)
+        im.setScissor(s.scissor);
 
     // 3. Texture cache: the GPU copy hangs on the picture, made or refreshed on first use.
     std::shared_ptr<GlTexture> handle;
@@ -868,38 +1047,110 @@ bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, bool uploadVertice
         api.Uniform4f(program.uColorMatrixOffset, m[4], m[9], m[14], m[19]);
     }
 
-    if (uploadVertices)
-        api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.vertices.size_bytes()),
-                       cmd.vertices.data(), gl::STREAM_DRAW);
-    api.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.indices.size_bytes()),
-                   cmd.indices.data(), gl::STREAM_DRAW);
+    api.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(cmd.vertices.size_bytes()),
+                   cmd.vertices.data(), gl::STREAM_DRAW);
+    if (!parts)
+        api.BufferData(gl::ELEMENT_ARRAY_BUFFER,
+                       static_cast<gl::GLsizeiptr>(cmd.indices.size_bytes()), cmd.indices.data(),
+                       gl::STREAM_DRAW);
     // Opaque meshes replace what is below them whatever the blend function says, and the
     // software rasterizer fills them much faster without blending; so runs of opaque meshes
-    // are drawn with blending off. Other blend modes read what is below.
+    // are drawn with blending off. Other blend modes read what is below. A mesh whose pixels
+    // are kept is a run of its own.
+    std::vector<DrawRun>& runs = im.runs;
+    runs.clear();
     bool mayDrawUnblended = s.blendMode == BlendMode::Normal || s.blendMode == BlendMode::None;
     if (!mayDrawUnblended || cmd.meshes.empty() || im.blendEveryDraw) {
-        im.setBlending(true);
-        api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(cmd.indices.size()),
-                         gl::UNSIGNED_SHORT, nullptr);
+        runs.push_back({0, static_cast<std::uint32_t>(cmd.indices.size()), false, std::nullopt});
+    } else {
+        const auto& meshes = cmd.meshes;
+        auto keptKey = [&](std::size_t k) {
+            return mayKeep ? im.keptKey(cmd, meshes[k], features, handle) : std::nullopt;
+        };
+        std::size_t i = 0;
+        while (i < meshes.size()) {
+            if (auto key = keptKey(i)) {
+                runs.push_back({meshes[i].firstIndex, meshes[i].indexCount, true, std::move(key)});
+                ++i;
+                continue;
+            }
+            bool opaque = meshes[i].opaque;
+            std::uint32_t first = meshes[i].firstIndex, count = meshes[i].indexCount;
+            for (++i; i < meshes.size() && meshes[i].opaque == opaque && !(opaque && keptKey(i));
+                 ++i)
+                count += meshes[i].indexCount;
+            if (count > 0)
+                runs.push_back({first, count, opaque, std::nullopt});
+        }
+    }
+    if (!parts) {
+        for (DrawRun& run : runs) {
+            if (run.kept)
+                im.drawKept(std::move(*run.kept), {run.first, run.count, true}, program,
+                            handle->id);
+            else
+                im.drawRange(run.first, run.count, run.opaque);
+        }
         return true;
     }
-    const auto& meshes = cmd.meshes;
-    auto keptKey = [&](std::size_t k) {
-        return mayKeep ? im.keptKey(cmd, meshes[k], features, handle) : std::nullopt;
-    };
-    std::size_t i = 0;
-    while (i < meshes.size()) {
-        if (auto key = keptKey(i)) {
-            im.drawKept(std::move(*key), meshes[i], program, handle->id);
-            ++i;
-            continue;
+
+    // In places only: run after run, the run's triangles that reach each place, scissored to
+    // it. The places are disjoint, so every pixel is drawn by the same triangles in the same
+    // order as in the whole frame, and the fragment state (program, blending, picture: on the
+    // software rasterizer a record of some 33 KB is copied for each change) changes once a
+    // run, not once a run and a place.
+    std::vector<std::uint16_t>& indices = im.partIndices;
+    std::vector<PartPiece>& pieces = im.pieces;
+    std::vector<std::size_t>& runPieces = im.runPieces;
+    indices.clear();
+    pieces.clear();
+    runPieces.clear();
+    for (const DrawRun& run : runs) {
+        runPieces.push_back(pieces.size());
+        const std::size_t from = run.first / 3,
+                          to = std::min<std::size_t>((run.first + run.count) / 3,
+                                                     parts->boxes.size());
+        for (std::size_t r = 0; r < parts->rects.size(); ++r) {
+            auto first = static_cast<std::uint32_t>(indices.size());
+            for (std::size_t t = from; t < to; ++t)
+                if (parts->boxes[t].overlaps(parts->rects[r]))
+                    indices.insert(indices.end(), cmd.indices.begin() + t * 3,
+                                   cmd.indices.begin() + t * 3 + 3);
+            auto count = static_cast<std::uint32_t>(indices.size()) - first;
+            if (count > 0)
+                pieces.push_back({r, first, count});
         }
-        bool opaque = meshes[i].opaque;
-        std::uint32_t first = meshes[i].firstIndex, count = meshes[i].indexCount;
-        for (++i; i < meshes.size() && meshes[i].opaque == opaque && !(opaque && keptKey(i)); ++i)
-            count += meshes[i].indexCount;
-        if (count > 0)
-            im.drawRange(first, count, opaque);
+    }
+    runPieces.push_back(pieces.size());
+    api.BufferData(gl::ELEMENT_ARRAY_BUFFER,
+                   static_cast<gl::GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                   indices.data(), gl::STREAM_DRAW);
+    std::vector<PixelRect>& copies = im.copies;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const DrawRun& run = runs[k];
+        // Kept pixels are copied where the place has the whole mesh; where it has a part of
+        // it, the part is drawn from its picture.
+        const KeptDraw* keptDraw = nullptr;
+        if (run.kept) {
+            auto found = std::find_if(im.kept.begin(), im.kept.end(),
+                                      [&](const KeptDraw& d) { return d.key == *run.kept; });
+            if (found != im.kept.end() && found->filled) {
+                found->lastFrame = im.frame;
+                keptDraw = &*found;
+            }
+        }
+        copies.clear();
+        for (std::size_t p = runPieces[k]; p < runPieces[k + 1]; ++p) {
+            const PartPiece& piece = pieces[p];
+            if (keptDraw && piece.count == run.count) {
+                copies.push_back(parts->rects[piece.rect]);
+                continue;
+            }
+            im.setScissor(parts->rects[piece.rect]);
+            im.drawRange(piece.first, piece.count, run.opaque);
+        }
+        if (!copies.empty())
+            im.copy(*keptDraw, program, handle->id, copies);
     }
     return true;
 }
@@ -953,51 +1204,42 @@ void GlBackend::drawDeferred() {
         // the triangles that reach it, scissored to it, into the framebuffer if it still holds
         // the last frame, else into the kept frame.
         im.drawIntoKeptFrame(!inPlace);
-        for (const PixelRect& r : *rects) {
-            im.clear(r);
-            im.redrawnPixels += static_cast<std::uint64_t>(r.width) * r.height;
+        // An opaque clear colour is drawn as one quad per rectangle, in one GL draw: a
+        // scissored clear costs the software rasterizer a draw of its own each.
+        if (im.clearAlpha == 1) {
+            im.drawWindowQuads(*rects, 0, im.clearColor);
+        } else {
+            for (const PixelRect& r : *rects)
+                im.clear(r);
         }
-        std::vector<std::uint16_t> indices;
-        std::vector<MeshRange> meshes;
+        for (const PixelRect& r : *rects)
+            im.redrawnPixels += static_cast<std::uint64_t>(r.width) * r.height;
+        std::vector<PixelRect> within;
         for (const FrameDamage::Draw& d : draws) {
-            bool uploaded = false;  // the draw's vertices, once for all its rectangles
-            for (const PixelRect& r : *rects) {
-                RenderState s = d.state;
-                s.texture = d.texture;
-                s.scissor = intersect(d.state.scissor, r);
-                if (!s.scissor)
-                    continue;
-                indices.clear();
-                meshes.clear();
-                // The triangles that reach the rectangle, mesh by mesh.
-                auto take = [&](std::size_t from, std::size_t to) {
-                    for (std::size_t t = from; t < to && t < d.boxes.size(); ++t)
-                        if (d.boxes[t].overlaps(*s.scissor))
-                            indices.insert(indices.end(), d.indices.begin() + t * 3,
-                                           d.indices.begin() + t * 3 + 3);
-                };
-                if (d.meshes.empty())
-                    take(0, d.boxes.size());
-                for (const MeshRange& m : d.meshes) {
-                    auto first = static_cast<std::uint32_t>(indices.size());
-                    take(m.firstIndex / 3, (m.firstIndex + m.indexCount) / 3);
-                    auto count = static_cast<std::uint32_t>(indices.size()) - first;
-                    if (count > 0)
-                        meshes.push_back({first, count, m.opaque});
-                }
-                if (indices.empty())
-                    continue;
-                im.keptScissor = d.state.scissor;
-                uploaded = drawNow(DrawCommand{s, d.vertices, indices, meshes}, true, !uploaded) ||
-                           uploaded;
-                im.keptScissor.reset();
-            }
+            within.clear();
+            for (const PixelRect& r : *rects)
+                if (auto part = intersect(d.state.scissor, r))
+                    within.push_back(*part);
+            // A draw that reaches none of them changes no GL state.
+            bool reaches = std::any_of(d.boxes.begin(), d.boxes.end(), [&](const auto& box) {
+                return std::any_of(within.begin(), within.end(),
+                                   [&](const PixelRect& r) { return box.overlaps(r); });
+            });
+            if (!reaches)
+                continue;
+            RenderState s = d.state;
+            s.texture = d.texture;
+            const Parts parts{within, d.boxes};
+            im.keptScissor = d.state.scissor;
+            drawNow(DrawCommand{s, d.vertices, d.indices, d.meshes}, true, &parts);
+            im.keptScissor.reset();
         }
         if (!inPlace) {
             im.drawIntoKeptFrame(false);
             im.showKeptFrame();
         }
         ++im.partialFrames;
+        im.redrawnRects += rects->size();
     } else if (rects && !inPlace && im.makeFrameTexture()) {
         // Like the last frame but for a part: drawn whole into the kept frame, so that the
         // next frame may draw only its own differences.
@@ -1067,6 +1309,14 @@ std::uint64_t GlBackend::frameWaits() const {
 
 std::uint64_t GlBackend::unblendedDraws() const {
     return _impl->unblendedDraws;
+}
+
+std::uint64_t GlBackend::glDraws() const {
+    return _impl->glDraws;
+}
+
+std::uint64_t GlBackend::redrawnRectangles() const {
+    return _impl->redrawnRects;
 }
 
 int GlBackend::programsBuilt() const {

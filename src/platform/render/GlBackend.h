@@ -86,6 +86,8 @@ public:
     // Frames drawn in rectangles only, and the pixels of those rectangles over all of them.
     std::uint64_t partialFrames() const;
     std::uint64_t redrawnPixels() const;
+    // The rectangles of those frames, over all of them.
+    std::uint64_t redrawnRectangles() const;
 
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }
@@ -93,14 +95,19 @@ public:
     std::uint64_t textureUploads() const { return _uploads; }
     // GL draws made with blending off: runs of meshes that hide what is below them.
     std::uint64_t unblendedDraws() const;
+    // GL draws made so far (every one costs the software rasterizer a copy of its whole
+    // fragment state, some 33 KB, when any state changed since the last).
+    std::uint64_t glDraws() const;
 
     struct Impl;
+    // The places of a frame drawn in places only, and where the draw's triangles are.
+    struct Parts;
 
 private:
-    // Draws the command at once; big opaque draws are kept only when `mayKeep`. Without
-    // `uploadVertices` the vertices are those of the draw before. False when nothing was drawn
+    // Draws the command at once; big opaque draws are kept only when `mayKeep`. Given `parts`,
+    // only the triangles that reach them, each scissored to them. False when nothing was drawn
     // (a picture with nothing to upload).
-    bool drawNow(const DrawCommand& command, bool mayKeep, bool uploadVertices = true);
+    bool drawNow(const DrawCommand& command, bool mayKeep, const Parts* parts = nullptr);
     // Draws the frame's draws, kept until its end, where they differ from the last frame's.
     void drawDeferred();
 

@@ -700,3 +700,119 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
             EXPECT_EQ(whole->partialFrames(), 0u);
         }
 }
+
+// A frame drawn in places pays GL draws for what reaches each place, not for the places: the
+// places are cleared in one draw, a kept background on whole pixels is copied into all of them
+// in one draw, and every other run of meshes takes one draw per place it reaches. A kept
+// background off the pixel grid is copied once per place, scissored. Either way the frames
+// are those drawn whole.
+TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
+    constexpr int W = 320, H = 96, FRAMES = 4;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    struct Case {
+        const char* what;
+        double backgroundX;  // where the background starts (it reaches past the window)
+        int flakes;          // far apart: each damages places of its own
+    };
+    const Case cases[] = {
+        {"one flake over a background on whole pixels", 0, 1},
+        {"four flakes over a background on whole pixels", 0, 4},
+        {"eight flakes over a background on whole pixels", 0, 8},
+        {"four flakes over a background off the pixel grid", -0.25, 4},
+        {"eight flakes over a background off the pixel grid", -0.25, 8},
+    };
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::vector<bool> inPlace = {false};
+    if (driver && std::string(driver) == "offscreen")
+        inPlace.push_back(true);
+    for (bool place : inPlace)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(place ? "in place" : "in a kept frame");
+            std::unique_ptr<GlBackend> backend, whole;
+            try {
+                backend = std::make_unique<GlBackend>();
+                whole = std::make_unique<GlBackend>();
+            } catch (const std::exception& e) {
+                GTEST_SKIP() << "GL backend unavailable: " << e.what();
+            }
+            whole->setKeepUnchangedPixels(false);
+            backend->setFramebufferKeepsPixels(place);
+            backend->setFramebufferSize(W, H);
+            whole->setFramebufferSize(W, H);
+            Painter painter(*backend), wholePainter(*whole);
+
+            // One scene per backend: a picture's GPU copy belongs to one backend.
+            struct Scene {
+                std::shared_ptr<Stage> stage;
+                std::vector<std::shared_ptr<Quad>> flakes;
+            };
+            auto scene = [&] {
+                Scene s;
+                auto picture = stripedPicture(32, 16, [](int x, int) { return x >= 26; });
+                picture->root()->setKeepsPixels(true);
+                s.stage = Stage::create(W, H, 0x204060);
+                s.stage->setViewport({0, 0, static_cast<double>(W), static_cast<double>(H)});
+                auto background =
+                    Image::create(Texture::fromTexture(picture, Rectangle{1, 1, 20, 14}));
+                background->setX(c.backgroundX);
+                background->setWidth(W + 1);
+                background->setHeight(H);
+                s.stage->addChild(background);
+                for (int i = 0; i < c.flakes; ++i) {
+                    auto flake = Quad::create(5, 5, 0xFFFFFF);
+                    flake->setAlpha(0.7);
+                    flake->setPosition(6 + 38 * i, 4 + 9 * (i % 3));
+                    s.stage->addChild(flake);
+                    s.flakes.push_back(flake);
+                }
+                return s;
+            };
+            Scene drawn = scene(), drawnWhole = scene();
+            auto check = [&](const std::string& when) {
+                painter.renderFrame(*drawn.stage);
+                Screenshot shot = backend->readPixels();
+                wholePainter.renderFrame(*drawnWhole.stage);
+                EXPECT_EQ(differingBytes(shot, whole->readPixels()), 0) << when;
+            };
+            // Two frames drawn whole keep the background's pixels; the next is drawn whole
+            // again (there is no last frame to compare with); then the flakes fall.
+            backend->setKeepUnchangedPixels(false);
+            check("whole, frame 0");
+            check("whole, frame 1");
+            backend->setKeepUnchangedPixels(true);
+            check("first kept frame");
+            ASSERT_EQ(backend->keptDraws(), 1u);
+            auto fall = [&] {
+                for (Scene* s : {&drawn, &drawnWhole})
+                    for (auto& flake : s->flakes)
+                        flake->setY(flake->y() + 7);
+            };
+            // Into a kept frame, the first change is drawn whole into it.
+            fall();
+            check("the first fall");
+            const std::uint64_t partialBefore = backend->partialFrames();
+            const std::uint64_t copiesBefore = backend->keptDrawCopies();
+            for (int f = 0; f < FRAMES; ++f) {
+                fall();
+                const std::uint64_t draws = backend->glDraws();
+                const std::uint64_t rects = backend->redrawnRectangles();
+                check("flakes fall, frame " + std::to_string(f));
+                const std::uint64_t places = backend->redrawnRectangles() - rects;
+                const std::uint64_t drawn = backend->glDraws() - draws;
+                EXPECT_GE(places, static_cast<std::uint64_t>(c.flakes));
+                // Flakes are drawn in the places they reach (a place they left has none).
+                if (c.backgroundX == 0) {
+                    EXPECT_LE(drawn, 2 + places) << "one clear, one copy, flakes once a place";
+                    EXPECT_GE(drawn, 3u);
+                } else {
+                    EXPECT_GE(drawn, 1 + places) << "one clear, a copy in each place";
+                    EXPECT_LE(drawn, 1 + 2 * places);
+                }
+            }
+            EXPECT_EQ(backend->partialFrames() - partialBefore, static_cast<std::uint64_t>(FRAMES));
+            EXPECT_GT(backend->keptDrawCopies(), copiesBefore) << "the background was copied";
+        }
+}

@@ -19,8 +19,9 @@
 //     whole_ms (CPU per frame with every frame drawn whole, big opaque draws still kept),
 //     kept_frame_gain (whole over game: what drawing a frame only where it changed saves),
 //     partial_frames (share of frames drawn only where they changed), redrawn_share (share of
-//     the window drawn again in such a frame), kept_copies (draws per frame copied from kept
-//     pixels).
+//     the window drawn again in such a frame), rectangles (how many places such a frame is
+//     drawn in), gl_draws (GL draws per frame: each costs the software rasterizer a copy of
+//     its fragment state), kept_copies (draws per frame copied from kept pixels).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
@@ -240,19 +241,23 @@ void reportDrawings(benchmark::State& state, GameRun& game,
 void measureFrames(benchmark::State& state, GameRun& game) {
     double totals[DRAWING_COUNT] = {};
     int blocks = 0;
-    std::uint64_t unblended = 0, copies = 0, partial = 0, redrawn = 0;
+    std::uint64_t unblended = 0, copies = 0, partial = 0, redrawn = 0, draws = 0, rects = 0;
     for (auto _ : state) {
         for (int k = 0; k < DRAWING_COUNT; ++k) {
             const std::uint64_t unblendedBefore = game.gl()->unblendedDraws();
             const std::uint64_t copiesBefore = game.gl()->keptDrawCopies();
             const std::uint64_t partialBefore = game.gl()->partialFrames();
             const std::uint64_t redrawnBefore = game.gl()->redrawnPixels();
+            const std::uint64_t drawsBefore = game.gl()->glDraws();
+            const std::uint64_t rectsBefore = game.gl()->redrawnRectangles();
             double perFrame = cpuPerFrame(game, DRAWINGS[k], FRAMES_PER_BLOCK);
             if (k == 0) {
                 unblended += game.gl()->unblendedDraws() - unblendedBefore;
                 copies += game.gl()->keptDrawCopies() - copiesBefore;
                 partial += game.gl()->partialFrames() - partialBefore;
                 redrawn += game.gl()->redrawnPixels() - redrawnBefore;
+                draws += game.gl()->glDraws() - drawsBefore;
+                rects += game.gl()->redrawnRectangles() - rectsBefore;
                 state.SetIterationTime(perFrame);
             }
             totals[k] += perFrame;
@@ -270,6 +275,8 @@ void measureFrames(benchmark::State& state, GameRun& game) {
     state.counters["partial_frames"] = static_cast<double>(partial) / frames;
     state.counters["redrawn_share"] =
         partial ? static_cast<double>(redrawn) / partial / (WIDTH * HEIGHT) : 0;
+    state.counters["gl_draws"] = static_cast<double>(draws) / frames;
+    state.counters["rectangles"] = partial ? static_cast<double>(rects) / partial : 0;
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {

@@ -214,7 +214,9 @@ struct DrawRun {
     std::optional<KeptKey> kept;
 };
 
-// The triangles of a run that reach one place of a frame drawn in places only.
+// The triangles of a run that reach one place of a frame drawn in places only, or (NO_PLACE)
+// that lie inside the places they reach.
+constexpr std::size_t NO_PLACE = ~std::size_t{0};
 struct PartPiece {
     std::size_t rect = 0;
     std::uint32_t first = 0, count = 0;  // indices
@@ -269,7 +271,8 @@ struct GlBackend::Impl {
     std::vector<DrawRun> runs;
     std::vector<PartPiece> pieces;
     std::vector<std::size_t> runPieces;  // per run, its first piece; then the count
-    std::vector<std::uint16_t> partIndices;
+    std::vector<std::uint16_t> partIndices, crossingIndices;
+    std::vector<PartPiece> crossingPieces;
     std::vector<PixelRect> copies;
     std::vector<PixelRect> keptParts;
     std::vector<Vertex> windowQuads;
@@ -1099,26 +1102,56 @@ bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, const Parts* parts
     // order as in the whole frame, and the fragment state (program, blending, picture: on the
     // software rasterizer a record of some 33 KB is copied for each change) changes once a
     // run, not once a run and a place.
+    //
+    // Where every triangle of the run that reaches a place lies inside it (a snowflake in the
+    // place it damaged), it needs no scissor: such pieces of a run, in all places, are one GL
+    // draw (each draw costs that record again).
     std::vector<std::uint16_t>& indices = im.partIndices;
+    std::vector<std::uint16_t>& crossing = im.crossingIndices;
     std::vector<PartPiece>& pieces = im.pieces;
+    std::vector<PartPiece>& crossingPieces = im.crossingPieces;
     std::vector<std::size_t>& runPieces = im.runPieces;
     indices.clear();
     pieces.clear();
     runPieces.clear();
     for (const DrawRun& run : runs) {
         runPieces.push_back(pieces.size());
+        crossing.clear();
+        crossingPieces.clear();
+        const auto inside = static_cast<std::uint32_t>(indices.size());
         const std::size_t from = run.first / 3,
                           to = std::min<std::size_t>((run.first + run.count) / 3,
                                                      parts->boxes.size());
         for (std::size_t r = 0; r < parts->rects.size(); ++r) {
-            auto first = static_cast<std::uint32_t>(indices.size());
-            for (std::size_t t = from; t < to; ++t)
-                if (parts->boxes[t].overlaps(parts->rects[r]))
-                    indices.insert(indices.end(), cmd.indices.begin() + t * 3,
-                                   cmd.indices.begin() + t * 3 + 3);
-            auto count = static_cast<std::uint32_t>(indices.size()) - first;
-            if (count > 0)
-                pieces.push_back({r, first, count});
+            const PixelRect& place = parts->rects[r];
+            auto first = static_cast<std::uint32_t>(crossing.size());
+            bool within = !run.kept;
+            for (std::size_t t = from; t < to; ++t) {
+                const FrameDamage::Box& box = parts->boxes[t];
+                if (!box.overlaps(place))
+                    continue;
+                within = within && box.left >= place.x && box.top >= place.y &&
+                         box.right <= place.x + place.width && box.bottom <= place.y + place.height;
+                crossing.insert(crossing.end(), cmd.indices.begin() + t * 3,
+                                cmd.indices.begin() + t * 3 + 3);
+            }
+            auto count = static_cast<std::uint32_t>(crossing.size()) - first;
+            if (count == 0)
+                continue;
+            if (within) {
+                indices.insert(indices.end(), crossing.begin() + first, crossing.end());
+                crossing.resize(first);
+            } else {
+                crossingPieces.push_back({r, first, count});
+            }
+        }
+        if (auto count = static_cast<std::uint32_t>(indices.size()) - inside; count > 0)
+            pieces.push_back({NO_PLACE, inside, count});
+        const auto base = static_cast<std::uint32_t>(indices.size());
+        indices.insert(indices.end(), crossing.begin(), crossing.end());
+        for (PartPiece piece : crossingPieces) {
+            piece.first += base;
+            pieces.push_back(piece);
         }
     }
     runPieces.push_back(pieces.size());
@@ -1142,6 +1175,11 @@ bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, const Parts* parts
         copies.clear();
         for (std::size_t p = runPieces[k]; p < runPieces[k + 1]; ++p) {
             const PartPiece& piece = pieces[p];
+            if (piece.rect == NO_PLACE) {
+                im.setScissor(s.scissor);
+                im.drawRange(piece.first, piece.count, run.opaque);
+                continue;
+            }
             if (keptDraw && piece.count == run.count) {
                 copies.push_back(parts->rects[piece.rect]);
                 continue;

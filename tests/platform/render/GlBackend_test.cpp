@@ -701,11 +701,11 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
         }
 }
 
-// A frame drawn in places pays GL draws for what reaches each place, not for the places: the
-// places are cleared in one draw, a kept background on whole pixels is copied into all of them
-// in one draw, and every other run of meshes takes one draw per place it reaches. A kept
-// background off the pixel grid is copied once per place, scissored. Either way the frames
-// are those drawn whole.
+// A frame drawn in places pays GL draws for what crosses the places' edges, not for the places:
+// the places are cleared in one draw, a kept background on whole pixels is copied into all of
+// them in one draw, and what lies inside the places it reaches (the flakes) is one draw. A kept
+// background off the pixel grid is copied once per place, scissored. Either way the frames are
+// those drawn whole.
 TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
     constexpr int W = 320, H = 96, FRAMES = 4;
     GlContext ctx(W, H);
@@ -714,7 +714,10 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
     struct Case {
         const char* what;
         double backgroundX;  // where the background starts (it reaches past the window)
-        int flakes;          // far apart: each damages places of its own
+        int flakes;          // far apart: the tiles each damages touch no other's
+        // A wide translucent band of the flakes' batch that they fall through: in the places
+        // where it is, the band and the flakes are drawn scissored, in their order.
+        bool band = false;
     };
     const Case cases[] = {
         {"one flake over a background on whole pixels", 0, 1},
@@ -722,6 +725,7 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
         {"eight flakes over a background on whole pixels", 0, 8},
         {"four flakes over a background off the pixel grid", -0.25, 4},
         {"eight flakes over a background off the pixel grid", -0.25, 8},
+        {"four flakes fall through a band of their batch", 0, 4, true},
     };
     const char* driver = SDL_GetCurrentVideoDriver();
     std::vector<bool> inPlace = {false};
@@ -761,10 +765,16 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
                 background->setWidth(W + 1);
                 background->setHeight(H);
                 s.stage->addChild(background);
+                if (c.band) {
+                    auto band = Quad::create(W - 20, 5, 0x80FF80);
+                    band->setAlpha(0.5);
+                    band->setPosition(10, 24);
+                    s.stage->addChild(band);
+                }
                 for (int i = 0; i < c.flakes; ++i) {
                     auto flake = Quad::create(5, 5, 0xFFFFFF);
                     flake->setAlpha(0.7);
-                    flake->setPosition(6 + 38 * i, 4 + 9 * (i % 3));
+                    flake->setPosition(6 + 40 * i, 4 + 9 * (i % 3));
                     s.stage->addChild(flake);
                     s.flakes.push_back(flake);
                 }
@@ -803,14 +813,14 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
                 const std::uint64_t places = backend->redrawnRectangles() - rects;
                 const std::uint64_t drawn = backend->glDraws() - draws;
                 EXPECT_GE(places, static_cast<std::uint64_t>(c.flakes));
-                // Flakes are drawn in the places they reach (a place they left has none).
-                if (c.backgroundX == 0) {
-                    EXPECT_LE(drawn, 2 + places) << "one clear, one copy, flakes once a place";
+                // The flakes lie inside the places they damage: one draw for all of them.
+                if (c.band) {
                     EXPECT_GE(drawn, 3u);
-                } else {
-                    EXPECT_GE(drawn, 1 + places) << "one clear, a copy in each place";
-                    EXPECT_LE(drawn, 1 + 2 * places);
-                }
+                    EXPECT_LE(drawn, 3 + places);
+                } else if (c.backgroundX == 0)
+                    EXPECT_EQ(drawn, 3u) << "one clear, one copy, one draw of the flakes";
+                else
+                    EXPECT_EQ(drawn, 2 + places) << "one clear, a copy in each place, the flakes";
             }
             EXPECT_EQ(backend->partialFrames() - partialBefore, static_cast<std::uint64_t>(FRAMES));
             EXPECT_GT(backend->keptDrawCopies(), copiesBefore) << "the background was copied";

@@ -214,6 +214,71 @@ struct DrawRun {
     std::optional<KeptKey> kept;
 };
 
+// The pixels (window, top-left origin) that two triangles, given by their corners in window
+// pixels, cover when they are the two halves of their box and its corners are on pixel corners
+// (within rounding: the rasterizer puts corners on a grid of 1/256 pixel).
+std::optional<PixelRect> wholePixelRectangle(std::array<std::array<double, 2>, 6> at) {
+    constexpr double ON_CORNER = 1e-3;
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (auto& corner : at) {
+        for (double& c : corner) {
+            double whole = std::round(c);
+            if (!(std::abs(c - whole) < ON_CORNER))
+                return std::nullopt;
+            c = whole;
+        }
+        left = std::min(left, corner[0]);
+        right = std::max(right, corner[0]);
+        top = std::min(top, corner[1]);
+        bottom = std::max(bottom, corner[1]);
+    }
+    if (!(left < right && top < bottom))
+        return std::nullopt;
+    // Each triangle has three of the box's corners; the one it lacks must be opposite the
+    // other's, so that they meet on a diagonal and cover the box once.
+    std::array<unsigned, 2> lacks{};
+    for (int t = 0; t < 2; ++t) {
+        unsigned seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const auto& c = at[t * 3 + k];
+            if ((c[0] != left && c[0] != right) || (c[1] != top && c[1] != bottom))
+                return std::nullopt;
+            seen |= 1u << ((c[0] == right ? 1 : 0) | (c[1] == bottom ? 2 : 0));
+        }
+        if (std::popcount(seen) != 3)
+            return std::nullopt;
+        lacks[t] = static_cast<unsigned>(std::countr_zero(~seen & 15u));
+    }
+    if ((lacks[0] ^ lacks[1]) != 3)
+        return std::nullopt;
+    auto x0 = static_cast<int>(left), y0 = static_cast<int>(top);
+    return PixelRect{x0, y0, static_cast<int>(right) - x0, static_cast<int>(bottom) - y0};
+}
+
+// Where the frame's first draw begins with an opaque quad on whole pixels (a background), the
+// pixels it covers (within the draw's scissor): what is there before it does not show.
+std::optional<PixelRect> firstOpaqueRectangle(std::span<const FrameDamage::Draw> draws) {
+    if (draws.empty())
+        return std::nullopt;
+    const FrameDamage::Draw& d = draws.front();
+    if (d.meshes.empty() || !d.meshes.front().opaque || d.meshes.front().firstIndex != 0 ||
+        d.meshes.front().indexCount != KEPT_INDICES || d.corners.size() < 2)
+        return std::nullopt;
+    std::array<std::array<double, 2>, 6> at{};
+    for (int k = 0; k < 6; ++k)
+        at[k] = {d.corners[k / 3][k % 3 * 2], d.corners[k / 3][k % 3 * 2 + 1]};
+    auto covered = wholePixelRectangle(at);
+    if (!covered || !d.state.scissor)
+        return covered;
+    const PixelRect& s = *d.state.scissor;
+    int left = std::max(covered->x, s.x), top = std::max(covered->y, s.y);
+    int right = std::min(covered->x + covered->width, s.x + s.width);
+    int bottom = std::min(covered->y + covered->height, s.y + s.height);
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
 // The triangles of a run that reach one place of a frame drawn in places only, or (NO_PLACE)
 // that lie inside the places they reach.
 constexpr std::size_t NO_PLACE = ~std::size_t{0};
@@ -274,7 +339,7 @@ struct GlBackend::Impl {
     std::vector<std::uint16_t> partIndices, crossingIndices;
     std::vector<PartPiece> crossingPieces;
     std::vector<PixelRect> copies;
-    std::vector<PixelRect> keptParts;
+    std::vector<PixelRect> keptParts, cleared;
     std::vector<Vertex> windowQuads;
     std::uint32_t clearColor = 0;
     double clearAlpha = 1;
@@ -459,49 +524,14 @@ struct GlBackend::Impl {
     }
 
     // The window pixels (top-left origin) a kept draw covers, when it is a rectangle on whole
-    // pixels (a background filling the window): its two triangles are the two halves of their
-    // box, whose corners are on pixel corners.
+    // pixels (a background filling the window).
     std::optional<PixelRect> keptRectangle(const KeptDraw& d) const {
-        // Corners are on a pixel corner when they are within rounding of it: the rasterizer
-        // puts them on a grid of 1/256 pixel.
-        constexpr double ON_CORNER = 1e-3;
         std::array<std::array<double, 2>, KEPT_INDICES> at{};
-        double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
         for (std::uint32_t k = 0; k < KEPT_INDICES; ++k) {
             at[k] = toWindow(d.key.corners[k]);
-            for (double& c : at[k]) {
-                double whole = std::round(c);
-                if (!(std::abs(c - whole) < ON_CORNER))
-                    return std::nullopt;
-                c = whole;
-            }
-            left = std::min(left, at[k][0]);
-            right = std::max(right, at[k][0]);
-            bottom = std::min(bottom, at[k][1]);
-            top = std::max(top, at[k][1]);
+            at[k][1] = fbHeight - at[k][1];
         }
-        if (!(left < right && bottom < top))
-            return std::nullopt;
-        // Each triangle has three of the box's corners; the one it lacks must be opposite the
-        // other's, so that they meet on a diagonal and cover the box once.
-        std::array<unsigned, 2> lacks{};
-        for (int t = 0; t < 2; ++t) {
-            unsigned seen = 0;
-            for (int k = 0; k < 3; ++k) {
-                const auto& c = at[t * 3 + k];
-                if ((c[0] != left && c[0] != right) || (c[1] != bottom && c[1] != top))
-                    return std::nullopt;
-                seen |= 1u << ((c[0] == right ? 1 : 0) | (c[1] == top ? 2 : 0));
-            }
-            if (std::popcount(seen) != 3)
-                return std::nullopt;
-            lacks[t] = static_cast<unsigned>(std::countr_zero(~seen & 15u));
-        }
-        if ((lacks[0] ^ lacks[1]) != 3)
-            return std::nullopt;
-        auto x0 = static_cast<int>(left), x1 = static_cast<int>(right);
-        auto y0 = fbHeight - static_cast<int>(top), y1 = fbHeight - static_cast<int>(bottom);
-        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+        return wholePixelRectangle(at);
     }
 
     // Draws quads on whole window pixels (top-left origin), in one GL draw with blending off:
@@ -1242,12 +1272,21 @@ void GlBackend::drawDeferred() {
         // the triangles that reach it, scissored to it, into the framebuffer if it still holds
         // the last frame, else into the kept frame.
         im.drawIntoKeptFrame(!inPlace);
-        // An opaque clear colour is drawn as one quad per rectangle, in one GL draw: a
-        // scissored clear costs the software rasterizer a draw of its own each.
+        // A rectangle under an opaque background is not cleared. An opaque clear colour is
+        // drawn as one quad per rectangle, in one GL draw: a scissored clear costs the software
+        // rasterizer a draw of its own each.
+        std::vector<PixelRect>& cleared = im.cleared;
+        cleared.clear();
+        const auto background = firstOpaqueRectangle(draws);
+        for (const PixelRect& r : *rects)
+            if (!background || r.x < background->x || r.y < background->y ||
+                r.x + r.width > background->x + background->width ||
+                r.y + r.height > background->y + background->height)
+                cleared.push_back(r);
         if (im.clearAlpha == 1) {
-            im.drawWindowQuads(*rects, 0, im.clearColor);
+            im.drawWindowQuads(cleared, 0, im.clearColor);
         } else {
-            for (const PixelRect& r : *rects)
+            for (const PixelRect& r : cleared)
                 im.clear(r);
         }
         for (const PixelRect& r : *rects)

@@ -702,10 +702,10 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
 }
 
 // A frame drawn in places pays GL draws for what crosses the places' edges, not for the places:
-// the places are cleared in one draw, a kept background on whole pixels is copied into all of
-// them in one draw, and what lies inside the places it reaches (the flakes) is one draw. A kept
-// background off the pixel grid is copied once per place, scissored. Either way the frames are
-// those drawn whole.
+// the places beside the background are cleared in one draw (those under it not at all), a kept
+// background on whole pixels is copied into all of them in one draw, and what lies inside the
+// places it reaches (the flakes) is one draw. A kept background off the pixel grid is copied
+// once per place, scissored. Either way the frames are those drawn whole.
 TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
     constexpr int W = 320, H = 96, FRAMES = 4;
     GlContext ctx(W, H);
@@ -713,19 +713,25 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
     struct Case {
         const char* what;
-        double backgroundX;  // where the background starts (it reaches past the window)
-        int flakes;          // far apart: the tiles each damages touch no other's
+        double backgroundX, backgroundWidth;
+        int flakes;  // far apart: the tiles each damages touch no other's
+        // GL draws a frame: so many, and so many more for each place.
+        std::uint64_t draws, drawsPerPlace;
         // A wide translucent band of the flakes' batch that they fall through: in the places
-        // where it is, the band and the flakes are drawn scissored, in their order.
+        // where it is, the band and the flakes are drawn scissored, in their order (up to one
+        // draw more a place).
         bool band = false;
     };
+    // Places under the background are not cleared; the others are, in one draw. On whole pixels
+    // the background is copied in one draw, off the grid once a place.
     const Case cases[] = {
-        {"one flake over a background on whole pixels", 0, 1},
-        {"four flakes over a background on whole pixels", 0, 4},
-        {"eight flakes over a background on whole pixels", 0, 8},
-        {"four flakes over a background off the pixel grid", -0.25, 4},
-        {"eight flakes over a background off the pixel grid", -0.25, 8},
-        {"four flakes fall through a band of their batch", 0, 4, true},
+        {"one flake over a background on whole pixels", 0, W + 1, 1, 2, 0},
+        {"four flakes over a background on whole pixels", 0, W + 1, 4, 2, 0},
+        {"eight flakes over a background on whole pixels", 0, W + 1, 8, 2, 0},
+        {"eight flakes, four beside a background on whole pixels", 0, W / 2, 8, 3, 0},
+        {"four flakes over a background off the pixel grid", -0.25, W + 1, 4, 2, 1},
+        {"eight flakes over a background off the pixel grid", -0.25, W + 1, 8, 2, 1},
+        {"four flakes fall through a band of their batch", 0, W + 1, 4, 2, 0, true},
     };
     const char* driver = SDL_GetCurrentVideoDriver();
     std::vector<bool> inPlace = {false};
@@ -762,7 +768,7 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
                 auto background =
                     Image::create(Texture::fromTexture(picture, Rectangle{1, 1, 20, 14}));
                 background->setX(c.backgroundX);
-                background->setWidth(W + 1);
+                background->setWidth(c.backgroundWidth);
                 background->setHeight(H);
                 s.stage->addChild(background);
                 if (c.band) {
@@ -814,13 +820,13 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
                 const std::uint64_t drawn = backend->glDraws() - draws;
                 EXPECT_GE(places, static_cast<std::uint64_t>(c.flakes));
                 // The flakes lie inside the places they damage: one draw for all of them.
+                const std::uint64_t expected = c.draws + c.drawsPerPlace * places;
                 if (c.band) {
-                    EXPECT_GE(drawn, 3u);
-                    EXPECT_LE(drawn, 3 + places);
-                } else if (c.backgroundX == 0)
-                    EXPECT_EQ(drawn, 3u) << "one clear, one copy, one draw of the flakes";
-                else
-                    EXPECT_EQ(drawn, 2 + places) << "one clear, a copy in each place, the flakes";
+                    EXPECT_GE(drawn, expected);
+                    EXPECT_LE(drawn, expected + places);
+                } else {
+                    EXPECT_EQ(drawn, expected);
+                }
             }
             EXPECT_EQ(backend->partialFrames() - partialBefore, static_cast<std::uint64_t>(FRAMES));
             EXPECT_GT(backend->keptDrawCopies(), copiesBefore) << "the background was copied";

@@ -4,11 +4,13 @@
 #include "Main.h"
 #include "platform/app/Launcher.h"
 #include "platform/app/demo/DisplayDemo.h"
+#include "orrinFramework/device/DisplayScale.h"
 #include "platform/assets/AssetPaths.h"
 #include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
 #include "project/config/Config.h"
 #include "project/managers/LockalLevelsManager.h"
+#include "project/preloader/CommonLoad.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions
 int main(int argc, char** argv) {
     platform::app::Launcher launcher("Glimmerfall 2", project::config::Config::VERSION);
     launcher.addDemo("display", &platform::app::demo::DisplayDemo::start);
+    // The common assets start decoding while the window and its GL context are made, at the
+    // scale factor the window's height gives (full-screen sizes are not known yet).
+    launcher.setBeforeGameOpens([](const platform::app::RuntimeConfig& config) {
+        if (!config.fullscreen && config.height > 0)
+            project::preloader::CommonLoad::prefetchFor(
+                orrinFramework::device::DisplayScale::scaleFactorFor(config.height));
+    });
     const int code = launcher.main(argc, argv, runGame);
     g_main.reset();
     return code;

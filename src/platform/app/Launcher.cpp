@@ -124,7 +124,10 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
         ~RestoreSignals() { QuitSignals::restore(); }
     } restoreSignals;
 
-    Runtime runtime(runtimeConfig(o, _product));
+    const RuntimeConfig config = runtimeConfig(o, _product);
+    if (scene == &game && _beforeGameOpens)
+        _beforeGameOpens(config);
+    Runtime runtime(config);
     // Whatever way the run ends, the game ends in the runtime's one order before the runtime
     // goes (workers joined, then the game, then the queues).
     struct Shutdown {

@@ -27,6 +27,11 @@ public:
 
     Launcher(std::string productName, int buildVersion);
     void addDemo(std::string name, Scene scene);
+    // Runs just before the runtime opens (the window and its GL context: the slowest step of the
+    // start), when the game is the scene: work that needs only the window's size can start
+    // beside it. Demos run without it.
+    using BeforeOpen = std::function<void(const RuntimeConfig& config)>;
+    void setBeforeGameOpens(BeforeOpen call) { _beforeGameOpens = std::move(call); }
 
     // The whole process: flags from argv, then run(). `game` runs unless --demo names a demo.
     int main(int argc, char** argv, const Scene& game);
@@ -51,6 +56,7 @@ private:
     std::string _product;
     int _build;
     std::map<std::string, Scene> _demos;
+    BeforeOpen _beforeGameOpens;
     std::ostream* _out;
     std::ostream* _err;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+#include <set>
 #include <stdexcept>
 
 #include "platform/assets/AssetPaths.h"
@@ -126,6 +127,8 @@ struct AssetManager::Session {
 struct PrefetchedFiles {
     struct Store {
         std::mutex mutex;
+        // The files the last prefetch asked for and no load took yet, and those decoded.
+        std::set<std::string> wanted;
         std::map<std::string, std::shared_ptr<AssetManager::Result>> done;
     };
     std::shared_ptr<Store> store = std::make_shared<Store>();
@@ -233,22 +236,37 @@ std::vector<AssetManager::Result> AssetManager::filesOf(const std::filesystem::p
 
 void AssetManager::prefetch(const std::vector<std::string>& references) {
     auto store = core::ServiceContext::current().get<PrefetchedFiles>().store;
+    std::vector<Result> files;
+    std::set<std::string> wanted;
     for (const auto& reference : references) {
         if (AssetPaths::isUrl(reference))
             continue;
         for (auto& file : filesOf(AssetPaths::resolve(reference))) {
-            if (file.kind == FileKind::Sound)
+            if (file.kind == FileKind::Sound || !wanted.insert(fileKey(file.path)).second)
                 continue;
-            auto r = std::make_shared<Result>(std::move(file));
-            std::string description = "prefetching " + r->path.string();
-            DecodeWorker::shared().submit(
-                [store, r] {
-                    decodeOnWorker(*r);
-                    std::lock_guard lock(store->mutex);
-                    store->done[fileKey(r->path)] = r;
-                },
-                std::move(description));
+            files.push_back(std::move(file));
         }
+    }
+    {
+        // Files an earlier prefetch asked for are decoded once; those this one does not ask
+        // for are let go (decoded or when their decoding ends).
+        std::lock_guard lock(store->mutex);
+        std::erase_if(files, [&](const Result& f) { return store->wanted.count(fileKey(f.path)); });
+        std::erase_if(store->done, [&](const auto& entry) { return !wanted.count(entry.first); });
+        store->wanted = std::move(wanted);
+    }
+    for (auto& file : files) {
+        auto r = std::make_shared<Result>(std::move(file));
+        std::string description = "prefetching " + r->path.string();
+        DecodeWorker::shared().submit(
+            [store, r] {
+                decodeOnWorker(*r);
+                const std::string key = fileKey(r->path);
+                std::lock_guard lock(store->mutex);
+                if (store->wanted.count(key))
+                    store->done[key] = r;
+            },
+            std::move(description));
     }
 }
 
@@ -263,6 +281,7 @@ bool AssetManager::takePrefetched(Result& result) {
         if (it == store->done.end() || it->second->kind != result.kind)
             return false;
         ready = std::move(it->second);
+        store->wanted.erase(it->first);
         store->done.erase(it);
     }
     result.bytes = std::move(ready->bytes);

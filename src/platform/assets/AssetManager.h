@@ -75,6 +75,8 @@ public:
     // decoded file instead of reading it again (once; a second load reads the file). Start-up
     // calls it before the work that comes ahead of the load, so that both run together.
     // URLs and sounds are not prefetched. Results no load took go with the service context.
+    // A prefetch asks for its files only: a file an earlier one asked for is not decoded again,
+    // and those it does not ask for are let go (a guess made before the window was open).
     static void prefetch(const std::vector<std::string>& references);
     // Log each loaded item (off by default).
     void setVerbose(bool verbose) { _verbose = verbose; }

@@ -39,9 +39,12 @@ CommonLoad::CommonLoad() : loadedEvent(orrinFramework::util::EventSender::create
 CommonLoad::~CommonLoad() = default;
 
 std::vector<std::string> CommonLoad::files() {
-    std::vector<std::string> files = {
-        AssetPath::forFactor(COMMON_FOLDER, orrinFramework::util::DeviceAdapt::scaleFactor()),
-        GAME_LIBRARY, LOCALIZATION};
+    return files(orrinFramework::util::DeviceAdapt::scaleFactor());
+}
+
+std::vector<std::string> CommonLoad::files(int scaleFactor) {
+    std::vector<std::string> files = {AssetPath::forFactor(COMMON_FOLDER, scaleFactor),
+                                      GAME_LIBRARY, LOCALIZATION};
     if (embeddedFont().empty())
         files.push_back(FONT_DESCRIPTION);
     return files;
@@ -49,6 +52,10 @@ std::vector<std::string> CommonLoad::files() {
 
 void CommonLoad::prefetch() {
     platform::assets::AssetManager::prefetch(files());
+}
+
+void CommonLoad::prefetchFor(int scaleFactor) {
+    platform::assets::AssetManager::prefetch(files(scaleFactor));
 }
 
 void CommonLoad::start() {

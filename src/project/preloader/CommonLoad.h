@@ -45,6 +45,10 @@ public:
     // Starts decoding the same files in the background before the load is made (the scale
     // factor is known): the start-up that comes between runs beside the decoding.
     static void prefetch();
+    // The same for the scale factor a display would have, before it is set up (the process
+    // entry's guess from the window's size while the window opens; prefetch() then lets the
+    // files of a wrong guess go).
+    static void prefetchFor(int scaleFactor);
     CommonLoad();
     ~CommonLoad() override;
 
@@ -74,8 +78,9 @@ public:
         int scaleFactor);
 
 private:
-    // What the load queues, at the scale factor of the display.
+    // What the load queues, at the scale factor of the display or at the one given.
     static std::vector<std::string> files();
+    static std::vector<std::string> files(int scaleFactor);
     void start();
     void onLoaded();
     void report(const std::string& message);

@@ -13,12 +13,12 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/core/Workers.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/store/Store.h"
 #include "support/app/TempDir.h"
-#include "platform/core/ServiceContext.h"
 
 using namespace platform;
 using namespace platform::app;
@@ -93,6 +93,26 @@ TEST_F(LauncherTest, HeadlessRunsTheGameForTheFramesAskedOrTheScriptsLength) {
     gameFrames = 0;
     EXPECT_EQ(run({"--headless", "--window", "64x48"}), 0);
     EXPECT_EQ(gameFrames, Launcher::DEFAULT_HEADLESS_FRAMES);
+}
+
+// The game's call before the window opens sees the window's size and comes before the game
+// starts; a demo runs without it.
+TEST_F(LauncherTest, TheGamesCallBeforeTheWindowOpensComesFirstWithTheWindowsSize) {
+    std::vector<std::string> calls;
+    launcher.setBeforeGameOpens([&](const RuntimeConfig& config) {
+        calls.push_back("before " + std::to_string(config.width) + "x" +
+                        std::to_string(config.height) + (config.headless ? " headless" : ""));
+    });
+    game = [&](Runtime& rt, const LaunchOptions&) {
+        calls.push_back("game in " + std::to_string(rt.viewportWidth()) + "x" +
+                        std::to_string(rt.viewportHeight()));
+    };
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--window", "64x48"}), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"before 64x48 headless", "game in 64x48"}));
+    calls.clear();
+    launcher.addDemo("probe", [&](Runtime&, const LaunchOptions&) { calls.push_back("demo"); });
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--demo", "probe", "--window", "32x32"}), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"demo"}));
 }
 
 TEST_F(LauncherTest, DemoReplacesTheGameAndTheDataFolderAndSeedAreApplied) {

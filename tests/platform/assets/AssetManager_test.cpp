@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "platform/assets/DecodeWorker.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/ServiceContext.h"
 #include "platform/device/UncaughtErrors.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
@@ -16,7 +19,6 @@
 #include "support/app/TempDir.h"
 #include "support/assets/AssetFixtures.h"
 #include "support/assets/FixedHttpClient.h"
-#include "platform/core/ServiceContext.h"
 
 using namespace platform::assets;
 using support::app::TempDir;
@@ -351,6 +353,66 @@ TEST_F(AssetManagerTest, APrefetchedFileIsTakenByTheNextLoadOfItInsteadOfBeingRe
     EXPECT_EQ((*second->getObject("data"))["v"], 2);
     EXPECT_EQ((*second->getObject("library"))["v"], 2);
     EXPECT_EQ((*second->getObject("none"))["v"], 2);
+}
+
+// A prefetch made on a guess (the scale factor before the window is open) and the right one
+// after: the files both ask for are decoded once, the guess's others are let go.
+TEST_F(AssetManagerTest, APrefetchDecodesNoFileTwiceAndLetsGoOfTheFilesItNoLongerAsksFor) {
+    fx::writePng(path("assets/4x/common/common.png"), 32, 8, 0xff0000);
+    fx::writePng(path("assets/2x/common/common.png"), 16, 4, 0xff0000);
+    fx::writeText(path("assets/game/library.json"), R"({"v": 1})");
+    AssetManager::prefetch({"assets/4x/common/", "assets/game/library.json"});
+    DecodeWorker::shared().waitIdle();
+    // Decoding the library again would read this.
+    fx::writeText(path("assets/game/library.json"), R"({"v": 2})");
+    AssetManager::prefetch({"assets/2x/common/", "assets/game/library.json"});
+    DecodeWorker::shared().waitIdle();
+    fx::writePng(path("assets/4x/common/common.png"), 8, 2, 0x00ff00);
+    fx::writePng(path("assets/2x/common/common.png"), 4, 1, 0x00ff00);
+
+    auto m = AssetManager::create();
+    m->enqueue("assets/2x/common/");
+    m->enqueue("assets/game/library.json");
+    auto o = load(*m);
+    EXPECT_TRUE(o.errors.empty());
+    ASSERT_TRUE(m->getTexture("common"));
+    EXPECT_DOUBLE_EQ(m->getTexture("common")->width(), 16) << "prefetched by the second";
+    ASSERT_TRUE(m->getObject("library"));
+    EXPECT_EQ((*m->getObject("library"))["v"], 1) << "decoded once, by the first";
+
+    auto guessed = AssetManager::create();
+    guessed->enqueue("assets/4x/common/");
+    o = load(*guessed);
+    EXPECT_TRUE(o.errors.empty());
+    ASSERT_TRUE(guessed->getTexture("common"));
+    EXPECT_DOUBLE_EQ(guessed->getTexture("common")->width(), 8) << "let go: read again";
+}
+
+// The same while the guess's files are still being decoded: what is let go is not kept when
+// its decoding ends.
+TEST_F(AssetManagerTest, AFileLetGoWhileItIsDecodedIsNotKept) {
+    fx::writePng(path("assets/4x/common/common.png"), 32, 8, 0xff0000);
+    fx::writeText(path("assets/game/library.json"), R"({"v": 1})");
+    // The worker is held until both prefetches are made.
+    std::mutex hold;
+    std::unique_lock held(hold);
+    DecodeWorker::shared().submit([&] { std::lock_guard wait(hold); }, "holding the worker");
+    AssetManager::prefetch({"assets/4x/common/", "assets/game/library.json"});
+    AssetManager::prefetch({"assets/game/library.json"});
+    held.unlock();
+    DecodeWorker::shared().waitIdle();
+    fx::writePng(path("assets/4x/common/common.png"), 8, 2, 0x00ff00);
+    fx::writeText(path("assets/game/library.json"), R"({"v": 2})");
+
+    auto m = AssetManager::create();
+    m->enqueue("assets/4x/common/");
+    m->enqueue("assets/game/library.json");
+    auto o = load(*m);
+    EXPECT_TRUE(o.errors.empty());
+    ASSERT_TRUE(m->getTexture("common"));
+    EXPECT_DOUBLE_EQ(m->getTexture("common")->width(), 8) << "let go: read again";
+    ASSERT_TRUE(m->getObject("library"));
+    EXPECT_EQ((*m->getObject("library"))["v"], 1) << "asked for by both: kept";
 }
 
 TEST_F(AssetManagerTest, PrefetchedFilesNoLoadTookGoWithTheServiceContext) {

@@ -3,6 +3,7 @@
 // them, then a backend handle. Regions of an atlas share one TextureData.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform::display {
@@ -42,6 +43,12 @@ public:
     // answer false), nor is anything for a picture whose pixels went before it was asked.
     bool isOpaque(int x, int y, int width, int height) const;
     static constexpr int MIN_OPAQUE_RUN = 8;
+    // The columns of the rectangle (clamped to the picture) where some pixel of its rows shows
+    // anything (alpha above 0; for a premultiplied picture, any channel above 0): [begin, end)
+    // spans left to right, neighbours merged, written to `spans`. Known, as isOpaque's runs,
+    // from the pixels as first asked or at upload; false (and no spans) when not known.
+    bool visibleSpans(int x, int y, int width, int height,
+                      std::vector<std::pair<int, int>>& spans) const;
 
     // The backend's object for this picture (its destruction frees the GPU copy).
     const std::shared_ptr<void>& backendHandle() const { return _handle; }
@@ -74,6 +81,9 @@ private:
     };
     mutable std::vector<Run> _opaqueRuns;
     mutable std::vector<std::uint32_t> _rowRuns;
+    // The same for the runs of pixels that show anything (of any length).
+    mutable std::vector<Run> _visibleRuns;
+    mutable std::vector<std::uint32_t> _rowVisibleRuns;
     mutable std::uint64_t _runsVersion = 0;  // the pixel version the runs were found from
 };
 

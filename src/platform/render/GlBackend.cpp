@@ -13,15 +13,17 @@
 
 #include "platform/display/Color.h"
 #include "platform/display/ColorOffsetStyle.h"
+#include "platform/display/MeshStyle.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/QuadCover.h"
 
 namespace platform::render {
 
 using namespace platform::display;
 
 // Sections: 1. function loading  2. shaders  3. texture cache  4. frame and draws  5. read-back
-//           6. kept draws  7. kept frames
+//           6. kept draws  7. kept frames  8. quads cut to what shows
 
 // 1. Function loading --------------------------------------------------------------------------
 bool gl::Api::load(std::string& missing) {
@@ -357,6 +359,14 @@ struct GlBackend::Impl {
     // The framebuffer keeps its pixels from one frame to the next: no kept frame is needed.
     bool framebufferKeepsPixels = false;
     std::uint64_t partialFrames = 0, redrawnPixels = 0, redrawnRects = 0;
+
+    // 8. Quads cut to what shows: the draw as drawn, with its cut quads.
+    QuadCover cover;
+    bool cutClearParts = true;
+    std::uint64_t cutQuads = 0;
+    std::vector<Vertex> cutVertices;
+    std::vector<std::uint16_t> cutIndices;
+    std::vector<MeshRange> cutMeshes;
 
     void setBlending(bool on) {
         if (blending == on)
@@ -811,6 +821,53 @@ struct GlBackend::Impl {
         }
     }
 
+    // 8. The draw with its big quads whose pictures have wide clear parts drawn as the parts
+    // that show (see QuadCover). Only where clear texels leave the pixels below as they are:
+    // premultiplied sampling with no colour offset or matrix, under a blend function that keeps
+    // the destination for a source of 0 (all but None). False when no quad was cut.
+    bool cutToWhatShows(const DrawCommand& cmd) {
+        const RenderState& s = cmd.state;
+        if (!cutClearParts || !s.texture || s.repeat || s.styleType != MeshStyle::TYPE ||
+            s.colorMatrix || s.blendMode == BlendMode::None)
+            return false;
+        double perUnitX = std::abs(stageToClip[0]) * viewport[2] / 2.0;
+        double perUnitY = std::abs(stageToClip[1]) * viewport[3] / 2.0;
+        cutVertices.clear();  // the corners of the rectangles, until something is cut
+        cutIndices.clear();
+        cutMeshes.clear();
+        std::uint64_t cut = 0;
+        const auto all = static_cast<std::uint32_t>(cmd.indices.size());
+        auto take = [&](std::uint32_t first, std::uint32_t count, bool opaque) {
+            std::uint32_t end = std::min(first + count, all);
+            for (std::uint32_t k = first; k < end;) {
+                if (!opaque && k + 6 <= end &&
+                    cover.cut(*s.texture, cmd.vertices, &cmd.indices[k], perUnitX, perUnitY,
+                              cutVertices, cutIndices)) {
+                    ++cut;
+                    k += 6;
+                    continue;
+                }
+                std::uint32_t n = std::min<std::uint32_t>(3, end - k);
+                cutIndices.insert(cutIndices.end(), cmd.indices.begin() + k,
+                                  cmd.indices.begin() + k + n);
+                k += n;
+            }
+        };
+        if (cmd.meshes.empty())
+            take(0, all, false);
+        for (const MeshRange& m : cmd.meshes) {
+            auto first = static_cast<std::uint32_t>(cutIndices.size());
+            take(m.firstIndex, m.indexCount, m.opaque);
+            cutMeshes.push_back(
+                {first, static_cast<std::uint32_t>(cutIndices.size()) - first, m.opaque});
+        }
+        if (cut == 0)
+            return false;
+        cutVertices.insert(cutVertices.begin(), cmd.vertices.begin(), cmd.vertices.end());
+        cutQuads += cut;
+        return true;
+    }
+
     // Waits for the frame `framesAhead` frames back so that no more are queued behind it.
     void boundFramesInFlight(std::size_t framesAhead) {
         while (framesInFlight.size() > framesAhead) {
@@ -975,10 +1032,10 @@ void GlBackend::draw(const DrawCommand& cmd) {
     drawNow(cmd, true);
 }
 
-bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, const Parts* parts) {
+bool GlBackend::drawNow(const DrawCommand& original, bool mayKeep, const Parts* parts) {
     auto& im = *_impl;
     auto& api = im.api;
-    const RenderState& s = cmd.state;
+    const RenderState& s = original.state;
 
     if (!im.blend || *im.blend != s.blendMode) {
         im.blend = s.blendMode;
@@ -1058,6 +1115,13 @@ bool GlBackend::drawNow(const DrawCommand& cmd, bool mayKeep, const Parts* parts
         }
     }
 
+    // Drawn whole, the draw's big quads with wide clear parts are drawn as the parts that show
+    // (their rectangles' vertices after the draw's). Drawn in places, the draw keeps its own
+    // triangles: the places and the triangles that reach them were found from those.
+    const bool cut = !parts && im.cutToWhatShows(original);
+    const DrawCommand cmd = cut ? DrawCommand{s, im.cutVertices, im.cutIndices, im.cutMeshes}
+                                : DrawCommand{s, original.vertices, original.indices,
+                                              original.meshes};
     unsigned features = 0;
     if (s.texture)
         features |= TEXTURED;
@@ -1382,6 +1446,14 @@ std::size_t GlBackend::framesInFlight() const {
 
 std::uint64_t GlBackend::frameWaits() const {
     return _impl->frameWaits;
+}
+
+void GlBackend::setCutClearParts(bool cut) {
+    _impl->cutClearParts = cut;
+}
+
+std::uint64_t GlBackend::cutQuads() const {
+    return _impl->cutQuads;
 }
 
 std::uint64_t GlBackend::unblendedDraws() const {

@@ -89,6 +89,13 @@ public:
     // The rectangles of those frames, over all of them.
     std::uint64_t redrawnRectangles() const;
 
+    // Big quads whose pictures have wide clear margins or holes are drawn as the rectangles of
+    // them that can show anything (see QuadCover): the same pixels, fewer of them shaded. For
+    // measuring only: off draws every quad whole.
+    void setCutClearParts(bool cut);
+    // Quads drawn so cut, over all draws.
+    std::uint64_t cutQuads() const;
+
     // "OpenGL ES 3.0 Mesa ..." and the like.
     const std::string& versionString() const { return _version; }
     bool isGles() const { return _gles; }

@@ -193,6 +193,77 @@ TEST(TextureData, OpacityFollowsChangedPixels) {
     EXPECT_TRUE(picture->isOpaque(12, 0, 20, 6)) << "the filled pixel counts as opaque";
 }
 
+namespace {
+// A 16 x 4 clear picture with a few pixels that show: (2..4) and (9) in row 0, (3..6) in row 1,
+// (12) in row 2 with alpha 1; row 3 clear. `premultiplied` adds, in row 3 at (14), a pixel of
+// alpha 0 whose colour is not black.
+std::shared_ptr<TextureData> sparsePicture(bool premultiplied) {
+    std::vector<std::uint8_t> px(16 * 4 * 4, 0);
+    auto set = [&](int x, int y, std::uint8_t r, std::uint8_t a) {
+        px[(y * 16 + x) * 4] = r;
+        px[(y * 16 + x) * 4 + 3] = a;
+    };
+    for (int x = 2; x < 5; ++x)
+        set(x, 0, 200, 255);
+    set(9, 0, 10, 90);
+    for (int x = 3; x < 7; ++x)
+        set(x, 1, 50, 50);
+    set(12, 2, 0, 1);
+    set(14, 3, 80, 0);  // light of alpha 0: shows only if premultiplied
+    return std::make_shared<TextureData>(16, 4, std::move(px), premultiplied);
+}
+using Spans = std::vector<std::pair<int, int>>;
+}  // namespace
+
+TEST(TextureData, FindsTheColumnsWhereItsRowsShowAnything) {
+    struct Case {
+        const char* what;
+        bool premultiplied;
+        int x, y, width, height;
+        Spans spans;
+    };
+    const Case cases[] = {
+        {"row 0 alone", false, 0, 0, 16, 1, {{2, 5}, {9, 10}}},
+        {"rows 0 and 1: overlapping runs merge", false, 0, 0, 16, 2, {{2, 7}, {9, 10}}},
+        {"cut by the rectangle", false, 3, 0, 6, 2, {{3, 7}}},
+        {"alpha 1 shows", false, 0, 2, 16, 1, {{12, 13}}},
+        {"a clear row", false, 0, 3, 16, 1, {}},
+        {"a premultiplied pixel of alpha 0 with colour shows", true, 0, 3, 16, 1, {{14, 15}}},
+        {"running past the picture", false, -4, -2, 30, 30, {{2, 7}, {9, 10}, {12, 13}}},
+        {"wholly outside", false, 20, 0, 4, 4, {}},
+    };
+    for (const auto& c : cases) {
+        auto picture = sparsePicture(c.premultiplied);
+        Spans spans{{99, 100}};
+        EXPECT_TRUE(picture->visibleSpans(c.x, c.y, c.width, c.height, spans)) << c.what;
+        EXPECT_EQ(spans, c.spans) << c.what;
+    }
+}
+
+TEST(TextureData, VisibleColumnsAreKnownAfterUploadAndFollowChanges) {
+    auto picture = sparsePicture(false);
+    picture->onUploaded();  // never asked before: the upload finds the runs
+    ASSERT_FALSE(picture->hasPixels());
+    Spans spans;
+    ASSERT_TRUE(picture->visibleSpans(0, 0, 16, 2, spans));
+    EXPECT_EQ(spans, (Spans{{2, 7}, {9, 10}}));
+
+    auto kept = sparsePicture(false);
+    kept->setKeepsPixels(true);
+    ASSERT_TRUE(kept->visibleSpans(0, 3, 16, 1, spans));
+    EXPECT_TRUE(spans.empty());
+    const std::uint8_t shows[4] = {1, 1, 1, 7};
+    kept->updatePixels(5, 3, 1, 1, shows);
+    ASSERT_TRUE(kept->visibleSpans(0, 3, 16, 1, spans));
+    EXPECT_EQ(spans, (Spans{{5, 6}}));
+
+    // Released before anyone asked and then changed: nothing is known.
+    auto gone = sparsePicture(false);
+    gone->dispose();
+    EXPECT_FALSE(gone->visibleSpans(0, 0, 16, 4, spans));
+    EXPECT_TRUE(spans.empty());
+}
+
 // A region is opaque when it and the ring of pixels that bilinear sampling at its edges reaches
 // are; the picture's own edge ends the ring.
 TEST(Texture, RegionIsOpaqueWithTheRingAroundIt) {

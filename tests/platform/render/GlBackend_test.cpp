@@ -832,3 +832,114 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
             EXPECT_GT(backend->keptDrawCopies(), copiesBefore) << "the background was copied";
         }
 }
+
+// Big quads of a picture with wide clear parts are drawn as the rectangles of them that can
+// show anything; the frame is the one of the whole quads, whatever the quads' scale, place,
+// flip, alpha and blend mode. Quads that are not rectangles of the window are drawn whole.
+TEST(GlBackend, QuadsCutToWhatShowsLookAsTheWholeQuads) {
+    constexpr int W = 200, H = 160;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    std::unique_ptr<GlBackend> backend;
+    try {
+        backend = std::make_unique<GlBackend>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "GL backend unavailable: " << e.what();
+    }
+    backend->setFramebufferSize(W, H);
+    backend->setKeepUnchangedPixels(false);  // each frame drawn whole, from its own draws
+    backend->setKeepBigOpaqueDraws(false);
+
+    // 64 x 48: a striped background region on the left (opaque), and right of it a region
+    // that is clear but for a ring, a thin bar and a faint speck; a pixel that shows just
+    // outside that region's left edge, which bilinear sampling at the edge reads.
+    std::vector<std::uint8_t> px(64 * 48 * 4, 0);
+    auto set = [&](int x, int y, int a) {
+        std::uint8_t* p = &px[(y * 64 + x) * 4];
+        p[0] = static_cast<std::uint8_t>(x * 37 + y * 11);
+        p[1] = static_cast<std::uint8_t>(x * 5 + y * 53);
+        p[2] = static_cast<std::uint8_t>(200 - x * 3);
+        p[3] = static_cast<std::uint8_t>(a);
+    };
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 16; ++x)
+            set(x, y, 255);
+    for (int y = 6; y < 22; ++y)
+        for (int x = 24; x < 40; ++x)
+            if (y < 9 || y > 18 || x < 27 || x > 36)
+                set(x, y, 90 + x);
+    for (int x = 20; x < 60; ++x)
+        set(x, 33, 200);
+    set(50, 44, 3);
+    set(17, 25, 255);
+    auto picture = Texture::fromPixels(64, 48, std::move(px));
+    auto sparse = Texture::fromTexture(picture, Rectangle{18, 2, 44, 44});
+
+    auto stage = Stage::create(W, H, 0x204060);
+    auto background = Image::create(Texture::fromTexture(picture, Rectangle{0, 0, 16, 48}));
+    background->setWidth(W);
+    background->setHeight(H);
+    stage->addChild(background);
+    struct Piece {
+        double x, y, scaleX, scaleY, alpha, rotation;
+        BlendMode blend;
+    };
+    const Piece pieces[] = {
+        {3.3, 1.7, 2.35, 2.35, 1.0, 0, BlendMode::Normal},  // magnified at a fractional place
+        {199.5, 10.25, -2.0, 1.75, 0.7, 0, BlendMode::Normal},  // flipped, faded
+        {20, 150, 1.6, -2.1, 1.0, 0, BlendMode::Add},           // flipped upright, added
+        {90, 60, 2.0, 2.0, 1.0, 0.25, BlendMode::Normal},        // turned: drawn whole
+    };
+    for (const Piece& p : pieces) {
+        auto image = Image::create(sparse);
+        image->setPosition(p.x, p.y);
+        image->setScaleX(p.scaleX);
+        image->setScaleY(p.scaleY);
+        image->setAlpha(p.alpha);
+        image->setRotation(p.rotation);
+        image->setBlendMode(p.blend);
+        stage->addChild(image);
+    }
+
+    Painter painter(*backend);
+    painter.renderFrame(*stage);
+    Screenshot cut = backend->readPixels();
+    EXPECT_EQ(backend->cutQuads(), 3u) << "the three quads that are rectangles of the window";
+
+    backend->setCutClearParts(false);
+    painter.renderFrame(*stage);
+    Screenshot whole = backend->readPixels();
+    EXPECT_EQ(backend->cutQuads(), 3u) << "nothing cut with cutting off";
+
+    ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+    int worst = 0, offByMore = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
+        int d = std::abs(cut.rgba[i] - whole.rgba[i]);
+        worst = std::max(worst, d);
+        offByMore += d > 2;
+    }
+    // The rectangles' corners go through the stage-to-window mapping as the quad's do; where
+    // it is not exact in floating point (a window 160 pixels high) they land a hair off, and
+    // the rasterizer's texture coordinates with them, which this picture's steep colour steps
+    // (up to 255 from texel to texel) turn into a few levels (seen: up to 7 on about 0.1 % of
+    // the channels). A rectangle missing or drawn twice is far more.
+    EXPECT_LE(worst, 8);
+    EXPECT_LT(offByMore, static_cast<int>(whole.rgba.size() / 200))
+        << "of " << whole.rgba.size() << " channels";
+    // And the pieces are in the picture: the ring's colour over the background at one place.
+    int showing = 0;
+    Screenshot bare;
+    {
+        auto empty = Stage::create(W, H, 0x204060);
+        auto back = Image::create(Texture::fromTexture(picture, Rectangle{0, 0, 16, 48}));
+        back->setWidth(W);
+        back->setHeight(H);
+        empty->addChild(back);
+        painter.renderFrame(*empty);
+        bare = backend->readPixels();
+    }
+    for (std::size_t i = 0; i < bare.rgba.size(); ++i)
+        showing += bare.rgba[i] != whole.rgba[i];
+    EXPECT_GT(showing, 3000) << "the pieces change the frame";
+}

@@ -122,16 +122,18 @@ struct AssetManager::Session {
     std::vector<AtlasXml> atlasXmls;
 };
 
-// Decoded files waiting for the load that queues them. A job on the worker holds the store it
-// was started for, so a reset of the context never pulls it from under the job.
+// Decoded files waiting for the load that queues them.
+struct PrefetchStore {
+    std::mutex mutex;
+    // The files the last prefetch asked for and no load took yet, and those decoded.
+    std::set<std::string> wanted;
+    std::map<std::string, std::shared_ptr<AssetManager::Result>> done;
+};
+
+// The context's store. A job on the worker holds the store it was started for, taken on the
+// main thread, so a reset of the context never pulls it from under the job.
 struct PrefetchedFiles {
-    struct Store {
-        std::mutex mutex;
-        // The files the last prefetch asked for and no load took yet, and those decoded.
-        std::set<std::string> wanted;
-        std::map<std::string, std::shared_ptr<AssetManager::Result>> done;
-    };
-    std::shared_ptr<Store> store = std::make_shared<Store>();
+    std::shared_ptr<PrefetchStore> store = std::make_shared<PrefetchStore>();
 };
 
 std::shared_ptr<AssetManager> AssetManager::create() {
@@ -270,19 +272,18 @@ void AssetManager::prefetch(const std::vector<std::string>& references) {
     }
 }
 
-bool AssetManager::takePrefetched(Result& result) {
+bool AssetManager::takePrefetched(PrefetchStore& store, Result& result) {
     if (result.url || result.fetched)
         return false;
     std::shared_ptr<Result> ready;
     {
-        auto store = core::ServiceContext::current().get<PrefetchedFiles>().store;
-        std::lock_guard lock(store->mutex);
-        const auto it = store->done.find(fileKey(result.path));
-        if (it == store->done.end() || it->second->kind != result.kind)
+        std::lock_guard lock(store.mutex);
+        const auto it = store.done.find(fileKey(result.path));
+        if (it == store.done.end() || it->second->kind != result.kind)
             return false;
         ready = std::move(it->second);
-        store->wanted.erase(it->first);
-        store->done.erase(it);
+        store.wanted.erase(it->first);
+        store.done.erase(it);
     }
     result.bytes = std::move(ready->bytes);
     result.picture = std::move(ready->picture);
@@ -346,14 +347,18 @@ void AssetManager::loadQueue(CompleteHandler onComplete, ErrorHandler onError,
                 self->onResult(session, std::move(*shared));
         });
     };
+    // Taken here, on the main thread: a job that reached into the service context from the
+    // worker could find it being reset under it (a test's end, the game's shutdown).
+    const std::shared_ptr<PrefetchStore> prefetched =
+        core::ServiceContext::current().get<PrefetchedFiles>().store;
     for (auto& r : work) {
         if (!r.url) {
             auto shared = std::make_shared<Result>(std::move(r));
             std::string description = "loading " + shared->file;
             DecodeWorker::shared().submit(
-                [shared, toMainThread] {
+                [shared, toMainThread, prefetched] {
                     // A prefetch of the file ran before this job: the worker keeps their order.
-                    if (!takePrefetched(*shared))
+                    if (!takePrefetched(*prefetched, *shared))
                         decodeOnWorker(*shared);
                     toMainThread(std::move(*shared));
                 },

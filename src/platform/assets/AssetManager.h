@@ -44,6 +44,9 @@ struct AssetLoadError {
     std::string message;  // names the file and the fault, e.g. "x/a.png: not a readable picture"
 };
 
+// The decoded files a prefetch keeps for the next load of them.
+struct PrefetchStore;
+
 class AssetManager : public std::enable_shared_from_this<AssetManager> {
 public:
     using CompleteHandler = std::function<void()>;
@@ -119,6 +122,7 @@ public:
 
 private:
     friend struct PrefetchedFiles;
+    friend struct PrefetchStore;
     AssetManager() = default;
     struct Session;
     struct Result;
@@ -129,8 +133,9 @@ private:
     // The files a queued path stands for (a folder's files, else the path itself), named and
     // sorted into kinds.
     static std::vector<Result> filesOf(const std::filesystem::path& path);
-    // Moves a prefetched decode of the same file into `result`; false when there is none.
-    static bool takePrefetched(Result& result);
+    // Moves a prefetched decode of the same file from `store` into `result`; false when there
+    // is none.
+    static bool takePrefetched(PrefetchStore& store, Result& result);
 
     struct QueueItem {
         std::string reference;  // as given, for messages

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include <nlohmann/json.hpp>
+#include <future>
 #include <pugixml.hpp>
 #include <thread>
 
@@ -428,4 +429,25 @@ TEST_F(AssetManagerTest, PrefetchedFilesNoLoadTookGoWithTheServiceContext) {
     EXPECT_TRUE(o.errors.empty());
     ASSERT_TRUE(m->getObject("library"));
     EXPECT_EQ((*m->getObject("library"))["v"], 2);
+}
+
+// A test that ends (or a game that shuts down) while a load's jobs wait on the worker resets the
+// service context under them: the jobs must keep to what they were given, never reach into the
+// context from the worker thread.
+TEST_F(AssetManagerTest, ALoadsJobsRunningAfterAResetOfTheContextLeaveTheNewContextAlone) {
+    fx::writeText(path("assets/game/library.json"), R"({"v": 1})");
+    AssetManager::prefetch({"assets/game/library.json"});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    DecodeWorker::shared().submit([released] { released.wait(); }, "holding the worker");
+    auto m = AssetManager::create();
+    m->enqueue("assets/game/library.json");
+    m->loadQueue([] {}, [](const AssetLoadError&) {}, [](double) {});
+
+    platform::core::ServiceContext::resetForTests();
+    const std::size_t slots = platform::core::ServiceContext::current().size();
+    release.set_value();
+    DecodeWorker::shared().waitIdle();
+    EXPECT_EQ(platform::core::ServiceContext::current().size(), slots)
+        << "a job on the worker made a service of the new context";
 }

@@ -367,6 +367,10 @@ struct GlBackend::Impl {
     std::vector<Vertex> cutVertices;
     std::vector<std::uint16_t> cutIndices;
     std::vector<MeshRange> cutMeshes;
+    // For a draw drawn in places: per triangle of the cut draw, its window box (a rectangle's
+    // triangles take their quad's), and the places with those.
+    std::vector<FrameDamage::Box> cutBoxes;
+    Parts cutParts;
 
     void setBlending(bool on) {
         if (blending == on)
@@ -825,7 +829,7 @@ struct GlBackend::Impl {
     // that show (see QuadCover). Only where clear texels leave the pixels below as they are:
     // premultiplied sampling with no colour offset or matrix, under a blend function that keeps
     // the destination for a source of 0 (all but None). False when no quad was cut.
-    bool cutToWhatShows(const DrawCommand& cmd) {
+    bool cutToWhatShows(const DrawCommand& cmd, const Parts* parts) {
         const RenderState& s = cmd.state;
         if (!cutClearParts || !s.texture || s.repeat || s.styleType != MeshStyle::TYPE ||
             s.colorMatrix || s.blendMode == BlendMode::None)
@@ -835,14 +839,27 @@ struct GlBackend::Impl {
         cutVertices.clear();  // the corners of the rectangles, until something is cut
         cutIndices.clear();
         cutMeshes.clear();
+        cutBoxes.clear();
+        auto boxOf = [&](std::uint32_t index) {
+            std::size_t t = index / 3;
+            return parts && t < parts->boxes.size() ? parts->boxes[t] : FrameDamage::Box{};
+        };
         std::uint64_t cut = 0;
         const auto all = static_cast<std::uint32_t>(cmd.indices.size());
         auto take = [&](std::uint32_t first, std::uint32_t count, bool opaque) {
             std::uint32_t end = std::min(first + count, all);
             for (std::uint32_t k = first; k < end;) {
+                const std::size_t before = cutIndices.size();
                 if (!opaque && k + 6 <= end &&
                     cover.cut(*s.texture, cmd.vertices, &cmd.indices[k], perUnitX, perUnitY,
                               cutVertices, cutIndices)) {
+                    if (parts) {
+                        FrameDamage::Box a = boxOf(k), b = boxOf(k + 3);
+                        FrameDamage::Box both{std::min(a.left, b.left), std::min(a.top, b.top),
+                                              std::max(a.right, b.right),
+                                              std::max(a.bottom, b.bottom)};
+                        cutBoxes.insert(cutBoxes.end(), (cutIndices.size() - before) / 3, both);
+                    }
                     ++cut;
                     k += 6;
                     continue;
@@ -850,6 +867,8 @@ struct GlBackend::Impl {
                 std::uint32_t n = std::min<std::uint32_t>(3, end - k);
                 cutIndices.insert(cutIndices.end(), cmd.indices.begin() + k,
                                   cmd.indices.begin() + k + n);
+                if (parts)
+                    cutBoxes.push_back(boxOf(k));
                 k += n;
             }
         };
@@ -864,6 +883,8 @@ struct GlBackend::Impl {
         if (cut == 0)
             return false;
         cutVertices.insert(cutVertices.begin(), cmd.vertices.begin(), cmd.vertices.end());
+        if (parts)
+            cutParts = Parts{parts->rects, cutBoxes};
         cutQuads += cut;
         return true;
     }
@@ -1115,10 +1136,12 @@ bool GlBackend::drawNow(const DrawCommand& original, bool mayKeep, const Parts* 
         }
     }
 
-    // Drawn whole, the draw's big quads with wide clear parts are drawn as the parts that show
-    // (their rectangles' vertices after the draw's). Drawn in places, the draw keeps its own
-    // triangles: the places and the triangles that reach them were found from those.
-    const bool cut = !parts && im.cutToWhatShows(original);
+    // The draw's big quads with wide clear parts are drawn as the parts that show (their
+    // rectangles' vertices after the draw's), in places as when whole, so that a frame drawn in
+    // places has the pixels of the whole frame.
+    const bool cut = im.cutToWhatShows(original, parts);
+    if (cut && parts)
+        parts = &im.cutParts;
     const DrawCommand cmd = cut ? DrawCommand{s, im.cutVertices, im.cutIndices, im.cutMeshes}
                                 : DrawCommand{s, original.vertices, original.indices,
                                               original.meshes};

@@ -942,4 +942,29 @@ TEST(GlBackend, QuadsCutToWhatShowsLookAsTheWholeQuads) {
     for (std::size_t i = 0; i < bare.rgba.size(); ++i)
         showing += bare.rgba[i] != whole.rgba[i];
     EXPECT_GT(showing, 3000) << "the pieces change the frame";
+
+    // Drawn in places, the quads are cut as when whole: a frame drawn only where a small quad
+    // moved over them has the pixels of the same frame drawn whole.
+    backend->setCutClearParts(true);
+    backend->setKeepUnchangedPixels(true);
+    auto mover = Quad::create(10, 10, 0xFF0000);
+    mover->setPosition(30, 30);
+    stage->addChild(mover);
+    painter.renderFrame(*stage);
+    painter.renderFrame(*stage);  // the last frame is kept from here on
+    const std::uint64_t partialBefore = backend->partialFrames();
+    const std::uint64_t cutBefore = backend->cutQuads();
+    mover->setPosition(34, 32);
+    painter.renderFrame(*stage);
+    EXPECT_EQ(backend->partialFrames(), partialBefore + 1);
+    EXPECT_GT(backend->cutQuads(), cutBefore) << "the quad under the moved one cut in places too";
+    Screenshot inPlaces = backend->readPixels();
+    backend->setKeepUnchangedPixels(false);
+    painter.renderFrame(*stage);
+    Screenshot drawnWhole = backend->readPixels();
+    ASSERT_EQ(inPlaces.rgba.size(), drawnWhole.rgba.size());
+    int differingInPlaces = 0;
+    for (std::size_t i = 0; i < drawnWhole.rgba.size(); ++i)
+        differingInPlaces += inPlaces.rgba[i] != drawnWhole.rgba[i];
+    EXPECT_EQ(differingInPlaces, 0);
 }

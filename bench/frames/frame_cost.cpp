@@ -21,7 +21,9 @@
 //     partial_frames (share of frames drawn only where they changed), redrawn_share (share of
 //     the window drawn again in such a frame), rectangles (how many places such a frame is
 //     drawn in), gl_draws (GL draws per frame: each costs the software rasterizer a copy of
-//     its fragment state), kept_copies (draws per frame copied from kept pixels).
+//     its fragment state), kept_copies (draws per frame copied from kept pixels), kept_blits
+//     (rectangles per frame of kept pixels copied as pixels, memory to memory where the
+//     driver can).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
@@ -241,7 +243,8 @@ void reportDrawings(benchmark::State& state, GameRun& game,
 void measureFrames(benchmark::State& state, GameRun& game) {
     double totals[DRAWING_COUNT] = {};
     int blocks = 0;
-    std::uint64_t unblended = 0, copies = 0, partial = 0, redrawn = 0, draws = 0, rects = 0;
+    std::uint64_t unblended = 0, copies = 0, partial = 0, redrawn = 0, draws = 0, rects = 0,
+                  blits = 0;
     for (auto _ : state) {
         for (int k = 0; k < DRAWING_COUNT; ++k) {
             const std::uint64_t unblendedBefore = game.gl()->unblendedDraws();
@@ -250,6 +253,7 @@ void measureFrames(benchmark::State& state, GameRun& game) {
             const std::uint64_t redrawnBefore = game.gl()->redrawnPixels();
             const std::uint64_t drawsBefore = game.gl()->glDraws();
             const std::uint64_t rectsBefore = game.gl()->redrawnRectangles();
+            const std::uint64_t blitsBefore = game.gl()->keptPixelBlits();
             double perFrame = cpuPerFrame(game, DRAWINGS[k], FRAMES_PER_BLOCK);
             if (k == 0) {
                 unblended += game.gl()->unblendedDraws() - unblendedBefore;
@@ -258,6 +262,7 @@ void measureFrames(benchmark::State& state, GameRun& game) {
                 redrawn += game.gl()->redrawnPixels() - redrawnBefore;
                 draws += game.gl()->glDraws() - drawsBefore;
                 rects += game.gl()->redrawnRectangles() - rectsBefore;
+                blits += game.gl()->keptPixelBlits() - blitsBefore;
                 state.SetIterationTime(perFrame);
             }
             totals[k] += perFrame;
@@ -276,6 +281,7 @@ void measureFrames(benchmark::State& state, GameRun& game) {
     state.counters["redrawn_share"] =
         partial ? static_cast<double>(redrawn) / partial / (WIDTH * HEIGHT) : 0;
     state.counters["gl_draws"] = static_cast<double>(draws) / frames;
+    state.counters["kept_blits"] = static_cast<double>(blits) / frames;
     state.counters["rectangles"] = partial ? static_cast<double>(rects) / partial : 0;
 }
 

@@ -166,6 +166,14 @@ struct Program {
 // texel centres, which gives the very same pixels; the copy is made of the same triangles at
 // the same corners, so it covers exactly the pixels the draw covered. Only the draws of one
 // quad (two triangles) that cover at least a quarter of the framebuffer are kept.
+//
+// A kept draw that is a rectangle on whole pixels (a background filling the window) is copied
+// as pixels instead, out of the framebuffer right after it drew them and back into it later
+// (glBlitFramebuffer): the software rasterizer copies memory to memory when the kept texture
+// has the framebuffer's format and its rows lie as the framebuffer's do (top first in the
+// window's own framebuffer, bottom first in a texture's), at a small part of the cost of
+// shading every pixel of a copy. What a frame draws before such a copy must not be queued
+// for nothing: a clear before a window-filling background is left out.
 constexpr std::uint32_t KEPT_INDICES = 6;
 // Quads on whole window pixels drawn by one GL draw at most (a frame's places need no more).
 constexpr std::size_t WINDOW_QUADS = FrameDamage::MAX_RECTS;
@@ -205,6 +213,11 @@ struct KeptDraw {
     gl::GLuint texture = 0, framebuffer = 0;
     int width = 0, height = 0;  // of the texture
     bool filled = false;        // the texture holds the draw's pixels
+    // The texture was made in the format of the framebuffer it was made beside.
+    bool likeFramebuffer = false;
+    // The pixels were copied out of the framebuffer (a rectangle on whole pixels), their rows
+    // top first when that was the window's own framebuffer; they are copied back as pixels.
+    bool copied = false, rowsTopFirst = false;
     std::uint64_t lastFrame = 0;
 };
 
@@ -215,6 +228,18 @@ struct DrawRun {
     bool opaque = false;
     std::optional<KeptKey> kept;
 };
+
+// The pixels both have; no `a` is the whole window.
+std::optional<PixelRect> intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
+    if (!a)
+        return b;
+    int left = std::max(a->x, b.x), top = std::max(a->y, b.y);
+    int right = std::min(a->x + a->width, b.x + b.width);
+    int bottom = std::min(a->y + a->height, b.y + b.height);
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    return PixelRect{left, top, right - left, bottom - top};
+}
 
 // The pixels (window, top-left origin) that two triangles, given by their corners in window
 // pixels, cover when they are the two halves of their box and its corners are on pixel corners
@@ -301,6 +326,7 @@ struct GlBackend::Parts {
 struct GlBackend::Impl {
     gl::Api api;
     std::string header;  // the shader version line and precision
+    bool gles = true;
     std::array<Program, FEATURE_COUNT> programs{};
     gl::GLuint vao = 0, vbo = 0, ibo = 0;
     const Program* current = nullptr;
@@ -328,7 +354,7 @@ struct GlBackend::Impl {
     std::vector<KeptDraw> kept;
     bool keepBigOpaqueDraws = true;
     bool keepingFailed = false;  // the driver could not make a framebuffer for one
-    std::uint64_t frame = 0, keptCopies = 0, keptFills = 0;
+    std::uint64_t frame = 0, keptCopies = 0, keptFills = 0, keptBlits = 0;
     gl::GLuint copyVao = 0, copyVbo = 0, copyIbo = 0;
     // While a part of a frame is drawn: the scissor of the whole draw, which names its kept
     // draws (the part's own scissor only limits what is drawn).
@@ -461,7 +487,12 @@ struct GlBackend::Impl {
             // A part of the frame: kept pixels are copied (scissored to the part), never made.
             if (found != kept.end() && found->filled) {
                 found->lastFrame = frame;
-                copy(*found, drawProgram, source);
+                if (found->copied && scissor && *scissor) {
+                    const PixelRect part = **scissor;
+                    copy(*found, drawProgram, source, {&part, 1});
+                } else {
+                    copy(*found, drawProgram, source);
+                }
             } else {
                 drawRange(range.firstIndex, range.indexCount, true);
             }
@@ -483,11 +514,130 @@ struct GlBackend::Impl {
         KeptDraw& d = *found;
         bool seenBefore = d.lastFrame < frame;
         d.lastFrame = frame;
-        if (!d.filled && !(seenBefore && fill(d, range, source))) {
-            drawRange(range.firstIndex, range.indexCount, true);
-            return;
+        if (!d.filled) {
+            if (seenBefore && drawAndCopyOut(d, range, source))
+                return;
+            if (!(seenBefore && fill(d, range, source))) {
+                drawRange(range.firstIndex, range.indexCount, true);
+                return;
+            }
         }
         copy(d, drawProgram, source);
+    }
+
+    // The framebuffer that draws go into now.
+    gl::GLuint drawFramebuffer() const {
+        return intoKeptFrame ? frameFramebuffer : static_cast<gl::GLuint>(target);
+    }
+
+    // Where a kept draw that is a rectangle on whole pixels leaves its pixels: its rectangle
+    // within the viewport, its scissor and the framebuffer.
+    std::optional<PixelRect> keptPixels(const KeptDraw& d) const {
+        auto covered = keptRectangle(d);
+        if (!covered)
+            return std::nullopt;
+        covered = intersect(covered, PixelRect{viewport[0], fbHeight - viewport[1] - viewport[3],
+                                               viewport[2], viewport[3]});
+        covered = intersect(covered, PixelRect{0, 0, fbWidth, fbHeight});
+        if (covered && d.key.scissor)
+            covered = intersect(covered, *d.key.scissor);
+        return covered;
+    }
+
+    // Draws the mesh where it goes and copies its pixels out into the kept texture, when it is
+    // a rectangle on whole pixels: they are then the very pixels the draw gives there.
+    bool drawAndCopyOut(KeptDraw& d, const MeshRange& range, gl::GLuint source) {
+        auto pixels = keptPixels(d);
+        if (!pixels)
+            return false;
+        if (!d.likeFramebuffer || d.width != fbWidth || d.height != fbHeight) {
+            bool made = makeKeptTexture(d, true);
+            bindTexture(source);
+            if (!made)
+                return false;
+        }
+        drawRange(range.firstIndex, range.indexCount, true);
+        d.rowsTopFirst = drawFramebuffer() == 0;
+        const auto before = scissor;
+        blitKept(d, {&*pixels, 1}, true);
+        if (before)
+            setScissor(*before);
+        d.filled = d.copied = true;
+        ++keptFills;
+        return true;
+    }
+
+    // Copies window rectangles (top-left origin) from the framebuffer drawn into to the kept
+    // texture (`out`), or back. The scissor is off: it would limit the copy, and a copy it
+    // limits is drawn instead of copied.
+    void blitKept(const KeptDraw& d, std::span<const PixelRect> rects, bool out) {
+        setScissor(std::nullopt);
+        const gl::GLuint drawn = drawFramebuffer();
+        api.BindFramebuffer(gl::READ_FRAMEBUFFER, out ? drawn : d.framebuffer);
+        api.BindFramebuffer(gl::DRAW_FRAMEBUFFER, out ? d.framebuffer : drawn);
+        for (const PixelRect& r : rects) {
+            if (r.width <= 0 || r.height <= 0)
+                continue;
+            const gl::GLint x0 = r.x, x1 = r.x + r.width;
+            const gl::GLint y0 = fbHeight - r.y - r.height, y1 = fbHeight - r.y;
+            // In the texture, rows top first: window row y is the texture's row y.
+            const gl::GLint t0 = d.rowsTopFirst ? r.y + r.height : y0;
+            const gl::GLint t1 = d.rowsTopFirst ? r.y : y1;
+            if (out)
+                api.BlitFramebuffer(x0, y0, x1, y1, x0, t0, x1, t1, gl::COLOR_BUFFER_BIT,
+                                    static_cast<gl::GLenum>(gl::NEAREST));
+            else
+                api.BlitFramebuffer(x0, t0, x1, t1, x0, y0, x1, y1, gl::COLOR_BUFFER_BIT,
+                                    static_cast<gl::GLenum>(gl::NEAREST));
+            ++keptBlits;
+        }
+        api.BindFramebuffer(gl::FRAMEBUFFER, drawn);
+    }
+
+    // Makes the kept texture and its framebuffer at the framebuffer's size; `like` the
+    // framebuffer drawn into, in its format where the driver has it (copies between the two
+    // are then plain memory copies), else RGBA.
+    bool makeKeptTexture(KeptDraw& d, bool like) {
+        gl::GLint previous = 0;
+        api.GetIntegerv(gl::FRAMEBUFFER_BINDING, &previous);
+        gl::GLint format = 0;
+        if (like)
+            api.GetIntegerv(gl::IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+        release(d);
+        for (bool bgra : {format == static_cast<gl::GLint>(gl::BGRA), false}) {
+            if (d.texture)
+                release(d);
+            // Errors of earlier calls would be taken for this one's.
+            for (int i = 0; i < 8 && api.GetError() != gl::NO_ERROR; ++i) {
+            }
+            api.GenTextures(1, &d.texture);
+            bindTexture(d.texture);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, gl::NEAREST);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::NEAREST);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
+            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
+            // GL ES names a BGRA texture by its format; desktop GL by RGBA8 given as BGRA.
+            api.TexImage2D(gl::TEXTURE_2D, 0,
+                           static_cast<gl::GLint>(bgra && gles ? gl::BGRA : gl::RGBA8), fbWidth,
+                           fbHeight, 0, bgra ? gl::BGRA : gl::RGBA, gl::UNSIGNED_BYTE, nullptr);
+            if (bgra && api.GetError() != gl::NO_ERROR)
+                continue;
+            api.GenFramebuffers(1, &d.framebuffer);
+            api.BindFramebuffer(gl::FRAMEBUFFER, d.framebuffer);
+            api.FramebufferTexture2D(gl::FRAMEBUFFER, gl::COLOR_ATTACHMENT0, gl::TEXTURE_2D,
+                                     d.texture, 0);
+            bool complete = api.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
+            api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(previous));
+            if (complete) {
+                d.width = fbWidth;
+                d.height = fbHeight;
+                d.likeFramebuffer = like;
+                return true;
+            }
+        }
+        release(d);
+        keepingFailed = true;
+        return false;
     }
 
     void bindTexture(gl::GLuint id) {
@@ -500,29 +650,10 @@ struct GlBackend::Impl {
         gl::GLint previous = 0;
         api.GetIntegerv(gl::FRAMEBUFFER_BINDING, &previous);
         if (!d.texture || d.width != fbWidth || d.height != fbHeight) {
-            release(d);
-            api.GenTextures(1, &d.texture);
-            bindTexture(d.texture);
-            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, gl::NEAREST);
-            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::NEAREST);
-            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
-            api.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
-            api.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), fbWidth, fbHeight,
-                           0, gl::RGBA, gl::UNSIGNED_BYTE, nullptr);
-            api.GenFramebuffers(1, &d.framebuffer);
-            api.BindFramebuffer(gl::FRAMEBUFFER, d.framebuffer);
-            api.FramebufferTexture2D(gl::FRAMEBUFFER, gl::COLOR_ATTACHMENT0, gl::TEXTURE_2D,
-                                     d.texture, 0);
-            bool complete = api.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
-            api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(previous));
+            bool made = makeKeptTexture(d, false);
             bindTexture(source);
-            if (!complete) {
-                release(d);
-                keepingFailed = true;
+            if (!made)
                 return false;
-            }
-            d.width = fbWidth;
-            d.height = fbHeight;
         }
         // Viewport and scissor are the frame's, so the pixels land where they would have.
         api.BindFramebuffer(gl::FRAMEBUFFER, d.framebuffer);
@@ -533,6 +664,7 @@ struct GlBackend::Impl {
                          reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint16_t)));
         api.BindFramebuffer(gl::FRAMEBUFFER, static_cast<gl::GLuint>(previous));
         d.filled = true;
+        d.copied = false;
         ++keptFills;
         return true;
     }
@@ -608,6 +740,23 @@ struct GlBackend::Impl {
     // else once scissored to each of them.
     void copy(const KeptDraw& d, Program& drawProgram, gl::GLuint source,
               std::span<const PixelRect> within = {}) {
+        if (d.copied) {
+            std::vector<PixelRect>& parts = keptParts;
+            parts.clear();
+            if (auto pixels = keptPixels(d)) {
+                if (within.empty())
+                    parts.push_back(*pixels);
+                for (const PixelRect& r : within)
+                    if (auto part = intersect(*pixels, r))
+                        parts.push_back(*part);
+            }
+            const auto before = scissor;
+            blitKept(d, parts, false);
+            if (before)
+                setScissor(*before);
+            keptCopies += within.empty() ? 1 : within.size();
+            return;
+        }
         if (!within.empty()) {
             if (auto covered = keptRectangle(d)) {
                 std::vector<PixelRect>& parts = keptParts;
@@ -666,7 +815,7 @@ struct GlBackend::Impl {
         }
         d.framebuffer = d.texture = 0;
         d.width = d.height = 0;
-        d.filled = false;
+        d.filled = d.likeFramebuffer = d.copied = false;
     }
 
     // 7. Kept frames: the texture that holds the last frame, made at the framebuffer's size.
@@ -921,6 +1070,7 @@ GlBackend::GlBackend() : _impl(std::make_unique<Impl>()) {
     _version = version ? version : "";
     _gles = _version.rfind("OpenGL ES", 0) == 0;
     _impl->header = _gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    _impl->gles = _gles;
     // The plain textured program is made now, so that a driver that cannot build shaders
     // fails here and not at the first draw.
     _impl->program(TEXTURED);
@@ -1326,32 +1476,32 @@ void GlBackend::endFrame() {
 }
 
 // 7. Kept frames ---------------------------------------------------------------------------------
-namespace {
-std::optional<PixelRect> intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
-    if (!a)
-        return b;
-    int left = std::max(a->x, b.x), top = std::max(a->y, b.y);
-    int right = std::min(a->x + a->width, b.x + b.width);
-    int bottom = std::min(a->y + a->height, b.y + b.height);
-    if (right <= left || bottom <= top)
-        return std::nullopt;
-    return PixelRect{left, top, right - left, bottom - top};
-}
-}  // namespace
-
 void GlBackend::drawDeferred() {
     auto& im = *_impl;
     auto& api = im.api;
     im.deferring = false;
     auto rects = im.damage.finish(MAX_REDRAWN_SHARE);
     auto draws = im.damage.draws();
+    // A whole frame whose background covers the window needs no clear (queued before a copy
+    // of kept pixels, it would cost a pass over the window of its own); if the background
+    // draws nothing after all, the window is cleared then.
     auto drawWhole = [&] {
-        im.clear(std::nullopt);
+        const auto background = firstOpaqueRectangle(draws);
+        bool cleared = !(background && background->x <= 0 && background->y <= 0 &&
+                         background->x + background->width >= im.fbWidth &&
+                         background->y + background->height >= im.fbHeight);
+        if (cleared)
+            im.clear(std::nullopt);
         for (const FrameDamage::Draw& d : draws) {
             RenderState s = d.state;
             s.texture = d.texture;
-            drawNow(DrawCommand{s, d.vertices, d.indices, d.meshes}, true);
+            bool drawn = drawNow(DrawCommand{s, d.vertices, d.indices, d.meshes}, true);
+            if (!cleared && !drawn)
+                im.clear(std::nullopt);
+            cleared = true;
         }
+        if (!cleared)
+            im.clear(std::nullopt);
     };
     const bool inPlace = im.framebufferKeepsPixels;
     if (rects && (inPlace || im.frameKept)) {
@@ -1457,6 +1607,10 @@ std::uint64_t GlBackend::keptDrawCopies() const {
 
 std::uint64_t GlBackend::keptDrawFills() const {
     return _impl->keptFills;
+}
+
+std::uint64_t GlBackend::keptPixelBlits() const {
+    return _impl->keptBlits;
 }
 
 std::size_t GlBackend::keptDraws() const {

@@ -56,7 +56,8 @@ public:
 
     // Big opaque draws that stay the same from frame to frame (a magnified background) are kept:
     // once one has been drawn unchanged in two frames running, its pixels are drawn into a
-    // texture of the framebuffer's size, and later frames copy them 1:1 instead of sampling
+    // texture of the framebuffer's size (or, for a rectangle on whole pixels, copied out of the
+    // framebuffer right after it drew them), and later frames copy them 1:1 instead of sampling
     // and filtering its picture again. A change of its picture (or of the picture's pixels),
     // corners, texture coordinates, colours, the viewport or the framebuffer's size makes it
     // another draw. For measuring only: off draws every such draw from its picture each frame.
@@ -64,6 +65,9 @@ public:
     // Big opaque draws copied from their kept pixels, and how often the pixels were drawn.
     std::uint64_t keptDrawCopies() const;
     std::uint64_t keptDrawFills() const;
+    // Rectangles of kept pixels copied as pixels (out of the framebuffer and back into it): a
+    // kept draw that is a rectangle on whole pixels is copied so, others are drawn.
+    std::uint64_t keptPixelBlits() const;
     // Kept draws, each with a texture of the framebuffer's size (at most MAX_KEPT_DRAWS; one
     // not drawn for KEPT_DRAW_FRAMES frames is let go).
     std::size_t keptDraws() const;

@@ -396,7 +396,10 @@ int differingBytes(const Screenshot& a, const Screenshot& b) {
 
 // A big opaque draw seen unchanged in two frames running is copied from its kept pixels; any
 // change of what those pixels depend on draws it anew. Every frame, before and after the
-// change, is pixel for pixel the frame that drawing from the pictures gives.
+// change, is pixel for pixel the frame that drawing from the pictures gives. On whole pixels
+// the kept pixels are copied out of the framebuffer at the second frame and back as pixels;
+// off the pixel grid they are drawn into their texture at the second frame and copied by
+// drawing from the second frame on.
 TEST(GlBackend, KeptDrawsAreDrawnAnewWhenWhatTheyShowChanges) {
     constexpr int W = 96, H = 64;
     GlContext ctx(W, H);
@@ -420,7 +423,7 @@ TEST(GlBackend, KeptDrawsAreDrawnAnewWhenWhatTheyShowChanges) {
          [](KeptScene& s, GlBackend&) {
              s.background->setTexture(Texture::fromTexture(s.picture, Rectangle{3, 1, 20, 14}));
          }},
-        {"it moves", [](KeptScene& s, GlBackend&) { s.background->setX(5); }},
+        {"it moves", [](KeptScene& s, GlBackend&) { s.background->setX(s.background->x() + 5); }},
         {"it is recoloured", [](KeptScene& s, GlBackend&) { s.background->setColor(0xC0FF80); }},
         {"the viewport changes",
          [](KeptScene& s, GlBackend&) {
@@ -429,38 +432,46 @@ TEST(GlBackend, KeptDrawsAreDrawnAnewWhenWhatTheyShowChanges) {
         {"the framebuffer shrinks",
          [](KeptScene&, GlBackend& b) { b.setFramebufferSize(W - 16, H - 8); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<GlBackend> backend;
-        try {
-            backend = std::make_unique<GlBackend>();
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "GL backend unavailable: " << e.what();
-        }
-        backend->setFramebufferSize(W, H);
-        backend->setKeepUnchangedPixels(false);  // the kept draws alone
-        Painter painter(*backend);
-        KeptScene scene = keptScene(W, H);
-        scene.stage->setViewport({0, 0, W, H});
+    for (bool onWholePixels : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(onWholePixels ? "on whole pixels" : "off the pixel grid");
+            std::unique_ptr<GlBackend> backend;
+            try {
+                backend = std::make_unique<GlBackend>();
+            } catch (const std::exception& e) {
+                GTEST_SKIP() << "GL backend unavailable: " << e.what();
+            }
+            backend->setFramebufferSize(W, H);
+            backend->setKeepUnchangedPixels(false);  // the kept draws alone
+            Painter painter(*backend);
+            KeptScene scene = keptScene(W, H);
+            scene.stage->setViewport({0, 0, W, H});
+            if (!onWholePixels)
+                scene.background->setX(0.25);
+            // Per three frames kept: copies made, and rectangles copied as pixels.
+            const std::uint64_t copies = onWholePixels ? 1 : 2, blits = onWholePixels ? 2 : 0;
 
-        for (int frame = 0; frame < 3; ++frame)
-            painter.renderFrame(*scene.stage);
-        Screenshot kept = backend->readPixels();
-        EXPECT_EQ(backend->keptDrawFills(), 1u) << "kept after two frames unchanged";
-        EXPECT_EQ(backend->keptDrawCopies(), 2u);
-        Screenshot before = drawnFromPictures(*backend, painter, *scene.stage);
-        EXPECT_EQ(differingBytes(kept, before), 0);
+            for (int frame = 0; frame < 3; ++frame)
+                painter.renderFrame(*scene.stage);
+            Screenshot kept = backend->readPixels();
+            EXPECT_EQ(backend->keptDrawFills(), 1u) << "kept after two frames unchanged";
+            EXPECT_EQ(backend->keptDrawCopies(), copies);
+            EXPECT_EQ(backend->keptPixelBlits(), blits);
+            Screenshot before = drawnFromPictures(*backend, painter, *scene.stage);
+            EXPECT_EQ(differingBytes(kept, before), 0);
 
-        c.change(scene, *backend);
-        Screenshot after = drawnFromPictures(*backend, painter, *scene.stage);
-        EXPECT_NE(differingBytes(after, before), 0) << "the change shows";
-        for (int frame = 0; frame < 3; ++frame) {
-            painter.renderFrame(*scene.stage);
-            EXPECT_EQ(differingBytes(backend->readPixels(), after), 0) << "frame " << frame;
+            c.change(scene, *backend);
+            Screenshot after = drawnFromPictures(*backend, painter, *scene.stage);
+            EXPECT_NE(differingBytes(after, before), 0) << "the change shows";
+            for (int frame = 0; frame < 3; ++frame) {
+                painter.renderFrame(*scene.stage);
+                EXPECT_EQ(differingBytes(backend->readPixels(), after), 0) << "frame " << frame;
+            }
+            EXPECT_EQ(backend->keptDrawFills(), 2u) << "kept again once unchanged";
+            EXPECT_EQ(backend->keptDrawCopies(), 2 * copies);
+            EXPECT_EQ(backend->keptPixelBlits(), 2 * blits);
         }
-        EXPECT_EQ(backend->keptDrawFills(), 2u) << "kept again once unchanged";
-        EXPECT_EQ(backend->keptDrawCopies(), 4u);
-    }
 }
 
 // Only big opaque draws that stay the same are kept, and only while they are drawn.
@@ -474,9 +485,12 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
         std::function<void(KeptScene&)> set;  // before the first frame
         std::function<void(KeptScene&)> eachFrame;
         std::uint64_t fills;
+        // Its pixels are copied out of the framebuffer and back as pixels (a rectangle on whole
+        // pixels), not drawn into their texture and copied by drawing.
+        bool asPixels = false;
     };
     const std::vector<Case> cases = {
-        {"a background at rest", [](KeptScene&) {}, [](KeptScene&) {}, 1},
+        {"a background at rest", [](KeptScene&) {}, [](KeptScene&) {}, 1, true},
         {"a background moving every frame", [](KeptScene&) {},
          [](KeptScene& s) { s.background->setX(s.background->x() - 1); }, 0},
         {"a translucent background", [](KeptScene& s) { s.background->setAlpha(0.9); },
@@ -487,7 +501,22 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
              s.background->setHeight(H / 2);
          },
          [](KeptScene&) {}, 0},
+        {"a background at rest over part of the window",
+         [](KeptScene& s) {
+             s.background->setPosition(10, 6);
+             s.background->setWidth(W - 30);
+             s.background->setHeight(H - 20);
+         },
+         [](KeptScene&) {}, 1, true},
+        {"a background reaching out of the window",
+         [](KeptScene& s) {
+             s.background->setPosition(-7, -5);
+             s.background->setWidth(W + 20);
+         },
+         [](KeptScene&) {}, 1, true},
         {"a rotated background", [](KeptScene& s) { s.background->setRotation(0.2); },
+         [](KeptScene&) {}, 1},
+        {"a background between pixels", [](KeptScene& s) { s.background->setY(0.5); },
          [](KeptScene&) {}, 1},
     };
     for (const Case& c : cases) {
@@ -512,7 +541,11 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
                 << "frame " << frame;
         }
         EXPECT_EQ(backend->keptDrawFills(), c.fills);
-        EXPECT_EQ(backend->keptDrawCopies(), c.fills ? FRAMES - 1u : 0u);
+        // Copied out at the second frame, back at every later one; or drawn into its texture
+        // and copied at the second frame and every later one.
+        const std::uint64_t copies = !c.fills ? 0u : c.asPixels ? FRAMES - 2u : FRAMES - 1u;
+        EXPECT_EQ(backend->keptDrawCopies(), copies);
+        EXPECT_EQ(backend->keptPixelBlits(), c.asPixels ? copies + 1 : 0u);
         EXPECT_LE(backend->keptDraws(), GlBackend::MAX_KEPT_DRAWS);
 
         // Gone from the frame, it is let go after a while.
@@ -703,9 +736,9 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
 
 // A frame drawn in places pays GL draws for what crosses the places' edges, not for the places:
 // the places beside the background are cleared in one draw (those under it not at all), a kept
-// background on whole pixels is copied into all of them in one draw, and what lies inside the
-// places it reaches (the flakes) is one draw. A kept background off the pixel grid is copied
-// once per place, scissored. Either way the frames are those drawn whole.
+// background on whole pixels is copied into each of them as pixels (no draw), and what lies
+// inside the places it reaches (the flakes) is one draw. A kept background off the pixel grid
+// is copied by a draw once per place, scissored. Either way the frames are those drawn whole.
 TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
     constexpr int W = 320, H = 96, FRAMES = 4;
     GlContext ctx(W, H);
@@ -717,21 +750,24 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
         int flakes;  // far apart: the tiles each damages touch no other's
         // GL draws a frame: so many, and so many more for each place.
         std::uint64_t draws, drawsPerPlace;
+        // The places the background's kept pixels are copied into as pixels: all, some (it is
+        // beside some), none (it is copied by drawing).
+        enum { ALL, SOME, NONE } blits;
         // A wide translucent band of the flakes' batch that they fall through: in the places
         // where it is, the band and the flakes are drawn scissored, in their order (up to one
         // draw more a place).
         bool band = false;
     };
     // Places under the background are not cleared; the others are, in one draw. On whole pixels
-    // the background is copied in one draw, off the grid once a place.
+    // the background is copied as pixels, off the grid by a draw once a place.
     const Case cases[] = {
-        {"one flake over a background on whole pixels", 0, W + 1, 1, 2, 0},
-        {"four flakes over a background on whole pixels", 0, W + 1, 4, 2, 0},
-        {"eight flakes over a background on whole pixels", 0, W + 1, 8, 2, 0},
-        {"eight flakes, four beside a background on whole pixels", 0, W / 2, 8, 3, 0},
-        {"four flakes over a background off the pixel grid", -0.25, W + 1, 4, 2, 1},
-        {"eight flakes over a background off the pixel grid", -0.25, W + 1, 8, 2, 1},
-        {"four flakes fall through a band of their batch", 0, W + 1, 4, 2, 0, true},
+        {"one flake over a background on whole pixels", 0, W + 1, 1, 1, 0, Case::ALL},
+        {"four flakes over a background on whole pixels", 0, W + 1, 4, 1, 0, Case::ALL},
+        {"eight flakes over a background on whole pixels", 0, W + 1, 8, 1, 0, Case::ALL},
+        {"eight flakes, four beside a background on whole pixels", 0, W / 2, 8, 2, 0, Case::SOME},
+        {"four flakes over a background off the pixel grid", -0.25, W + 1, 4, 2, 1, Case::NONE},
+        {"eight flakes over a background off the pixel grid", -0.25, W + 1, 8, 2, 1, Case::NONE},
+        {"four flakes fall through a band of their batch", 0, W + 1, 4, 1, 0, Case::ALL, true},
     };
     const char* driver = SDL_GetCurrentVideoDriver();
     std::vector<bool> inPlace = {false};
@@ -815,10 +851,20 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
                 fall();
                 const std::uint64_t draws = backend->glDraws();
                 const std::uint64_t rects = backend->redrawnRectangles();
+                const std::uint64_t blits = backend->keptPixelBlits();
                 check("flakes fall, frame " + std::to_string(f));
                 const std::uint64_t places = backend->redrawnRectangles() - rects;
                 const std::uint64_t drawn = backend->glDraws() - draws;
+                const std::uint64_t copied = backend->keptPixelBlits() - blits;
                 EXPECT_GE(places, static_cast<std::uint64_t>(c.flakes));
+                if (c.blits == Case::ALL) {
+                    EXPECT_EQ(copied, places);
+                } else if (c.blits == Case::SOME) {
+                    EXPECT_GT(copied, 0u);
+                    EXPECT_LT(copied, places);
+                } else {
+                    EXPECT_EQ(copied, 0u);
+                }
                 // The flakes lie inside the places they damage: one draw for all of them.
                 const std::uint64_t expected = c.draws + c.drawsPerPlace * places;
                 if (c.band) {

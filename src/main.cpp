@@ -6,6 +6,7 @@
 #include "platform/app/demo/DisplayDemo.h"
 #include "orrinFramework/device/DisplayScale.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/store/Store.h"
 #include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
 #include "project/config/Config.h"
@@ -35,9 +36,11 @@ void runGame(platform::app::Runtime& runtime, const platform::app::LaunchOptions
 int main(int argc, char** argv) {
     platform::app::Launcher launcher("Glimmerfall 2", project::config::Config::VERSION);
     launcher.addDemo("display", &platform::app::demo::DisplayDemo::start);
-    // The common assets start decoding while the window and its GL context are made, at the
-    // scale factor the window's height gives (full-screen sizes are not known yet).
+    // While the window and its GL context are made, the save store opens (a new database
+    // waits for the disk several times) and the common assets start decoding, at the scale
+    // factor the window's height gives (full-screen sizes are not known yet).
     launcher.setBeforeGameOpens([](const platform::app::RuntimeConfig& config) {
+        platform::store::Store::openDeviceAhead();
         if (!config.fullscreen && config.height > 0)
             project::preloader::CommonLoad::prefetchFor(
                 orrinFramework::device::DisplayScale::scaleFactorFor(config.height));

@@ -18,14 +18,17 @@ namespace {
 
 constexpr const char* TAG = "store";
 
+// One transaction: a new database waits for one commit's sync, not one per table.
 constexpr const char* SCHEMA =
+    "BEGIN;"
     "CREATE TABLE IF NOT EXISTS records ("
     " name TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, data BLOB NOT NULL,"
     " saved_ms INTEGER NOT NULL);"
     // Rows that could not be read and were given up by a caller that started over: kept for
     // diagnosis, never read by the game.
     "CREATE TABLE IF NOT EXISTS unreadable_records ("
-    " name TEXT NOT NULL, format INTEGER NOT NULL, data BLOB NOT NULL, kept_ms INTEGER NOT NULL);";
+    " name TEXT NOT NULL, format INTEGER NOT NULL, data BLOB NOT NULL, kept_ms INTEGER NOT NULL);"
+    "COMMIT;";
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -44,8 +47,14 @@ std::string utcStamp(std::int64_t ms) {
 }  // namespace
 
 std::shared_ptr<SqliteStore> SqliteStore::create(Options options) {
+    auto store = begin(std::move(options));
+    store->finish();
+    return store;
+}
+
+std::shared_ptr<SqliteStore> SqliteStore::begin(Options options) {
     std::shared_ptr<SqliteStore> store(new SqliteStore(std::move(options)));
-    store->openDatabase();
+    store->connectFirst();
     return store;
 }
 
@@ -58,16 +67,29 @@ SqliteStore::~SqliteStore() {
 
 // ---- opening ----------------------------------------------------------------------------
 
-void SqliteStore::openDatabase() {
+void SqliteStore::connectFirst() {
     std::error_code ec;
     fs::create_directories(_options.folder, ec);
     if (!fs::is_directory(_options.folder, ec)) {
-        _unavailableReason = "the data folder " + _options.folder.string() + " cannot be made";
+        _firstResult = SQLITE_CANTOPEN;
+        _firstReason = "the data folder " + _options.folder.string() + " cannot be made";
+        _folderMissing = true;
+        return;
+    }
+    _firstResult = connect(_firstReason);
+}
+
+void SqliteStore::finish() {
+    if (_finished)
+        return;
+    _finished = true;
+    if (_folderMissing) {
+        _unavailableReason = _firstReason;
         Log::error(TAG, "save store unavailable: " + _unavailableReason);
         return;
     }
-    std::string reason;
-    int rc = connect(reason);
+    std::string reason = _firstReason;
+    int rc = _firstResult;
     if (isDamage(rc)) {
         disconnect();
         moveAside(reason);
@@ -124,8 +146,14 @@ int SqliteStore::connect(std::string& reason) {
     if (rc != SQLITE_OK)
         return rc;
 
-    if ((rc = step(SCHEMA)) != SQLITE_OK)
+    if ((rc = step(SCHEMA)) != SQLITE_OK) {
+        // A failed commit can leave its transaction open; nothing of it may stay.
+        if (!sqlite3_get_autocommit(_db)) {
+            std::string ignored;
+            exec("ROLLBACK", ignored);
+        }
         return rc;
+    }
     struct {
         const char* sql;
         sqlite3_stmt** stmt;

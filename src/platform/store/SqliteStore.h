@@ -34,6 +34,13 @@ public:
     };
 
     static std::shared_ptr<SqliteStore> create(Options options);
+    // create() in two halves, for a store opened on another thread while the main thread goes
+    // on: begin() makes the folder and opens the database (log mode, integrity check, tables)
+    // and reaches no process-wide service (no log, no clock), so any thread may run it;
+    // finish(), on the main thread, moves a damaged file aside and opens again, and reports a
+    // store that cannot be opened. Records are opened only after finish(); it runs once.
+    static std::shared_ptr<SqliteStore> begin(Options options);
+    void finish();
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -55,7 +62,7 @@ protected:
 
 private:
     explicit SqliteStore(Options options);
-    void openDatabase();
+    void connectFirst();
     int connect(std::string& reason);
     void disconnect();
     void moveAside(const std::string& reason);
@@ -70,6 +77,11 @@ private:
     sqlite3_stmt* _keep = nullptr;
     std::string _unavailableReason;
     std::optional<std::filesystem::path> _movedAsideTo;
+    // What begin() found, for finish() to act on.
+    int _firstResult = 0;
+    std::string _firstReason;
+    bool _folderMissing = false;
+    bool _finished = false;
     // The encoded row of each record as this store last read or committed it: a flush of the
     // same bytes has nothing to commit (and no sync to wait for).
     std::map<std::string, std::string, std::less<>> _stored;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <mutex>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/ServiceContext.h"
+#include "platform/core/Workers.h"
 #include "platform/store/SqliteStore.h"
 
 namespace platform::store {
@@ -35,9 +38,47 @@ struct DeviceState {
     std::shared_ptr<Store> store;
     bool storeIsDefault = false;
     std::optional<std::filesystem::path> folder;
+    // The device store being opened on a thread of its own (openDeviceAhead); its future's end
+    // joins that thread, so the state never goes before the opening has.
+    std::future<std::shared_ptr<SqliteStore>> opening;
 };
 DeviceState& deviceState() {
     return core::ServiceContext::current().get<DeviceState>();
+}
+
+// The opening ahead, waited for and finished on this (the main) thread; null when none runs or
+// it failed to hand a store over (the caller then opens one itself).
+std::shared_ptr<SqliteStore> takeOpening(DeviceState& s) {
+    if (!s.opening.valid())
+        return nullptr;
+    try {
+        auto store = s.opening.get();
+        if (store)
+            store->finish();
+        return store;
+    } catch (const std::exception& e) {
+        platform::core::Log::warning("store", std::string("opening the store ahead failed: ") +
+                                                  e.what());
+        return nullptr;
+    }
+}
+
+// Waits for the opening ahead and closes what it opened.
+void dropOpening(DeviceState& s) {
+    if (!s.opening.valid())
+        return;
+    try {
+        s.opening.get();
+    } catch (const std::exception&) {
+    }
+}
+
+// The game's end waits for an opening ahead that is still running, with the other workers.
+void waitForOpening() {
+    auto& s = deviceState();
+    std::lock_guard lock(s.mutex);
+    if (s.opening.valid())
+        s.opening.wait();
 }
 
 std::filesystem::path systemDataFolder() {
@@ -58,15 +99,35 @@ std::shared_ptr<Store> Store::device() {
     if (!s.store) {
         if (!s.folder)
             s.folder = systemDataFolder();
-        s.store = SqliteStore::create({*s.folder});
+        std::shared_ptr<Store> store = takeOpening(s);
+        s.store = store ? std::move(store) : SqliteStore::create({*s.folder});
         s.storeIsDefault = true;
     }
     return s.store;
 }
 
+void Store::openDeviceAhead() {
+    static const bool stopRegistered =
+        (core::Workers::add("save store opening", &waitForOpening), true);
+    (void)stopRegistered;
+    auto& s = deviceState();
+    std::lock_guard lock(s.mutex);
+    if (s.store || s.opening.valid() || core::Workers::stopped())
+        return;
+    if (!s.folder)
+        s.folder = systemDataFolder();
+    try {
+        s.opening = std::async(std::launch::async,
+                               [folder = *s.folder] { return SqliteStore::begin({folder}); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first device() opens the store itself.
+    }
+}
+
 void Store::setDevice(std::shared_ptr<Store> store) {
     auto& s = deviceState();
     std::lock_guard lock(s.mutex);
+    dropOpening(s);  // a store installed now replaces the one opened ahead
     s.store = std::move(store);
     s.storeIsDefault = false;
 }
@@ -79,6 +140,9 @@ void Store::setDataFolder(std::filesystem::path folder) {
         platform::core::Log::warning("store", "data folder changed after the store was opened");
         s.store.reset();
     }
+    // A store opened ahead in another folder is closed again; the next device() opens this one.
+    if (folder != s.folder)
+        dropOpening(s);
     s.folder = std::move(folder);
 }
 

@@ -35,6 +35,11 @@ public:
     // The store everybody uses: a SqliteStore in dataFolder(), made at first use, unless a test
     // installed another.
     static std::shared_ptr<Store> device();
+    // Starts opening the device store on a thread of its own (the database file, its log mode
+    // and tables, each waiting for the disk), so that the first device() finds it open instead
+    // of waiting there; main thread, after setDataFolder(). Nothing happens when a store is
+    // installed or open already. What the opening finds wrong is reported by that device().
+    static void openDeviceAhead();
     static void setDevice(std::shared_ptr<Store> store);  // nullptr: back to the default
     // Where the device store keeps its file. Set it (the app's --data-dir) before the first
     // device(); by default the user data folder the system gives this application.

@@ -17,6 +17,7 @@
 #include "platform/store/RecordError.h"
 #include "platform/store/SqliteStore.h"
 #include "support/store/FaultyVfs.h"
+#include "support/store/MemoryStore.h"
 
 using nlohmann::json;
 using platform::core::Log;
@@ -359,6 +360,218 @@ TEST_F(SqliteStoreTest, DeviceStoreUsesTheDataFolderSetBeforeFirstUse) {
     EXPECT_TRUE(fs::exists(_dir.path() / "device" / "save.sqlite"));
     EXPECT_EQ(Store::dataFolder(), _dir.path() / "device");
     Store::setDevice(nullptr);
+}
+
+namespace {
+
+// Syncs that making a database costs through the counting VFS: the log mode switched to WAL,
+// FULL syncs, then `sql` (one statement or a transaction of several).
+long syncsToMake(const fs::path& file, const char* sql) {
+    FaultyVfs::reset();
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              FaultyVfs::NAME),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    const long syncs = FaultyVfs::syncs();
+    sqlite3_close(db);
+    return syncs;
+}
+
+}  // namespace
+
+TEST_F(SqliteStoreTest, ANewDatabaseMakesItsTablesInOneCommitAndKeepsThemAcrossRestarts) {
+    FaultyVfs::install();
+    const long oneCommit = syncsToMake(_dir.path() / "one.sqlite", "CREATE TABLE t (x)");
+    const long twoCommits =
+        syncsToMake(_dir.path() / "two.sqlite", "CREATE TABLE t (x); CREATE TABLE u (y)");
+    ASSERT_GT(twoCommits, oneCommit);  // each autocommitted table waits for the disk
+
+    FaultyVfs::reset();
+    auto store = openStore(FaultyVfs::NAME);
+    ASSERT_TRUE(store->isAvailable()) << store->unavailableReason();
+    EXPECT_EQ(FaultyVfs::syncs(), oneCommit);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                       "('records', 'unreadable_records')"),
+              2);
+    auto record = store->open("game_g_f_l_6");
+    record->set("maxDoneLevel", 3);
+    ASSERT_TRUE(record->flush());
+    store.reset();
+
+    // An existing database is opened without a commit: its tables are there.
+    FaultyVfs::reset();
+    store = openStore(FaultyVfs::NAME);
+    ASSERT_TRUE(store->isAvailable()) << store->unavailableReason();
+    EXPECT_EQ(FaultyVfs::syncs(), 0);
+    EXPECT_EQ(store->open("game_g_f_l_6")->value("maxDoneLevel"), 3);
+}
+
+TEST_F(SqliteStoreTest, AFailureWhileANewDatabaseIsMadeIsReportedAndTheNextStartMakesItWhole) {
+    FaultyVfs::install();
+    FaultyVfs::reset();
+    auto made = openStore(FaultyVfs::NAME);
+    const long syncs = FaultyVfs::syncs();  // the making, not the closing's checkpoint
+    made.reset();
+    ASSERT_GT(syncs, 1);
+    for (long allowed = 0; allowed < syncs; ++allowed) {
+        const fs::path folder = _dir.path() / ("fail-" + std::to_string(allowed));
+        FaultyVfs::reset();
+        FaultyVfs::failSyncsAfter(allowed);
+        captureLog();
+        {
+            auto store = SqliteStore::create({folder, "save.sqlite", FaultyVfs::NAME});
+            EXPECT_FALSE(store->isAvailable()) << "sync " << allowed << " failed";
+            EXPECT_FALSE(store->unavailableReason().empty());
+            auto record = store->open("game_g_f_l_6");
+            record->set("wasPlay", true);
+            EXPECT_FALSE(record->flush()) << "sync " << allowed << " failed";
+            bool reported = false;
+            for (const auto& l : *_lines)
+                reported = reported || l.find("save store unavailable") != std::string::npos;
+            EXPECT_TRUE(reported) << "sync " << allowed << " failed";
+        }
+        FaultyVfs::reset();
+        Log::setSink(nullptr);
+        {
+            auto store = SqliteStore::create({folder, "save.sqlite", FaultyVfs::NAME});
+            ASSERT_TRUE(store->isAvailable()) << allowed << ": " << store->unavailableReason();
+            auto record = store->open("game_g_f_l_6");
+            record->set("wasPlay", true);
+            EXPECT_TRUE(record->flush()) << "after sync " << allowed << " failed";
+        }
+        EXPECT_EQ(SqliteStore::create({folder})->open("game_g_f_l_6")->value("wasPlay"), true)
+            << "after sync " << allowed << " failed";
+    }
+}
+
+TEST_F(SqliteStoreTest, TheDeviceStoreOpenedAheadIsTheOneDeviceGives) {
+    const fs::path folder = _dir.path() / "device";
+    Store::setDataFolder(folder);
+    Store::openDeviceAhead();
+    // The database and its tables are made without a device() call waiting for them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto tables = [&] {
+        sqlite3* db = nullptr;
+        int n = -1;
+        if (sqlite3_open_v2((folder / "save.sqlite").c_str(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'",
+                                   -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return n;
+    };
+    while (tables() != 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(tables(), 2);
+    auto device = Store::device();
+    auto sqlite = std::dynamic_pointer_cast<SqliteStore>(device);
+    ASSERT_TRUE(sqlite);
+    ASSERT_TRUE(sqlite->isAvailable()) << sqlite->unavailableReason();
+    EXPECT_EQ(sqlite->path(), folder / "save.sqlite");
+    auto record = device->open("r");
+    record->set("k", 1);
+    ASSERT_TRUE(record->flush());
+    // Once the store is open, asking again opens nothing new.
+    Store::openDeviceAhead();
+    EXPECT_EQ(Store::device(), device);
+    EXPECT_EQ(Store::device()->open("r"), record);
+    Store::setDevice(nullptr);
+    EXPECT_EQ(SqliteStore::create({folder})->open("r")->value("k"), 1);
+}
+
+TEST_F(SqliteStoreTest, WhatIsSetWhileTheStoreOpensAheadHolds) {
+    struct Case {
+        const char* name;
+        // Changes the device store's setting after the opening ahead has started; returns the
+        // store device() must give, or null for a SqliteStore in the folder "second".
+        std::shared_ptr<Store> (*change)(const fs::path& root);
+    } cases[] = {
+        {"another data folder",
+         [](const fs::path& root) -> std::shared_ptr<Store> {
+             Store::setDataFolder(root / "second");
+             return nullptr;
+         }},
+        {"an installed store",
+         [](const fs::path&) -> std::shared_ptr<Store> {
+             auto memory = support::store::MemoryStore::create();
+             Store::setDevice(memory);
+             return memory;
+         }},
+    };
+    for (const auto& c : cases) {
+        const fs::path root = _dir.path() / c.name;
+        Store::setDevice(nullptr);
+        Store::setDataFolder(root / "first");
+        Store::openDeviceAhead();
+        const auto expected = c.change(root);
+        auto device = Store::device();
+        if (expected) {
+            EXPECT_EQ(device, expected) << c.name;
+        } else {
+            auto sqlite = std::dynamic_pointer_cast<SqliteStore>(device);
+            ASSERT_TRUE(sqlite) << c.name;
+            EXPECT_EQ(sqlite->path(), root / "second" / "save.sqlite") << c.name;
+            EXPECT_TRUE(sqlite->isAvailable()) << c.name;
+        }
+        auto record = device->open("r");
+        record->set("case", c.name);
+        EXPECT_TRUE(record->flush()) << c.name;
+        Store::setDevice(nullptr);
+    }
+}
+
+TEST_F(SqliteStoreTest, WhatTheOpeningAheadFindsWrongIsReportedByTheFirstDeviceCall) {
+    struct Case {
+        const char* name;
+        // Spoils a place under root and returns the data folder to open there.
+        fs::path (*prepare)(const fs::path& root);
+        bool available;
+        const char* logged;
+    } cases[] = {
+        {"damaged file",
+         [](const fs::path& root) {
+             fs::create_directories(root / "data");
+             std::ofstream(root / "data" / "save.sqlite", std::ios::binary)
+                 << std::string(5000, 'G');
+             return root / "data";
+         },
+         true, "moved it aside"},
+        {"unusable folder",
+         [](const fs::path& root) {
+             fs::create_directories(root);
+             std::ofstream(root / "blocker") << "x";  // a file where the folder should be
+             return root / "blocker" / "data";
+         },
+         false, "save store unavailable"},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = c.prepare(_dir.path() / c.name);
+        Store::setDevice(nullptr);
+        Store::setDataFolder(folder);
+        captureLog();
+        Store::openDeviceAhead();
+        auto sqlite = std::dynamic_pointer_cast<SqliteStore>(Store::device());
+        ASSERT_TRUE(sqlite) << c.name;
+        EXPECT_EQ(sqlite->isAvailable(), c.available) << c.name;
+        bool logged = false;
+        for (const auto& l : *_lines)
+            logged = logged || l.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(logged) << c.name;
+        auto record = sqlite->open("r");
+        record->set("k", 1);
+        EXPECT_EQ(static_cast<bool>(record->flush()), c.available) << c.name;
+        Log::setSink(nullptr);
+        Store::setDevice(nullptr);
+    }
 }
 
 // A child process flushes generation after generation and is killed at random moments; every

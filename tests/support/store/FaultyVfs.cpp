@@ -15,6 +15,9 @@ namespace {
 std::atomic<bool> gFailWrites{false};
 std::atomic<bool> gFailSyncs{false};
 std::atomic<long> gWrites{0};
+std::atomic<long> gSyncs{0};
+// Syncs still allowed before every further one fails; negative: no limit.
+std::atomic<long> gSyncsLeft{-1};
 sqlite3_vfs* gBase = nullptr;
 sqlite3_vfs gVfs;
 
@@ -43,6 +46,11 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 s) {
 int xSync(sqlite3_file* f, int flags) {
     if (gFailSyncs)
         return SQLITE_IOERR_FSYNC;
+    if (gSyncsLeft == 0)
+        return SQLITE_IOERR_FSYNC;
+    if (gSyncsLeft > 0)
+        --gSyncsLeft;
+    ++gSyncs;
     return Forward::xSync(f, flags);
 }
 
@@ -85,13 +93,21 @@ void FaultyVfs::failWrites(bool on) {
 void FaultyVfs::failSyncs(bool on) {
     gFailSyncs = on;
 }
+void FaultyVfs::failSyncsAfter(long allowed) {
+    gSyncsLeft = allowed;
+}
 void FaultyVfs::reset() {
     gFailWrites = false;
     gFailSyncs = false;
+    gSyncsLeft = -1;
     gWrites = 0;
+    gSyncs = 0;
 }
 long FaultyVfs::writes() {
     return gWrites;
+}
+long FaultyVfs::syncs() {
+    return gSyncs;
 }
 
 }  // namespace support::store

@@ -13,10 +13,13 @@ public:
     static void install();
     static void failWrites(bool on);
     static void failSyncs(bool on);
-    // Clears both switches.
+    // Lets `allowed` more syncs through, then fails every one after them.
+    static void failSyncsAfter(long allowed);
+    // Clears the switches and the counts.
     static void reset();
-    // Writes that reached the real file system through this VFS since the last reset.
+    // Writes and syncs that reached the real file system through this VFS since the last reset.
     static long writes();
+    static long syncs();
 };
 
 }  // namespace support::store

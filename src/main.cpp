@@ -5,6 +5,7 @@
 #include "platform/app/Launcher.h"
 #include "platform/app/demo/DisplayDemo.h"
 #include "orrinFramework/device/DisplayScale.h"
+#include "orrinFramework/device/ScreenShape.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/store/Store.h"
 #include "project/app/Application.h"
@@ -12,6 +13,7 @@
 #include "project/config/Config.h"
 #include "project/managers/LockalLevelsManager.h"
 #include "project/preloader/CommonLoad.h"
+#include "project/preloader/Preloader.h"
 
 namespace {
 
@@ -37,13 +39,17 @@ int main(int argc, char** argv) {
     platform::app::Launcher launcher("Glimmerfall 2", project::config::Config::VERSION);
     launcher.addDemo("display", &platform::app::demo::DisplayDemo::start);
     // While the window and its GL context are made, the save store opens (a new database
-    // waits for the disk several times) and the common assets start decoding, at the scale
-    // factor the window's height gives (full-screen sizes are not known yet).
+    // waits for the disk several times), the launch picture is decoded and the common assets
+    // start decoding, for the window's size (full-screen sizes are not known yet).
     launcher.setBeforeGameOpens([](const platform::app::RuntimeConfig& config) {
         platform::store::Store::openDeviceAhead();
-        if (!config.fullscreen && config.height > 0)
+        if (!config.fullscreen && config.height > 0) {
+            project::preloader::Preloader::decodeAhead(
+                config.width, config.height,
+                orrinFramework::device::isPhoneLongFor(config.width, config.height));
             project::preloader::CommonLoad::prefetchFor(
                 orrinFramework::device::DisplayScale::scaleFactorFor(config.height));
+        }
     });
     const int code = launcher.main(argc, argv, runGame);
     g_main.reset();

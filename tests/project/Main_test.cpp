@@ -92,6 +92,9 @@ TEST_F(MainScaleTest, AnOfferedNotchRectangleNarrowsTheViewport) {
 #include "project/cloud/ParseDB.h"
 #include "platform/app/RenderHost.h"
 #include "platform/display/Quad.h"
+#include "platform/assets/PictureDecoder.h"
+#include "orrinFramework/device/ScreenShape.h"
+#include "platform/core/Workers.h"
 #include "project/preloader/Preloader.h"
 #include "support/app/TempDir.h"
 #include "support/app/TestRuntime.h"
@@ -206,6 +209,58 @@ TEST_F(MainStartTest, WhileTheSplashCoversTheWindowTheGameBeneathIsNotDrawn) {
     rt->stepFrames(1);
     EXPECT_EQ(rt->renderHost().drawCallsOfLastFrame(), 1) << "the game's quad, no splash";
     EXPECT_TRUE(rt.errors().empty());
+}
+
+// The launch picture decoded while the window opens is the one the splash shows, when it is the
+// picture the screen wants; for another screen the splash reads its own picture.
+TEST_F(MainStartTest, TheLaunchPictureDecodedAheadIsShownWhenItIsTheOneWanted) {
+    struct Case {
+        const char* name;
+        int aheadWidth, aheadHeight;
+        double scale;  // of the picture on the 1024 x 768 screen
+    } cases[] = {
+        {"the same screen", 1024, 768, 1.0},        // the real 1024 x 768 picture, decoded ahead
+        {"another screen", 1136, 640, 1024.0 / 8},  // read when the splash is made: the 8 x 6 one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        packSplashPicture(dir.path());
+        const auto file = dir.path() / project::preloader::Preloader::FOLDER / "PreImage_1024_768.jpg";
+        project::preloader::Preloader::decodeAhead(
+            c.aheadWidth, c.aheadHeight, orrinFramework::device::isPhoneLongFor(c.aheadWidth, c.aheadHeight));
+        // Waits for the decoding, as the game's end does.
+        platform::core::Workers::stopAll();
+        platform::core::ServiceContext::reset<platform::core::Workers>();
+        // A picture read from the disk from now on is this one.
+        std::filesystem::remove(file);
+        std::vector<std::uint8_t> pixels(8 * 6 * 4, 255);
+        std::string error;
+        ASSERT_TRUE(platform::assets::PictureDecoder::writePng(file.string(), 8, 6, pixels, error));
+
+        auto splash = project::preloader::Preloader::create(1024, 768, false);
+        ASSERT_TRUE(splash->hasPicture());
+        EXPECT_EQ(splash->pictureName(), "PreImage_1024_768");
+        ASSERT_EQ(splash->numChildren(), 1);
+        EXPECT_DOUBLE_EQ(splash->getChildAt(0)->scaleX(), c.scale);
+        EXPECT_DOUBLE_EQ(splash->getChildAt(0)->scaleY(), c.scale);
+        splash->destroy();
+        std::filesystem::remove(file);
+    }
+}
+
+TEST(SplashChoice, ALongPhoneIsOneWhoseShortSideIsUnderSixTenthsOfItsLongOne) {
+    struct Case {
+        int width, height;
+        bool phoneLong;
+    } cases[] = {{1024, 768, false}, {1136, 640, true}, {640, 1136, true},
+                 {2400, 1440, false}, {2436, 1125, true}, {1440, 2400, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(orrinFramework::device::isPhoneLongFor(c.width, c.height), c.phoneLong)
+            << c.width << "x" << c.height;
+        DeviceInfo::init({c.width, c.height});
+        EXPECT_EQ(DeviceInfo::isPhoneLong, c.phoneLong) << c.width << "x" << c.height;
+    }
+    platform::core::ServiceContext::resetForTests();
 }
 
 TEST_F(MainStartTest, ASplashWithoutItsPictureHidesNothing) {

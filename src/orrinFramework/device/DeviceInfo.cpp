@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "orrinFramework/device/DisplayScale.h"
+#include "orrinFramework/device/ScreenShape.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceContext.h"
 
@@ -105,11 +106,8 @@ void DeviceInfo::init(const NativeScreen& stage) {
     ORIENTATION = WIDTH < HEIGHT ? PORTRAIT : LANDSCAPE;
     sizeTable(WIDTH, HEIGHT);
     bannerRects(WIDTH, HEIGHT);
-    const double l = std::max(WIDTH, HEIGHT);
-    const double s = std::min(WIDTH, HEIGHT);
-    const double ratio = l > 0 ? s / l : 1.0;
-    isPhone = ratio < 0.7;
-    isPhoneLong = ratio < 0.6;
+    isPhone = shortToLong(WIDTH, HEIGHT) < 0.7;
+    isPhoneLong = isPhoneLongFor(WIDTH, HEIGHT);
     isiPhoneX = IPHONEX;
     initSafeZone(stage);
 }

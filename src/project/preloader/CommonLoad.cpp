@@ -13,6 +13,8 @@
 #include "project/app/Application.h"
 #include "project/preloader/AssetPath.h"
 #include "project/preloader/LibraryBuild.h"
+#include "project/preloader/ResourceManager.h"
+#include "project/preloader/ScreenNames.h"
 #include "zentrope/display/LibraryZentrope.h"
 
 namespace project::preloader {
@@ -50,12 +52,23 @@ std::vector<std::string> CommonLoad::files(int scaleFactor) {
     return files;
 }
 
+std::vector<std::string> CommonLoad::prefetchFiles(int scaleFactor) {
+    auto all = files(scaleFactor);
+    // The first screen, the main menu, is asked for as soon as this load is done: its files
+    // decode right behind these instead of after that request.
+    for (auto& file : ResourceManager::fullLoadFiles(
+             ScreenNames::MAIN_MENU, ResourceManager::ScreenKind::MainMenu, scaleFactor))
+        all.push_back(std::move(file));
+    return all;
+}
+
 void CommonLoad::prefetch() {
-    platform::assets::AssetManager::prefetch(files());
+    platform::assets::AssetManager::prefetch(
+        prefetchFiles(orrinFramework::util::DeviceAdapt::scaleFactor()));
 }
 
 void CommonLoad::prefetchFor(int scaleFactor) {
-    platform::assets::AssetManager::prefetch(files(scaleFactor));
+    platform::assets::AssetManager::prefetch(prefetchFiles(scaleFactor));
 }
 
 void CommonLoad::start() {

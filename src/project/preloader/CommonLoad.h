@@ -42,13 +42,16 @@ public:
 
     // Starts the load at once and sets app.commonAssets to its asset manager.
     static std::shared_ptr<CommonLoad> create();
-    // Starts decoding the same files in the background before the load is made (the scale
-    // factor is known): the start-up that comes between runs beside the decoding.
+    // Starts decoding the same files, and those of the first screen after them, in the
+    // background before the load is made (the scale factor is known): the start-up that comes
+    // between runs beside the decoding.
     static void prefetch();
     // The same for the scale factor a display would have, before it is set up (the process
     // entry's guess from the window's size while the window opens; prefetch() then lets the
     // files of a wrong guess go).
     static void prefetchFor(int scaleFactor);
+    // What both ask for: the files this load queues, then those of the first screen's load.
+    static std::vector<std::string> prefetchFiles(int scaleFactor);
     CommonLoad();
     ~CommonLoad() override;
 

@@ -2,17 +2,91 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceContext.h"
+#include "platform/core/Workers.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshStyle.h"
 #include "platform/display/Texture.h"
 
 namespace project::preloader {
+
+namespace {
+
+struct ReadPicture {
+    std::filesystem::path file;
+    bool ok = false;
+    platform::assets::DecodedPicture decoded;
+    std::string error;
+};
+
+// Reads and decodes a launch picture; touches no service of the process, so any thread may.
+ReadPicture readPicture(std::filesystem::path file) {
+    ReadPicture r;
+    r.file = std::move(file);
+    std::ifstream in(r.file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    r.ok = !bytes.empty() && platform::assets::PictureDecoder::decode(bytes, r.decoded, r.error);
+    return r;
+}
+
+// The picture decodeAhead() started, for the create() that asks for the same file. Its future's
+// end joins the thread, so the slot never goes before the decoding has.
+struct PictureAhead {
+    std::filesystem::path file;
+    std::future<ReadPicture> read;
+};
+
+PictureAhead& pictureAhead() {
+    return platform::core::ServiceContext::current().get<PictureAhead>();
+}
+
+// The game's end waits for a decoding that still runs, with the other workers.
+void waitForPictureAhead() {
+    if (auto& ahead = pictureAhead(); ahead.read.valid())
+        ahead.read.wait();
+}
+
+// The picture of that file: the one decoded ahead when it is that file, else read now.
+ReadPicture takePicture(const std::filesystem::path& file) {
+    auto& ahead = pictureAhead();
+    if (ahead.read.valid()) {
+        const bool same = ahead.file == file;
+        try {
+            auto r = ahead.read.get();
+            if (same)
+                return r;
+        } catch (const std::exception&) {
+            // Decoded again below.
+        }
+    }
+    return readPicture(file);
+}
+
+}  // namespace
+
+void Preloader::decodeAhead(int w, int h, bool isPhoneLong) {
+    static const bool stopRegistered =
+        (platform::core::Workers::add("launch picture decoding", &waitForPictureAhead), true);
+    (void)stopRegistered;
+    auto& ahead = pictureAhead();
+    if (ahead.read.valid() || platform::core::Workers::stopped())
+        return;
+    ahead.file = platform::assets::AssetPaths::resolve(std::string(FOLDER) +
+                                                      pictureNameFor(w, h, isPhoneLong) + ".jpg");
+    try {
+        ahead.read = std::async(std::launch::async, readPicture, ahead.file);
+    } catch (const std::system_error&) {
+        // No thread to spare: create() decodes the picture itself.
+    }
+}
 
 std::string Preloader::pictureNameFor(int w, int h, bool isPhoneLong) {
     const std::string exact = "PreImage_" + std::to_string(w) + "_" + std::to_string(h);
@@ -54,16 +128,14 @@ void Preloader::build(int w, int h, bool isPhoneLong) {
     _pictureName = pictureNameFor(w, h, isPhoneLong);
     const auto file =
         platform::assets::AssetPaths::resolve(std::string(FOLDER) + _pictureName + ".jpg");
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    platform::assets::DecodedPicture decoded;
-    std::string error;
-    if (bytes.empty() || !platform::assets::PictureDecoder::decode(bytes, decoded, error)) {
+    auto read = takePicture(file);
+    if (!read.ok) {
         // No splash is better than no game: start-up goes on with the stage colour.
         platform::core::Log::warning(
-            "Preloader", "launch picture " + file.string() + " could not be read " + error);
+            "Preloader", "launch picture " + file.string() + " could not be read " + read.error);
         return;
     }
+    auto& decoded = read.decoded;
     _picture = platform::display::Image::create(platform::display::Texture::fromPixels(
         decoded.width, decoded.height, std::move(decoded.rgba)));
     _picture->setTextureSmoothing(platform::display::TextureSmoothing::Bilinear);

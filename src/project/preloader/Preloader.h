@@ -42,6 +42,10 @@ public:
     // Builds the splash for a full screen of that size (the picture file read at once).
     static std::shared_ptr<Preloader> create(int fullScreenWidth, int fullScreenHeight,
                                              bool isPhoneLong);
+    // Starts reading and decoding the picture for a screen of that size on a thread of its own
+    // (main thread, before the window opens: it decodes while the GL context is made); the
+    // create() that shows the same picture takes it, one for another picture decodes its own.
+    static void decodeAhead(int fullScreenWidth, int fullScreenHeight, bool isPhoneLong);
 
     const std::string& pictureName() const { return _pictureName; }
     const std::shared_ptr<platform::display::Sprite>& container() const { return _container; }

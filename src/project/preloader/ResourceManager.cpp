@@ -24,12 +24,33 @@ constexpr const char* LEVEL_MAP_LIBRARY = "assets/level_map/library.json";
 
 // These two folders are loaded with their screens but nothing in them is read by name; they
 // may be empty or absent, which is no fault.
-void enqueueFolderIfAny(platform::assets::AssetManager& assets, const std::string& folder) {
+void addFolderIfAny(std::vector<std::string>& files, const std::string& folder) {
     std::error_code ec;
     if (std::filesystem::is_directory(platform::assets::AssetPaths::resolve(folder), ec))
-        assets.enqueue(folder);
+        files.push_back(folder);
 }
 }  // namespace
+
+std::vector<std::string> ResourceManager::fullLoadFiles(std::string_view screenName,
+                                                        ScreenKind kind, int factor) {
+    std::vector<std::string> files;
+    if (auto path = ResourceMapper::getPathByClassRef(screenName))
+        files.push_back(AssetPath::forFactor("assets/{0}x", factor) + *path);
+    switch (kind) {
+        case ScreenKind::MainMenu:
+            addFolderIfAny(files, AssetPath::forFactor(MAIN_MENU_FOLDER, factor));
+            files.push_back(MAIN_MENU_LIBRARY);
+            break;
+        case ScreenKind::LevelPack:
+            addFolderIfAny(files, AssetPath::forFactor(LEVEL_MAP_FOLDER, factor));
+            files.push_back(LEVEL_MAP_LIBRARY);
+            break;
+        case ScreenKind::LevelScreen:
+        case ScreenKind::Other:
+            break;
+    }
+    return files;
+}
 
 ResourceManager::ResourceManager() : loadedEvent(orrinFramework::util::EventSender::create(this)) {}
 
@@ -135,24 +156,10 @@ void ResourceManager::fullLoad(const std::string& screenName, ScreenKind kind) {
         _newAssets->dispose();
     _newAssets = platform::assets::AssetManager::create();
     auto assets = _newAssets;
-    int factor = scaleFactor();
-    if (auto path = ResourceMapper::getPathByClassRef(screenName))
-        assets->enqueue(AssetPath::forFactor("assets/{0}x", factor) + *path);
-    switch (kind) {
-        case ScreenKind::MainMenu:
-            enqueueFolderIfAny(*assets, AssetPath::forFactor(MAIN_MENU_FOLDER, factor));
-            assets->enqueue(MAIN_MENU_LIBRARY);
-            break;
-        case ScreenKind::LevelPack:
-            enqueueFolderIfAny(*assets, AssetPath::forFactor(LEVEL_MAP_FOLDER, factor));
-            assets->enqueue(LEVEL_MAP_LIBRARY);
-            break;
-        case ScreenKind::LevelScreen:
-            assets->enqueue(backgroundFile(currentBackground()));
-            break;
-        case ScreenKind::Other:
-            break;
-    }
+    for (const auto& file : fullLoadFiles(screenName, kind, scaleFactor()))
+        assets->enqueue(file);
+    if (kind == ScreenKind::LevelScreen)
+        assets->enqueue(backgroundFile(currentBackground()));
     std::weak_ptr<Controller> weak = shared_from_this();
     assets->loadQueue(
         [this, weak, assets, kind] {

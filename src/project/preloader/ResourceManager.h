@@ -57,6 +57,10 @@ public:
     void loadResource(const platform::display::DisplayObject& screen);
     void loadResource(std::string_view screenName, ScreenKind kind);
     static ScreenKind kindOf(std::string_view screenName);
+    // What a full load of that screen queues at that scale factor, the level screen's
+    // background aside (it follows the save).
+    static std::vector<std::string> fullLoadFiles(std::string_view screenName, ScreenKind kind,
+                                                  int factor);
 
     void setBackgroundSource(BackgroundSource source) { _backgrounds = std::move(source); }
     // "back1", "back2" or "back3" for levels 3n, 3n + 1, 3n + 2.

@@ -2,11 +2,15 @@
 // backgrounds, and the disposal of the previous screen's assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "orrinFramework/util/DeviceAdapt.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "project/app/Application.h"
+#include "platform/assets/DecodeWorker.h"
+#include "project/preloader/CommonLoad.h"
 #include "project/preloader/PreloaderFixture.h"
 #include "project/preloader/ResourceManager.h"
 #include "project/preloader/ResourceMapper.h"
@@ -110,6 +114,51 @@ TEST_F(ResourceManagerTest, MainMenuThenLevelMapSwapsTheAssets) {
     // The menu's library stays, though its atlas is gone.
     EXPECT_TRUE(manager->mainMenuAnimationLib->containsAnimation("lamps"));
     EXPECT_TRUE(manager->loadErrors().empty());
+}
+
+// The start-up's prefetch decodes the first screen's files behind the common ones: the main
+// menu's load then takes what was decoded (files changed on disk since are not read again).
+TEST_F(ResourceManagerTest, TheStartUpsPrefetchDecodesTheMainMenusFilesForItsLoad) {
+    for (const bool withExtraFolder : {false, true}) {
+        SCOPED_TRACE(withExtraFolder ? "with the mainMenu folder" : "without it");
+        if (withExtraFolder)
+            picture(dir / "assets/4x/mainMenu/glow.png", 6, 6);
+        const auto files = project::preloader::CommonLoad::prefetchFiles(4);
+        const std::vector<std::string> menuFiles =
+            ResourceManager::fullLoadFiles(ScreenNames::MAIN_MENU,
+                                           ResourceManager::ScreenKind::MainMenu, 4);
+        EXPECT_EQ(menuFiles.size(), withExtraFolder ? 3u : 2u);
+        ASSERT_GE(files.size(), menuFiles.size());
+        EXPECT_TRUE(std::equal(menuFiles.begin(), menuFiles.end(), files.end() - menuFiles.size()));
+
+        project::preloader::CommonLoad::prefetchFor(4);
+        platform::assets::DecodeWorker::shared().waitIdle();
+        picture(dir / "assets/4x/menu/menu.png", 48, 48);
+        write(dir / "assets/mainMenu/library.json", library("deer"));
+        if (withExtraFolder)
+            picture(dir / "assets/4x/mainMenu/glow.png", 3, 3);
+
+        change(ScreenNames::MAIN_MENU);
+        EXPECT_TRUE(manager->loadErrors().empty());
+        ASSERT_TRUE(assets()->getTextureAtlas("menu"));
+        EXPECT_DOUBLE_EQ(assets()->getTextureAtlas("menu")->texture()->width(), 64)
+            << "decoded ahead";
+        ASSERT_TRUE(manager->mainMenuAnimationLib);
+        EXPECT_TRUE(manager->mainMenuAnimationLib->containsAnimation("lamps"));
+        EXPECT_FALSE(manager->mainMenuAnimationLib->containsAnimation("deer"));
+        if (withExtraFolder) {
+            ASSERT_TRUE(assets()->getTexture("glow"));
+            EXPECT_DOUBLE_EQ(assets()->getTexture("glow")->width(), 6);
+        }
+        // Taken once: the next full load of the menu reads the files as they are now.
+        change(ScreenNames::LEVEL_PACK);
+        change(ScreenNames::MAIN_MENU);
+        EXPECT_DOUBLE_EQ(assets()->getTextureAtlas("menu")->texture()->width(), 48);
+        EXPECT_TRUE(manager->mainMenuAnimationLib->containsAnimation("deer"));
+        atlas(dir / "assets/4x/menu", "menu");
+        write(dir / "assets/mainMenu/library.json", library("lamps"));
+        change(ScreenNames::LEVEL_PACK);  // the next menu is a full load again
+    }
 }
 
 TEST_F(ResourceManagerTest, LevelsOfOneBackgroundLoadNothing) {

@@ -12,6 +12,7 @@
 #include "project/config/BackendSettings.h"
 #include "project/config/Config.h"
 #include "project/managers/LockalLevelsManager.h"
+#include "project/managers/PackedLevelsAhead.h"
 #include "project/preloader/CommonLoad.h"
 #include "project/preloader/Preloader.h"
 
@@ -39,10 +40,12 @@ int main(int argc, char** argv) {
     platform::app::Launcher launcher("Glimmerfall 2", project::config::Config::VERSION);
     launcher.addDemo("display", &platform::app::demo::DisplayDemo::start);
     // While the window and its GL context are made, the save store opens (a new database
-    // waits for the disk several times), the launch picture is decoded and the common assets
-    // start decoding, for the window's size (full-screen sizes are not known yet).
+    // waits for the disk several times), the packed level file is parsed, the launch picture is
+    // decoded and the common assets start decoding, for the window's size (full-screen sizes
+    // are not known yet).
     launcher.setBeforeGameOpens([](const platform::app::RuntimeConfig& config) {
         platform::store::Store::openDeviceAhead();
+        project::managers::PackedLevelsAhead::start();
         if (!config.fullscreen && config.height > 0) {
             project::preloader::Preloader::decodeAhead(
                 config.width, config.height,

@@ -13,31 +13,12 @@
 #include "project/app/Application.h"
 #include "project/config/BackendSettings.h"
 #include "project/data/AppData.h"
+#include "project/managers/PackedLevelsAhead.h"
 
 namespace project::managers {
 
 namespace {
 constexpr const char* TAG = "LevelsDecodingManager";
-
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "no level file at " + path.string();
-        return std::nullopt;
-    }
-    if (size > LevelFile::MAX_FILE_BYTES) {
-        error = path.string() + " has " + std::to_string(size) + " bytes (at most " +
-                std::to_string(LevelFile::MAX_FILE_BYTES) + ")";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool isLoopbackHost(std::string_view host) {
     if (host == "localhost" || host == "[::1]")
@@ -91,12 +72,13 @@ bool LevelsDecodingManager::ensurePacked() {
         return _packed != nullptr;
     _packedTried = true;
     const auto path = platform::assets::AssetPaths::applicationDirectory() / PACKED_FILE;
-    std::string error;
-    auto text = readFile(path, error);
-    if (text)
-        _packed = LevelFile::parse(*text, &error);
+    // Parsed while the window opened, as a rule; else now.
+    auto parsed = PackedLevelsAhead::take(path);
+    if (!parsed)
+        parsed = PackedLevelsAhead::read(path);
+    _packed = std::move(parsed->file);
     if (!_packed)
-        platform::core::Log::error(TAG, "the packed level file is unusable: " + error);
+        platform::core::Log::error(TAG, "the packed level file is unusable: " + parsed->error);
     return _packed != nullptr;
 }
 

@@ -1,5 +1,8 @@
 #include "project/managers/LevelsDecodingManager.h"
 
+#include "platform/core/Workers.h"
+#include "project/managers/PackedLevelsAhead.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -225,6 +228,38 @@ TEST_F(Decoder, TheFileIsChosenOnceUnlessANewerOneArrives) {
     EXPECT_TRUE(d.holdsNewerFile());
     // The cache went with the old file.
     EXPECT_EQ(d.decodeSingleLevelFromXML(3)->tileMatrix[0][1], "2");
+}
+
+// The packed file parsed while the window opened is the one the decoder holds: a change to the
+// file since is not read. A start for another application folder is not taken.
+TEST_F(Decoder, ThePackedFileParsedAheadIsTheOneHeld) {
+    struct Case {
+        const char* name;
+        bool sameFolder;
+        const char* mark;  // the second code of level 3 the decoder must give
+    } cases[] = {{"the same file", true, "1"}, {"another folder's file", false, "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::device::TempFolder other;
+        std::filesystem::create_directories(other.path() / "assets");
+        writePacked(file(levels(1, 30, 1)));
+        if (!c.sameFolder)
+            platform::assets::AssetPaths::setApplicationDirectory(other.path());
+        project::managers::PackedLevelsAhead::start();
+        // Waits for the parse, as the game's end does.
+        platform::core::Workers::stopAll();
+        platform::core::ServiceContext::reset<platform::core::Workers>();
+        platform::assets::AssetPaths::setApplicationDirectory(folder.path());
+        writePacked(file(levels(1, 30, 2)));
+        auto d = decoderWithCount(30);
+        d.createLevelDataFromXML();
+        ASSERT_TRUE(d.isLoaded());
+        EXPECT_EQ(d.decodeSingleLevelFromXML(3)->tileMatrix[0][1], c.mark);
+        // Taken once: a second decoder reads the file as it is now.
+        auto e = decoderWithCount(30);
+        e.createLevelDataFromXML();
+        EXPECT_EQ(e.decodeSingleLevelFromXML(3)->tileMatrix[0][1], "2");
+    }
 }
 
 TEST_F(Decoder, WithoutAUsableFileNothingIsLoaded) {

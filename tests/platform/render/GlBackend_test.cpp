@@ -611,6 +611,42 @@ StillScene stillScene(int w, int h) {
     s.stage->addChild(s.bar);
     return s;
 }
+
+// Frames kept from one to the next are drawn into a kept frame copied to the window, and where
+// the window keeps its pixels (SDL's offscreen windows do), straight into it: the tests below
+// try both ways that this driver has.
+std::vector<bool> framesInPlace() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::vector<bool> inPlace = {false};
+    if (driver && std::string(driver) == "offscreen")
+        inPlace.push_back(true);
+    return inPlace;
+}
+
+// A backend that draws frames only where they changed (in place or into a kept frame) and one
+// that draws every frame whole, both for a framebuffer of w x h; none, and why, when the
+// driver gives no backend.
+struct BackendPair {
+    std::unique_ptr<GlBackend> backend, whole;
+    std::string why;
+};
+
+BackendPair backendPair(bool inPlace, int w, int h) {
+    BackendPair pair;
+    try {
+        pair.backend = std::make_unique<GlBackend>();
+        pair.whole = std::make_unique<GlBackend>();
+    } catch (const std::exception& e) {
+        pair.backend.reset();
+        pair.why = e.what();
+        return pair;
+    }
+    pair.whole->setKeepUnchangedPixels(false);
+    pair.backend->setFramebufferKeepsPixels(inPlace);
+    pair.backend->setFramebufferSize(w, h);
+    pair.whole->setFramebufferSize(w, h);
+    return pair;
+}
 }  // namespace
 
 // A frame that differs from the last only in places is drawn only there into the kept frame;
@@ -691,26 +727,15 @@ TEST(GlBackend, FramesDrawnWhereTheyChangeAreTheFramesDrawnWhole) {
          },
          0, 0},
     };
-    // Into a kept frame copied to the window, and straight into a window that keeps its
-    // pixels (SDL's offscreen windows do).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::vector<bool> inPlace = {false};
-    if (driver && std::string(driver) == "offscreen")
-        inPlace.push_back(true);
-    for (bool place : inPlace)
+    for (bool place : framesInPlace())
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(place ? "in place" : "in a kept frame");
-            std::unique_ptr<GlBackend> backend, whole;
-            try {
-                backend = std::make_unique<GlBackend>();
-                whole = std::make_unique<GlBackend>();
-            } catch (const std::exception& e) {
-                GTEST_SKIP() << "GL backend unavailable: " << e.what();
-            }
-            whole->setKeepUnchangedPixels(false);
-            backend->setFramebufferKeepsPixels(place);
-            both(*backend, *whole, W, H);
+            BackendPair pair = backendPair(place, W, H);
+            if (!pair.backend)
+                GTEST_SKIP() << "GL backend unavailable: " << pair.why;
+            auto& backend = pair.backend;
+            auto& whole = pair.whole;
             Painter painter(*backend), wholePainter(*whole);
             StillScene scene = stillScene(W, H);
             auto check = [&](const std::string& when) {
@@ -769,25 +794,15 @@ TEST(GlBackend, PlacesOfAFrameShareTheDrawsOfItsClearAndKeptBackground) {
         {"eight flakes over a background off the pixel grid", -0.25, W + 1, 8, 2, 1, Case::NONE},
         {"four flakes fall through a band of their batch", 0, W + 1, 4, 1, 0, Case::ALL, true},
     };
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::vector<bool> inPlace = {false};
-    if (driver && std::string(driver) == "offscreen")
-        inPlace.push_back(true);
-    for (bool place : inPlace)
+    for (bool place : framesInPlace())
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(place ? "in place" : "in a kept frame");
-            std::unique_ptr<GlBackend> backend, whole;
-            try {
-                backend = std::make_unique<GlBackend>();
-                whole = std::make_unique<GlBackend>();
-            } catch (const std::exception& e) {
-                GTEST_SKIP() << "GL backend unavailable: " << e.what();
-            }
-            whole->setKeepUnchangedPixels(false);
-            backend->setFramebufferKeepsPixels(place);
-            backend->setFramebufferSize(W, H);
-            whole->setFramebufferSize(W, H);
+            BackendPair pair = backendPair(place, W, H);
+            if (!pair.backend)
+                GTEST_SKIP() << "GL backend unavailable: " << pair.why;
+            auto& backend = pair.backend;
+            auto& whole = pair.whole;
             Painter painter(*backend), wholePainter(*whole);
 
             // One scene per backend: a picture's GPU copy belongs to one backend.

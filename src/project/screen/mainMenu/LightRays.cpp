@@ -78,6 +78,119 @@ std::vector<Point> cut(std::vector<Point> polygon, double left, double top, doub
     return polygon;
 }
 
+// How far outside the convex polygon the point is (0 or less: inside).
+double outside(const std::vector<Point>& polygon, const Point& p) {
+    double twice = 0;  // the polygon's turn: positive when its corners go clockwise on screen
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    double farthest = -1e300;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        double ex = b.x - a.x, ey = b.y - a.y, length = std::hypot(ex, ey);
+        if (length == 0)
+            continue;
+        double nx = ey / length, ny = -ex / length;  // outwards for a clockwise turn
+        if (twice < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        farthest = std::max(farthest, nx * (p.x - a.x) + ny * (p.y - a.y));
+    }
+    return farthest;
+}
+
+// The part of the convex polygon where n . p <= d. A corner within rounding of the line is
+// taken as on it, so that no corner is doubled by a hair (a hair of an edge may turn either
+// way, and the polygon would no longer be convex).
+std::vector<Point> cutBy(const std::vector<Point>& polygon, double nx, double ny, double d) {
+    constexpr double ON_LINE = 1e-9;
+    auto side = [&](const Point& p) {
+        double s = nx * p.x + ny * p.y - d;
+        return std::abs(s) < ON_LINE ? 0.0 : s;
+    };
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        double da = side(a), db = side(b);
+        if (da <= 0)
+            out.push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+            double t = da / (da - db);
+            out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return out;
+}
+
+// Cuts each ray's piece to the texels of the picture that show and that the piece holds: to the
+// polygon with edges in FIT_DIRECTIONS directions around that holds each such texel with every
+// point bilinear sampling reads it from. The pieces hold the same of those points as before, so
+// the middle and the rays still hold every texel that shows. Each piece keeps the corners in
+// `kept` (those it shares with the middle: an edge of two polygons drawn with other corners
+// would leave pixels along it drawn twice or not at all). Left as they are when the picture's
+// visible spans are not known.
+void fitToTexels(std::vector<std::vector<Point>>& pieces,
+                 const std::vector<std::vector<Point>>& kept,
+                 const platform::display::Texture& picture, const Point& middle, double left,
+                 double top) {
+    const auto& data = picture.root();
+    if (!data || pieces.empty())
+        return;
+    const auto& region = picture.region();
+    const int rx = static_cast<int>(std::floor(region.x)),
+              ry = static_cast<int>(std::floor(region.y));
+    const int rw = static_cast<int>(std::ceil(region.width)),
+              rh = static_cast<int>(std::ceil(region.height));
+    const double texel = 1 / picture.scale();
+    const double reach = LightRays::FIT_REACH_TEXELS * texel;
+    constexpr int K = LightRays::FIT_DIRECTIONS;
+    std::array<double, K> nx{}, ny{}, extent{};
+    for (int j = 0; j < K; ++j) {
+        nx[j] = std::cos(2 * std::numbers::pi * j / K);
+        ny[j] = std::sin(2 * std::numbers::pi * j / K);
+        extent[j] = reach * (std::abs(nx[j]) + std::abs(ny[j]));  // the footprint's reach along it
+    }
+    const auto rays = static_cast<int>(pieces.size());
+    std::vector<std::array<double, K>> support(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        support[i].fill(-1e300);
+        for (const Point& p : kept[i])
+            for (int j = 0; j < K; ++j)
+                support[i][j] = std::max(support[i][j], nx[j] * p.x + ny[j] * p.y);
+    }
+    std::vector<std::pair<int, int>> spans;
+    for (int y = 0; y < rh; ++y) {
+        if (!data->visibleSpans(rx, ry + y, rw, 1, spans))
+            return;
+        const double py = top + (y + 0.5) * texel;
+        for (const auto& [begin, end] : spans)
+            for (int x = begin; x < end; ++x) {
+                const Point p{left + (x - rx + 0.5) * texel, py};
+                double turn = std::atan2(p.y - middle.y, p.x - middle.x);
+                if (turn < 0)
+                    turn += 2 * std::numbers::pi;
+                const int share = static_cast<int>(turn / (2 * std::numbers::pi) * rays);
+                // A texel's footprint reaches the pieces of its share's ray and the two beside.
+                for (int k = share - 1; k <= share + 1; ++k) {
+                    const auto i = static_cast<std::size_t>((k % rays + rays) % rays);
+                    if (pieces[i].size() < 3 || outside(pieces[i], p) > reach * std::numbers::sqrt2)
+                        continue;
+                    for (int j = 0; j < K; ++j)
+                        support[i][j] =
+                            std::max(support[i][j], nx[j] * p.x + ny[j] * p.y + extent[j]);
+                }
+            }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (int j = 0; j < K && pieces[i].size() >= 3; ++j)
+            pieces[i] = cutBy(pieces[i], nx[j], ny[j], support[i][j]);
+}
+
 bool sameColor(const Vertex& a, const Vertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.offsetR == b.offsetR &&
            a.offsetG == b.offsetG && a.offsetB == b.offsetB && a.offsetA == b.offsetA;
@@ -104,6 +217,7 @@ std::vector<std::vector<Point>> LightRays::wedges(const platform::display::Textu
     // polygon of its own, so that no pixel is blended twice.
     const double inner = margin / std::sin(half) + 2 * margin;
     std::vector<Point> rim;  // the middle polygon's corners, with the rays' corners on its edges
+    std::vector<std::vector<Point>> pieces, shared;  // ray by ray; the corners on the middle
     for (int i = 0; i < rays; ++i) {
         // Ray i runs from i/rays of the turn over half of its share, as the art draws it.
         const double a0 = 2 * std::numbers::pi * i / rays, a1 = a0 + 2 * half;
@@ -113,6 +227,7 @@ std::vector<std::vector<Point>> LightRays::wedges(const platform::display::Textu
             Point{middle.x + radius * std::cos(a1), middle.y + radius * std::sin(a1)}};
         auto grown = grow(ray, margin);
         std::vector<Point> piece;
+        shared.emplace_back();
         const std::array<Point, 3>& g = grown;
         auto along = [&](const Point& p) { return (p.x - middle.x) * ax + (p.y - middle.y) * ay; };
         for (int k = 0; k < 3; ++k) {
@@ -126,16 +241,19 @@ std::vector<std::vector<Point>> LightRays::wedges(const platform::display::Textu
                 Point p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
                 piece.push_back(p);
                 rim.push_back(p);
+                shared.back().push_back(p);
             }
         }
         // The middle polygon's corner between this ray's line and the next one's.
         const double between = axis + 2 * half;
         const double reach = inner / std::cos(2 * half);
         rim.push_back({middle.x + reach * std::cos(between), middle.y + reach * std::sin(between)});
-        piece = cut(std::move(piece), left, top, right, bottom);
+        pieces.push_back(cut(std::move(piece), left, top, right, bottom));
+    }
+    fitToTexels(pieces, shared, picture, middle, left, top);
+    for (auto& piece : pieces)
         if (piece.size() >= 3)
             out.push_back(std::move(piece));
-    }
     std::sort(rim.begin(), rim.end(), [&](const Point& a, const Point& b) {
         return std::atan2(a.y - middle.y, a.x - middle.x) <
                std::atan2(b.y - middle.y, b.x - middle.x);

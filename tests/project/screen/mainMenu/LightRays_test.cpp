@@ -80,8 +80,8 @@ protected:
 }  // namespace
 
 // Every texel of the picture that is not fully transparent, and every point that bilinear
-// sampling reads it from (up to a texel away), lies in a ray; the rays cover well under the
-// picture's rectangle.
+// sampling reads it from (up to a texel away), lies in a ray; the rays, cut to the texels that
+// show, cover well under the picture's rectangle (grown wedges alone take two thirds of it).
 TEST_F(MenuLight, TheRaysHoldEveryTexelThatShows) {
     auto rays = picture();
     ASSERT_TRUE(rays);
@@ -117,7 +117,7 @@ TEST_F(MenuLight, TheRaysHoldEveryTexelThatShows) {
     double covered = 0;
     for (const auto& polygon : polygons)
         covered += area(polygon);
-    EXPECT_LT(covered, 0.7 * rays->width() * rays->height());
+    EXPECT_LT(covered, 0.6 * rays->width() * rays->height());
     // No point inside two of them.
     for (double y = top; y < top + rays->height(); y += texel / 4)
         for (double x = left; x < left + rays->width(); x += texel / 4) {

@@ -32,6 +32,20 @@ bool near(std::uint32_t actual, std::uint32_t expected, int tolerance = 8) {
     return true;
 }
 
+// A backend for a framebuffer of w x h; none, and the driver's reason in `why`, when it gives
+// no backend.
+std::unique_ptr<GlBackend> glBackend(int w, int h, std::string& why) {
+    std::unique_ptr<GlBackend> backend;
+    try {
+        backend = std::make_unique<GlBackend>();
+    } catch (const std::exception& e) {
+        why = e.what();
+        return nullptr;
+    }
+    backend->setFramebufferSize(w, h);
+    return backend;
+}
+
 }  // namespace
 
 TEST(GlBackend, DrawsASmallSceneOffscreen) {
@@ -39,13 +53,10 @@ TEST(GlBackend, DrawsASmallSceneOffscreen) {
     GlContext ctx(W, H);
     if (!ctx.ok())
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
-    std::unique_ptr<GlBackend> backend;
-    try {
-        backend = std::make_unique<GlBackend>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "GL backend unavailable: " << e.what();
-    }
-    backend->setFramebufferSize(W, H);
+    std::string why;
+    std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+    if (!backend)
+        GTEST_SKIP() << "GL backend unavailable: " << why;
     Painter painter(*backend);
 
     auto stage = Stage::create(32, 32, 0x000000);  // half the pixels: each unit is 2 x 2 pixels
@@ -107,13 +118,10 @@ TEST(GlBackend, FilterAndColourOffsetChangeColours) {
     GlContext ctx(W, H);
     if (!ctx.ok())
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
-    std::unique_ptr<GlBackend> backend;
-    try {
-        backend = std::make_unique<GlBackend>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "GL backend unavailable: " << e.what();
-    }
-    backend->setFramebufferSize(W, H);
+    std::string why;
+    std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+    if (!backend)
+        GTEST_SKIP() << "GL backend unavailable: " << why;
     Painter painter(*backend);
     auto stage = Stage::create(W, H);
     auto grey = Quad::create(16, 16, 0x808080);
@@ -138,13 +146,10 @@ TEST(GlBackend, EachStyleOfDrawHasItsOwnProgramAndItsColours) {
     GlContext ctx(W, H);
     if (!ctx.ok())
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
-    std::unique_ptr<GlBackend> backend;
-    try {
-        backend = std::make_unique<GlBackend>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "GL backend unavailable: " << e.what();
-    }
-    backend->setFramebufferSize(W, H);
+    std::string why;
+    std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+    if (!backend)
+        GTEST_SKIP() << "GL backend unavailable: " << why;
     Painter painter(*backend);
     EXPECT_EQ(backend->programsBuilt(), 1) << "the plain textured program is made at start";
 
@@ -225,13 +230,10 @@ TEST(GlBackend, TheCpuRunsAtMostTwoFramesAheadOfTheGpu) {
     GlContext ctx(W, H);
     if (!ctx.ok())
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
-    std::unique_ptr<GlBackend> backend;
-    try {
-        backend = std::make_unique<GlBackend>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "GL backend unavailable: " << e.what();
-    }
-    backend->setFramebufferSize(W, H);
+    std::string why;
+    std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+    if (!backend)
+        GTEST_SKIP() << "GL backend unavailable: " << why;
     Painter painter(*backend);
     auto stage = Stage::create(W, H);
     for (int i = 0; i < 50; ++i)
@@ -283,13 +285,10 @@ TEST(GlBackend, OpaqueMeshesDrawnWithoutBlendingLookAsWhenBlended) {
     GlContext ctx(W, H);
     if (!ctx.ok())
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
-    std::unique_ptr<GlBackend> backend;
-    try {
-        backend = std::make_unique<GlBackend>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "GL backend unavailable: " << e.what();
-    }
-    backend->setFramebufferSize(W, H);
+    std::string why;
+    std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+    if (!backend)
+        GTEST_SKIP() << "GL backend unavailable: " << why;
 
     // One picture for all: opaque on the left, a clear column band on the right.
     auto picture = stripedPicture(32, 16, [](int x, int) { return x >= 20 && x < 26; });
@@ -436,13 +435,10 @@ TEST(GlBackend, KeptDrawsAreDrawnAnewWhenWhatTheyShowChanges) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(onWholePixels ? "on whole pixels" : "off the pixel grid");
-            std::unique_ptr<GlBackend> backend;
-            try {
-                backend = std::make_unique<GlBackend>();
-            } catch (const std::exception& e) {
-                GTEST_SKIP() << "GL backend unavailable: " << e.what();
-            }
-            backend->setFramebufferSize(W, H);
+            std::string why;
+            std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+            if (!backend)
+                GTEST_SKIP() << "GL backend unavailable: " << why;
             backend->setKeepUnchangedPixels(false);  // the kept draws alone
             Painter painter(*backend);
             KeptScene scene = keptScene(W, H);
@@ -521,13 +517,10 @@ TEST(GlBackend, KeepsOnlyBigOpaqueDrawsThatStayTheSame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<GlBackend> backend;
-        try {
-            backend = std::make_unique<GlBackend>();
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "GL backend unavailable: " << e.what();
-        }
-        backend->setFramebufferSize(W, H);
+        std::string why;
+        std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+        if (!backend)
+            GTEST_SKIP() << "GL backend unavailable: " << why;
         backend->setKeepUnchangedPixels(false);  // the kept draws alone
         Painter painter(*backend);
         KeptScene scene = keptScene(W, H);
@@ -902,13 +895,10 @@ TEST(GlBackend, QuadsCutToWhatShowsLookAsTheWholeQuads) {
     GlContext ctx(W, H);
     if (!ctx.ok())
         GTEST_SKIP() << "GL context unavailable: " << ctx.why();
-    std::unique_ptr<GlBackend> backend;
-    try {
-        backend = std::make_unique<GlBackend>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "GL backend unavailable: " << e.what();
-    }
-    backend->setFramebufferSize(W, H);
+    std::string why;
+    std::unique_ptr<GlBackend> backend = glBackend(W, H, why);
+    if (!backend)
+        GTEST_SKIP() << "GL backend unavailable: " << why;
     backend->setKeepUnchangedPixels(false);  // each frame drawn whole, from its own draws
     backend->setKeepBigOpaqueDraws(false);
 

@@ -2,13 +2,11 @@
 
 #include <SDL.h>
 
-#include <future>
 #include <mutex>
-#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/ServiceContext.h"
-#include "platform/core/Workers.h"
+#include "platform/core/WorkStartedAhead.h"
 #include "platform/store/SqliteStore.h"
 
 namespace platform::store {
@@ -33,52 +31,38 @@ std::shared_ptr<Record> Store::openFresh(const std::string& name) {
 // ---- the device store -------------------------------------------------------------------
 
 namespace {
+// The device store opened on a thread of its own (openDeviceAhead), for the folder it was
+// started in.
+struct OpeningAhead {
+    using Key = std::filesystem::path;
+    using Result = std::shared_ptr<SqliteStore>;
+    static constexpr const char* NAME = "save store opening";
+};
+using Opening = core::WorkStartedAhead<OpeningAhead>;
+
 struct DeviceState {
     std::mutex mutex;
     std::shared_ptr<Store> store;
     bool storeIsDefault = false;
     std::optional<std::filesystem::path> folder;
-    // The device store being opened on a thread of its own (openDeviceAhead); its future's end
-    // joins that thread, so the state never goes before the opening has.
-    std::future<std::shared_ptr<SqliteStore>> opening;
 };
 DeviceState& deviceState() {
     return core::ServiceContext::current().get<DeviceState>();
 }
 
-// The opening ahead, waited for and finished on this (the main) thread; null when none runs or
-// it failed to hand a store over (the caller then opens one itself).
-std::shared_ptr<SqliteStore> takeOpening(DeviceState& s) {
-    if (!s.opening.valid())
-        return nullptr;
+// The opening ahead in that folder, waited for and finished on this (the main) thread; null
+// when none runs or it failed to hand a store over (the caller then opens one itself).
+std::shared_ptr<SqliteStore> takeOpening(const std::filesystem::path& folder) {
     try {
-        auto store = s.opening.get();
+        auto store = Opening::take(folder).value_or(nullptr);
         if (store)
             store->finish();
         return store;
     } catch (const std::exception& e) {
-        platform::core::Log::warning("store", std::string("opening the store ahead failed: ") +
-                                                  e.what());
+        platform::core::Log::warning("store",
+                                     std::string("opening the store ahead failed: ") + e.what());
         return nullptr;
     }
-}
-
-// Waits for the opening ahead and closes what it opened.
-void dropOpening(DeviceState& s) {
-    if (!s.opening.valid())
-        return;
-    try {
-        s.opening.get();
-    } catch (const std::exception&) {
-    }
-}
-
-// The game's end waits for an opening ahead that is still running, with the other workers.
-void waitForOpening() {
-    auto& s = deviceState();
-    std::lock_guard lock(s.mutex);
-    if (s.opening.valid())
-        s.opening.wait();
 }
 
 std::filesystem::path systemDataFolder() {
@@ -99,7 +83,7 @@ std::shared_ptr<Store> Store::device() {
     if (!s.store) {
         if (!s.folder)
             s.folder = systemDataFolder();
-        std::shared_ptr<Store> store = takeOpening(s);
+        std::shared_ptr<Store> store = takeOpening(*s.folder);
         s.store = store ? std::move(store) : SqliteStore::create({*s.folder});
         s.storeIsDefault = true;
     }
@@ -107,27 +91,22 @@ std::shared_ptr<Store> Store::device() {
 }
 
 void Store::openDeviceAhead() {
-    static const bool stopRegistered =
-        (core::Workers::add("save store opening", &waitForOpening), true);
-    (void)stopRegistered;
     auto& s = deviceState();
     std::lock_guard lock(s.mutex);
-    if (s.store || s.opening.valid() || core::Workers::stopped())
+    if (s.store)
         return;
     if (!s.folder)
         s.folder = systemDataFolder();
-    try {
-        s.opening = std::async(std::launch::async,
-                               [folder = *s.folder] { return SqliteStore::begin({folder}); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the first device() opens the store itself.
-    }
+    // Where the start is refused (no thread to spare, the game ending), device() opens it.
+    Opening::start(*s.folder, [](const std::filesystem::path& folder) {
+        return SqliteStore::begin({folder});
+    });
 }
 
 void Store::setDevice(std::shared_ptr<Store> store) {
     auto& s = deviceState();
     std::lock_guard lock(s.mutex);
-    dropOpening(s);  // a store installed now replaces the one opened ahead
+    Opening::drop();  // a store installed now replaces the one opened ahead
     s.store = std::move(store);
     s.storeIsDefault = false;
 }
@@ -142,7 +121,7 @@ void Store::setDataFolder(std::filesystem::path folder) {
     }
     // A store opened ahead in another folder is closed again; the next device() opens this one.
     if (folder != s.folder)
-        dropOpening(s);
+        Opening::drop();
     s.folder = std::move(folder);
 }
 

@@ -1,35 +1,23 @@
 #include "project/managers/PackedLevelsAhead.h"
 
 #include <fstream>
-#include <future>
 #include <iterator>
-#include <system_error>
 
 #include "platform/assets/AssetPaths.h"
-#include "platform/core/ServiceContext.h"
-#include "platform/core/Workers.h"
+#include "platform/core/WorkStartedAhead.h"
 #include "project/managers/LevelsDecodingManager.h"
 
 namespace project::managers {
 
 namespace {
 
-// The parse started ahead. Its future's end joins the thread, so the slot never goes before
-// the parse has.
-struct Ahead {
-    std::filesystem::path path;
-    std::future<PackedLevelsAhead::Parsed> parsed;
+// The parse start() began, for the level file it was started for.
+struct ParseAhead {
+    using Key = std::filesystem::path;
+    using Result = PackedLevelsAhead::Parsed;
+    static constexpr const char* NAME = "packed level file parsing";
 };
-
-Ahead& ahead() {
-    return platform::core::ServiceContext::current().get<Ahead>();
-}
-
-// The game's end waits for a parse that still runs, with the other workers.
-void waitForAhead() {
-    if (auto& a = ahead(); a.parsed.valid())
-        a.parsed.wait();
-}
+using Parse = platform::core::WorkStartedAhead<ParseAhead>;
 
 }  // namespace
 
@@ -57,34 +45,19 @@ PackedLevelsAhead::Parsed PackedLevelsAhead::read(const std::filesystem::path& p
 }
 
 void PackedLevelsAhead::start() {
-    static const bool stopRegistered =
-        (platform::core::Workers::add("packed level file parsing", &waitForAhead), true);
-    (void)stopRegistered;
-    auto& a = ahead();
-    if (a.parsed.valid() || platform::core::Workers::stopped())
-        return;
-    a.path = platform::assets::AssetPaths::applicationDirectory() /
-             LevelsDecodingManager::PACKED_FILE;
-    try {
-        a.parsed = std::async(std::launch::async, &PackedLevelsAhead::read, a.path);
-    } catch (const std::system_error&) {
-        // No thread to spare: the decoder reads the file itself.
-    }
+    // Where the start is refused (no thread to spare, the game ending), the decoder reads it.
+    Parse::start(
+        platform::assets::AssetPaths::applicationDirectory() / LevelsDecodingManager::PACKED_FILE,
+        &PackedLevelsAhead::read);
 }
 
 std::optional<PackedLevelsAhead::Parsed> PackedLevelsAhead::take(
     const std::filesystem::path& path) {
-    auto& a = ahead();
-    if (!a.parsed.valid())
-        return std::nullopt;
-    const bool same = a.path == path;
     try {
-        auto parsed = a.parsed.get();
-        if (same)
-            return parsed;
+        return Parse::take(path);
     } catch (const std::exception&) {
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 }  // namespace project::managers

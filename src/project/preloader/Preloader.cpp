@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
-#include <future>
 #include <iterator>
-#include <system_error>
 #include <vector>
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceContext.h"
-#include "platform/core/Workers.h"
+#include "platform/core/WorkStartedAhead.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshStyle.h"
 #include "platform/display/Texture.h"
@@ -37,35 +34,21 @@ ReadPicture readPicture(std::filesystem::path file) {
     return r;
 }
 
-// The picture decodeAhead() started, for the create() that asks for the same file. Its future's
-// end joins the thread, so the slot never goes before the decoding has.
-struct PictureAhead {
-    std::filesystem::path file;
-    std::future<ReadPicture> read;
+// The launch picture decodeAhead() started, for the create() that asks for the same file.
+struct PictureAheadKind {
+    using Key = std::filesystem::path;
+    using Result = ReadPicture;
+    static constexpr const char* NAME = "launch picture decoding";
 };
-
-PictureAhead& pictureAhead() {
-    return platform::core::ServiceContext::current().get<PictureAhead>();
-}
-
-// The game's end waits for a decoding that still runs, with the other workers.
-void waitForPictureAhead() {
-    if (auto& ahead = pictureAhead(); ahead.read.valid())
-        ahead.read.wait();
-}
+using PictureAhead = platform::core::WorkStartedAhead<PictureAheadKind>;
 
 // The picture of that file: the one decoded ahead when it is that file, else read now.
 ReadPicture takePicture(const std::filesystem::path& file) {
-    auto& ahead = pictureAhead();
-    if (ahead.read.valid()) {
-        const bool same = ahead.file == file;
-        try {
-            auto r = ahead.read.get();
-            if (same)
-                return r;
-        } catch (const std::exception&) {
-            // Decoded again below.
-        }
+    try {
+        if (auto r = PictureAhead::take(file))
+            return std::move(*r);
+    } catch (const std::exception&) {
+        // Decoded again below.
     }
     return readPicture(file);
 }
@@ -73,19 +56,10 @@ ReadPicture takePicture(const std::filesystem::path& file) {
 }  // namespace
 
 void Preloader::decodeAhead(int w, int h, bool isPhoneLong) {
-    static const bool stopRegistered =
-        (platform::core::Workers::add("launch picture decoding", &waitForPictureAhead), true);
-    (void)stopRegistered;
-    auto& ahead = pictureAhead();
-    if (ahead.read.valid() || platform::core::Workers::stopped())
-        return;
-    ahead.file = platform::assets::AssetPaths::resolve(std::string(FOLDER) +
-                                                      pictureNameFor(w, h, isPhoneLong) + ".jpg");
-    try {
-        ahead.read = std::async(std::launch::async, readPicture, ahead.file);
-    } catch (const std::system_error&) {
-        // No thread to spare: create() decodes the picture itself.
-    }
+    // Where the start is refused (no thread to spare, the game ending), create() decodes it.
+    PictureAhead::start(platform::assets::AssetPaths::resolve(
+                            std::string(FOLDER) + pictureNameFor(w, h, isPhoneLong) + ".jpg"),
+                        readPicture);
 }
 
 std::string Preloader::pictureNameFor(int w, int h, bool isPhoneLong) {

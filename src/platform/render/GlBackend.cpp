@@ -41,8 +41,10 @@ namespace {
 // 2. Shaders -----------------------------------------------------------------------------------
 // One program per style of draw, made on first use: the software rasterizer runs the fragment
 // shader for every pixel, so a draw pays only for what its style does. The features are
-// switched on by defines in front of one source. COPY copies a picture's texels as they are
-// (the kept draws' program).
+// switched on by defines in front of one source. COPY writes a picture's texels as they are
+// sampled: the kept draws' copies, and draws whose vertices are all white and fully opaque
+// (texel × white is the texel, and the rasterizer then has no colour to carry to every pixel
+// and multiply by).
 enum Feature : unsigned {
     TEXTURED = 1,
     COLOR_OFFSET = 2,
@@ -55,7 +57,9 @@ const char* VERTEX_BODY = R"(
 in vec2 aPosition;
 in vec4 aColor;
 uniform vec4 uStageToClip;
+#if !COPY
 out vec4 vColor;
+#endif
 #if TEXTURED
 in vec2 aTexCoords;
 out vec2 vTexCoords;
@@ -66,7 +70,9 @@ out vec4 vOffset;
 #endif
 void main() {
     gl_Position = vec4(aPosition * uStageToClip.xy + uStageToClip.zw, 0.0, 1.0);
+#if !COPY
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+#endif
 #if TEXTURED
     vTexCoords = aTexCoords;
 #endif
@@ -78,7 +84,9 @@ void main() {
 
 // Colours are premultiplied; offsets and the colour matrix work on straight colours.
 const char* FRAGMENT_BODY = R"(
+#if !COPY
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 #if TEXTURED
 in vec2 vTexCoords;
@@ -178,6 +186,9 @@ constexpr std::uint32_t KEPT_INDICES = 6;
 // Quads on whole window pixels drawn by one GL draw at most (a frame's places need no more).
 constexpr std::size_t WINDOW_QUADS = FrameDamage::MAX_RECTS;
 constexpr int KEPT_SHARE_OF_FRAMEBUFFER = 4;  // at least 1 / this of its area
+// White triangles in a row within a run of other colours are drawn apart from them, as their
+// texels, when they cover at least this many window pixels.
+constexpr double MIN_WHITE_PIXELS = 16384;
 
 bool sameVertex(const Vertex& a, const Vertex& b) {
     return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
@@ -227,7 +238,21 @@ struct DrawRun {
     std::uint32_t first = 0, count = 0;  // indices
     bool opaque = false;
     std::optional<KeptKey> kept;
+    bool white = false;  // drawn with the program that writes the texels as sampled
 };
+
+// Whether every vertex the indices name is white and fully opaque, so that a texel multiplied
+// by its colour is the texel itself.
+bool allWhite(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices) {
+    for (std::uint16_t index : indices) {
+        if (index >= vertices.size())
+            return false;
+        const Vertex& v = vertices[index];
+        if ((v.r & v.g & v.b & v.a) != 255)
+            return false;
+    }
+    return !indices.empty();
+}
 
 // The pixels both have; no `a` is the whole window.
 std::optional<PixelRect> intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
@@ -333,6 +358,9 @@ struct GlBackend::Impl {
     std::array<float, 4> stageToClip{};
     bool plainShaderOnly = false;
     bool blendEveryDraw = false;
+    // Meshes whose vertices are all white are drawn with the program that writes the texels.
+    bool whiteAsTexels = true;
+    std::uint64_t whiteRuns = 0;
     // One fence per frame drawn and not known to be finished, oldest first.
     std::deque<gl::GLsync> framesInFlight;
     std::uint64_t frameWaits = 0;
@@ -361,7 +389,7 @@ struct GlBackend::Impl {
     std::optional<std::optional<PixelRect>> keptScissor;
     // A draw's runs, and where a frame is drawn in places only, the pieces of each run, their
     // indices and the places where kept pixels are copied (kept for their room).
-    std::vector<DrawRun> runs;
+    std::vector<DrawRun> runs, whiteSplit;
     std::vector<PartPiece> pieces;
     std::vector<std::size_t> runPieces;  // per run, its first piece; then the count
     std::vector<std::uint16_t> partIndices, crossingIndices;
@@ -426,6 +454,57 @@ struct GlBackend::Impl {
         unblendedDraws += opaque;
         api.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(count), gl::UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(firstIndex * sizeof(std::uint16_t)));
+    }
+
+    // Marks the runs whose vertices are all white. A run with white and other triangles is cut
+    // where a stretch of white ones in a row covers at least MIN_WHITE_PIXELS (title and
+    // figures after a faded light, in one draw of one atlas): every GL draw costs the software
+    // rasterizer a copy of its fragment state, worth a few thousand pixels' colour, so small
+    // stretches stay with the colour. Triangles keep their order, so every pixel is blended
+    // as before.
+    void markWhite(const DrawCommand& cmd) {
+        std::vector<DrawRun>& out = whiteSplit;
+        out.clear();
+        auto whiteTriangle = [&](std::uint32_t k, std::uint32_t end) {
+            return k + 3 <= end && allWhite(cmd.vertices, cmd.indices.subspan(k, 3));
+        };
+        auto pixelsOf = [&](std::uint32_t k) {
+            auto a = toWindow(cmd.vertices[cmd.indices[k]]);
+            auto b = toWindow(cmd.vertices[cmd.indices[k + 1]]);
+            auto c = toWindow(cmd.vertices[cmd.indices[k + 2]]);
+            return std::abs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2;
+        };
+        for (DrawRun& run : runs) {
+            const std::uint32_t end = run.first + run.count;
+            if (end > cmd.indices.size()) {
+                out.push_back(std::move(run));
+                continue;
+            }
+            run.white = allWhite(cmd.vertices, cmd.indices.subspan(run.first, run.count));
+            if (run.white || run.kept) {
+                out.push_back(std::move(run));
+                continue;
+            }
+            std::uint32_t coloured = run.first;  // where the stretch drawn with colour began
+            for (std::uint32_t k = run.first; k < end;) {
+                const bool w = whiteTriangle(k, end);
+                const std::uint32_t from = k;
+                double pixels = 0;
+                // (A last partial triangle is not white: the loop then runs past the end.)
+                for (; k < end && whiteTriangle(k, end) == w; k += 3)
+                    if (w)
+                        pixels += pixelsOf(k);
+                if (!w || pixels < MIN_WHITE_PIXELS)
+                    continue;
+                if (coloured < from)
+                    out.push_back({coloured, from - coloured, run.opaque, std::nullopt, false});
+                out.push_back({from, k - from, run.opaque, std::nullopt, true});
+                coloured = k;
+            }
+            if (coloured < end)
+                out.push_back({coloured, end - coloured, run.opaque, std::nullopt, false});
+        }
+        runs.swap(out);
     }
 
     // Where a vertex lands in the framebuffer, in GL's window coordinates (y up).
@@ -1353,11 +1432,23 @@ bool GlBackend::drawNow(const DrawCommand& original, bool mayKeep, const Parts* 
                 runs.push_back({first, count, opaque, std::nullopt});
         }
     }
+    // Runs whose vertices are all white need no colour: they are drawn with the program that
+    // writes the texels as sampled, the very pixels of texel × white.
+    Program* white = nullptr;
+    if (features == TEXTURED && im.whiteAsTexels && !im.plainShaderOnly) {
+        im.markWhite(cmd);
+        for (const DrawRun& run : runs)
+            if (run.white && !white)
+                white = &im.program(TEXTURED | COPY);
+    }
+    auto programOf = [&](const DrawRun& run) -> Program& { return run.white ? *white : program; };
     if (!parts) {
         for (DrawRun& run : runs) {
+            Program& p = programOf(run);
+            im.use(p);
+            im.whiteRuns += run.white;
             if (run.kept)
-                im.drawKept(std::move(*run.kept), {run.first, run.count, true}, program,
-                            handle->id);
+                im.drawKept(std::move(*run.kept), {run.first, run.count, true}, p, handle->id);
             else
                 im.drawRange(run.first, run.count, run.opaque);
         }
@@ -1440,6 +1531,9 @@ bool GlBackend::drawNow(const DrawCommand& original, bool mayKeep, const Parts* 
             }
         }
         copies.clear();
+        Program& runProgram = programOf(run);
+        im.use(runProgram);
+        im.whiteRuns += run.white && runPieces[k] < runPieces[k + 1];
         for (std::size_t p = runPieces[k]; p < runPieces[k + 1]; ++p) {
             const PartPiece& piece = pieces[p];
             if (piece.rect == NO_PLACE) {
@@ -1455,7 +1549,7 @@ bool GlBackend::drawNow(const DrawCommand& original, bool mayKeep, const Parts* 
             im.drawRange(piece.first, piece.count, run.opaque);
         }
         if (!copies.empty())
-            im.copy(*keptDraw, program, handle->id, copies);
+            im.copy(*keptDraw, runProgram, handle->id, copies);
     }
     return true;
 }
@@ -1595,6 +1689,14 @@ void GlBackend::setPlainShaderOnly(bool plain) {
 
 void GlBackend::setBlendEveryDraw(bool blend) {
     _impl->blendEveryDraw = blend;
+}
+
+void GlBackend::setWhiteAsTexels(bool white) {
+    _impl->whiteAsTexels = white;
+}
+
+std::uint64_t GlBackend::whiteRuns() const {
+    return _impl->whiteRuns;
 }
 
 void GlBackend::setKeepBigOpaqueDraws(bool keep) {

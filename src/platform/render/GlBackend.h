@@ -54,6 +54,14 @@ public:
     // only costs more). The game never sets this.
     void setBlendEveryDraw(bool blend);
 
+    // A run of meshes whose vertices are all white and fully opaque, with no colour offset or
+    // matrix, is drawn with the program that writes its picture's texels as sampled: the same
+    // pixels as texel × white, without a colour carried to every pixel. For measuring only: off
+    // draws them with the colour. Such runs drawn so far (a frame drawn in places counts each
+    // run once).
+    void setWhiteAsTexels(bool white);
+    std::uint64_t whiteRuns() const;
+
     // Big opaque draws that stay the same from frame to frame (a magnified background) are kept:
     // once one has been drawn unchanged in two frames running, its pixels are drawn into a
     // texture of the framebuffer's size (or, for a rectangle on whole pixels, copied out of the

@@ -218,9 +218,10 @@ TEST(GlBackend, EachStyleOfDrawHasItsOwnProgramAndItsColours) {
         EXPECT_TRUE(near(got, cases[i].expected, 10))
             << cases[i].what << ": got 0x" << std::hex << got;
     }
-    // Textured and untextured, times none, offset, matrix, and offset with matrix where used.
+    // Textured and untextured, times none, offset, matrix, and offset with matrix where used;
+    // and the white textured image's, which writes its texels as they are.
     const int built = backend->programsBuilt();
-    EXPECT_EQ(built, 6);
+    EXPECT_EQ(built, 7);
     painter.renderFrame(*stage);
     EXPECT_EQ(backend->programsBuilt(), built) << "a style seen before makes no new program";
 }
@@ -1018,4 +1019,143 @@ TEST(GlBackend, QuadsCutToWhatShowsLookAsTheWholeQuads) {
     for (std::size_t i = 0; i < drawnWhole.rgba.size(); ++i)
         differingInPlaces += inPlaces.rgba[i] != drawnWhole.rgba[i];
     EXPECT_EQ(differingInPlaces, 0);
+}
+
+namespace {
+// rgba pixels whose colour and alpha both change from texel to texel (straight alpha), opaque
+// in the top rows.
+std::shared_ptr<Texture> translucentPicture(int w, int h, int opaqueRows) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 29 + y * 7);
+            p[1] = static_cast<std::uint8_t>(250 - x * 11 + y * 3);
+            p[2] = static_cast<std::uint8_t>(y * 41 + 9);
+            p[3] = y < opaqueRows ? 255 : static_cast<std::uint8_t>(17 + (x * 23 + y * 13) % 230);
+        }
+    return Texture::fromPixels(w, h, std::move(px));
+}
+}  // namespace
+
+// Meshes whose vertices are all white are drawn as their texels, without a colour: the pixels
+// are byte for byte those of the colour program, drawn whole or in places, and only runs whose
+// every vertex is white take that way (a faded, tinted or offset mesh in a run keeps the
+// colour for all of it).
+TEST(GlBackend, WhiteMeshesDrawnAsTheirTexelsLookAsWithTheirColour) {
+    constexpr int W = 256, H = 160, FRAMES = 4;
+    GlContext ctx(W, H);
+    if (!ctx.ok())
+        GTEST_SKIP() << "GL context unavailable: " << ctx.why();
+    struct Scene {
+        std::shared_ptr<Stage> stage;
+        std::shared_ptr<Image> moving, opaque, big, turned, odd;
+    };
+    // A background quad (untextured), then one draw of one picture: an opaque image, then
+    // translucent ones (turned, stretched, one moving from frame to frame) and `odd`, last.
+    auto scene = [&] {
+        Scene s;
+        auto picture = translucentPicture(24, 22, 6);
+        s.stage = Stage::create(W, H, 0x204060);
+        s.stage->setViewport({0, 0, static_cast<double>(W), static_cast<double>(H)});
+        auto ground = Quad::create(W, H, 0x7A5030);
+        s.stage->addChild(ground);
+        s.opaque = Image::create(Texture::fromTexture(picture, Rectangle{0, 0, 24, 4}));
+        s.opaque->setPosition(4, 4);
+        s.opaque->setWidth(60);
+        s.opaque->setHeight(10);
+        s.stage->addChild(s.opaque);
+        auto translucent = [&] {
+            return Image::create(Texture::fromTexture(picture, Rectangle{0, 6, 24, 16}));
+        };
+        auto big = s.big = translucent();
+        big->setPosition(10, 20);  // over 16384 pixels: white ones in a row this big go apart
+        big->setWidth(180);
+        big->setHeight(110);
+        s.stage->addChild(big);
+        auto turned = s.turned = translucent();
+        turned->setPosition(70, 10);
+        turned->setWidth(40);
+        turned->setHeight(30);
+        turned->setRotation(0.5);
+        s.stage->addChild(turned);
+        s.moving = translucent();
+        s.moving->setPosition(2, 130);
+        s.stage->addChild(s.moving);
+        s.odd = translucent();
+        s.odd->setPosition(150, 60);
+        s.odd->setWidth(50);
+        s.odd->setHeight(40);
+        s.stage->addChild(s.odd);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> make;
+        // Runs of the picture's draw drawn as texels in a frame drawn whole: the opaque image's
+        // run, and of the translucent ones' run either all of it or its big white stretch.
+        std::uint64_t whiteRuns;
+    };
+    const std::vector<Case> cases = {
+        {"all white", [](Scene&) {}, 2},
+        {"the last one faded", [](Scene& s) { s.odd->setAlpha(0.6); }, 2},
+        {"the last one all but opaque", [](Scene& s) { s.odd->setAlpha(0.995); }, 2},
+        {"the last one tinted", [](Scene& s) { s.odd->setColor(0xFFC080); }, 2},
+        {"the last one a shade off white", [](Scene& s) { s.odd->setColor(0xFFFEFF); }, 2},
+        {"one faded between white ones", [](Scene& s) { s.turned->setAlpha(0.5); }, 2},
+        // What stays white after it covers too little to be drawn apart.
+        {"the big one faded", [](Scene& s) { s.big->setAlpha(0.7); }, 1},
+        {"the big one tinted", [](Scene& s) { s.big->setColor(0xC0FFFF); }, 1},
+        {"the opaque one tinted", [](Scene& s) { s.opaque->setColor(0xFEFFFF); }, 1},
+        // A colour offset is a style of its own: a draw of its own, with its own program.
+        {"the last one with a colour offset",
+         [](Scene& s) { s.odd->setStyle(ColorOffsetStyle::create(0.2, 0, 0)); }, 2},
+        {"all faded",
+         [](Scene& s) {
+             for (auto& child : s.stage->children())
+                 child->setAlpha(0.8);
+         },
+         0},
+    };
+    for (bool place : framesInPlace())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(place ? "in place" : "in a kept frame");
+            // Both draw their frames the same way (a kept frame's format may round a blend
+            // apart from the window's).
+            std::string why;
+            std::unique_ptr<GlBackend> texelsBackend = glBackend(W, H, why);
+            std::unique_ptr<GlBackend> colouredBackend = glBackend(W, H, why);
+            if (!texelsBackend || !colouredBackend)
+                GTEST_SKIP() << "GL backend unavailable: " << why;
+            GlBackend& texels = *texelsBackend;
+            GlBackend& coloured = *colouredBackend;
+            texels.setFramebufferKeepsPixels(place);
+            coloured.setFramebufferKeepsPixels(place);
+            coloured.setWhiteAsTexels(false);
+            Painter painter(texels), colouredPainter(coloured);
+            // A scene each: a picture's pixels go once the backend drawing it has them.
+            Scene s = scene(), t = scene();
+            c.make(s);
+            c.make(t);
+            for (int f = 0; f < FRAMES; ++f) {
+                SCOPED_TRACE("frame " + std::to_string(f));
+                const std::uint64_t runsBefore = texels.whiteRuns();
+                const std::uint64_t partialBefore = texels.partialFrames();
+                painter.renderFrame(*s.stage);
+                Screenshot shot = texels.readPixels();
+                colouredPainter.renderFrame(*t.stage);
+                Screenshot expected = coloured.readPixels();
+                EXPECT_EQ(differingBytes(shot, expected), 0);
+                const std::uint64_t runs = texels.whiteRuns() - runsBefore;
+                if (texels.partialFrames() == partialBefore)
+                    EXPECT_EQ(runs, c.whiteRuns);
+                else  // only the runs that reach the moving image's places
+                    EXPECT_LE(runs, c.whiteRuns);
+                s.moving->setX(s.moving->x() + 7);
+                t.moving->setX(t.moving->x() + 7);
+            }
+            EXPECT_EQ(coloured.whiteRuns(), 0u);
+            EXPECT_GT(texels.partialFrames(), 0u) << "the moving image is drawn in places";
+        }
 }

@@ -91,6 +91,9 @@ TEST_F(MainScaleTest, AnOfferedNotchRectangleNarrowsTheViewport) {
 #include "project/cloud/Parse.h"
 #include "project/cloud/ParseDB.h"
 #include "platform/app/RenderHost.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Mesh.h"
+#include "platform/display/PixelRuns.h"
 #include "platform/display/Quad.h"
 #include "platform/assets/PictureDecoder.h"
 #include "orrinFramework/device/ScreenShape.h"
@@ -245,6 +248,39 @@ TEST_F(MainStartTest, TheLaunchPictureDecodedAheadIsShownWhenItIsTheOneWanted) {
         EXPECT_DOUBLE_EQ(splash->getChildAt(0)->scaleY(), c.scale);
         splash->destroy();
         std::filesystem::remove(file);
+    }
+}
+
+// The launch picture decoded ahead brings the runs of its pixels, found on that thread; one read
+// when the splash is made has them found at its upload, as any picture made on the main thread.
+TEST_F(MainStartTest, TheLaunchPictureDecodedAheadBringsTheRunsOfItsPixels) {
+    struct Case {
+        const char* name;
+        int aheadWidth, aheadHeight;
+        bool runsKnown;
+    } cases[] = {{"the same screen", 1024, 768, true}, {"another screen", 1136, 640, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        packSplashPicture(dir.path());
+        project::preloader::Preloader::decodeAhead(
+            c.aheadWidth, c.aheadHeight,
+            orrinFramework::device::isPhoneLongFor(c.aheadWidth, c.aheadHeight));
+        auto splash = project::preloader::Preloader::create(1024, 768, false);
+        ASSERT_TRUE(splash->hasPicture());
+        auto container = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+            splash->getChildAt(0));
+        ASSERT_TRUE(container);
+        auto picture = std::dynamic_pointer_cast<platform::display::Mesh>(container->getChildAt(0));
+        ASSERT_TRUE(picture && picture->texture());
+        const auto& data = *picture->texture()->root();
+        ASSERT_TRUE(data.hasPixels());
+        ASSERT_EQ(data.knownRuns() != nullptr, c.runsKnown);
+        if (c.runsKnown) {
+            EXPECT_EQ(*data.knownRuns(), platform::display::PixelRuns::find(
+                                             data.width(), data.height(), data.pixels(), false));
+        }
+        splash->destroy();
+        std::filesystem::remove_all(dir.path() / project::preloader::Preloader::FOLDER);
     }
 }
 

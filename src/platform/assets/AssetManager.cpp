@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/ServiceContext.h"
 #include "platform/device/UncaughtErrors.h"
+#include "platform/display/PixelRuns.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
@@ -99,6 +101,8 @@ struct AssetManager::Result {
     bool fetched = false;  // bytes already there (a URL's body)
     std::vector<std::uint8_t> bytes;
     DecodedPicture picture;
+    // The picture's runs, found with its decoding so that the main thread need not.
+    std::optional<display::PixelRuns> runs;
     std::shared_ptr<nlohmann::json> object;
     std::shared_ptr<pugi::xml_document> xml;
     std::string text;   // an XML file's text
@@ -178,6 +182,8 @@ void AssetManager::decodeOnWorker(Result& r) {
         case FileKind::Picture:
             if (!PictureDecoder::decode(r.bytes, r.picture, r.error))
                 return;
+            r.runs =
+                display::PixelRuns::find(r.picture.width, r.picture.height, r.picture.rgba, false);
             r.bytes.clear();
             r.bytes.shrink_to_fit();
             return;
@@ -287,6 +293,7 @@ bool AssetManager::takePrefetched(PrefetchStore& store, Result& result) {
     }
     result.bytes = std::move(ready->bytes);
     result.picture = std::move(ready->picture);
+    result.runs = std::move(ready->runs);
     result.object = std::move(ready->object);
     result.xml = std::move(ready->xml);
     result.text = std::move(ready->text);
@@ -406,7 +413,8 @@ void AssetManager::onResult(const std::shared_ptr<Session>& session, Result r) {
                 try {
                     addTexture(r.name,
                                display::Texture::fromPixels(r.picture.width, r.picture.height,
-                                                            std::move(r.picture.rgba)));
+                                                            std::move(r.picture.rgba), false, 1.0,
+                                                            std::move(r.runs)));
                 } catch (const std::exception& e) {
                     r.error = std::string("cannot make a texture (") + e.what() + ")";
                 }

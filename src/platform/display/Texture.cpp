@@ -8,8 +8,10 @@
 namespace platform::display {
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
-                                             bool premultiplied, double scale) {
-    auto data = std::make_shared<TextureData>(width, height, std::move(rgba), premultiplied);
+                                             bool premultiplied, double scale,
+                                             std::optional<PixelRuns> runs) {
+    auto data = std::make_shared<TextureData>(width, height, std::move(rgba), premultiplied,
+                                              std::move(runs));
     return std::make_shared<Texture>(data,
                                      Rectangle{0, 0, double(data->width()), double(data->height())},
                                      std::nullopt, scale > 0 ? scale : 1.0, nullptr);

@@ -18,10 +18,12 @@ namespace platform::display {
 
 class Texture {
 public:
-    // A picture made from RGBA pixels (no mipmaps). `scale` is the content scale of the picture.
+    // A picture made from RGBA pixels (no mipmaps). `scale` is the content scale of the picture;
+    // `runs`, when given, were found from these pixels (TextureData).
     static std::shared_ptr<Texture> fromPixels(int width, int height,
                                                std::vector<std::uint8_t> rgba,
-                                               bool premultiplied = false, double scale = 1.0);
+                                               bool premultiplied = false, double scale = 1.0,
+                                               std::optional<PixelRuns> runs = std::nullopt);
     // A picture of one colour (0xRRGGBB) and alpha.
     static std::shared_ptr<Texture> fromColor(int width, int height, std::uint32_t color,
                                               double alpha = 1.0);

@@ -3,8 +3,11 @@
 // them, then a backend handle. Regions of an atlas share one TextureData.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/display/PixelRuns.h"
 
 namespace platform::display {
 
@@ -12,7 +15,10 @@ class TextureData {
 public:
     // rgba: width * height * 4 bytes, rows top to bottom. Straight (not premultiplied) alpha
     // unless `premultiplied` says so. A wrong size is padded or cut so the picture stays valid.
-    TextureData(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied = false);
+    // `runs`, when given, were found from these very pixels (on the thread that decoded them):
+    // they are kept instead of found again; runs of another size or alpha kind are not.
+    TextureData(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied = false,
+                std::optional<PixelRuns> runs = std::nullopt);
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
     ~TextureData();
@@ -38,17 +44,21 @@ public:
 
     // Whether every pixel of the rectangle (clamped to the picture; an empty one is not) has
     // alpha 255: such pixels hide what is below them, so they need no blending. Answered from
-    // the opaque runs of each row, found from the pixels when first asked or at upload and kept
-    // when the pixels go. Runs shorter than MIN_OPAQUE_RUN are not kept (narrow rectangles then
-    // answer false), nor is anything for a picture whose pixels went before it was asked.
+    // the opaque runs of each row (PixelRuns), given with the pixels or found from them when
+    // first asked or at upload, and kept when the pixels go. Runs shorter than MIN_OPAQUE_RUN
+    // are not kept (narrow rectangles then answer false), nor is anything for a picture whose
+    // pixels went before it was asked.
     bool isOpaque(int x, int y, int width, int height) const;
-    static constexpr int MIN_OPAQUE_RUN = 8;
+    static constexpr int MIN_OPAQUE_RUN = PixelRuns::MIN_OPAQUE_RUN;
     // The columns of the rectangle (clamped to the picture) where some pixel of its rows shows
     // anything (alpha above 0; for a premultiplied picture, any channel above 0): [begin, end)
     // spans left to right, neighbours merged, written to `spans`. Known, as isOpaque's runs,
     // from the pixels as first asked or at upload; false (and no spans) when not known.
     bool visibleSpans(int x, int y, int width, int height,
                       std::vector<std::pair<int, int>>& spans) const;
+    // The runs known for the pixels as they are now (given or found), or null when none were
+    // found yet; asks find nothing.
+    const PixelRuns* knownRuns() const { return _runsVersion == _version ? &_runs : nullptr; }
 
     // The backend's object for this picture (its destruction frees the GPU copy).
     const std::shared_ptr<void>& backendHandle() const { return _handle; }
@@ -74,17 +84,8 @@ private:
     std::shared_ptr<void> _handle;
 
     void findOpaqueRuns() const;
-    // Per row, the [begin, end) pixel columns of its opaque runs, left to right: row y's runs are
-    // _opaqueRuns[_rowRuns[y] .. _rowRuns[y + 1]).
-    struct Run {
-        std::int32_t begin, end;
-    };
-    mutable std::vector<Run> _opaqueRuns;
-    mutable std::vector<std::uint32_t> _rowRuns;
-    // The same for the runs of pixels that show anything (of any length).
-    mutable std::vector<Run> _visibleRuns;
-    mutable std::vector<std::uint32_t> _rowVisibleRuns;
-    mutable std::uint64_t _runsVersion = 0;  // the pixel version the runs were found from
+    mutable PixelRuns _runs;
+    mutable std::uint64_t _runsVersion = 0;  // the pixel version _runs were found from
 };
 
 }  // namespace platform::display

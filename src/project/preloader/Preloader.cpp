@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/assets/AssetPaths.h"
@@ -11,6 +12,7 @@
 #include "platform/core/WorkStartedAhead.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshStyle.h"
+#include "platform/display/PixelRuns.h"
 #include "platform/display/Texture.h"
 
 namespace project::preloader {
@@ -22,6 +24,8 @@ struct ReadPicture {
     bool ok = false;
     platform::assets::DecodedPicture decoded;
     std::string error;
+    // Found with a decoding ahead, off the main thread; else at the upload.
+    std::optional<platform::display::PixelRuns> runs;
 };
 
 // Reads and decodes a launch picture; touches no service of the process, so any thread may.
@@ -59,7 +63,13 @@ void Preloader::decodeAhead(int w, int h, bool isPhoneLong) {
     // Where the start is refused (no thread to spare, the game ending), create() decodes it.
     PictureAhead::start(platform::assets::AssetPaths::resolve(
                             std::string(FOLDER) + pictureNameFor(w, h, isPhoneLong) + ".jpg"),
-                        readPicture);
+                        [](const std::filesystem::path& file) {
+                            auto r = readPicture(file);
+                            if (r.ok)
+                                r.runs = platform::display::PixelRuns::find(
+                                    r.decoded.width, r.decoded.height, r.decoded.rgba, false);
+                            return r;
+                        });
 }
 
 std::string Preloader::pictureNameFor(int w, int h, bool isPhoneLong) {
@@ -111,7 +121,7 @@ void Preloader::build(int w, int h, bool isPhoneLong) {
     }
     auto& decoded = read.decoded;
     _picture = platform::display::Image::create(platform::display::Texture::fromPixels(
-        decoded.width, decoded.height, std::move(decoded.rgba)));
+        decoded.width, decoded.height, std::move(decoded.rgba), false, 1.0, std::move(read.runs)));
     _picture->setTextureSmoothing(platform::display::TextureSmoothing::Bilinear);
     _container = platform::display::Sprite::create();
     const auto p = place(decoded.width, decoded.height, w, h);

@@ -451,3 +451,49 @@ TEST_F(AssetManagerTest, ALoadsJobsRunningAfterAResetOfTheContextLeaveTheNewCont
     EXPECT_EQ(platform::core::ServiceContext::current().size(), slots)
         << "a job on the worker made a service of the new context";
 }
+
+// A picture's runs are found on the decode worker with its pixels, for a load and for a
+// prefetch that a load takes: its texture brings them along, the same runs its upload would
+// find. Real pictures of the build: atlases with clear margins and holes, opaque backdrops.
+TEST_F(AssetManagerTest, APicturesRunsComeFromTheDecodingAsItsUploadWouldFindThem) {
+    const auto built = std::filesystem::path(GF_BINARY_DIR) / "assets";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(built / "2x"))
+        if (entry.path().extension() == ".png" || entry.path().extension() == ".jpg")
+            files.push_back(std::filesystem::relative(entry.path(), built).string());
+    files.push_back("notifications/largeIcon.png");
+    ASSERT_GE(files.size(), 6u) << "the build's pictures are missing";
+    for (const auto& f : files)
+        std::filesystem::copy_file(built / f, path("assets/" + f));
+    for (const bool prefetched : {false, true}) {
+        SCOPED_TRACE(prefetched ? "prefetched, then loaded" : "loaded");
+        if (prefetched) {
+            std::vector<std::string> references;
+            for (const auto& f : files)
+                references.push_back("assets/" + f);
+            AssetManager::prefetch(references);
+            DecodeWorker::shared().waitIdle();
+        }
+        auto m = AssetManager::create();
+        for (const auto& f : files)
+            m->enqueue("assets/" + f);
+        ASSERT_TRUE(load(*m).errors.empty());
+        for (const auto& f : files) {
+            SCOPED_TRACE(f);
+            auto texture = m->getTexture(AssetPaths::nameOf(f));
+            ASSERT_TRUE(texture);
+            const auto& picture = *texture->root();
+            ASSERT_TRUE(picture.hasPixels());
+            const auto* runs = picture.knownRuns();
+            ASSERT_NE(runs, nullptr) << "not found with the decoding";
+            platform::display::TextureData uploaded(picture.width(), picture.height(),
+                                                    picture.pixels());
+            uploaded.onUploaded();
+            ASSERT_NE(uploaded.knownRuns(), nullptr);
+            EXPECT_EQ(*runs, *uploaded.knownRuns());
+            std::vector<std::pair<int, int>> spans;
+            ASSERT_TRUE(picture.visibleSpans(0, 0, picture.width(), picture.height(), spans));
+            EXPECT_FALSE(spans.empty()) << "a picture that shows nothing";
+        }
+    }
+}

@@ -264,6 +264,47 @@ TEST(TextureData, VisibleColumnsAreKnownAfterUploadAndFollowChanges) {
     EXPECT_TRUE(spans.empty());
 }
 
+// Runs found with the decoding are kept for the picture they were found from, and answer as the
+// runs found from its pixels; runs found for another size or alpha kind are not taken.
+TEST(TextureData, RunsFoundWithItsPixelsAreKeptForThePictureTheyWereFoundFor) {
+    const std::vector<std::uint8_t> pixels = pictureWithHoles()->pixels();
+    struct Case {
+        const char* what;
+        int width, height;
+        bool premultiplied;
+        bool kept;
+    } cases[] = {
+        {"its own", 32, 8, false, true},
+        {"another size", 32, 7, false, false},
+        {"another alpha kind", 32, 8, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto runs = PixelRuns::find(c.width, c.height, pixels, c.premultiplied);
+        TextureData picture(32, 8, pixels, false, runs);
+        ASSERT_EQ(picture.knownRuns() != nullptr, c.kept);
+        if (c.kept) {
+            EXPECT_EQ(*picture.knownRuns(), runs);
+        }
+        picture.onUploaded();
+        for (const auto& o : OPAQUE_CASES)
+            EXPECT_EQ(picture.isOpaque(o.x, o.y, o.width, o.height), o.opaque) << o.what;
+    }
+    // Pixels missing at the end count as clear, for the runs as for the picture's padding.
+    const std::vector<std::uint8_t> cut(pixels.begin(), pixels.begin() + 32 * 5 * 4 + 12);
+    TextureData padded(32, 8, cut);
+    padded.onUploaded();
+    ASSERT_NE(padded.knownRuns(), nullptr);
+    EXPECT_EQ(PixelRuns::find(32, 8, cut, false), *padded.knownRuns());
+    EXPECT_TRUE(padded.isOpaque(0, 0, 32, 3));
+    EXPECT_FALSE(padded.isOpaque(0, 5, 8, 1));
+    // A picture made here without runs has them found when first asked, not before.
+    TextureData made(32, 8, pixels);
+    EXPECT_EQ(made.knownRuns(), nullptr);
+    EXPECT_TRUE(made.isOpaque(0, 0, 32, 3));
+    EXPECT_NE(made.knownRuns(), nullptr);
+}
+
 // A region is opaque when it and the ring of pixels that bilinear sampling at its edges reaches
 // are; the picture's own edge ends the ring.
 TEST(Texture, RegionIsOpaqueWithTheRingAroundIt) {

@@ -6,6 +6,7 @@
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/BoundedJson.h"
 #include "platform/core/MainThread.h"
+#include "platform/display/PixelRuns.h"
 #include "platform/display/Texture.h"
 #include "zentrope/display/CreatorFactory.h"
 #include "zentrope/display/ImageCreator.h"
@@ -177,7 +178,10 @@ std::shared_ptr<display::LibraryZentrope> Loader::build() {
             l.pngAtlasLoaded->dispatch(LoadedPngAtlas{file, image});
         });
         const int pictureWidth = images[i]->width, pictureHeight = images[i]->height;
-        auto base = Texture::fromPixels(pictureWidth, pictureHeight, images[i]->rgba, false, scale);
+        // Its runs are found here, on the loader's worker, not at the upload on the main thread.
+        auto base = Texture::fromPixels(pictureWidth, pictureHeight, images[i]->rgba, false, scale,
+                                        ::platform::display::PixelRuns::find(
+                                            pictureWidth, pictureHeight, images[i]->rgba, false));
         _baseTextures.push_back(base);
         factory.consumingAtlasMold(atlasMold);
         for (const auto& t : atlasMold.textures) {

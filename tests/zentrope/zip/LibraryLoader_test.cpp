@@ -17,6 +17,7 @@
 #include "platform/assets/PictureDecoder.h"
 #include "platform/core/MainThread.h"
 #include "platform/display/Image.h"
+#include "platform/display/PixelRuns.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
@@ -78,6 +79,26 @@ protected:
 };
 
 }  // namespace
+
+// The archive's pictures are decoded off the main thread, and their runs are found there too:
+// the library's textures bring them, the runs of their own pixels.
+TEST_F(ZipLoaderTest, TheArchivesPicturesBringTheRunsOfTheirPixels) {
+    auto f = LibraryLoader::loadBytes(goodZip(), nullptr, 1);
+    std::shared_ptr<LibraryZentrope> lib;
+    ASSERT_EQ(outcome(f, &lib), "library");
+    auto texture = lib->getImageTexture("a");
+    ASSERT_TRUE(texture && texture->root());
+    const auto& picture = *texture->root();
+    ASSERT_TRUE(picture.hasPixels());
+    ASSERT_NE(picture.knownRuns(), nullptr) << "left to the upload";
+    EXPECT_EQ(*picture.knownRuns(),
+              platform::display::PixelRuns::find(picture.width(), picture.height(),
+                                                 picture.pixels(), false));
+    std::vector<std::pair<int, int>> spans;
+    ASSERT_TRUE(picture.visibleSpans(0, 0, picture.width(), picture.height(), spans));
+    EXPECT_FALSE(spans.empty());
+    lib->dispose();
+}
 
 TEST_F(ZipLoaderTest, GoodArchiveBuildsTheLibraryFromItsDocumentAndPictures) {
     auto f = LibraryLoader::loadBytes(goodZip(), nullptr, 1);

@@ -23,7 +23,8 @@
 //     drawn in), gl_draws (GL draws per frame: each costs the software rasterizer a copy of
 //     its fragment state), kept_copies (draws per frame copied from kept pixels), kept_blits
 //     (rectangles per frame of kept pixels copied as pixels, memory to memory where the
-//     driver can).
+//     driver can), wall_ms (wall-clock time per frame drawn as the game draws it: headless
+//     frames do not wait for a display, so this is how soon the process finishes a frame).
 //   BM_CascadeFrame: on that level, one move after another (the first the hint search finds on
 //     the board as it stands, its two cells tapped in turn); the frames from the move's first
 //     removal until the board rests again (tiles going, falling, new tiles coming in, and the
@@ -106,10 +107,16 @@ constexpr int MAX_CASCADE_FRAMES = 60 * 60;
 // Frames between the two taps of a move.
 constexpr int TAP_GAP_FRAMES = 3;
 
-double processCpuSeconds() {
+double secondsOf(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double processCpuSeconds() {
+    return secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+}
+double wallSeconds() {
+    return secondsOf(CLOCK_MONOTONIC);
 }
 
 // "VmRSS" or "VmHWM" of this process, in MB.
@@ -214,14 +221,20 @@ void drawFrames(GameRun& game, Drawing drawing) {
                                       drawing != Drawing::FramesWhole);
 }
 
-// Process CPU seconds per frame over `frames` frames, drawn as asked.
-double cpuPerFrame(GameRun& game, Drawing drawing, int frames) {
+struct FrameCost {
+    double cpu = 0;   // process CPU seconds per frame
+    double wall = 0;  // seconds per frame on the wall clock: how late each frame is done
+};
+
+// What a frame costs over `frames` frames, drawn as asked.
+FrameCost costPerFrame(GameRun& game, Drawing drawing, int frames) {
     drawFrames(game, drawing);
-    double start = processCpuSeconds();
+    const double cpuStart = processCpuSeconds();
+    const double wallStart = wallSeconds();
     game.runtime().stepFrames(frames);
-    double seconds = (processCpuSeconds() - start) / frames;
+    FrameCost cost{(processCpuSeconds() - cpuStart) / frames, (wallSeconds() - wallStart) / frames};
     drawFrames(game, Drawing::Game);
-    return seconds;
+    return cost;
 }
 
 // Counters of the CPU seconds per frame drawn each way (indexed as DRAWINGS).
@@ -242,6 +255,7 @@ void reportDrawings(benchmark::State& state, GameRun& game,
 
 void measureFrames(benchmark::State& state, GameRun& game) {
     double totals[DRAWING_COUNT] = {};
+    double wall = 0;
     int blocks = 0;
     std::uint64_t unblended = 0, copies = 0, partial = 0, redrawn = 0, draws = 0, rects = 0,
                   blits = 0;
@@ -254,8 +268,10 @@ void measureFrames(benchmark::State& state, GameRun& game) {
             const std::uint64_t drawsBefore = game.gl()->glDraws();
             const std::uint64_t rectsBefore = game.gl()->redrawnRectangles();
             const std::uint64_t blitsBefore = game.gl()->keptPixelBlits();
-            double perFrame = cpuPerFrame(game, DRAWINGS[k], FRAMES_PER_BLOCK);
+            const FrameCost cost = costPerFrame(game, DRAWINGS[k], FRAMES_PER_BLOCK);
+            const double perFrame = cost.cpu;
             if (k == 0) {
+                wall += cost.wall;
                 unblended += game.gl()->unblendedDraws() - unblendedBefore;
                 copies += game.gl()->keptDrawCopies() - copiesBefore;
                 partial += game.gl()->partialFrames() - partialBefore;
@@ -274,6 +290,7 @@ void measureFrames(benchmark::State& state, GameRun& game) {
     for (double& t : totals)
         t /= blocks;
     reportDrawings(state, game, totals);
+    state.counters["wall_ms"] = wall / blocks * 1000.0;
     const double frames = static_cast<double>(blocks) * FRAMES_PER_BLOCK;
     state.counters["unblended_draws"] = static_cast<double>(unblended) / frames;
     state.counters["kept_copies"] = static_cast<double>(copies) / frames;
@@ -353,6 +370,7 @@ struct Cascade {
     double cpuSeconds = 0;
     int frames = 0;
     std::string error;  // why no cascade was measured
+    double wall = 0;    // wall-clock seconds of those frames
 };
 
 // Makes the hint search's move on the level and measures the frames of the cascade it starts,
@@ -382,12 +400,14 @@ Cascade measureCascade(GameRun& game, Drawing drawing) {
     Cascade c;
     drawFrames(game, drawing);
     const double start = processCpuSeconds();
+    const double wallStart = wallSeconds();
     // Frame by frame, so that only frames of a busy board count.
     while (c.frames < MAX_CASCADE_FRAMES && level->isBoardBusy()) {
         rt.stepFrames(1);
         ++c.frames;
     }
     c.cpuSeconds = processCpuSeconds() - start;
+    c.wall = wallSeconds() - wallStart;
     drawFrames(game, Drawing::Game);
     if (c.frames < MIN_CASCADE_FRAMES)
         c.error = "the board rested after " + std::to_string(c.frames) +
@@ -406,7 +426,7 @@ void BM_CascadeFrame(benchmark::State& state) {
         state.SkipWithError("no level screen: run the level benchmark before this one");
         return;
     }
-    double seconds[DRAWING_COUNT] = {}, frames[DRAWING_COUNT] = {};
+    double seconds[DRAWING_COUNT] = {}, frames[DRAWING_COUNT] = {}, wall = 0;
     for (auto _ : state) {
         Cascade moves[DRAWING_COUNT];
         for (int k = 0; k < DRAWING_COUNT; ++k) {
@@ -419,6 +439,8 @@ void BM_CascadeFrame(benchmark::State& state) {
             }
             seconds[k] += moves[k].cpuSeconds;
             frames[k] += moves[k].frames;
+            if (k == 0)
+                wall += moves[k].wall;
         }
         state.SetIterationTime(moves[0].cpuSeconds / moves[0].frames);
     }
@@ -430,6 +452,7 @@ void BM_CascadeFrame(benchmark::State& state) {
         allFrames += frames[k];
     }
     reportDrawings(state, game, perFrame);
+    state.counters["wall_ms"] = wall / frames[0] * 1000.0;
     state.counters["frames"] =
         allFrames / (DRAWING_COUNT * static_cast<double>(state.iterations()));
 }

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 namespace platform::app {
 
 namespace {
@@ -10,6 +15,7 @@ using GetStringFn = const unsigned char* (*)(unsigned int);
 constexpr unsigned int GL_VENDOR_ENUM = 0x1F00;
 constexpr unsigned int GL_RENDERER_ENUM = 0x1F01;
 constexpr unsigned int GL_VERSION_ENUM = 0x1F02;
+constexpr const char* SOFTWARE_THREADS_VARIABLE = "LP_NUM_THREADS";
 
 struct Attempt {
     const char* name;
@@ -25,6 +31,25 @@ constexpr Attempt ATTEMPTS[] = {
 };
 
 }  // namespace
+
+int GlSurface::softwareThreadsFor(int width, int height, unsigned cores) {
+    const long long pixels =
+        static_cast<long long>(std::max(width, 0)) * static_cast<long long>(std::max(height, 0));
+    const long long wanted =
+        std::max<long long>(2, (pixels + PIXELS_PER_THREAD - 1) / PIXELS_PER_THREAD);
+    if (cores == 0)  // unknown: as few as still keep a second thread
+        return 2;
+    return static_cast<int>(std::min<long long>(wanted, cores));
+}
+
+int GlSurface::chooseSoftwareThreads(const Options& options) {
+    if (options.fullscreen || std::getenv(SOFTWARE_THREADS_VARIABLE))
+        return 0;
+    const int threads =
+        softwareThreadsFor(options.width, options.height, std::thread::hardware_concurrency());
+    ::setenv(SOFTWARE_THREADS_VARIABLE, std::to_string(threads).c_str(), 0);
+    return threads;
+}
 
 std::unique_ptr<GlSurface> GlSurface::create(const Options& options, std::string& error) {
     std::unique_ptr<GlSurface> s(new GlSurface());

@@ -125,6 +125,8 @@ int Launcher::run(const LaunchOptions& o, const Scene& game) {
     } restoreSignals;
 
     const RuntimeConfig config = runtimeConfig(o, _product);
+    // Before the work started ahead below, which runs on threads of its own.
+    Runtime::prepareEnvironment(config);
     if (scene == &game && _beforeGameOpens)
         _beforeGameOpens(config);
     Runtime runtime(config);

@@ -84,6 +84,17 @@ ScriptPoint along(const std::vector<ScriptPoint>& path, double f) {
     return path.back();
 }
 
+GlSurface::Options surfaceOptions(const RuntimeConfig& config) {
+    GlSurface::Options o;
+    o.title = config.title;
+    o.width = config.width;
+    o.height = config.height;
+    o.fullscreen = config.fullscreen;
+    o.hidden = config.headless;
+    o.vsync = config.vsync && !config.headless;
+    return o;
+}
+
 }  // namespace
 
 // 1. Set-up -----------------------------------------------------------------------------------
@@ -120,6 +131,14 @@ Runtime* Runtime::current() {
     return g_current;
 }
 
+void Runtime::prepareEnvironment(const RuntimeConfig& config) {
+    // The same game without a visible window; a player's build never sets this.
+    if (config.headless && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!(config.headless && config.recordingOnly))
+        GlSurface::chooseSoftwareThreads(surfaceOptions(config));
+}
+
 bool Runtime::open() {
     if (_ready)
         return true;
@@ -136,10 +155,8 @@ bool Runtime::open() {
     }
     _opened = true;
 
+    prepareEnvironment(_config);
     if (_config.headless) {
-        // The same game without a visible window; a player's build never sets this.
-        if (!std::getenv("SDL_VIDEODRIVER"))
-            SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         _frameClock = std::make_shared<FrameClock>(
             _config.headlessStartMs.value_or(FrameClock::DEFAULT_START_MS));
         core::Clock::setDevice(_frameClock);
@@ -151,14 +168,7 @@ bool Runtime::open() {
             glError = std::string("no video (") + SDL_GetError() + ")";
         } else {
             _sdlVideo = true;
-            GlSurface::Options o;
-            o.title = _config.title;
-            o.width = _config.width;
-            o.height = _config.height;
-            o.fullscreen = _config.fullscreen;
-            o.hidden = _config.headless;
-            o.vsync = _config.vsync && !_config.headless;
-            _surface = GlSurface::create(o, glError);
+            _surface = GlSurface::create(surfaceOptions(_config), glError);
             if (_surface) {
                 _render = RenderHost::createGl(glError);
                 if (!_render)

@@ -110,6 +110,11 @@ public:
     // be made is a failure (false, see lastError()); a headless run always succeeds, falling
     // back to the recording backend.
     bool open();
+    // What the process environment must hold before the window opens: the offscreen video
+    // driver of a headless run and the software rasterizer's thread count (see GlSurface).
+    // Call it before starting threads that may read the environment; open() calls it too, and
+    // what is already set is kept.
+    static void prepareEnvironment(const RuntimeConfig& config);
     const std::string& lastError() const { return _lastError; }
     const RuntimeConfig& config() const { return _config; }
     bool isHeadless() const { return _config.headless; }

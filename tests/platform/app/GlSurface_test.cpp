@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/app/GlSurface.h"
+#include "support/common/ScopedEnv.h"
 
 using platform::app::GlSurface;
+using support::common::ScopedEnv;
 
 // The game draws only colour: the surface has no depth or stencil buffer (with one, a software
 // rasterizer keeps every covered draw and gives up its fast paths).
@@ -76,25 +77,6 @@ namespace {
 
 constexpr const char* THREADS = "LP_NUM_THREADS";
 
-// The environment variable as the test found it, put back when the test ends.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : _name(name) {
-        if (const char* v = std::getenv(name))
-            _value = v;
-    }
-    ~SavedVariable() {
-        if (_value)
-            ::setenv(_name, _value->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _value;
-};
-
 int rasterizerThreadsRunning() {
     int n = 0;
     std::error_code ec;
@@ -110,16 +92,15 @@ int rasterizerThreadsRunning() {
 }  // namespace
 
 TEST(GlSurface, ASoftwareThreadCountGivenOrAFullScreenWindowIsLeftAlone) {
-    SavedVariable saved(THREADS);
     GlSurface::Options windowed;
     GlSurface::Options fullscreen;
     fullscreen.fullscreen = true;
-
-    ::setenv(THREADS, "7", 1);
-    EXPECT_EQ(GlSurface::chooseSoftwareThreads(windowed), 0);
-    EXPECT_STREQ(std::getenv(THREADS), "7");
-
-    ::unsetenv(THREADS);
+    {
+        ScopedEnv given(THREADS, "7");
+        EXPECT_EQ(GlSurface::chooseSoftwareThreads(windowed), 0);
+        EXPECT_STREQ(std::getenv(THREADS), "7");
+    }
+    ScopedEnv unset(THREADS, nullptr);
     EXPECT_EQ(GlSurface::chooseSoftwareThreads(fullscreen), 0);
     EXPECT_EQ(std::getenv(THREADS), nullptr);
 
@@ -138,10 +119,9 @@ TEST(GlSurface, ASoftwareThreadCountGivenOrAFullScreenWindowIsLeftAlone) {
 
 // The count reaches the driver: the software rasterizer draws with the chosen threads.
 TEST(GlSurface, TheSoftwareRasterizerDrawsWithTheThreadsChosenForTheWindow) {
-    SavedVariable saved(THREADS);
     if (rasterizerThreadsRunning() > 0)
         GTEST_SKIP() << "the software rasterizer was started earlier in this process";
-    ::unsetenv(THREADS);
+    ScopedEnv unset(THREADS, nullptr);
     GlSurface::Options options;
     options.hidden = true;
     options.vsync = false;

@@ -8,9 +8,11 @@
 
 #include "platform/core/ServiceContext.h"
 #include "platform/device/DataFolder.h"
+#include "support/common/ScopedEnv.h"
 #include "support/device/TempFolder.h"
 
 using namespace platform::device;
+using support::common::ScopedEnv;
 
 namespace {
 
@@ -26,26 +28,6 @@ void writeFile(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name))
-            _old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 // "de", "pt-BR": two or three lower-case letters, then maybe "-" and a region.
 bool isLanguageTag(const std::string& tag) {

@@ -1,0 +1,34 @@
+#pragma once
+// An environment variable for one test: set to a value (or unset, for null) and put back as it
+// was, unset or not, at the end.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace support::common {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name))
+            _old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            ::setenv(_name, _old->c_str(), 1);
+        else
+            ::unsetenv(_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+}  // namespace support::common

@@ -27,8 +27,8 @@ public:
     // Mesa's software rasterizer (llvmpipe: CI, tests and any machine without a GPU) starts one
     // drawing thread per core. Our frames are a few hundred thousand pixels, and split over
     // every core of a big machine the threads spend more processor time waking, taking their
-    // tiles and waiting than drawing: two threads draw a 1024 x 768 menu frame for about a
-    // fifth less CPU and still finish it in a few milliseconds. So a window gets a thread per
+    // tiles and waiting than drawing: two threads draw a 1024 x 768 menu frame for 10-20 %
+    // less CPU and still finish it in a few milliseconds. So a window gets a thread per
     // PIXELS_PER_THREAD of its size, at least two, at most the cores. The pixels drawn do not
     // depend on the count. Other drivers ignore the setting.
     static constexpr int PIXELS_PER_THREAD = 400'000;
